@@ -1,0 +1,32 @@
+#pragma once
+// Command-line options of the twang executable.
+#include <string>
+#include <vector>
+
+namespace twang {
+
+struct Options {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    long long frames = -1;          // -1: until quit
+    std::string dataDir;            // empty: $XDG_DATA_HOME/twang
+    std::string assets;             // empty: found next to the program or in the source tree
+    std::string language;           // overrides the system language
+    std::string scene = "Boot";     // first scene
+    int windowWidth = 540;
+    int windowHeight = 960;
+    bool fullscreen = false;
+    std::string logLevel = "info";
+    std::vector<std::string> positional;
+};
+
+// Parses argv; on a bad option returns false with a message in `error`.
+bool ParseOptions(int argc, char** argv, Options& out, std::string& error);
+std::string UsageText();
+// Where the game keeps its store when --data-dir is not given.
+std::string DefaultDataDir();
+// The asset folder: --assets, $TWANG_ASSETS, <program dir>/assets, or the source tree's.
+std::string FindAssets(const Options& o, const char* argv0);
+
+}  // namespace twang

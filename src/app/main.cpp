@@ -1,0 +1,52 @@
+// twang: the game in a window, or headless for tests and tools.
+#include <cstdio>
+#include <memory>
+
+#include "app/Options.h"
+#include "engine/app/Application.h"
+#include "engine/app/Engine.h"
+#include "engine/app/Window.h"
+#include "engine/core/Log.h"
+
+int main(int argc, char** argv) {
+    twang::Options opt;
+    std::string error;
+    if (!twang::ParseOptions(argc, argv, opt, error)) {
+        std::fprintf(stderr, "twang: %s\n\n%s", error.c_str(), twang::UsageText().c_str());
+        return 2;
+    }
+    if (opt.help) {
+        std::fputs(twang::UsageText().c_str(), stdout);
+        return 0;
+    }
+    if (opt.version) {
+        std::printf("twang %s\n", TWANG_VERSION);
+        return 0;
+    }
+    eng::log::SetLevel(opt.logLevel);
+
+    eng::EngineConfig cfg;
+    cfg.headless = opt.headless;
+    cfg.assets = twang::FindAssets(opt, argv[0]);
+    cfg.dataDir = opt.dataDir.empty() ? twang::DefaultDataDir() : opt.dataDir;
+    cfg.systemLanguage = opt.language;
+    eng::Application::version = TWANG_VERSION;
+    eng::Engine engine(cfg);
+
+    if (!opt.headless) {
+        eng::WindowConfig wc;
+        wc.width = opt.windowWidth;
+        wc.height = opt.windowHeight;
+        wc.fullscreen = opt.fullscreen;
+        auto window = std::make_unique<eng::Window>(wc);
+        if (!window->ok()) {
+            eng::log::Error("no window could be opened; try --headless");
+            return 1;
+        }
+        engine.AddSystem(std::move(window));
+    }
+
+    if (!engine.scenes().LoadScene(opt.scene)) return 1;
+    engine.Run(opt.frames);
+    return 0;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Display and application settings the game reads and sets, served by whichever shell runs it.
+#include <string>
+
+namespace eng {
+
+struct Screen {
+    static inline int width = 1080;   // pixels
+    static inline int height = 1920;
+    static inline float dpi = 420;
+    static inline bool neverSleep = false;
+};
+
+struct Application {
+    static inline int targetFrameRate = -1;  // -1: the shell's default (60)
+    static inline int vSyncCount = 0;
+    static inline bool headless = true;
+    static inline std::string deviceModel = "Desktop";
+    static inline std::string deviceName = "desktop";
+    static inline std::string version = "0.1.0";
+    static inline std::string dataPath;      // the data directory
+    static inline bool quitRequested = false;
+    static void Quit() { quitRequested = true; }
+    // Memory is managed by ownership here; this compacts engine bookkeeping between scenes.
+    static void CollectGarbage();
+};
+
+}  // namespace eng

@@ -1,0 +1,124 @@
+#include "engine/app/Engine.h"
+
+#include "engine/app/Application.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Resources.h"
+#include "engine/text/Localization.h"
+
+namespace eng {
+
+namespace {
+Engine* gEngine = nullptr;
+}
+
+void Application::CollectGarbage() {
+    if (World* w = World::Current()) w->RunDestroy();
+}
+
+Engine::Engine(EngineConfig config) : config_(std::move(config)) {
+    gEngine = this;
+    Time::Reset();
+    Time::fixedDeltaTime = config_.fixedFrameTime;
+    Input::Reset();
+    Application::headless = config_.headless;
+    Application::quitRequested = false;
+    Application::targetFrameRate = -1;
+    Resources::SetRoot(config_.assets);
+    Localization::Get().Reset();
+    Localization::SetSystemLanguage(config_.systemLanguage);
+    std::filesystem::path storeFile;
+    if (!config_.dataDir.empty()) {
+        Application::dataPath = config_.dataDir.string();
+        storeFile = config_.dataDir / "prefs.sqlite3";
+    }
+    prefs_ = std::make_unique<PreferenceStore>(storeFile);
+    PreferenceStore::SetCurrent(prefs_.get());
+    world_ = std::make_unique<World>();
+    scenes_ = std::make_unique<SceneManager>(*world_);
+    if (config_.headless) clock_ = std::make_unique<FixedClock>(config_.fixedFrameTime);
+    else clock_ = std::make_unique<RealClock>();
+}
+
+Engine::~Engine() {
+    scenes_.reset();
+    world_.reset();  // components may still use systems while they go
+    systems_.clear();
+    if (PreferenceStore::Current() == prefs_.get()) PreferenceStore::SetCurrent(nullptr);
+    prefs_.reset();
+    Resources::ClearAll();
+    if (gEngine == this) gEngine = nullptr;
+}
+
+Engine* Engine::Current() { return gEngine; }
+
+EngineSystem* Engine::AddSystem(std::unique_ptr<EngineSystem> s) {
+    systems_.push_back(std::move(s));
+    return systems_.back().get();
+}
+
+bool Engine::Frame() {
+    if (Application::quitRequested) return false;
+    int fps = Application::targetFrameRate > 0 ? Application::targetFrameRate : 60;
+    Time::BeginFrame(clock_->NextFrame(fps));
+
+    // 1. Physics: fixed steps for the game time that passed.
+    physicsAccumulator_ += Time::deltaTime;
+    int steps = 0;
+    while (physicsAccumulator_ >= Time::fixedDeltaTime && steps < config_.maxPhysicsStepsPerFrame) {
+        for (auto& s : systems_) s->PhysicsStep(Time::fixedDeltaTime);
+        physicsAccumulator_ -= Time::fixedDeltaTime;
+        ++steps;
+    }
+    if (steps == config_.maxPhysicsStepsPerFrame) physicsAccumulator_ = 0;  // drop what we cannot catch up
+    for (auto& s : systems_) s->AfterPhysics();
+
+    // 2. Input.
+    for (auto& s : systems_) s->PollEvents();
+    Input::Sample();
+
+    // 3. Start, Update.
+    world_->RunStart();
+    world_->RunUpdate();
+
+    // 4. Sequences.
+    world_->sequences().ResumeFrameWaits();
+    for (auto& s : systems_) s->BeforeLateUpdate();
+
+    // 5. LateUpdate.
+    world_->RunLateUpdate();
+
+    // 6. Scene loading, destruction.
+    scenes_->Step();
+    world_->RunDestroy();
+
+    // 7. Drawing.
+    for (auto& s : systems_) s->Draw();
+    for (auto& s : systems_) s->Present();
+
+    // 8. End of frame.
+    world_->sequences().ResumeEndOfFrame();
+    world_->RunDestroy();
+    for (auto& s : systems_) s->EndFrame();
+
+    if (onFrameEnd) onFrameEnd();
+    return !Application::quitRequested;
+}
+
+int64_t Engine::Run(int64_t maxFrames) {
+    int64_t n = 0;
+    while (maxFrames < 0 || n < maxFrames) {
+        ++n;
+        if (!Frame()) break;
+    }
+    return n;
+}
+
+void Engine::SetApplicationPause(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    for (auto& s : systems_) s->OnApplicationPause(paused);
+    world_->BroadcastApplicationPause(paused);
+}
+
+}  // namespace eng

@@ -1,0 +1,80 @@
+#pragma once
+// The frame loop. One frame runs, in this order:
+//   1. physics steps (fixed step, as many as the elapsed game time needs; none while the time
+//      scale is 0), then contact and trigger callbacks;
+//   2. input is sampled;
+//   3. Start() of components that have not started, then Update() in creation order;
+//   4. sequences waiting for the next frame or for elapsed game or real time resume;
+//   5. LateUpdate();
+//   6. scene loading steps, deferred destruction;
+//   7. drawing;
+//   8. sequences waiting for the end of the frame resume.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/EngineSystem.h"
+#include "engine/core/World.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/store/PreferenceStore.h"
+#include "engine/time/Time.h"
+
+namespace eng {
+
+struct EngineConfig {
+    bool headless = true;
+    std::filesystem::path assets = "assets";
+    std::filesystem::path dataDir;   // empty: the store lives in memory
+    std::string systemLanguage;      // empty: from the platform
+    float fixedFrameTime = 1.0f / 90.0f;
+    int maxPhysicsStepsPerFrame = 8;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine* Current();
+
+    World& world() { return *world_; }
+    SceneManager& scenes() { return *scenes_; }
+    PreferenceStore& prefs() { return *prefs_; }
+    const EngineConfig& config() const { return config_; }
+
+    // Systems are driven in the order they were added.
+    EngineSystem* AddSystem(std::unique_ptr<EngineSystem> s);
+    template <class T> T* GetSystem() const {
+        for (auto& s : systems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+    void SetClock(std::unique_ptr<Clock> clock) { clock_ = std::move(clock); }
+
+    // Runs one frame. False once the application was asked to quit.
+    bool Frame();
+    // Runs frames until quit, or `maxFrames` of them when that is not negative. Returns the
+    // number of frames run.
+    int64_t Run(int64_t maxFrames = -1);
+    void SetApplicationPause(bool paused);
+    bool paused() const { return paused_; }
+
+    // Called after every frame (runners and tests watch the game through it).
+    std::function<void()> onFrameEnd;
+
+private:
+    EngineConfig config_;
+    std::unique_ptr<World> world_;
+    std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<PreferenceStore> prefs_;
+    std::unique_ptr<Clock> clock_;
+    std::vector<std::unique_ptr<EngineSystem>> systems_;
+    float physicsAccumulator_ = 0;
+    bool paused_ = false;
+};
+
+}  // namespace eng

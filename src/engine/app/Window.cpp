@@ -1,0 +1,143 @@
+#include "engine/app/Window.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include "engine/app/Application.h"
+#include "engine/app/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+
+namespace eng {
+
+Window::Window(const WindowConfig& config) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        log::Error("no video: {}", SDL_GetError());
+        return;
+    }
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // a touch is handled as a touch, not twice
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_FRAMEBUFFER_SRGB_CAPABLE, 1);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Ask for multisampling first and fall back without it.
+    for (int samples : {4, 0}) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+        window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
+                                   config.height, flags);
+        if (!window_) continue;
+        context_ = SDL_GL_CreateContext(window_);
+        if (context_) break;
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
+    if (!ok()) {
+        log::Error("cannot open a window with OpenGL 3.3: {}", SDL_GetError());
+        return;
+    }
+    SDL_GL_MakeCurrent(window_, context_);
+    SDL_GL_SetSwapInterval(Application::vSyncCount);
+    Screen::width = drawableWidth();
+    Screen::height = drawableHeight();
+    log::Info("window {}x{} ({}), OpenGL {}", Screen::width, Screen::height, SDL_GetCurrentVideoDriver(),
+              reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+}
+
+Window::~Window() {
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+int Window::drawableWidth() const {
+    int w = 0, h = 0;
+    if (window_) SDL_GL_GetDrawableSize(window_, &w, &h);
+    return w;
+}
+
+int Window::drawableHeight() const {
+    int w = 0, h = 0;
+    if (window_) SDL_GL_GetDrawableSize(window_, &w, &h);
+    return h;
+}
+
+bool Window::TakeKey(int key) {
+    if (pendingKey_ != key) return false;
+    pendingKey_ = 0;
+    return true;
+}
+
+void Window::PollEvents() {
+    if (!window_) return;
+    if (Screen::neverSleep) SDL_DisableScreenSaver();
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    // Window coordinates to drawable pixels, origin at the bottom left.
+    float sx = static_cast<float>(drawableWidth()) / static_cast<float>(ww);
+    float sy = static_cast<float>(drawableHeight()) / static_cast<float>(wh);
+    auto toScreen = [&](int x, int y) {
+        return Vec2{static_cast<float>(x) * sx, static_cast<float>(Screen::height) - static_cast<float>(y) * sy};
+    };
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: Application::Quit(); break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT)
+                    Input::Push({PointerEvent::Kind::Down, toScreen(e.button.x, e.button.y)});
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT)
+                    Input::Push({PointerEvent::Kind::Up, toScreen(e.button.x, e.button.y)});
+                break;
+            case SDL_MOUSEMOTION: Input::Push({PointerEvent::Kind::Move, toScreen(e.motion.x, e.motion.y)}); break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                Vec2 p{e.tfinger.x * static_cast<float>(Screen::width), (1.0f - e.tfinger.y) * static_cast<float>(Screen::height)};
+                auto kind = e.type == SDL_FINGERDOWN ? PointerEvent::Kind::Down
+                            : e.type == SDL_FINGERUP ? PointerEvent::Kind::Up
+                                                     : PointerEvent::Kind::Move;
+                Input::Push({kind, p});
+                break;
+            }
+            case SDL_KEYDOWN:
+                if (e.key.repeat) break;
+                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) Input::PushBack();
+                else pendingKey_ = e.key.keysym.sym;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    Screen::width = drawableWidth();
+                    Screen::height = drawableHeight();
+                } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !minimized_) {
+                    minimized_ = true;
+                    if (Engine* en = Engine::Current()) en->SetApplicationPause(true);
+                } else if (e.window.event == SDL_WINDOWEVENT_RESTORED && minimized_) {
+                    minimized_ = false;
+                    if (Engine* en = Engine::Current()) en->SetApplicationPause(false);
+                }
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                if (Engine* en = Engine::Current()) en->SetApplicationPause(true);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                if (Engine* en = Engine::Current()) en->SetApplicationPause(false);
+                break;
+            default: break;
+        }
+    }
+}
+
+void Window::Present() {
+    if (!ok()) return;
+    SDL_GL_SwapWindow(window_);
+}
+
+}  // namespace eng

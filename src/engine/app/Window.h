@@ -1,0 +1,44 @@
+#pragma once
+// The desktop shell: a portrait window with an OpenGL 3.3 core context, mouse and touch as the
+// finger, Escape and the Android back key as the back key. Frame pacing is the engine's clock;
+// vertical sync stays off so the game's target frame rate decides.
+#include <string>
+
+#include "engine/app/EngineSystem.h"
+
+struct SDL_Window;
+
+namespace eng {
+
+struct WindowConfig {
+    int width = 540;
+    int height = 960;
+    bool fullscreen = false;
+    std::string title = "Twang";
+};
+
+class Window final : public EngineSystem {
+public:
+    // Opens the window; check ok() (no display, no GL 3.3) before using it.
+    explicit Window(const WindowConfig& config);
+    ~Window() override;
+    const char* Name() const override { return "window"; }
+    bool ok() const { return window_ != nullptr && context_ != nullptr; }
+
+    void PollEvents() override;
+    void Present() override;
+
+    int drawableWidth() const;
+    int drawableHeight() const;
+    SDL_Window* sdl() const { return window_; }
+    // Keys the developer tools listen to (F1) are reported here, once per press.
+    bool TakeKey(int sdlKeycode);
+
+private:
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    int pendingKey_ = 0;
+    bool minimized_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,35 @@
+#include "engine/core/Log.h"
+
+#include <spdlog/sinks/stdout_color_sinks.h>
+
+namespace eng::log {
+namespace {
+bool gCapture = false;
+std::vector<std::string> gLines;
+}  // namespace
+
+spdlog::logger& Logger() {
+    static std::shared_ptr<spdlog::logger> logger = [] {
+        auto l = spdlog::stderr_color_mt("twang");
+        l->set_pattern("[%H:%M:%S.%e] %^%l%$ %v");
+        return l;
+    }();
+    return *logger;
+}
+
+void Emit(spdlog::level::level_enum level, const std::string& line) {
+    if (gCapture) gLines.push_back(line);
+    Logger().log(level, line);
+}
+
+void SetCapture(bool on) { gCapture = on; }
+const std::vector<std::string>& Captured() { return gLines; }
+void ClearCaptured() { gLines.clear(); }
+bool CapturedContains(const std::string& needle) {
+    for (auto& l : gLines)
+        if (l.find(needle) != std::string::npos) return true;
+    return false;
+}
+void SetLevel(const std::string& level) { Logger().set_level(spdlog::level::from_str(level)); }
+
+}  // namespace eng::log

@@ -1,0 +1,81 @@
+#include "engine/input/Input.h"
+
+namespace eng {
+
+namespace {
+struct State {
+    std::deque<PointerEvent> queue;
+    int backQueued = 0;
+    bool back = false;
+    bool down = false;
+    bool present = false;  // a touch is reported this frame
+    Touch touch;
+    Vec2 pointer;
+    Vec2 lastSampled;
+};
+State g;
+}  // namespace
+
+void Input::Reset() { g = State{}; }
+void Input::Push(PointerEvent e) { g.queue.push_back(e); }
+void Input::PushBack() { ++g.backQueued; }
+size_t Input::pending() { return g.queue.size(); }
+
+void Input::Sample() {
+    g.back = g.backQueued > 0;
+    if (g.backQueued > 0) --g.backQueued;
+
+    bool changed = false;
+    while (!g.queue.empty() && !changed) {
+        PointerEvent e = g.queue.front();
+        switch (e.kind) {
+            case PointerEvent::Kind::Move:
+                g.pointer = e.position;
+                g.queue.pop_front();
+                break;
+            case PointerEvent::Kind::Down:
+                if (g.down) { g.queue.pop_front(); break; }  // a second press without release
+                g.pointer = e.position;
+                g.down = true;
+                g.touch.phase = TouchPhase::Began;
+                changed = true;
+                g.queue.pop_front();
+                break;
+            case PointerEvent::Kind::Up:
+            case PointerEvent::Kind::Cancel:
+                g.queue.pop_front();
+                if (!g.down) break;
+                g.pointer = e.position;
+                g.down = false;
+                g.touch.phase = e.kind == PointerEvent::Kind::Up ? TouchPhase::Ended : TouchPhase::Canceled;
+                changed = true;
+                break;
+        }
+    }
+    if (changed) {
+        g.present = true;
+        g.touch.deltaPosition = g.touch.phase == TouchPhase::Began ? Vec2{} : g.pointer - g.lastSampled;
+    } else if (g.down) {
+        g.present = true;
+        g.touch.deltaPosition = g.pointer - g.lastSampled;
+        g.touch.phase = (g.pointer == g.lastSampled) ? TouchPhase::Stationary : TouchPhase::Moved;
+    } else {
+        g.present = false;
+        g.touch.deltaPosition = {};
+    }
+    g.touch.position = g.pointer;
+    g.lastSampled = g.pointer;
+}
+
+int Input::touchCount() { return g.present ? 1 : 0; }
+const Touch& Input::GetTouch(int) { return g.touch; }
+bool Input::GetMouseButtonDown(int button) { return button == 0 && g.present && g.touch.phase == TouchPhase::Began; }
+bool Input::GetMouseButton(int button) { return button == 0 && g.down; }
+bool Input::GetMouseButtonUp(int button) {
+    return button == 0 && g.present && (g.touch.phase == TouchPhase::Ended || g.touch.phase == TouchPhase::Canceled);
+}
+Vec2 Input::mousePosition() { return g.pointer; }
+bool Input::backPressed() { return g.back; }
+bool Input::pointerDown() { return g.down; }
+
+}  // namespace eng

@@ -1,0 +1,197 @@
+#include "engine/scene/Content.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace eng {
+
+namespace {
+constexpr int kMaxTemplateDepth = 16;
+
+void ApplyObjectKeys(const Json& node, SceneObject* o, LoadContext& ctx, const std::string& jp) {
+    if (auto it = node.find("name"); it != node.end()) {
+        if (!it->is_string()) ctx.Fail(jp + ".name", "expected a string");
+        o->name = it->get<std::string>();
+    }
+    if (auto it = node.find("tag"); it != node.end()) {
+        if (!it->is_string()) ctx.Fail(jp + ".tag", "expected a string");
+        o->tag = it->get<std::string>();
+    }
+    if (auto it = node.find("layer"); it != node.end()) {
+        if (!it->is_number_integer() || it->get<int>() < 0 || it->get<int>() > 31)
+            ctx.Fail(jp + ".layer", "expected a layer number 0..31");
+        o->layer = it->get<int>();
+    }
+    if (auto it = node.find("position"); it != node.end()) {
+        Vec3 p;
+        FieldCodec<Vec3>::Read(*it, p, ctx, jp + ".position");
+        o->transform.SetLocalPosition(p);
+    }
+    if (auto it = node.find("rotation"); it != node.end()) {
+        Quat q;
+        FieldCodec<Quat>::Read(*it, q, ctx, jp + ".rotation");
+        o->transform.SetLocalRotation(q);
+    }
+    if (auto it = node.find("scale"); it != node.end()) {
+        Vec3 s;
+        if (it->is_number()) {
+            float f = it->get<float>();
+            s = {f, f, f};
+        } else {
+            FieldCodec<Vec3>::Read(*it, s, ctx, jp + ".scale");
+        }
+        o->transform.SetLocalScale(s);
+    }
+    if (auto it = node.find("active"); it != node.end()) {
+        if (!it->is_boolean()) ctx.Fail(jp + ".active", "expected true or false");
+        o->SetActive(it->get<bool>());
+    }
+}
+
+void AddComponentsAndChildren(World& world, const Json& node, SceneObject* o, LoadContext& ctx, const std::string& jp,
+                              int depth) {
+    if (auto it = node.find("components"); it != node.end()) {
+        if (!it->is_array()) ctx.Fail(jp + ".components", "expected a list");
+        for (size_t i = 0; i < it->size(); ++i) {
+            const Json& cj = (*it)[i];
+            std::string cp = jp + ".components[" + std::to_string(i) + "]";
+            if (!cj.is_object()) ctx.Fail(cp, "expected a record");
+            auto tit = cj.find("type");
+            if (tit == cj.end() || !tit->is_string()) ctx.Fail(cp + ".type", "missing component type");
+            std::string typeName = tit->get<std::string>();
+            auto c = Registry::Get().Create(typeName);
+            if (!c) ctx.Fail(cp + ".type", "unknown component type \"" + typeName + "\"");
+            Component* raw = o->AttachComponent(std::move(c));
+            if (auto eit = cj.find("enabled"); eit != cj.end()) {
+                if (!eit->is_boolean()) ctx.Fail(cp + ".enabled", "expected true or false");
+                raw->SetEnabled(eit->get<bool>());
+            }
+            Describer d(cj, ctx, cp);
+            if (raw->typeInfo->describe) raw->typeInfo->describe(raw, d);
+            d.CheckUnknown({"type", "enabled"});
+        }
+    }
+    if (auto it = node.find("children"); it != node.end()) {
+        if (!it->is_array()) ctx.Fail(jp + ".children", "expected a list");
+        for (size_t i = 0; i < it->size(); ++i)
+            BuildNode(world, (*it)[i], &o->transform, ctx, jp + ".children[" + std::to_string(i) + "]", depth);
+    }
+}
+
+void CheckNodeKeys(const Json& node, LoadContext& ctx, const std::string& jp) {
+    static const char* kKeys[] = {"name", "tag", "layer", "active", "position", "rotation",
+                                  "scale", "components", "children", "template", "comment"};
+    for (auto it = node.begin(); it != node.end(); ++it) {
+        bool known = false;
+        for (const char* k : kKeys) known |= it.key() == k;
+        if (!known) ctx.Fail(jp + "." + it.key(), "unknown key");
+    }
+}
+}  // namespace
+
+void FieldCodec<TemplateRef>::Read(const Json& j, TemplateRef& out, LoadContext& ctx, const std::string& path) {
+    out = {};
+    if (j.is_null()) return;
+    if (!j.is_string()) ctx.Fail(path, "expected a template path, found " + JsonKindName(j));
+    out.path = j.get<std::string>();
+    std::string error;
+    out.asset = Resources::TryLoadTemplate(out.path, error);
+    if (!out.asset) ctx.Fail(path, error);
+}
+
+SceneObject* BuildNode(World& world, const Json& node, Transform* parent, LoadContext& ctx, const std::string& jp,
+                       int depth) {
+    if (!node.is_object()) ctx.Fail(jp, "expected an object record");
+    CheckNodeKeys(node, ctx, jp);
+    SceneObject* o = nullptr;
+    if (auto tit = node.find("template"); tit != node.end()) {
+        if (!tit->is_string()) ctx.Fail(jp + ".template", "expected a template path");
+        if (depth >= kMaxTemplateDepth) ctx.Fail(jp + ".template", "templates nest too deep (a template includes itself?)");
+        std::string error;
+        auto t = Resources::TryLoadTemplate(tit->get<std::string>(), error);
+        if (!t) ctx.Fail(jp + ".template", error);
+        // The template's own references resolve inside the template.
+        LoadContext inner;
+        inner.file = t->file;
+        try {
+            o = BuildNode(world, t->root, parent, inner, "$", depth + 1);
+            inner.roots = {o};
+            inner.RunFixups();
+        } catch (const ContentError&) {
+            // Keep the half-built root where the outer load can clean it up.
+            if (!parent && !inner.roots.empty()) ctx.roots.push_back(inner.roots.front());
+            throw;
+        }
+        if (!parent) ctx.roots.push_back(o);
+    } else {
+        if (!node.contains("name")) ctx.Fail(jp + ".name", "missing object name");
+        o = world.Create("", parent, true);
+        if (!parent) ctx.roots.push_back(o);  // references name roots; cleanup finds them here
+    }
+    ApplyObjectKeys(node, o, ctx, jp);
+    AddComponentsAndChildren(world, node, o, ctx, jp, depth);
+    return o;
+}
+
+bool BuildStagedScene(World& world, const Json& doc, const std::string& file, int sceneId,
+                      std::vector<SceneObject*>& roots, std::string& error) {
+    LoadContext ctx;
+    ctx.file = file;
+    try {
+        if (!doc.is_object()) ctx.Fail("$", "expected a scene record");
+        for (auto it = doc.begin(); it != doc.end(); ++it)
+            if (it.key() != "objects" && it.key() != "comment") ctx.Fail("$." + it.key(), "unknown key");
+        auto objs = doc.find("objects");
+        if (objs == doc.end() || !objs->is_array()) ctx.Fail("$.objects", "expected a list of objects");
+        for (size_t i = 0; i < objs->size(); ++i) {
+            SceneObject* r = BuildNode(world, (*objs)[i], nullptr, ctx, "$.objects[" + std::to_string(i) + "]");
+            world.AssignScene(r, sceneId);
+            roots.push_back(r);
+        }
+        ctx.RunFixups();
+        return true;
+    } catch (const ContentError& e) {
+        error = e.message;
+    }
+    for (SceneObject* r : ctx.roots) world.DestroyImmediate(r);
+    roots.clear();
+    return false;
+}
+
+SceneObject* TryInstantiate(const Template& t, Transform* parent, const Vec3* position, const Quat* rotation,
+                            std::string& error) {
+    World* world = World::Current();
+    LoadContext ctx;
+    ctx.file = t.file;
+    SceneObject* root = nullptr;
+    try {
+        // Built as a root so a failure leaves nothing behind; moved under the parent after.
+        root = BuildNode(*world, t.root, nullptr, ctx, "$");
+        ctx.RunFixups();
+    } catch (const ContentError& e) {
+        error = e.message;
+        for (SceneObject* r : ctx.roots) world->DestroyImmediate(r);
+        return nullptr;
+    }
+    if (parent) root->transform.SetParent(parent, false);
+    if (position) root->transform.SetPosition(*position);
+    if (rotation) root->transform.SetRotation(*rotation);
+    world->ActivateStaged(root);
+    return root;
+}
+
+SceneObject* Instantiate(const Template& t, Transform* parent) {
+    std::string error;
+    SceneObject* o = TryInstantiate(t, parent, nullptr, nullptr, error);
+    if (!o) log::Error("{}", error);
+    return o;
+}
+
+SceneObject* Instantiate(const Template& t, Vec3 position, Quat rotation, Transform* parent) {
+    std::string error;
+    SceneObject* o = TryInstantiate(t, parent, &position, &rotation, error);
+    if (!o) log::Error("{}", error);
+    return o;
+}
+
+}  // namespace eng

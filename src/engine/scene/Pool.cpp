@@ -1,0 +1,89 @@
+#include "engine/scene/Pool.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/scene/Content.h"
+
+namespace eng {
+
+namespace {
+
+class PoolMember;
+std::vector<PoolMember*> gMembers;
+
+// Marks a pooled instance; leaves the pool's books when its object is destroyed.
+class PoolMember final : public Component {
+public:
+    std::shared_ptr<const Template> source;
+    bool inUse = true;
+    void OnDestroy() override { std::erase(gMembers, this); }
+};
+
+void Activate(SceneObject* o, Transform* parent, const Vec3* pos, const Quat* rot) {
+    o->transform.SetParent(parent, false);
+    if (pos) o->transform.SetPosition(*pos);
+    if (rot) o->transform.SetRotation(*rot);
+    o->SetActive(true);
+    for (auto* c : o->GetComponentsInChildren<Component>()) c->OnSpawn();
+}
+
+SceneObject* SpawnImpl(const std::shared_ptr<const Template>& t, Transform* parent, const Vec3* pos, const Quat* rot) {
+    if (!t) return nullptr;
+    for (PoolMember* m : gMembers) {
+        if (m->inUse || m->source != t || m->gameObject->destroyed()) continue;
+        m->inUse = true;
+        Activate(m->gameObject, parent, pos, rot);
+        return m->gameObject;
+    }
+    std::string error;
+    SceneObject* o = TryInstantiate(*t, parent, pos, rot, error);
+    if (!o) {
+        log::Error("{}", error);
+        return nullptr;
+    }
+    auto* m = o->AddComponent<PoolMember>();
+    m->source = t;
+    gMembers.push_back(m);
+    return o;
+}
+
+}  // namespace
+
+SceneObject* ObjectPool::Spawn(const std::shared_ptr<const Template>& t, Vec3 position, Quat rotation, Transform* parent) {
+    return SpawnImpl(t, parent, &position, &rotation);
+}
+
+SceneObject* ObjectPool::Spawn(const std::shared_ptr<const Template>& t, Transform* parent) {
+    return SpawnImpl(t, parent, nullptr, nullptr);
+}
+
+void ObjectPool::Despawn(SceneObject* instance) {
+    if (!instance) return;
+    auto* m = instance->GetComponent<PoolMember>();
+    if (!m) {
+        instance->world()->Destroy(instance);  // not pooled: just remove it
+        return;
+    }
+    if (!m->inUse) return;
+    m->inUse = false;
+    for (auto* c : instance->GetComponentsInChildren<Component>()) c->OnDespawn();
+    instance->SetActive(false);
+}
+
+void ObjectPool::ReturnAll() {
+    // Copy: despawn callbacks may spawn or destroy.
+    auto members = gMembers;
+    for (PoolMember* m : members)
+        if (std::find(gMembers.begin(), gMembers.end(), m) != gMembers.end() && m->inUse) Despawn(m->gameObject);
+}
+
+size_t ObjectPool::InUse() {
+    return static_cast<size_t>(std::count_if(gMembers.begin(), gMembers.end(), [](PoolMember* m) { return m->inUse; }));
+}
+
+size_t ObjectPool::Free() { return gMembers.size() - InUse(); }
+
+}  // namespace eng

@@ -1,0 +1,69 @@
+#pragma once
+// Scenes by name (assets/scenes/<Name>.json), loaded over several frames. A load prepares the new
+// scene's objects out of sight (progress 0 .. 0.9); once activation is allowed the old scene's
+// objects are destroyed, except those kept across loads, and the new ones wake (progress 1).
+// Loading the scene that is loaded reloads it. Loads queue up in the order asked.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/Json.h"
+
+namespace eng {
+
+class World;
+class SceneObject;
+
+class AsyncOperation {
+public:
+    float progress = 0;
+    bool isDone = false;
+    bool allowSceneActivation = true;
+    std::string error;  // set when the load failed; the old scene then stays
+};
+
+class SceneManager {
+public:
+    explicit SceneManager(World& world);
+    ~SceneManager();
+    static SceneManager* Current();
+
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+    // Loads at once (boot); false with a log line on failure.
+    bool LoadScene(const std::string& name);
+    // Release of resources nobody uses any more; done on the next frame.
+    std::shared_ptr<AsyncOperation> UnloadUnusedAssets();
+
+    const std::string& activeSceneName() const { return activeName_; }
+    int activeSceneId() const { return activeId_; }
+    bool busy() const { return !queue_.empty(); }
+
+    // Frame step 6.
+    void Step();
+
+    Event<const std::string&> sceneLoaded;
+
+private:
+    struct Load {
+        std::string name;
+        std::shared_ptr<AsyncOperation> op;
+        int stage = 0;
+        std::string text;
+        Json doc;
+        std::vector<SceneObject*> staged;
+        int sceneId = 0;
+    };
+    bool Advance(Load& l);  // true when the load is finished (done or failed)
+    void Activate(Load& l);
+    void Fail(Load& l, const std::string& error);
+
+    World& world_;
+    std::vector<std::unique_ptr<Load>> queue_;
+    std::vector<std::shared_ptr<AsyncOperation>> unloads_;
+    std::string activeName_;
+    int activeId_ = 0;
+    int nextId_ = 1;
+};
+
+}  // namespace eng

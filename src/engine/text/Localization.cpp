@@ -1,0 +1,118 @@
+#include "engine/text/Localization.h"
+
+#include <cctype>
+#include <cstdlib>
+
+#include "engine/core/Json.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Resources.h"
+
+namespace eng {
+
+namespace {
+std::string gSystemOverride;
+
+struct LocaleName {
+    const char* code;
+    const char* name;
+};
+// ISO 639-1 codes of the languages a phone reports, by their platform names.
+constexpr LocaleName kLanguages[] = {
+    {"af", "Afrikaans"}, {"ar", "Arabic"},     {"eu", "Basque"},     {"be", "Belarusian"}, {"bg", "Bulgarian"},
+    {"ca", "Catalan"},   {"cs", "Czech"},      {"da", "Danish"},     {"nl", "Dutch"},      {"en", "English"},
+    {"et", "Estonian"},  {"fo", "Faroese"},    {"fi", "Finnish"},    {"fr", "French"},     {"de", "German"},
+    {"el", "Greek"},     {"he", "Hebrew"},     {"hu", "Hungarian"},  {"is", "Icelandic"},  {"id", "Indonesian"},
+    {"it", "Italian"},   {"ja", "Japanese"},   {"ko", "Korean"},     {"lv", "Latvian"},    {"lt", "Lithuanian"},
+    {"nb", "Norwegian"}, {"no", "Norwegian"},  {"pl", "Polish"},     {"pt", "Portuguese"}, {"ro", "Romanian"},
+    {"ru", "Russian"},   {"sr", "SerboCroatian"}, {"hr", "SerboCroatian"}, {"sk", "Slovak"}, {"sl", "Slovenian"},
+    {"es", "Spanish"},   {"sv", "Swedish"},    {"th", "Thai"},       {"tr", "Turkish"},    {"uk", "Ukrainian"},
+    {"vi", "Vietnamese"}, {"hi", "Hindi"},
+};
+}  // namespace
+
+Localization& Localization::Get() {
+    static Localization loc;
+    return loc;
+}
+
+void Localization::Reset() {
+    language_.clear();
+    phrases_.clear();
+    fallback_.clear();
+    reported_.clear();
+}
+
+bool Localization::LoadTable(std::string_view name, Table& out) {
+    std::string text;
+    if (!Resources::ReadText("locale/" + std::string(name), ".json", text)) return false;
+    Json j = Json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        log::Error("locale/{}.json: $: expected a record of phrases", name);
+        return false;
+    }
+    Table t;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        if (!it->is_string()) {
+            log::Error("locale/{}.json: $.{}: expected a string", name, it.key());
+            return false;
+        }
+        t[it.key()] = it->get<std::string>();
+    }
+    out = std::move(t);
+    return true;
+}
+
+bool Localization::SetLanguage(std::string_view name) {
+    Table t;
+    if (!LoadTable(name, t)) return false;
+    phrases_ = std::move(t);
+    language_ = std::string(name);
+    if (fallback_.empty() && language_ != "English") LoadTable("English", fallback_);
+    reported_.clear();
+    return true;
+}
+
+bool Localization::Has(std::string_view key) const { return phrases_.count(std::string(key)) > 0; }
+
+std::string Localization::Translate(std::string_view key) {
+    std::string k(key);
+    if (auto it = phrases_.find(k); it != phrases_.end()) return it->second;
+    if (auto it = fallback_.find(k); it != fallback_.end()) return it->second;
+    if (reported_.insert(k).second) log::Warn("no translation of \"{}\" in {}", k, language_.empty() ? "(none)" : language_);
+    return k;
+}
+
+void Localization::SetSystemLanguage(std::string name) { gSystemOverride = std::move(name); }
+
+std::string Localization::LanguageForLocale(std::string_view locale) {
+    std::string code;
+    for (char c : locale) {
+        if (c == '.' || c == '@' || c == ':') break;
+        code += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    if (code.empty() || code == "c" || code == "posix") return "English";
+    std::string lang = code.substr(0, code.find_first_of("_-"));
+    if (lang == "zh") {
+        std::string region = code.size() > 3 ? code.substr(3) : "";
+        if (region == "tw" || region == "hk" || region == "mo" || region == "hant") return "ChineseTraditional";
+        if (region == "cn" || region == "sg" || region == "hans") return "ChineseSimplified";
+        return "Chinese";
+    }
+    for (auto& l : kLanguages)
+        if (lang == l.code) return l.name;
+    return "Unknown";
+}
+
+std::string Localization::SystemLanguage() {
+    if (!gSystemOverride.empty()) return gSystemOverride;
+    for (const char* var : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* v = std::getenv(var);
+        if (v && *v) {
+            std::string s(v);
+            return LanguageForLocale(s.substr(0, s.find(':')));  // LANGUAGE may list several
+        }
+    }
+    return "English";
+}
+
+}  // namespace eng

@@ -1,0 +1,41 @@
+#pragma once
+// Phrase lookup: assets/locale/<Language>.json holds {"phrase key": "translation", ...}.
+// A key missing from the current language falls back to English, then to the key itself, so a
+// player never sees an empty label; each missing key is logged once.
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace eng {
+
+class Localization {
+public:
+    static Localization& Get();
+
+    // Loads the language's phrase file; false (and the language unchanged) when it is missing.
+    bool SetLanguage(std::string_view name);
+    const std::string& language() const { return language_; }
+    // The translation of `key`.
+    std::string Translate(std::string_view key);
+    bool Has(std::string_view key) const;
+    void Reset();
+
+    // The platform's language as a language name ("English", "Japanese", "Spanish",
+    // "ChineseSimplified" ...). On desktop it comes from the locale environment (LANGUAGE,
+    // LC_ALL, LC_MESSAGES, LANG), unless set with SetSystemLanguage (--language).
+    static std::string SystemLanguage();
+    static void SetSystemLanguage(std::string name);
+    // Maps a locale code like "pt_BR.UTF-8" or "zh_TW" to a language name.
+    static std::string LanguageForLocale(std::string_view locale);
+
+private:
+    using Table = std::unordered_map<std::string, std::string>;
+    bool LoadTable(std::string_view name, Table& out);
+    std::string language_;
+    Table phrases_;
+    Table fallback_;
+    std::unordered_set<std::string> reported_;
+};
+
+}  // namespace eng
