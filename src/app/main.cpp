@@ -7,6 +7,7 @@
 #include "engine/app/Engine.h"
 #include "engine/app/Window.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Resources.h"
 
 int main(int argc, char** argv) {
     twang::Options opt;
@@ -46,7 +47,10 @@ int main(int argc, char** argv) {
         engine.AddSystem(std::move(window));
     }
 
-    if (!engine.scenes().LoadScene(opt.scene)) return 1;
+    // Until the game's own boot scene exists, the engine's showcase scene stands in for it.
+    std::string first = opt.scene;
+    if (first == "Boot" && !eng::Resources::Exists("scenes/Boot")) first = "Showcase";
+    if (!engine.scenes().LoadScene(first)) return 1;
     engine.Run(opt.frames);
     return 0;
 }
