@@ -26,11 +26,14 @@ void Input::Sample() {
     if (g.backQueued > 0) --g.backQueued;
 
     bool changed = false;
-    while (!g.queue.empty() && !changed) {
+    bool moved = false;
+    bool hold = false;
+    while (!g.queue.empty() && !changed && !hold) {
         PointerEvent e = g.queue.front();
         switch (e.kind) {
             case PointerEvent::Kind::Move:
                 g.pointer = e.position;
+                moved = moved || g.down;
                 g.queue.pop_front();
                 break;
             case PointerEvent::Kind::Down:
@@ -43,6 +46,12 @@ void Input::Sample() {
                 break;
             case PointerEvent::Kind::Up:
             case PointerEvent::Kind::Cancel:
+                // A drag that ends within one frame still gets its Moved frame first: the knife
+                // cuts on moves, and a quick flick must not lose its stroke.
+                if (moved && g.down) {
+                    hold = true;
+                    break;
+                }
                 g.queue.pop_front();
                 if (!g.down) break;
                 g.pointer = e.position;

@@ -50,8 +50,9 @@ std::filesystem::path Resources::FileFor(std::string_view name, std::string_view
     std::error_code ec;
     auto canon = std::filesystem::weakly_canonical(p, ec);
     if (ec) return {};
-    auto rootStr = gRoot.native();
-    if (canon.native().compare(0, rootStr.size(), rootStr) != 0) return {};
+    // Compare whole path parts so "assets2/x" never passes for a file under "assets".
+    auto rel = canon.lexically_relative(gRoot);
+    if (rel.empty() || *rel.begin() == "..") return {};
     return canon;
 }
 

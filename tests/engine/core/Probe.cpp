@@ -1,0 +1,5 @@
+#include "Probe.h"
+
+namespace probe {
+ENG_COMPONENT(Probe);
+}

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include "EngineFixture.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Resources.h"
+#include "engine/text/Localization.h"
+
+using namespace eng;
+
+namespace {
+
+void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+class Runtime : public EngineTest {};
+
+TEST_F(Runtime, ReparentingKeepsOrMovesTheWorldPose) {
+    Boot();
+    auto* parent = world().Create("Parent");
+    parent->transform.SetPosition({10, 0, 0});
+    parent->transform.SetEulerAngles({0, 90, 0});
+    parent->transform.SetLocalScale({2, 2, 2});
+    auto* kept = world().Create("Kept");
+    kept->transform.SetPosition({1, 2, 3});
+    kept->transform.SetParent(&parent->transform, true);
+    ExpectNear(kept->transform.position(), {1, 2, 3});
+    auto* moved = world().Create("Moved");
+    moved->transform.SetLocalPosition({1, 0, 0});
+    moved->transform.SetParent(&parent->transform, false);
+    // Turning 90 degrees about up takes local +x to world -z (left-handed, y up).
+    ExpectNear(moved->transform.position(), {10, 0, -2});
+    EXPECT_EQ(parent->transform.Find("Moved"), &moved->transform);
+    EXPECT_EQ(parent->transform.GetChild(0), &kept->transform);
+    moved->transform.SetSiblingIndex(0);
+    EXPECT_EQ(parent->transform.GetChild(0), &moved->transform);
+}
+
+TEST_F(Runtime, EulerAnglesReadBackInZeroTo360) {
+    Boot();
+    auto* o = world().Create("O");
+    o->transform.SetLocalEulerAngles({-30, 370, 45});
+    ExpectNear(o->transform.localEulerAngles(), {330, 10, 45}, 1e-2f);
+}
+
+TEST_F(Runtime, HidingAParentHidesTheSubtree) {
+    Boot();
+    auto* a = world().Create("A");
+    auto* b = world().Create("B", &a->transform);
+    a->SetActive(false);
+    EXPECT_TRUE(b->activeSelf());
+    EXPECT_FALSE(b->activeInHierarchy());
+    EXPECT_EQ(world().Find("A/B"), nullptr) << "finding by name sees active objects only";
+    a->SetActive(true);
+    EXPECT_EQ(world().Find("A/B"), b);
+}
+
+TEST(ResourceNames, OnlyPlainNamesUnderTheRootPass) {
+    struct Case {
+        const char* name;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"Levels/Level1", true},      {"MiniGames/Pin Pull (2)", true}, {"", false},
+        {"/etc/passwd", false},       {"../secret", false},            {"Levels/../../x", false},
+        {"Levels//Level1", false},    {"./Levels", false},             {"Levels\\Level1", false},
+        {"Levels/Level1;rm -rf", false}, {"Levels/%2e%2e/x", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Resources::ValidateName(c.name).empty(), c.ok) << c.name;
+}
+
+TEST(ResourceNames, LinksLeadingOutOfTheRootAreRefused) {
+    testing_support::TempDir outside;
+    testing_support::TempDir root;
+    outside.Write("secret.json", "{}");
+    root.Write("Levels/ok.json", "{}");
+    std::filesystem::create_directory_symlink(outside.path(), root.path() / "Escape");
+    Resources::SetRoot(root.path());
+    EXPECT_TRUE(Resources::Exists("Levels/ok"));
+    EXPECT_FALSE(Resources::Exists("Escape/secret"));
+}
+
+TEST(Locales, PlatformCodesMapToLanguageNames) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"en_US.UTF-8", "English"}, {"tr_TR", "Turkish"}, {"ru", "Russian"},
+        {"zh_TW.UTF-8", "ChineseTraditional"}, {"zh_CN", "ChineseSimplified"}, {"zh", "Chinese"},
+        {"pt-BR", "Portuguese"}, {"C", "English"}, {"xx_YY", "Unknown"},
+    };
+    for (auto [locale, name] : cases) EXPECT_EQ(Localization::LanguageForLocale(locale), name) << locale;
+}
+
+TEST_F(Runtime, MissingPhraseFallsBackToEnglishThenTheKey) {
+    assets.Write("locale/English.json", R"({"Level": "Level", "Play": "Play"})");
+    assets.Write("locale/German.json", R"({"Level": "Stufe"})");
+    Boot();
+    auto& loc = Localization::Get();
+    ASSERT_TRUE(loc.SetLanguage("German"));
+    EXPECT_EQ(loc.Translate("Level"), "Stufe");
+    EXPECT_EQ(loc.Translate("Play"), "Play");
+    EXPECT_EQ(loc.Translate("Nowhere"), "Nowhere");
+    EXPECT_FALSE(loc.SetLanguage("Klingon"));
+    EXPECT_EQ(loc.language(), "German");
+}
+
+TEST_F(Runtime, OnePressAndOneReleasePerFrame) {
+    Boot();
+    Input::Push({PointerEvent::Kind::Down, {100, 200}});
+    Input::Push({PointerEvent::Kind::Move, {110, 210}});
+    Input::Push({PointerEvent::Kind::Move, {120, 230}});
+    Input::Push({PointerEvent::Kind::Up, {120, 230}});
+    Frames(1);
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    Frames(1);
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
+    EXPECT_FLOAT_EQ(Input::GetTouch(0).position.y, 230);
+    EXPECT_FLOAT_EQ(Input::GetTouch(0).deltaPosition.x, 20);
+    Frames(1);
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    Frames(1);
+    EXPECT_EQ(Input::touchCount(), 0);
+    Input::PushBack();
+    Frames(1);
+    EXPECT_TRUE(Input::backPressed());
+    Frames(1);
+    EXPECT_FALSE(Input::backPressed());
+}
+
+}  // namespace
