@@ -153,6 +153,7 @@ TEST_F(Scenes, DestroyInsideUpdateIsDeferred) {
 
 // Every content error stops the load with one message naming the file and the JSON path.
 struct BadContent {
+    const char* name;
     const char* json;
     const char* where;
 };
@@ -174,22 +175,23 @@ TEST_P(ContentErrors, NameTheFileAndPath) {
 INSTANTIATE_TEST_SUITE_P(
     Table, ContentErrors,
     ::testing::Values(
-        BadContent{R"({"objects": [{"name": "A"}, {"name": "B", "components": [{"type": "Ghost"}]}]})",
+        BadContent{"UnknownType", R"({"objects": [{"name": "A"}, {"name": "B", "components": [{"type": "Ghost"}]}]})",
                    "$.objects[1].components[0].type"},
-        BadContent{R"({"objects": [{"name": "A", "components": [{"type": "Probe", "sped": 2}]}]})",
+        BadContent{"UnknownField", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "sped": 2}]}]})",
                    "$.objects[0].components[0].sped"},
-        BadContent{R"({"objects": [{"name": "A", "components": [{"type": "Probe", "mood": "Happy"}]}]})",
+        BadContent{"UnknownEnumValue", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "mood": "Happy"}]}]})",
                    "$.objects[0].components[0].mood"},
-        BadContent{R"({"objects": [{"name": "A", "components": [{"type": "Probe", "target": "A/Missing"}]}]})",
+        BadContent{"DanglingReference", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "target": "A/Missing"}]}]})",
                    "$.objects[0].components[0].target"},
-        BadContent{R"({"objects": [{"name": "A", "components": [{"type": "Probe", "number": "five"}]}]})",
+        BadContent{"WrongKind", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "number": "five"}]}]})",
                    "$.objects[0].components[0].number"},
-        BadContent{R"({"objects": [{"name": "A", "children": [{"name": "C", "template": "../../etc/passwd"}]}]})",
+        BadContent{"PathOutsideAssets", R"({"objects": [{"name": "A", "children": [{"name": "C", "template": "../../etc/passwd"}]}]})",
                    "$.objects[0].children[0].template"},
-        BadContent{R"({"objects": [{"name": "A", "template": "Things/Absent"}]})", "$.objects[0].template"},
-        BadContent{R"({"objects": [{"name": "A", "colour": "#ff0000"}]})", "$.objects[0].colour"},
-        BadContent{R"({"objects": [{"name": "A", "components": [{"type": "Probe", "tint": "red"}]}]})",
+        BadContent{"MissingTemplate", R"({"objects": [{"name": "A", "template": "Things/Absent"}]})", "$.objects[0].template"},
+        BadContent{"UnknownNodeKey", R"({"objects": [{"name": "A", "colour": "#ff0000"}]})", "$.objects[0].colour"},
+        BadContent{"BadColour", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "tint": "red"}]}]})",
                    "$.objects[0].components[0].tint"},
-        BadContent{R"({"objects": )", ""}));
+        BadContent{"BrokenJson", R"({"objects": )", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
