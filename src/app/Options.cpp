@@ -35,6 +35,12 @@ Options:
   --window WxH           window size in pixels (default 540x960)
   --fullscreen           fill the screen
   --log LEVEL            debug, info, warn, error or off (default info)
+  --replay FILE          play the steps of a JSON replay, then stop (see docs/runner.md)
+  --set KEY=VALUE        store a value before the game starts (repeatable; a whole
+                         number is stored as an integer, anything else as a string)
+  --dump-state FILE      write the state of the run as JSON at exit ("-": standard output)
+  --ads offline|test     the ad backend: none (default), or a simulated ad network
+  --offline-network      with --ads test: play as if there were no network
 )";
 }
 
@@ -72,6 +78,27 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             const char* v = need(i, a);
             if (!v) return false;
             o.scene = v;
+        } else if (a == "--replay") {
+            const char* v = need(i, a);
+            if (!v) return false;
+            o.replay = v;
+        } else if (a == "--set") {
+            const char* v = need(i, a);
+            if (!v) return false;
+            std::string_view s = v;
+            if (s.find('=') == std::string_view::npos || s.front() == '=') { error = "--set takes KEY=VALUE"; return false; }
+            o.sets.emplace_back(s);
+        } else if (a == "--dump-state") {
+            const char* v = need(i, a);
+            if (!v) return false;
+            o.dumpState = v;
+        } else if (a == "--ads") {
+            const char* v = need(i, a);
+            if (!v) return false;
+            o.ads = v;
+            if (o.ads != "offline" && o.ads != "test") { error = "--ads takes offline or test"; return false; }
+        } else if (a == "--offline-network") {
+            o.offlineNetwork = true;
         } else if (a == "--log") {
             const char* v = need(i, a);
             if (!v) return false;

@@ -19,6 +19,12 @@ struct Options {
     bool fullscreen = false;
     std::string logLevel = "info";
     std::vector<std::string> positional;
+    // Scripted runs (see docs/runner.md).
+    std::string replay;             // --replay FILE
+    std::vector<std::string> sets;  // --set KEY=VALUE, in order
+    std::string dumpState;          // --dump-state FILE, "-" for standard output
+    std::string ads = "offline";    // --ads offline|test
+    bool offlineNetwork = false;    // --offline-network
 };
 
 // Parses argv; on a bad option returns false with a message in `error`.

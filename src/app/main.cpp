@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/Options.h"
+#include "app/Runner.h"
 #include "engine/app/Application.h"
 #include "engine/app/Engine.h"
 #include "engine/app/Window.h"
@@ -47,10 +48,14 @@ int main(int argc, char** argv) {
         engine.AddSystem(std::move(window));
     }
 
+    if (!twang::PrepareRun(engine, opt, error)) {
+        std::fprintf(stderr, "twang: %s\n", error.c_str());
+        return 2;
+    }
+
     // Until the game's own boot scene exists, the engine's showcase scene stands in for it.
     std::string first = opt.scene;
     if (first == "Boot" && !eng::Resources::Exists("scenes/Boot")) first = "Showcase";
     if (!engine.scenes().LoadScene(first)) return 1;
-    engine.Run(opt.frames);
-    return 0;
+    return twang::RunAndReport(engine, opt);
 }

@@ -1,0 +1,139 @@
+#include "app/Replay.h"
+
+#include <fstream>
+
+#include "engine/core/Log.h"
+
+namespace twang {
+
+namespace {
+
+const char* KindName(ReplayStep::Kind k) {
+    switch (k) {
+        case ReplayStep::Kind::Frames: return "frames";
+        case ReplayStep::Kind::Seconds: return "seconds";
+        case ReplayStep::Kind::Down: return "down";
+        case ReplayStep::Kind::Move: return "move";
+        case ReplayStep::Kind::Up: return "up";
+        case ReplayStep::Kind::Click: return "click";
+        case ReplayStep::Kind::Back: return "back";
+        case ReplayStep::Kind::Pause: return "pause";
+        case ReplayStep::Kind::Until: return "until";
+    }
+    return "?";
+}
+
+bool ReadPosition(const eng::Json& v, eng::Vec2& out) {
+    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) return false;
+    out = {v[0].get<float>(), v[1].get<float>()};
+    return true;
+}
+
+}  // namespace
+
+std::string ReplayStep::Describe() const {
+    switch (kind) {
+        case Kind::Until:
+        case Kind::Click: return fmt::format("step {} ({} {})", index, KindName(kind), path);
+        case Kind::Frames: return fmt::format("step {} (frames {})", index, frames);
+        default: return fmt::format("step {} ({})", index, KindName(kind));
+    }
+}
+
+bool ParseReplay(const eng::Json& doc, const std::string& file, Replay& out, std::string& error) {
+    out = {};
+    out.file = file;
+    if (!doc.is_array()) {
+        error = file + ": expected a list of steps";
+        return false;
+    }
+    for (size_t i = 0; i < doc.size(); ++i) {
+        const eng::Json& j = doc[i];
+        std::string where = file + ": step " + std::to_string(i + 1);
+        auto fail = [&](const std::string& why) {
+            error = where + ": " + why;
+            return false;
+        };
+        if (!j.is_object() || j.empty()) return fail("expected a record such as {\"frames\": 10}");
+        ReplayStep s;
+        s.index = static_cast<int>(i + 1);
+        static const char* kSteps[] = {"frames", "seconds", "down", "move", "up", "click", "back", "pause", "until"};
+        std::string key;
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            bool isStep = false;
+            for (const char* k : kSteps) isStep |= it.key() == k;
+            if (!isStep) continue;
+            if (!key.empty()) return fail("one step per record (\"" + key + "\" and \"" + it.key() + "\")");
+            key = it.key();
+        }
+        if (key.empty()) {
+            if (j.size() == 1 || j.begin().key() != "limit") return fail("unknown step \"" + j.begin().key() + "\"");
+            return fail("unknown step \"" + std::next(j.begin()).key() + "\"");
+        }
+        const eng::Json& v = j[key];
+        bool limitAllowed = false;
+        if (key == "frames") {
+            if (!v.is_number_integer() || v.get<int64_t>() < 0) return fail("\"frames\" takes a whole number >= 0");
+            s.kind = ReplayStep::Kind::Frames;
+            s.frames = v.get<int64_t>();
+        } else if (key == "seconds") {
+            if (!v.is_number() || v.get<double>() < 0) return fail("\"seconds\" takes a number >= 0");
+            s.kind = ReplayStep::Kind::Seconds;
+            s.seconds = v.get<double>();
+        } else if (key == "down" || key == "move" || key == "up") {
+            s.kind = key == "down" ? ReplayStep::Kind::Down : key == "move" ? ReplayStep::Kind::Move : ReplayStep::Kind::Up;
+            if (!ReadPosition(v, s.position)) return fail("\"" + key + "\" takes [x, y] in screen pixels");
+        } else if (key == "click") {
+            if (!v.is_string() || v.get<std::string>().empty()) return fail("\"click\" takes the path of a control");
+            s.kind = ReplayStep::Kind::Click;
+            s.path = v.get<std::string>();
+        } else if (key == "back") {
+            if (!v.is_boolean() || !v.get<bool>()) return fail("\"back\" takes true");
+            s.kind = ReplayStep::Kind::Back;
+        } else if (key == "pause") {
+            if (!v.is_boolean()) return fail("\"pause\" takes true or false");
+            s.kind = ReplayStep::Kind::Pause;
+            s.pause = v.get<bool>();
+        } else if (key == "until") {
+            if (!v.is_string()) return fail("\"until\" takes a condition such as \"scene:Gameplay\"");
+            std::string c = v.get<std::string>();
+            size_t colon = c.find(':');
+            std::string what = c.substr(0, colon);
+            if (colon == std::string::npos || colon + 1 == c.size() ||
+                (what != "scene" && what != "state" && what != "screen"))
+                return fail("unknown condition \"" + c + "\" (scene:NAME, state:NAME or screen:NAME)");
+            s.kind = ReplayStep::Kind::Until;
+            s.path = c;
+            limitAllowed = true;
+        } else {
+            return fail("unknown step \"" + key + "\"");
+        }
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            if (it.key() == key) continue;
+            if (it.key() == "limit" && limitAllowed) {
+                if (!it->is_number_integer() || it->get<int64_t>() < 1) return fail("\"limit\" takes a whole number >= 1");
+                s.limit = it->get<int64_t>();
+                continue;
+            }
+            return fail("unknown field \"" + it.key() + "\" in a \"" + key + "\" step");
+        }
+        out.steps.push_back(std::move(s));
+    }
+    return true;
+}
+
+bool LoadReplay(const std::filesystem::path& file, Replay& out, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = file.string() + ": cannot be read";
+        return false;
+    }
+    eng::Json doc = eng::Json::parse(in, nullptr, false);
+    if (doc.is_discarded()) {
+        error = file.string() + ": not valid JSON";
+        return false;
+    }
+    return ParseReplay(doc, file.string(), out, error);
+}
+
+}  // namespace twang

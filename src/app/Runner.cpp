@@ -1,0 +1,215 @@
+#include "app/Runner.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "app/DumpState.h"
+#include "engine/app/Application.h"
+#include "engine/app/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/time/Time.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/MainManager.h"
+#include "game/services/PublisherServices.h"
+#include "game/shared/Widgets.h"
+#if TWANG_HAS_UI
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#endif
+
+namespace twang {
+
+namespace {
+
+bool ParseWholeInt(const std::string& s, int& out) {
+    if (s.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    long v = std::strtol(s.c_str(), &end, 10);
+    if (*end != '\0' || errno == ERANGE || v < INT_MIN || v > INT_MAX) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+// Runs one frame; false once the game asked to quit.
+bool Step(eng::Engine& engine) { return engine.Frame(); }
+
+}  // namespace
+
+bool ApplySet(eng::Engine& engine, const std::string& entry, std::string& error) {
+    size_t eq = entry.find('=');
+    if (eq == std::string::npos || eq == 0) {
+        error = "--set takes KEY=VALUE, found \"" + entry + "\"";
+        return false;
+    }
+    std::string key = entry.substr(0, eq), value = entry.substr(eq + 1);
+    int i = 0;
+    if (ParseWholeInt(value, i)) engine.prefs().SetInt(key, i);
+    else engine.prefs().SetString(key, value);
+    return true;
+}
+
+bool PrepareRun(eng::Engine& engine, const Options& o, std::string& error) {
+    ServicesConfig sc;
+    sc.ads = o.ads;
+    sc.offlineNetwork = o.offlineNetwork;
+    if (!engine.config().dataDir.empty()) {
+        sc.analyticsFile = engine.config().dataDir / "analytics.jsonl";
+        sc.remoteFile = engine.config().dataDir / "remote.json";
+    }
+    if (!InstallPublisherServices(engine, sc, &error)) return false;
+    for (const std::string& s : o.sets)
+        if (!ApplySet(engine, s, error)) return false;
+    return true;
+}
+
+bool ConditionHolds(eng::Engine& engine, const std::string& condition, std::string& error) {
+    size_t colon = condition.find(':');
+    std::string what = condition.substr(0, colon), name = condition.substr(colon + 1);
+    if (what == "scene") {
+        // Reached once the scene is in, the scene flow is at rest there and the level it plays
+        // (if any) has been chosen, spawned, labelled and reported.
+        if (engine.scenes().activeSceneName() != name || engine.scenes().busy()) return false;
+        if (MainManager* m = MainManager::mainManager)
+            if (m->sceneState != MainManager::SceneState::Run || m->currentSceneName != name) return false;
+        if (LevelManager* l = LevelManager::instance)
+            if (l->loading()) return false;
+        if (GameManager* g = GameManager::Instance)
+            if (LevelManager::instance && !g->levelStarted()) return false;
+        return true;
+    }
+    if (what == "state") {
+        const eng::EnumInfo& info = DescribeEnum(GameManager::GamePlayState{});
+        if (info.Find(name) < 0) {
+            error = "unknown game-play state \"" + name + "\" (one of " + info.Joined() + ")";
+            return false;
+        }
+        GameManager* g = GameManager::Instance;
+        return g && eng::EnumName(g->CURRENTGAMEPLAYSTATE()) == name;
+    }
+    for (const std::string& s : ShownScreens(engine))
+        if (s == name) return true;
+    return false;
+}
+
+namespace {
+
+bool Click(eng::Engine& engine, const ReplayStep& s, std::string& error) {
+    eng::SceneObject* o = engine.world().Find(s.path);
+    if (!o) {
+        error = s.Describe() + ": no shown object at \"" + s.path + "\"";
+        return false;
+    }
+#if TWANG_HAS_UI
+    auto* button = o->GetComponent<eng::Button>();
+    if (!button) {
+        error = s.Describe() + ": \"" + s.path + "\" is not a button";
+        return false;
+    }
+    if (!button->interactable) {
+        error = s.Describe() + ": \"" + s.path + "\" does not take clicks now";
+        return false;
+    }
+    button->Click();
+    return Step(engine);
+#else
+    error = s.Describe() + ": this build has no interface controls";
+    return false;
+#endif
+}
+
+bool Pointer(eng::Engine& engine, eng::PointerEvent::Kind kind, eng::Vec2 p) {
+    eng::Input::Push({kind, p});
+    return Step(engine);
+}
+
+}  // namespace
+
+bool RunReplay(eng::Engine& engine, const Replay& replay, std::string& error) {
+    for (const ReplayStep& s : replay.steps) {
+        bool alive = true;
+        switch (s.kind) {
+            case ReplayStep::Kind::Frames:
+                for (int64_t i = 0; i < s.frames && alive; ++i) alive = Step(engine);
+                break;
+            case ReplayStep::Kind::Seconds: {
+                double elapsed = 0;
+                while (elapsed + 1e-9 < s.seconds && alive) {
+                    alive = Step(engine);
+                    elapsed += eng::Time::unscaledDeltaTime;
+                }
+                break;
+            }
+            case ReplayStep::Kind::Down: alive = Pointer(engine, eng::PointerEvent::Kind::Down, s.position); break;
+            case ReplayStep::Kind::Move: alive = Pointer(engine, eng::PointerEvent::Kind::Move, s.position); break;
+            case ReplayStep::Kind::Up: alive = Pointer(engine, eng::PointerEvent::Kind::Up, s.position); break;
+            case ReplayStep::Kind::Click:
+                if (!Click(engine, s, error)) {
+                    if (!error.empty()) return false;
+                    alive = false;
+                }
+                break;
+            case ReplayStep::Kind::Back:
+                eng::Input::PushBack();
+                alive = Step(engine);
+                break;
+            case ReplayStep::Kind::Pause:
+                engine.SetApplicationPause(s.pause);
+                alive = Step(engine);
+                break;
+            case ReplayStep::Kind::Until: {
+                int64_t n = 0;
+                for (;;) {
+                    std::string why;
+                    bool holds = ConditionHolds(engine, s.path, why);
+                    if (!why.empty()) {
+                        error = replay.file + ": " + s.Describe() + ": " + why;
+                        return false;
+                    }
+                    if (holds) break;
+                    if (n >= s.limit) {
+                        error = replay.file + ": " + s.Describe() + ": not reached within " + std::to_string(s.limit) +
+                                " frames (scene \"" + engine.scenes().activeSceneName() + "\", frame " +
+                                std::to_string(eng::Time::frameCount) + ")";
+                        return false;
+                    }
+                    if (!(alive = Step(engine))) break;
+                    ++n;
+                }
+                break;
+            }
+        }
+        if (!alive) {
+            eng::log::Info("the game quit during {} of {}", s.Describe(), replay.file);
+            return true;
+        }
+    }
+    return true;
+}
+
+int RunAndReport(eng::Engine& engine, const Options& o) {
+    int code = 0;
+    if (!o.replay.empty()) {
+        Replay replay;
+        std::string error;
+        if (!LoadReplay(o.replay, replay, error) || !RunReplay(engine, replay, error)) {
+            eng::log::Error("{}", error);
+            code = 1;
+        }
+    } else {
+        engine.Run(o.frames);
+    }
+    if (!o.dumpState.empty()) {
+        std::string error;
+        if (!WriteDump(DumpState(engine), o.dumpState, error)) {
+            eng::log::Error("{}", error);
+            code = 1;
+        }
+    }
+    return code;
+}
+
+}  // namespace twang

@@ -1,0 +1,33 @@
+#pragma once
+// The game's side of a run: the publisher's services, stored values set from the command line,
+// scripted replays and the state dump at exit.
+#include <string>
+
+#include "app/Options.h"
+#include "app/Replay.h"
+
+namespace eng {
+class Engine;
+}
+
+namespace twang {
+
+// Before the first scene: installs the publisher's services (--ads, --offline-network) and
+// stores every --set value. False with a message on a bad option.
+bool PrepareRun(eng::Engine& engine, const Options& options, std::string& error);
+
+// Plays `replay` to its end; false with a message naming the step that failed.
+bool RunReplay(eng::Engine& engine, const Replay& replay, std::string& error);
+
+// Whether a replay condition ("scene:Gameplay", "state:Win", "screen:EndScreen") holds now;
+// `error` is set when the condition names something that does not exist.
+bool ConditionHolds(eng::Engine& engine, const std::string& condition, std::string& error);
+
+// Runs the game as the options say (the replay, else --frames, else until quit) and writes the
+// state dump when asked. Returns the process exit code.
+int RunAndReport(eng::Engine& engine, const Options& options);
+
+// "KEY=VALUE": an integer when VALUE is one, else a string. False on a malformed entry.
+bool ApplySet(eng::Engine& engine, const std::string& entry, std::string& error);
+
+}  // namespace twang

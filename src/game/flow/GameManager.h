@@ -1,0 +1,74 @@
+#pragma once
+// The state of the level in play, and what winning or losing it means: counting the win,
+// advancing the template counters, paying the level reward, the end-of-level waits, the
+// interstitial and the hand-over to the level-end screens. One lives in each load of "Gameplay".
+//
+// The HUD, the band bookkeeper, the knife, the effects, the shop, the missions, the sounds and
+// the vibrations are reached through their roles (game/shared/Roles.h); a scene without one of
+// them skips that part.
+#include "engine/core/Component.h"
+#include "engine/core/Enum.h"
+#include "game/shared/GameTypes.h"
+
+namespace eng {
+class Describer;
+class SceneObject;
+}  // namespace eng
+
+namespace twang {
+
+class KnifeRole;
+
+class GameManager : public eng::Component {
+public:
+    ENG_NESTED_ENUM(GamePlayState, Menu, Game, Lose, Win)
+    ENG_NESTED_ENUM(MenuState, MainMenu, GamePlay, GameOver)
+
+    static inline GameManager* Instance = nullptr;
+
+    GamePlayState currentGamePlayState = GamePlayState::Menu;
+    MenuState currentMenuState = MenuState::MainMenu;
+    int levelReward = 0;
+    // The floating bonus knife of this level; it registers itself here when shown.
+    eng::SceneObject* bonusKnife = nullptr;
+
+    GamePlayState CURRENTGAMEPLAYSTATE() const { return currentGamePlayState; }
+    // Stores the state and acts on it (a win or a loss runs its branch every time it is set).
+    void CURRENTGAMEPLAYSTATE(GamePlayState s) {
+        currentGamePlayState = s;
+        SwitchState();
+    }
+    MenuState CURRENTMENUSTATE() const { return currentMenuState; }
+    void CURRENTMENUSTATE(MenuState s) { currentMenuState = s; }
+
+    void Describe(eng::Describer& d);
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    void SwitchState();
+    void CheckNextLevel();
+    eng::Sequence GameCompleted();
+    eng::Sequence GameFailed();
+    eng::Sequence checkInternetConnection();
+    void ResetPinataLevel();
+
+    // The kind of the level in play, from its band bookkeeper; Normal when it has none.
+    static GameType CurrentGameType();
+    // The level of this scene was asked for (the scene's first frame has come).
+    bool levelStarted() const { return levelStarted_; }
+
+private:
+    void Won();
+    void Lost();
+    void StopKnifeEffects();
+    void StopKnifeSound(KnifeRole* knife);
+    void PlayFailureHaptics();
+    void PlayWinSound();
+    // The mission screen, when the third or a later won level completed a mission.
+    bool OpenMissionScreen();
+    void AfterPostLevelAd();
+    bool levelStarted_ = false;
+};
+
+}  // namespace twang

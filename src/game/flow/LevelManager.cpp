@@ -1,0 +1,225 @@
+#include "game/flow/LevelManager.h"
+
+#include "engine/core/Instance.h"
+#include "engine/core/Log.h"
+#include "engine/core/Registry.h"
+#include "engine/scene/Pool.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/text/Localization.h"
+#include "game/shared/Widgets.h"
+#if TWANG_HAS_UI
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#endif
+#include "game/flow/GameManager.h"
+#include "game/flow/MainManager.h"
+#include "game/services/AnalyticsManager.h"
+#include "game/shared/Roles.h"
+
+namespace twang {
+
+ENG_COMPONENT(LevelManager);
+
+void LevelManager::Describe(eng::Describer& d) {
+    d.field("LevelTemplates", LevelTemplates);
+    d.field("MiniGameLevels", MiniGameLevels);
+    d.field("MysteryLevelTemplates", MysteryLevelTemplates);
+    d.field("PinataLevel", PinataLevel);
+    d.field("RescueLevel", RescueLevel);
+    d.field("levelIcon", levelIcon);
+#if TWANG_HAS_UI
+    d.field("loadingProgress", loadingProgress);
+    d.field("loadingBar", loadingBar);
+#endif
+    d.field("miniGame", miniGame);
+    d.field("checkLevel", checkLevel);
+    d.field("checkMiniGame", checkMiniGame);
+    d.method("LoadLevel", static_cast<void (LevelManager::*)(int)>(&LevelManager::LoadLevel));
+    d.method("LoadMiniGame", &LevelManager::LoadMiniGame);
+    d.method("LoadChest", &LevelManager::LoadChest);
+    d.method("UnloadScene", &LevelManager::UnloadScene);
+}
+
+void LevelManager::Awake() {
+    gameObject->world()->DontDestroyOnLoad(gameObject);
+    eng::ClaimInstance(instance, this);
+    if (PHASE == 0) PHASE = 1;
+
+    // The loading widgets and the spawned template belong to their scenes; this object outlives
+    // both, so it lets go of them when their scene is replaced.
+    widgetScene_ = gameObject->world()->activeScene();
+    if (auto* sm = eng::SceneManager::Current())
+        sceneLoadedToken_ = sm->sceneLoaded.Subscribe([this](const std::string&) {
+            if (eng::World::Current()->activeScene() != widgetScene_) {
+                loadingProgress = nullptr;
+                loadingBar = nullptr;
+            }
+            loadedLevel = nullptr;
+            loadedTemplate_.clear();
+            // A level still loading belongs to the scene that just went.
+            StopSequence(loadSequence_);
+            loadSequence_ = {};
+        });
+}
+
+void LevelManager::OnDestroy() {
+    if (sceneLoadedToken_)
+        if (auto* sm = eng::SceneManager::Current()) sm->sceneLoaded.Unsubscribe(sceneLoadedToken_);
+    sceneLoadedToken_ = 0;
+    eng::ReleaseInstance(instance, this);
+}
+
+void LevelManager::UpdateLevelStartType(int value) {
+    if (value == 1) LEVELSTARTTYPE = "retry";
+    else if (value == 0) LEVELSTARTTYPE = "new";
+}
+
+int LevelManager::MiniGameThreshold() {
+    int chests = CHESTLEVELCOUNT;
+    if (MOREPINATA != 0) return chests <= 7 ? 1 : 2;
+    return chests <= 4 ? 1 : 2;
+}
+
+void LevelManager::Init() {
+    if (GameManager* g = GameManager::Instance) {
+        g->currentGamePlayState = GameManager::GamePlayState::Menu;
+        g->SwitchState();
+    }
+    bonusKnife = 0;
+    if (MYSTERYLEVEL == 1) mystryLevel = true;
+    rescueLevel = RESCUELEVEL == 1;
+    if (KNIFETEASER != 0) {
+        spKnife = SPKNIFE == 1;
+        if (spKnife)
+            if (HudRole* hud = FindRole<HudRole>())
+                for (eng::SceneObject* badge : hud->shopNotification)
+                    if (badge && badge->transform.parent()) badge->transform.parent()->gameObject()->SetActive(false);
+    }
+    StopSequence(loadSequence_);
+    loadSequence_ = StartSequence(LoadLevel());
+}
+
+bool LevelManager::loading() const {
+    return loadSequence_.valid() && gameObject->world()->sequences().IsRunning(loadSequence_);
+}
+
+std::string LevelManager::Entry(const std::vector<std::string>& list, int index, const char* listName) const {
+    if (index < 0 || index >= static_cast<int>(list.size())) {
+        eng::log::Error("LevelManager: {} has no entry {} ({} entries); no level is spawned", listName, index,
+                        list.size());
+        return {};
+    }
+    return list[static_cast<size_t>(index)];
+}
+
+LevelManager::TemplateChoice LevelManager::ChooseTemplate() {
+    TemplateChoice c;
+    auto path = [](const char* folder, const std::string& name) { return name.empty() ? std::string() : folder + name; };
+    if (miniGame) {
+        if (checkMiniGame != 0) MINIGAMECOUNT = checkMiniGame;
+        c.choice = Choice::TestMiniGame;
+        c.path = path("MiniGames/", Entry(MiniGameLevels, MINIGAMECOUNT, "MiniGameLevels"));
+    } else if (mystryLevel) {
+        c.choice = Choice::Mystery;
+        c.path = path("Mystery/", Entry(MysteryLevelTemplates, CURRENTMYSTERYLEVEL, "MysteryLevelTemplates"));
+    } else if (rescueLevel) {
+        c.choice = Choice::Rescue;
+        std::vector<std::string> names;
+        for (auto& r : RescueLevel) names.push_back(r.Level);
+        c.path = path("Rescue/", Entry(names, CURRENTRESCUELEVEL - 1, "RescueLevel"));
+    } else if (ENABLECHEST != 0) {
+        c.choice = Choice::Chest;
+        std::vector<std::string> names;
+        for (auto& p : PinataLevel) names.push_back(p.Level);
+        c.path = path("Piniata/", Entry(names, CHESTLEVELCOUNT, "PinataLevel"));
+    } else if (TOTALLEVELCOUNT == MiniGameThreshold()) {
+        c.choice = Choice::MiniGame;
+        c.path = path("MiniGames/", Entry(MiniGameLevels, MINIGAMECOUNT, "MiniGameLevels"));
+    } else {
+        if (checkLevel != 0) CURRENTLEVEL = checkLevel;
+        c.choice = Choice::Ordinary;
+        c.path = path("Levels/", Entry(LevelTemplates, CURRENTLEVEL, "LevelTemplates"));
+    }
+    return c;
+}
+
+eng::Sequence LevelManager::LoadLevel() {
+    TemplateChoice c = ChooseTemplate();
+    loadedLevel = nullptr;
+    loadedTemplate_.clear();
+    if (!c.path.empty()) {
+        // Only a template (a scene object tree) is spawned; a missing or broken one is logged by
+        // the loader and the scene plays without a level.
+        if (auto t = eng::Resources::LoadTemplate(c.path)) {
+            loadedLevel = eng::ObjectPool::Spawn(t);
+            if (loadedLevel) loadedTemplate_ = c.path;
+        }
+    }
+    auto label = [](const std::string& text) {
+        if (HudRole* hud = FindRole<HudRole>()) hud->UpdateLevelCount(text);
+    };
+    if (c.choice == Choice::TestMiniGame) co_return;
+    if (c.choice == Choice::Rescue) {
+        label("Rescu Level");
+        co_return;
+    }
+    co_await eng::Seconds(0.2f);
+    auto& loc = eng::Localization::Get();
+    AnalyticsManager* analytics = AnalyticsManager::instance;
+    switch (c.choice) {
+        case Choice::Mystery:
+            label(loc.Translate("Mystery Level"));
+            if (analytics) {
+                analytics->ML_Started(CURRENTMYSTERYLEVEL + 1, MLFAILED != 0 ? "fail" : "new");
+                analytics->OptionsLevelStarted();
+            }
+            break;
+        case Choice::Chest:
+            label(loc.Translate("Bonus Level"));
+            if (analytics) analytics->LevelStart("bonus", LEVELCOUNT + 1);
+            break;
+        case Choice::MiniGame:
+            label(loc.Translate("Special Level"));
+            if (analytics) analytics->LevelStart("level", LEVELCOUNT + 1);
+            break;
+        default:
+            label(loc.Translate("Level") + std::to_string(LEVELORDER + 1));
+            if (analytics) analytics->LevelStart("level", LEVELCOUNT + 1);
+            break;
+    }
+}
+
+void LevelManager::UpdateMiniGameCount() {
+    MINIGAMECOUNT += 1;
+    TOTALMINICOUNT += 1;
+    if (TOTALMINICOUNT >= 1) {
+        TOTALLEVELCOUNT = 0;
+        TOTALMINICOUNT = 0;
+    }
+}
+
+void LevelManager::LoadLevel(int level) {
+    CURRENTLEVEL = level - 1;
+    TOTALLEVELCOUNT = 0;
+    ENABLECHEST = 0;
+    MainManager::SwitchScene("Gameplay");
+}
+
+void LevelManager::LoadMiniGame(int level) {
+    MINIGAMECOUNT = level - 1;
+    TOTALLEVELCOUNT = 2;
+    ENABLECHEST = 0;
+    MainManager::SwitchScene("Gameplay");
+}
+
+void LevelManager::LoadChest(int level) {
+    CHESTLEVELCOUNT = level - 1;
+    TOTALLEVELCOUNT = 0;
+    ENABLECHEST = 1;
+    MainManager::SwitchScene("Gameplay");
+}
+
+void LevelManager::UnloadScene() { eng::ObjectPool::ReturnAll(); }
+
+}  // namespace twang

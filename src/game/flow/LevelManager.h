@@ -1,0 +1,144 @@
+#pragma once
+// Which level the play scene plays, and every lasting value of the player's progress.
+//
+// LevelManager lives from the scene "Level" to the end of the run. Each load of "Gameplay" asks
+// it once (Init) to choose a template from the stored counters and spawn it; the same stored
+// values always give the same template. The counters are advanced elsewhere: after a win by the
+// game-play state machine, by the level-end flow, the level select and the rewarded offers.
+//
+// The upper-case properties are the save format: each reads the preference store at every use
+// and writes it at once. Their keys are spelled exactly as the shipped game stored them,
+// misspellings included ("mystertLevelCount", "isAnimatedRVBUtton"). They are static so that
+// any part of the game reads them the same way, with or without a LevelManager in the world.
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "game/shared/GameTypes.h"
+#include "game/shared/Stored.h"
+
+namespace eng {
+class Text;
+class Image;
+class Describer;
+}  // namespace eng
+
+namespace twang {
+
+class LevelManager : public eng::Component {
+public:
+    static inline LevelManager* instance = nullptr;
+
+    // ---- Progress ------------------------------------------------------------------------
+    static inline StoredInt LEVELCOUNT{"VlevelCount"};              // levels won, chest levels included
+    static inline StoredInt LEVELORDER{"levelOrder"};               // numbered levels won
+    static inline StoredInt CURRENTLEVEL{"VLevel"};                 // next ordinary template
+    static inline StoredInt TOTALLEVELCOUNT{"VTotalLevel"};         // ordinary wins since the last mini-game
+    static inline StoredInt MINIGAMECOUNT{"VMiniGameCount"};        // next mini-game template
+    static inline StoredInt TOTALMINICOUNT{"VtotalMiniCount"};
+    static inline StoredInt CHESTLEVELCOUNT{"VchestLevelCount"};    // next chest record; chest levels won
+    static inline StoredInt CHESTCOUNT{"ChestCount"};               // wins towards the next chest level
+    static inline StoredInt ENABLECHEST{"EnableChest"};             // 1: the next level is a chest level
+    static inline StoredInt CURRENTMYSTERYLEVEL{"currentMysteryLevel"};
+    static inline StoredInt MYSTERYLEVELCOUNT{"mystertLevelCount"};
+    static inline StoredInt MYSTERYCOUNT{"mysteryCount"};
+    static inline StoredInt MYSTERYLEVEL{"MysteryLevel"};           // 1: the next scene plays a mystery level
+    static inline StoredInt MLFAILED{"mlFailed"};
+    static inline StoredInt CURRENTRESCUELEVEL{"currentRescueLevel"};  // from 1
+    static inline StoredInt RESCUELEVEL{"checkRescueLevel"};        // 1: the next scene plays a rescue level
+    static inline StoredInt COINSCOUNT{"Coins"};
+    static inline StoredInt CURRENTKNIFE{"CurrentKnife"};
+    static inline StoredInt OLDKNIFE{"oldKnife"};
+    static inline StoredInt RV_KNIFECOUNT{"RV_KnifeCount"};
+    static inline StoredInt KNIFECOUNT{"knifeCount"};
+    static inline StoredInt SPKNIFE{"checkSPKnife"};
+    static inline StoredString LEVELSTARTTYPE{"levelStartType"};    // "new" or "retry"
+    static inline StoredInt PHASE{"phase"};
+    static inline StoredInt MUTE{"Mute"};
+    static inline StoredInt VIBRATE{"Vibrate"};
+    static inline StoredInt DEFAULTSETTINGS{"isDefault"};
+    static inline StoredString STARTTIME{"StartTime"};
+    static inline StoredString ENDTIME{"EndTime"};
+    static inline StoredInt TIMESET{"TimeSet"};
+
+    // ---- Feature switches (1 on, 0 off) ----------------------------------------------------
+    static inline StoredInt KNIFETEASER{"isknifeTeaser"};
+    static inline StoredInt PLAYABLERV{"isplayableRV"};
+    static inline StoredInt FLOATINGRV{"isfloatingknife"};
+    static inline StoredInt MOREPINATA{"isMorePinata"};
+    static inline StoredInt MOREKNIFE{"isMoreKnife"};
+    static inline StoredInt ANIMATEDRV{"isAnimatedRVBUtton"};
+    static inline StoredInt ADNOTREADY{"isAdNotReady"};
+    static inline StoredInt TRIPLECOIN{"isTripleCoin"};
+    static inline StoredInt MISSION{"isMission"};
+    static inline StoredInt DAILYMISSION{"isDailyMission"};
+    static inline StoredInt WEAPONSELECT{"isWeaponSelect"};
+
+    // 1 while the floating bonus knife is in use this level (not stored).
+    int BONUSKNIFE() const { return bonusKnife; }
+    void BONUSKNIFE(int v) { bonusKnife = v; }
+
+    // ---- Template lists and loading widgets, from the scene layout --------------------------
+    std::vector<std::string> LevelTemplates;          // under "Levels/"
+    std::vector<std::string> MiniGameLevels;          // under "MiniGames/"
+    std::vector<std::string> MysteryLevelTemplates;   // under "Mystery/"
+    std::vector<PinataData> PinataLevel;              // under "Piniata/"
+    std::vector<::twang::RescueLevel> RescueLevel;    // under "Rescue/"
+    std::vector<std::string> levelIcon;
+    eng::Text* loadingProgress = nullptr;
+    eng::Image* loadingBar = nullptr;
+    eng::SceneObject* loadedLevel = nullptr;
+    // Test switches: always the current mini-game; force the ordinary or mini-game index.
+    bool miniGame = false;
+    int checkLevel = 0;
+    int checkMiniGame = 0;
+
+    // ---- Run-time flags ----------------------------------------------------------------------
+    bool mystryLevel = false;
+    bool rescueLevel = false;
+    bool spKnife = false;
+    int bonusKnife = 0;
+
+    void Describe(eng::Describer& d);
+    void Awake() override;
+    void OnDestroy() override;
+
+    // Picks and spawns this scene's level; once per load of "Gameplay".
+    void Init();
+    eng::Sequence LoadLevel();
+    void UpdateMiniGameCount();
+    // 1 stores "retry", 0 stores "new"; other values change nothing.
+    static void UpdateLevelStartType(int value);
+
+    // Level select: `level` counts from 1; each ends in a load of "Gameplay".
+    void LoadLevel(int level);
+    void LoadMiniGame(int level);
+    void LoadChest(int level);
+    void UnloadScene();
+
+    // The mini-game threshold: ordinary wins before a mini-game comes.
+    static int MiniGameThreshold();
+
+    // What the stored values choose (the first rule that applies).
+    enum class Choice { TestMiniGame, Mystery, Rescue, Chest, MiniGame, Ordinary };
+    struct TemplateChoice {
+        Choice choice = Choice::Ordinary;
+        std::string path;   // resource path; empty when the index is outside its list
+    };
+    TemplateChoice ChooseTemplate();
+
+    // Resource path of the template spawned for this scene ("" when none).
+    const std::string& loadedTemplate() const { return loadedTemplate_; }
+    // The loading sequence of this scene has not finished yet.
+    bool loading() const;
+
+private:
+    std::string Entry(const std::vector<std::string>& list, int index, const char* listName) const;
+    eng::SequenceHandle loadSequence_;
+    std::string loadedTemplate_;
+    int widgetScene_ = 0;
+    eng::Event<const std::string&>::Token sceneLoadedToken_ = 0;
+};
+
+}  // namespace twang

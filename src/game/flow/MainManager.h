@@ -1,0 +1,87 @@
+#pragma once
+// The scene flow: loads the first scene, sets the display language, the frame rate and the
+// screen-sleep policy, and is the only way the game changes scenes (SwitchScene). Lives in
+// "MainScene" and survives every later scene change.
+//
+// A change of scene walks a small state machine, one state per frame at least:
+//   Reset (collect) -> Preload (start the load, activation held) -> Load (show progress, let it
+//   activate) -> Unload (release what nobody uses) -> Postload -> Ready (collect) -> Run
+// and Run starts the next change as soon as the wanted scene differs from the loaded one.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Enum.h"
+#include "engine/core/Event.h"
+#include "engine/scene/SceneManager.h"
+
+namespace eng {
+class Text;
+class Image;
+class Describer;
+}  // namespace eng
+
+namespace twang {
+
+class MainManager : public eng::Component {
+public:
+    ENG_NESTED_ENUM(SceneState, Reset, Preload, Load, Unload, Postload, Ready, Run, Count)
+    using UpdateDelegate = std::function<void()>;
+
+    static inline MainManager* mainManager = nullptr;
+    // The stored instance, else the first one among the scene objects.
+    static MainManager* instance();
+
+    std::string currentSceneName;   // empty until the first load ends
+    std::string nextSceneName;
+    std::shared_ptr<eng::AsyncOperation> sceneLoadTask;
+    std::shared_ptr<eng::AsyncOperation> resourceUnloadTask;
+    SceneState sceneState = SceneState::Reset;
+    std::vector<UpdateDelegate> updateDelegates;
+    bool stopStates = true;
+    eng::Text* loadingProgress = nullptr;
+    eng::Image* loadingBar = nullptr;
+    // Laid out in the scene; nothing reads them.
+    eng::SceneObject* loadingScreen = nullptr;
+    eng::SceneObject* LoadingCanvas = nullptr;
+    bool oldDevice = false;
+
+    void Describe(eng::Describer& d);
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    // Asks for `nextSceneName`; the same name as the loaded scene reloads it.
+    static void SwitchScene(const std::string& nextSceneName);
+    void LoadingScreen(bool status);
+    void ProcessingScreen(bool status);
+
+    // The scene whose load is in progress (empty when none).
+    const std::string& loadingSceneName() const { return loadingSceneName_; }
+
+private:
+    void LoadFirstScene();
+    void SetDisplayLanguage();
+    void UpdateSceneReset();
+    void UpdateScenePreload();
+    void UpdateSceneLoad();
+    void UpdateSceneUnload();
+    void UpdateScenePostload();
+    void UpdateSceneReady();
+    void UpdateSceneRun();
+    void StartLoad();
+    void ShowProgress(float progress);
+    eng::Sequence LoadingHaloIn();
+    eng::Sequence LoadingHaloOut();
+    static bool IsHaloScene(const std::string& name) { return name == "GamePlay" || name == "MainMenu"; }
+
+    // The name the running load started with: the loaded scene is that one even when another
+    // change was asked for meanwhile (that one follows from Run).
+    std::string loadingSceneName_;
+    int widgetScene_ = 0;
+    eng::Event<const std::string&>::Token sceneLoadedToken_ = 0;
+};
+
+}  // namespace twang

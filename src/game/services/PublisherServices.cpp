@@ -1,0 +1,269 @@
+#include "game/services/PublisherServices.h"
+
+#include <chrono>
+#include <ctime>
+#include <fstream>
+
+#include "engine/app/Engine.h"
+#include "engine/app/EngineSystem.h"
+#include "engine/core/Log.h"
+#include "engine/time/Time.h"
+#include "game/services/OfflineServices.h"
+#include "game/services/TestAdServices.h"
+
+namespace twang {
+
+namespace {
+
+struct State {
+    std::unique_ptr<ServicesBackend> backend;
+    std::unique_ptr<AnalyticsSink> sink;
+    std::vector<AnalyticsReport> reports;
+    eng::Json remote = eng::Json::object();
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+std::string NowUtc() {
+    using namespace std::chrono;
+    auto now = system_clock::now();
+    std::time_t t = system_clock::to_time_t(now);
+    int ms = static_cast<int>(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buf[40];
+    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S", &tm);
+    return fmt::format("{}.{:03d}Z", buf, ms);
+}
+
+void Send(AnalyticsReport r) {
+    r.frame = eng::Time::frameCount;
+    r.time = NowUtc();
+    State& s = S();
+    if (s.sink) s.sink->Write(r);
+    s.reports.push_back(std::move(r));
+}
+
+void SendMission(AnalyticsReport::Kind kind, int level, const eng::Json& params) {
+    AnalyticsReport r;
+    r.kind = kind;
+    r.level = level;
+    r.params = params;
+    Send(std::move(r));
+}
+
+const eng::Json* Remote(const std::string& key) {
+    const eng::Json& j = S().remote;
+    auto it = j.find(key);
+    return it == j.end() ? nullptr : &*it;
+}
+
+// Drives the backend from the frame loop and tells it about scene loads.
+class ServicesSystem final : public eng::EngineSystem {
+public:
+    const char* Name() const override { return "services"; }
+    void EndFrame() override {
+        if (ServicesBackend* b = S().backend.get()) b->Tick(eng::Time::unscaledDeltaTime);
+    }
+    ~ServicesSystem() override {
+        // The world is gone by now; the backend lets go of what it kept there.
+        if (S().backend) S().backend->Shutdown();
+        S().backend.reset();
+        S().sink.reset();
+    }
+};
+
+}  // namespace
+
+const char* AnalyticsReport::KindName(Kind k) {
+    switch (k) {
+        case Kind::MissionStarted: return "missionStarted";
+        case Kind::MissionCompleted: return "missionCompleted";
+        case Kind::MissionFailed: return "missionFailed";
+        case Kind::Event: return "event";
+    }
+    return "event";
+}
+
+eng::Json AnalyticsReport::ToJson() const {
+    eng::Json j = eng::Json::object();
+    j["time"] = time;
+    j["frame"] = frame;
+    j["kind"] = KindName(kind);
+    if (kind == Kind::Event) j["name"] = name;
+    else j["level"] = level;
+    j["params"] = params;
+    return j;
+}
+
+struct FileAnalyticsSink::Impl {
+    std::filesystem::path file;
+    std::ofstream out;
+    bool failed = false;
+};
+
+FileAnalyticsSink::FileAnalyticsSink(std::filesystem::path file) : impl_(std::make_unique<Impl>()) {
+    impl_->file = std::move(file);
+}
+
+FileAnalyticsSink::~FileAnalyticsSink() = default;
+
+void FileAnalyticsSink::Write(const AnalyticsReport& r) {
+    if (impl_->failed) return;
+    if (!impl_->out.is_open()) {
+        // Opened on the first report, so a run that sends none leaves no file behind.
+        impl_->out.open(impl_->file, std::ios::app | std::ios::binary);
+        if (!impl_->out) {
+            impl_->failed = true;
+            eng::log::Error("analytics: cannot write {}; reports stay in memory", impl_->file.string());
+            return;
+        }
+    }
+    impl_->out << r.ToJson().dump() << '\n';
+    impl_->out.flush();  // a run cut off mid-level still leaves every report it sent
+}
+
+bool PublisherServices::IsRewardedVideoReady() {
+    ServicesBackend* b = backend();
+    return b && b->IsRewardedVideoReady();
+}
+
+void PublisherServices::PlayRewardedVideo(const std::string& location, std::function<void(bool)> done) {
+    if (ServicesBackend* b = backend()) {
+        b->PlayRewardedVideo(location, std::move(done));
+        return;
+    }
+    if (done) done(false);
+}
+
+void PublisherServices::PlayInterstitial(const std::string& location, std::function<void()> next) {
+    if (ServicesBackend* b = backend()) {
+        b->PlayInterstitial(location, std::move(next));
+        return;
+    }
+    if (next) next();
+}
+
+bool PublisherServices::HasInternet() {
+    ServicesBackend* b = backend();
+    return !b || b->HasInternet();
+}
+
+void PublisherServices::PromptRateUs() {
+    if (ServicesBackend* b = backend()) b->PromptRateUs();
+}
+void PublisherServices::OpenRateUs() {
+    if (ServicesBackend* b = backend()) b->OpenRateUs();
+}
+bool PublisherServices::NeedsPrivacySettings() {
+    ServicesBackend* b = backend();
+    return b && b->NeedsPrivacySettings();
+}
+void PublisherServices::OpenPrivacySettings() {
+    if (ServicesBackend* b = backend()) b->OpenPrivacySettings();
+}
+void PublisherServices::OpenPrivacyPolicy() {
+    if (ServicesBackend* b = backend()) b->OpenPrivacyPolicy();
+}
+void PublisherServices::OpenTermsOfUse() {
+    if (ServicesBackend* b = backend()) b->OpenTermsOfUse();
+}
+bool PublisherServices::HandleBack() {
+    ServicesBackend* b = backend();
+    return b && b->HandleBack();
+}
+
+void PublisherServices::ReportMissionStarted(int level, const eng::Json& params) {
+    SendMission(AnalyticsReport::Kind::MissionStarted, level, params);
+}
+void PublisherServices::ReportMissionCompleted(int level, const eng::Json& params) {
+    SendMission(AnalyticsReport::Kind::MissionCompleted, level, params);
+}
+void PublisherServices::ReportMissionFailed(int level, const eng::Json& params) {
+    SendMission(AnalyticsReport::Kind::MissionFailed, level, params);
+}
+void PublisherServices::ReportEvent(const std::string& name, const eng::Json& params) {
+    AnalyticsReport r;
+    r.kind = AnalyticsReport::Kind::Event;
+    r.name = name;
+    r.params = params;
+    Send(std::move(r));
+}
+
+const std::vector<AnalyticsReport>& PublisherServices::Reports() { return S().reports; }
+void PublisherServices::ClearReports() { S().reports.clear(); }
+
+int PublisherServices::RemoteInt(const std::string& key, int fallback) {
+    const eng::Json* v = Remote(key);
+    return v && v->is_number_integer() ? v->get<int>() : fallback;
+}
+bool PublisherServices::RemoteBool(const std::string& key, bool fallback) {
+    const eng::Json* v = Remote(key);
+    return v && v->is_boolean() ? v->get<bool>() : fallback;
+}
+float PublisherServices::RemoteFloat(const std::string& key, float fallback) {
+    const eng::Json* v = Remote(key);
+    return v && v->is_number() ? v->get<float>() : fallback;
+}
+std::string PublisherServices::RemoteString(const std::string& key, const std::string& fallback) {
+    const eng::Json* v = Remote(key);
+    return v && v->is_string() ? v->get<std::string>() : fallback;
+}
+
+ServicesBackend* PublisherServices::backend() { return S().backend.get(); }
+const char* PublisherServices::backendName() { return S().backend ? S().backend->Name() : "none"; }
+
+void PublisherServices::SetBackend(std::unique_ptr<ServicesBackend> b) {
+    if (S().backend) S().backend->Shutdown();
+    S().backend = std::move(b);
+}
+void PublisherServices::SetSink(std::unique_ptr<AnalyticsSink> sink) { S().sink = std::move(sink); }
+void PublisherServices::SetRemoteValues(eng::Json values) {
+    S().remote = values.is_object() ? std::move(values) : eng::Json::object();
+}
+
+namespace {
+eng::Json ReadRemoteFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (file.empty() || !std::filesystem::is_regular_file(file, ec)) return nullptr;
+    std::ifstream in(file, std::ios::binary);
+    eng::Json j = eng::Json::parse(in, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        eng::log::Error("{}: $: expected a record of remote values; using the defaults", file.string());
+        return nullptr;
+    }
+    return j;
+}
+}  // namespace
+
+bool InstallPublisherServices(eng::Engine& engine, const ServicesConfig& config, std::string* error) {
+    std::unique_ptr<ServicesBackend> b;
+    eng::Json remote = ReadRemoteFile(config.remoteFile);
+    bool remoteArrived = !remote.is_null();
+    if (config.ads == "offline") b = std::make_unique<OfflineServices>(remoteArrived);
+    else if (config.ads == "test") b = std::make_unique<TestAdServices>(remoteArrived, !config.offlineNetwork);
+    else {
+        if (error) *error = "unknown ad backend \"" + config.ads + "\" (offline or test)";
+        return false;
+    }
+    // A new engine is a new run: nothing of an earlier one carries over.
+    PublisherServices::RemoteValuesReady.Clear();
+    PublisherServices::BannerChanged.Clear();
+    PublisherServices::PauseRequested.Clear();
+    PublisherServices::ClearReports();
+    PublisherServices::SetRemoteValues(remoteArrived ? std::move(remote) : eng::Json::object());
+    PublisherServices::SetSink(config.analyticsFile.empty() ? nullptr
+                                                            : std::make_unique<FileAnalyticsSink>(config.analyticsFile));
+    PublisherServices::SetBackend(std::move(b));
+    engine.AddSystem(std::make_unique<ServicesSystem>());
+    engine.scenes().sceneLoaded.Subscribe([](const std::string& name) {
+        if (ServicesBackend* sb = PublisherServices::backend()) sb->SceneLoaded(name);
+    });
+    eng::log::Info("ZK_DEBUG:: PublisherServices: {} backend", PublisherServices::backendName());
+    return true;
+}
+
+}  // namespace twang

@@ -1,0 +1,71 @@
+#pragma once
+// Values kept in the preference store, read and written as if they were plain fields:
+//
+//   static inline StoredInt LEVELCOUNT{"VlevelCount"};
+//   LEVELCOUNT += 1;                 // reads the store, writes the sum back at once
+//   if (LEVELCOUNT >= 3) ...
+//
+// Every read goes to the store (its in-memory mirror makes that cheap) and every write is
+// committed at once, so a value set anywhere is what every later read sees, and it survives the
+// next start. The last value read or written is also kept here, for the debugger's benefit.
+// The keys are the save format: never rename one.
+#include <string>
+#include <string_view>
+
+#include "engine/store/PreferenceStore.h"
+
+namespace twang {
+
+class StoredInt {
+public:
+    constexpr explicit StoredInt(const char* key) : key_(key) {}
+    StoredInt(const StoredInt&) = delete;
+    StoredInt& operator=(const StoredInt&) = delete;
+
+    const char* key() const { return key_; }
+    int get() const {
+        const eng::PreferenceStore* s = eng::PreferenceStore::Current();
+        mirror_ = s ? s->GetInt(key_) : 0;
+        return mirror_;
+    }
+    void set(int v) {
+        mirror_ = v;
+        if (eng::PreferenceStore* s = eng::PreferenceStore::Current()) s->SetInt(key_, v);
+    }
+    operator int() const { return get(); }
+    StoredInt& operator=(int v) { set(v); return *this; }
+    StoredInt& operator+=(int d) { set(get() + d); return *this; }
+    StoredInt& operator-=(int d) { set(get() - d); return *this; }
+
+private:
+    const char* key_;
+    mutable int mirror_ = 0;
+};
+
+class StoredString {
+public:
+    constexpr explicit StoredString(const char* key) : key_(key) {}
+    StoredString(const StoredString&) = delete;
+    StoredString& operator=(const StoredString&) = delete;
+
+    const char* key() const { return key_; }
+    const std::string& get() const {
+        const eng::PreferenceStore* s = eng::PreferenceStore::Current();
+        mirror_ = s ? s->GetString(key_) : std::string();
+        return mirror_;
+    }
+    void set(std::string_view v) {
+        mirror_ = std::string(v);
+        if (eng::PreferenceStore* s = eng::PreferenceStore::Current()) s->SetString(key_, v);
+    }
+    operator std::string() const { return get(); }
+    StoredString& operator=(std::string_view v) { set(v); return *this; }
+    bool operator==(std::string_view v) const { return get() == v; }
+    bool empty() const { return get().empty(); }
+
+private:
+    const char* key_;
+    mutable std::string mirror_;
+};
+
+}  // namespace twang
