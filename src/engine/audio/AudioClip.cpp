@@ -1,0 +1,209 @@
+#include "engine/audio/AudioClip.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <unordered_map>
+
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
+
+#include "engine/core/Log.h"
+#include "engine/scene/Resources.h"
+
+namespace eng {
+
+namespace {
+
+struct Cache {
+    std::unordered_map<std::string, AudioClipRef> byFile;
+    Cache() {
+        Resources::AddUnloadHook([this] { std::erase_if(byFile, [](auto& kv) { return kv.second.use_count() == 1; }); });
+    }
+};
+
+Cache& TheCache() {
+    static Cache c;
+    return c;
+}
+
+bool ProbeWav(AudioClip& clip, const std::vector<uint8_t>& bytes, std::string& error) {
+    SDL_AudioSpec spec;
+    Uint8* buf = nullptr;
+    Uint32 len = 0;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len)) {
+        error = clip.name + ": not a readable WAV file (" + SDL_GetError() + ")";
+        return false;
+    }
+    int bytesPerFrame = static_cast<int>(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+    SDL_FreeWAV(buf);
+    if (bytesPerFrame <= 0 || spec.freq <= 0) {
+        error = clip.name + ": WAV file without sound";
+        return false;
+    }
+    clip.frequency = spec.freq;
+    clip.channels = spec.channels;
+    clip.samples = static_cast<int64_t>(len / static_cast<Uint32>(bytesPerFrame));
+    return true;
+}
+
+bool ProbeOgg(AudioClip& clip, const std::vector<uint8_t>& bytes, std::string& error) {
+    int err = 0;
+    stb_vorbis* v = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &err, nullptr);
+    if (!v) {
+        error = clip.name + ": not a readable OGG Vorbis file";
+        return false;
+    }
+    stb_vorbis_info info = stb_vorbis_get_info(v);
+    clip.frequency = static_cast<int>(info.sample_rate);
+    clip.channels = info.channels;
+    clip.samples = static_cast<int64_t>(stb_vorbis_stream_length_in_samples(v));
+    stb_vorbis_close(v);
+    if (clip.frequency <= 0) {
+        error = clip.name + ": OGG file without sound";
+        return false;
+    }
+    return true;
+}
+
+void PutLE(std::vector<uint8_t>& out, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>((v >> (8 * i)) & 0xFF));
+}
+
+// A 16-bit mono RIFF/WAVE image of the samples, the form the mixer reads.
+std::vector<uint8_t> WavBytes(const std::vector<float>& pcm, int frequency) {
+    std::vector<uint8_t> out;
+    uint32_t data = static_cast<uint32_t>(pcm.size() * 2);
+    out.reserve(44 + data);
+    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+    tag("RIFF"); PutLE(out, 36 + data, 4); tag("WAVE");
+    tag("fmt "); PutLE(out, 16, 4); PutLE(out, 1, 2); PutLE(out, 1, 2);
+    PutLE(out, static_cast<uint32_t>(frequency), 4); PutLE(out, static_cast<uint32_t>(frequency * 2), 4);
+    PutLE(out, 2, 2); PutLE(out, 16, 2);
+    tag("data"); PutLE(out, data, 4);
+    for (float s : pcm) {
+        float c = std::fmax(-1.0f, std::fmin(1.0f, s));
+        auto v = static_cast<int16_t>(std::lrint(c * 32767.0f));
+        PutLE(out, static_cast<uint16_t>(v), 2);
+    }
+    return out;
+}
+
+bool IsOgg(const std::vector<uint8_t>& b) { return b.size() >= 4 && std::memcmp(b.data(), "OggS", 4) == 0; }
+
+}  // namespace
+
+AudioClip::~AudioClip() {
+    if (deviceData && releaseDeviceData) releaseDeviceData(*this);
+}
+
+const std::vector<float>& AudioClip::Samples() {
+    if (pcm_.empty() && recipe_) pcm_ = RenderSynth(*recipe_);
+    return pcm_;
+}
+
+const std::vector<uint8_t>& AudioClip::EncodedBytes() {
+    if (encoded_.empty() && (kind == Kind::Synth || kind == Kind::Samples)) encoded_ = WavBytes(Samples(), frequency);
+    return encoded_;
+}
+
+AudioClipRef AudioClip::FromSamples(std::string name, std::vector<float> mono, int frequency) {
+    auto c = std::make_shared<AudioClip>();
+    c->name = std::move(name);
+    c->kind = Kind::Samples;
+    c->frequency = frequency > 0 ? frequency : 44100;
+    c->channels = 1;
+    c->samples = static_cast<int64_t>(mono.size());
+    c->length = static_cast<float>(c->samples) / static_cast<float>(c->frequency);
+    c->pcm_ = std::move(mono);
+    return c;
+}
+
+AudioClipRef AudioClip::FromRecipe(std::string name, const Json& recipe, std::string& error) {
+    LoadContext ctx;
+    ctx.file = name;
+    try {
+        auto r = std::make_unique<SynthRecipe>(ParseSynthRecipe(recipe, ctx, "$"));
+        auto c = std::make_shared<AudioClip>();
+        c->name = std::move(name);
+        c->kind = Kind::Synth;
+        c->frequency = r->sampleRate;
+        c->channels = 1;
+        c->samples = static_cast<int64_t>(std::ceil(r->length * static_cast<float>(r->sampleRate)));
+        c->length = static_cast<float>(c->samples) / static_cast<float>(c->frequency);
+        c->recipe_ = std::move(r);
+        return c;
+    } catch (const ContentError& e) {
+        error = e.message;
+        return nullptr;
+    }
+}
+
+AudioClipRef AudioClip::FromMemory(std::string name, std::vector<uint8_t> bytes, std::string& error) {
+    auto c = std::make_shared<AudioClip>();
+    c->name = std::move(name);
+    bool ok;
+    if (IsOgg(bytes)) {
+        c->kind = Kind::Ogg;
+        ok = ProbeOgg(*c, bytes, error);
+    } else {
+        c->kind = Kind::Wav;
+        ok = ProbeWav(*c, bytes, error);
+    }
+    if (!ok) return nullptr;
+    c->length = static_cast<float>(c->samples) / static_cast<float>(c->frequency);
+    c->encoded_ = std::move(bytes);
+    return c;
+}
+
+AudioClipRef AudioClip::Load(std::string_view resource, std::string& error) {
+    std::string why = Resources::ValidateName(resource);
+    if (!why.empty()) {
+        error = "sound \"" + std::string(resource) + "\": " + why;
+        return nullptr;
+    }
+    const char* ext = nullptr;
+    for (const char* e : {".wav", ".ogg", ".json"})
+        if (Resources::Exists(resource, e)) { ext = e; break; }
+    if (!ext) {
+        error = "sound \"" + std::string(resource) + "\" not found (no .wav, .ogg or .json)";
+        return nullptr;
+    }
+    std::string key = Resources::FileFor(resource, ext).string();
+    Cache& cache = TheCache();
+    if (auto it = cache.byFile.find(key); it != cache.byFile.end()) return it->second;
+    std::string text;
+    if (!Resources::ReadText(resource, ext, text)) {
+        error = "sound \"" + std::string(resource) + "\" could not be read";
+        return nullptr;
+    }
+    std::string file = std::string(resource) + ext;
+    AudioClipRef clip;
+    if (std::strcmp(ext, ".json") == 0) {
+        Json j = Json::parse(text, nullptr, false);
+        if (j.is_discarded()) {
+            error = file + ": not valid JSON";
+            return nullptr;
+        }
+        clip = FromRecipe(file, j, error);
+    } else {
+        clip = FromMemory(file, std::vector<uint8_t>(text.begin(), text.end()), error);
+    }
+    if (!clip) return nullptr;
+    clip->name = std::string(resource);
+    cache.byFile[key] = clip;
+    return clip;
+}
+
+void FieldCodec<AudioClipRef>::Read(const Json& j, AudioClipRef& out, LoadContext& ctx, const std::string& path) {
+    if (j.is_null()) { out = nullptr; return; }
+    if (!j.is_string()) ctx.Fail(path, "expected a sound path such as \"sounds/Click\", found " + JsonKindName(j));
+    std::string error;
+    out = AudioClip::Load(j.get<std::string>(), error);
+    if (!out) ctx.Fail(path, error);
+}
+
+}  // namespace eng

@@ -1,0 +1,67 @@
+#pragma once
+// A sound: a WAV or OGG file under the asset root, a recipe the game synthesises
+// (assets/sounds/<Name>.json, see Synth.h), or samples made in code. Content names clips by
+// resource path without the extension ("sounds/Click"); a .wav wins over an .ogg, and either
+// over a recipe of the same name.
+//
+// A clip's length is known as soon as it loads, so the silent backend can keep time with it;
+// the audio data itself is decoded (or synthesised) only when a device is there to play it.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/audio/Synth.h"
+#include "engine/core/Registry.h"
+
+namespace eng {
+
+class AudioClip {
+public:
+    enum class Kind { Wav, Ogg, Synth, Samples };
+
+    AudioClip() = default;
+    AudioClip(const AudioClip&) = delete;
+    AudioClip& operator=(const AudioClip&) = delete;
+    ~AudioClip();
+
+    std::string name;
+    Kind kind = Kind::Samples;
+    float length = 0;        // seconds
+    int frequency = 44100;
+    int channels = 1;
+    int64_t samples = 0;     // per channel
+
+    // What the device decodes: the file's bytes, or a 16-bit WAV of the synthesised samples
+    // (made on first use).
+    const std::vector<uint8_t>& EncodedBytes();
+    // Mono samples in -1..1 of synthesised and code-made clips (rendered on first use); empty for
+    // files.
+    const std::vector<float>& Samples();
+
+    // Cached by resource path while anyone holds the clip. Null with the reason in `error`.
+    static std::shared_ptr<AudioClip> Load(std::string_view resource, std::string& error);
+    static std::shared_ptr<AudioClip> FromSamples(std::string name, std::vector<float> mono, int frequency = 44100);
+    static std::shared_ptr<AudioClip> FromRecipe(std::string name, const Json& recipe, std::string& error);
+    // WAV or OGG bytes held in memory.
+    static std::shared_ptr<AudioClip> FromMemory(std::string name, std::vector<uint8_t> bytes, std::string& error);
+
+    // The playing backend's decoded copy; the backend owns it and is told when the clip goes.
+    void* deviceData = nullptr;
+    static inline void (*releaseDeviceData)(AudioClip&) = nullptr;
+
+private:
+    std::vector<uint8_t> encoded_;
+    std::vector<float> pcm_;
+    std::unique_ptr<SynthRecipe> recipe_;
+};
+
+using AudioClipRef = std::shared_ptr<AudioClip>;
+
+// A clip field in content: "sounds/Click" (or null for none).
+template <> struct FieldCodec<AudioClipRef> {
+    static void Read(const Json& j, AudioClipRef& out, LoadContext& ctx, const std::string& path);
+};
+
+}  // namespace eng

@@ -1,0 +1,119 @@
+// The sound device through SDL_mixer: one mixer channel per voice; clips decode into mixer
+// chunks once and stay decoded while the clip lives.
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+
+namespace eng {
+
+namespace {
+
+class MixerBackend;
+MixerBackend* gMixer = nullptr;
+
+int MixVolume(float v) { return static_cast<int>(std::lround(Clamp01(v) * MIX_MAX_VOLUME)); }
+
+class MixerBackend final : public AudioBackend {
+public:
+    bool Open(int voices, std::string& error) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            error = SDL_GetError();
+            return false;
+        }
+        initialised_ = true;
+        Mix_Init(MIX_INIT_OGG);
+        // A short buffer keeps a cut's sound on the frame of the cut (about 12 ms at 44.1 kHz).
+        if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, 512, nullptr,
+                                SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
+            error = Mix_GetError();
+            return false;
+        }
+        opened_ = true;
+        Mix_AllocateChannels(voices);
+        int freq = 0, channels = 0;
+        Uint16 format = 0;
+        Mix_QuerySpec(&freq, &format, &channels);
+        log::Info("audio: device open at {} Hz, {} channels, {} voices", freq, channels, voices);
+        gMixer = this;
+        AudioClip::releaseDeviceData = &ReleaseClip;
+        return true;
+    }
+
+    ~MixerBackend() override {
+        if (opened_) Mix_HaltChannel(-1);
+        for (AudioClip* c : prepared_) {
+            Mix_FreeChunk(static_cast<Mix_Chunk*>(c->deviceData));
+            c->deviceData = nullptr;
+        }
+        prepared_.clear();
+        if (gMixer == this) {
+            gMixer = nullptr;
+            AudioClip::releaseDeviceData = nullptr;
+        }
+        if (opened_) Mix_CloseAudio();
+        if (initialised_) {
+            Mix_Quit();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
+    }
+
+    const char* Name() const override { return "SDL_mixer"; }
+    bool audible() const override { return true; }
+
+    void Prepare(AudioClip& clip) override {
+        if (clip.deviceData) return;
+        const std::vector<uint8_t>& bytes = clip.EncodedBytes();
+        if (bytes.empty()) return;
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+        if (!chunk) {
+            log::Error("audio: '{}' could not be decoded: {}", clip.name, Mix_GetError());
+            return;
+        }
+        clip.deviceData = chunk;
+        prepared_.push_back(&clip);
+    }
+
+    void Start(int voice, AudioClip& clip, bool loop, float volume) override {
+        Prepare(clip);
+        auto* chunk = static_cast<Mix_Chunk*>(clip.deviceData);
+        if (!chunk) return;
+        Mix_Volume(voice, MixVolume(volume));
+        if (Mix_PlayChannel(voice, chunk, loop ? -1 : 0) < 0) log::Warn("audio: '{}' not played: {}", clip.name, Mix_GetError());
+    }
+    void Stop(int voice) override { Mix_HaltChannel(voice); }
+    void Pause(int voice) override { Mix_Pause(voice); }
+    void Resume(int voice) override { Mix_Resume(voice); }
+    void SetVolume(int voice, float volume) override { Mix_Volume(voice, MixVolume(volume)); }
+    void SetMaster(float volume) override { Mix_MasterVolume(MixVolume(volume)); }
+
+    static void ReleaseClip(AudioClip& clip) {
+        if (!gMixer || !clip.deviceData) return;
+        auto& list = gMixer->prepared_;
+        list.erase(std::remove(list.begin(), list.end(), &clip), list.end());
+        // Halts any channel still playing it first.
+        Mix_FreeChunk(static_cast<Mix_Chunk*>(clip.deviceData));
+        clip.deviceData = nullptr;
+    }
+
+private:
+    bool initialised_ = false;
+    bool opened_ = false;
+    std::vector<AudioClip*> prepared_;
+};
+
+}  // namespace
+
+std::unique_ptr<AudioBackend> MakeMixerAudioBackend(int voices, std::string& error) {
+    auto m = std::make_unique<MixerBackend>();
+    if (!m->Open(voices, error)) return nullptr;
+    return m;
+}
+
+}  // namespace eng
