@@ -1,0 +1,33 @@
+#pragma once
+// The arithmetic of one drag step, apart from the scene so the bench and the bot can use it.
+#include "engine/core/Math.h"
+
+namespace twang {
+
+// Finger movement is amplified so a short thumb stroke crosses the whole object.
+constexpr float kDragFactor = 1.2f;
+// The knife stays over the turntable: height and depth are held inside the play area.
+constexpr float kRigMinY = 1.0f, kRigMaxY = 12.0f;
+constexpr float kRigMinZ = -5.0f, kRigMaxZ = 5.0f;
+// The blade sweep: a small cube pushed from the rig root away from the camera.
+constexpr float kSweepHalfExtent = 0.06f;
+constexpr float kKnifeRayLength = 100.0f;
+// Idle pose of the blade marker, undone when the finger goes down.
+constexpr float kIdleMarkerTurn = 63.0f;
+
+// The rig root's turn about its local x for a joystick direction: the blade trails the finger,
+// so a downward drag leaves the knife as authored and an upward one turns it half round.
+inline float KnifeTurnAngle(eng::Vec2 joystick) {
+    return joystick.y > 0 ? joystick.x * 90.0f + 180.0f : -(joystick.x * 90.0f);
+}
+
+// Where the rig root goes for an unprojected pointer `world`: the touch-down offset is applied,
+// then the position is held in the play area. The x offset is deliberately applied twice (the
+// camera looks straight down -x, where the offset's x is zero, so it costs nothing there);
+// depth along x is never clamped because the blade's ray finds the surface whatever it is.
+inline eng::Vec3 RigPositionFor(eng::Vec3 world, eng::Vec3 offset) {
+    eng::Vec3 p = world + offset;
+    return {p.x + offset.x, eng::Clamp(p.y, kRigMinY, kRigMaxY), eng::Clamp(p.z, kRigMinZ, kRigMaxZ)};
+}
+
+}  // namespace twang
