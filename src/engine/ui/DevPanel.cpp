@@ -1,0 +1,147 @@
+#include "engine/ui/DevPanel.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <imgui.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+
+#include <algorithm>
+#include <typeinfo>
+
+#include "engine/app/Application.h"
+#include "engine/app/Engine.h"
+#include "engine/app/Window.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/store/PreferenceStore.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/UiSystem.h"
+
+namespace eng {
+
+DevPanel::DevPanel(Engine& engine) : engine_(engine) {}
+
+DevPanel::~DevPanel() {
+    if (!ready_) return;
+    if (SDL_GL_GetCurrentContext()) ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+}
+
+bool DevPanel::wantsPointer() const { return visible_ && ready_ && ImGui::GetIO().WantCaptureMouse; }
+
+void DevPanel::RecordFrame(float seconds) {
+    times_[head_] = seconds * 1000.0f;
+    head_ = (head_ + 1) % times_.size();
+    count_ = std::min(count_ + 1, times_.size());
+}
+
+std::vector<float> DevPanel::FrameTimes() const {
+    std::vector<float> out;
+    out.reserve(count_);
+    size_t start = (head_ + times_.size() - count_) % times_.size();
+    for (size_t i = 0; i < count_; ++i) out.push_back(times_[(start + i) % times_.size()]);
+    return out;
+}
+
+bool DevPanel::Init(Window* window) {
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // the panel writes no files
+    ImGui::StyleColorsDark();
+    if (!ImGui_ImplSDL2_InitForOpenGL(window->sdl(), SDL_GL_GetCurrentContext()) ||
+        !ImGui_ImplOpenGL3_Init("#version 330 core")) {
+        log::Error("developer panel: Dear ImGui could not start on this context");
+        ImGui::DestroyContext();
+        return false;
+    }
+    return true;
+}
+
+void DevPanel::Tree(SceneObject* obj) {
+    ImGui::PushID(static_cast<int>(obj->id()));
+    bool active = obj->activeSelf();
+    if (ImGui::Checkbox("##active", &active)) obj->SetActive(active);
+    ImGui::SameLine();
+    ImGuiTreeNodeFlags flags = obj->transform.childCount() == 0 ? ImGuiTreeNodeFlags_Leaf : 0;
+    if (!obj->activeInHierarchy()) ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0.55f, 0.55f, 0.55f, 1));
+    bool open = ImGui::TreeNodeEx("node", flags, "%s", obj->name.c_str());
+    if (!obj->activeInHierarchy()) ImGui::PopStyleColor();
+    if (ImGui::IsItemHovered()) {
+        ImGui::BeginTooltip();
+        for (auto& c : obj->components()) {
+            std::string_view n = c->TypeName();
+            ImGui::Text("%.*s%s", static_cast<int>(n.size()), n.data(), c->enabled() ? "" : " (disabled)");
+        }
+        ImGui::EndTooltip();
+    }
+    if (open) {
+        for (Transform* ch : obj->transform.children()) Tree(ch->gameObject());
+        ImGui::TreePop();
+    }
+    ImGui::PopID();
+}
+
+void DevPanel::Draw(Window* window) {
+    if (!visible_ || failed_ || !window || !window->ok()) return;
+    if (!ready_) {
+        ready_ = Init(window);
+        failed_ = !ready_;
+        if (!ready_) return;
+    }
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    ImGui::SetNextWindowPos(ImVec2(8, 8), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(380, 560), ImGuiCond_FirstUseEver);
+    if (ImGui::Begin("Developer (F1)", &visible_)) {
+        std::vector<float> t = FrameTimes();
+        float sum = 0, worst = 0;
+        for (float v : t) {
+            sum += v;
+            worst = std::max(worst, v);
+        }
+        float avg = t.empty() ? 0 : sum / static_cast<float>(t.size());
+        ImGui::Text("frame %.2f ms avg, %.2f ms worst, %.0f fps", avg, worst, avg > 0 ? 1000.0f / avg : 0.0f);
+        ImGui::PlotLines("##frames", t.data(), static_cast<int>(t.size()), 0, nullptr, 0.0f, std::max(20.0f, worst),
+                         ImVec2(-1, 70));
+        if (UiSystem* ui = UiSystem::Current())
+            ImGui::Text("interface: %d draw calls, %zu glyphs in %zu atlas pages", ui->drawCalls(),
+                        GlyphAtlas::Get().size(), GlyphAtlas::Get().pages().size());
+        ImGui::Text("screen %dx%d, time scale %.2f", Screen::width, Screen::height, Time::timeScale);
+        if (ImGui::CollapsingHeader("Scene", ImGuiTreeNodeFlags_DefaultOpen)) {
+            for (SceneObject* root : engine_.world().AllRoots()) Tree(root);
+        }
+        if (ImGui::CollapsingHeader("Stored values")) {
+            // Read again twice a second, not every frame.
+            if (++prefsAge_ > 30) {
+                prefsAge_ = 0;
+                prefs_.clear();
+                if (PreferenceStore* s = PreferenceStore::Current())
+                    for (auto& [k, v] : s->Snapshot()) prefs_.emplace_back(k, v);
+            }
+            if (ImGui::BeginTable("prefs", 2, ImGuiTableFlags_RowBg | ImGuiTableFlags_Borders)) {
+                for (auto& [k, v] : prefs_) {
+                    ImGui::TableNextRow();
+                    ImGui::TableSetColumnIndex(0);
+                    ImGui::TextUnformatted(k.c_str());
+                    ImGui::TableSetColumnIndex(1);
+                    if (const int* i = std::get_if<int>(&v)) ImGui::Text("%d", *i);
+                    else ImGui::TextUnformatted(std::get<std::string>(v).c_str());
+                }
+                ImGui::EndTable();
+            }
+        }
+    }
+    ImGui::End();
+    ImGui::Render();
+    GLboolean srgb = glIsEnabled(GL_FRAMEBUFFER_SRGB);
+    glDisable(GL_FRAMEBUFFER_SRGB);
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    if (srgb) glEnable(GL_FRAMEBUFFER_SRGB);
+}
+
+}  // namespace eng

@@ -1,0 +1,221 @@
+#include "engine/ui/Font.h"
+
+#include <stb_rect_pack.h>
+#include <stb_truetype.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/Log.h"
+#include "engine/scene/Resources.h"
+
+namespace eng {
+
+// ---- FontFace ---------------------------------------------------------------------------------
+
+FontFace::FontFace(std::string name, std::filesystem::path file, std::vector<unsigned char> data, int index)
+    : name_(std::move(name)), file_(std::move(file)), data_(std::move(data)), info_(std::make_unique<stbtt_fontinfo>()),
+      index_(index) {
+    int offset = stbtt_GetFontOffsetForIndex(data_.data(), 0);
+    if (offset < 0 || !stbtt_InitFont(info_.get(), data_.data(), offset)) return;
+    ok_ = true;
+    emScale_ = stbtt_ScaleForMappingEmToPixels(info_.get(), 1.0f);
+    int a = 0, d = 0, g = 0;
+    stbtt_GetFontVMetrics(info_.get(), &a, &d, &g);
+    ascent_ = static_cast<float>(a) * emScale_;
+    descent_ = static_cast<float>(d) * emScale_;
+    lineGap_ = static_cast<float>(g) * emScale_;
+    std::string lower = name_;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    bold_ = lower.find("bold") != std::string::npos;
+}
+
+FontFace::~FontFace() = default;
+
+int FontFace::Glyph(uint32_t cp) const { return ok_ ? stbtt_FindGlyphIndex(info_.get(), static_cast<int>(cp)) : 0; }
+
+float FontFace::Advance(int glyph) const {
+    int adv = 0, lsb = 0;
+    stbtt_GetGlyphHMetrics(info_.get(), glyph, &adv, &lsb);
+    return static_cast<float>(adv) * emScale_;
+}
+
+float FontFace::Kern(int left, int right) const {
+    return static_cast<float>(stbtt_GetGlyphKernAdvance(info_.get(), left, right)) * emScale_;
+}
+
+// ---- FontLibrary ------------------------------------------------------------------------------
+
+FontLibrary& FontLibrary::Get() {
+    static FontLibrary lib;
+    return lib;
+}
+
+bool FontLibrary::ValidName(std::string_view name) {
+    if (name.empty() || name.size() > 64) return false;
+    for (char c : name)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.')) return false;
+    return name.find("..") == std::string_view::npos;
+}
+
+std::vector<std::filesystem::path> FontLibrary::SearchDirs() const {
+    std::vector<std::filesystem::path> dirs;
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) dirs.push_back(exe.parent_path() / "fonts");
+#ifdef TWANG_FONT_DIR
+    dirs.emplace_back(TWANG_FONT_DIR);
+#endif
+    if (!Resources::Root().empty()) dirs.push_back(Resources::Root() / "fonts");
+    dirs.emplace_back("/usr/share/fonts/truetype/dejavu");
+    dirs.emplace_back("/usr/share/fonts/truetype/droid");
+    return dirs;
+}
+
+const FontFace* FontLibrary::Face(std::string_view name) {
+    std::string key(name);
+    if (auto it = byName_.find(key); it != byName_.end()) return it->second;
+    const FontFace* found = nullptr;
+    if (ValidName(name)) {
+        for (const auto& dir : SearchDirs()) {
+            std::filesystem::path file = dir / (key + ".ttf");
+            std::error_code ec;
+            if (!std::filesystem::is_regular_file(file, ec)) continue;
+            std::ifstream in(file, std::ios::binary);
+            std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            auto face = std::make_unique<FontFace>(key, file, std::move(bytes), static_cast<int>(faces_.size()));
+            if (!face->ok()) {
+                log::Error("font {} is not a readable TrueType file", file.string());
+                continue;
+            }
+            found = face.get();
+            faces_.push_back(std::move(face));
+            break;
+        }
+        if (!found) log::Error("font \"{}\" was not found (looked in the fonts folders and the system fonts)", key);
+    } else {
+        log::Error("font name \"{}\" is not a plain file name", key);
+    }
+    byName_[key] = found;
+    return found;
+}
+
+const FontFace* FontLibrary::BoldOf(const FontFace* face) {
+    if (!face) return nullptr;
+    if (face->bold()) return face;
+    std::string boldName = face->name() + "-Bold";
+    if (auto it = byName_.find(boldName); it != byName_.end()) return it->second;
+    // Quietly: a face without a bold sibling is drawn emboldened instead.
+    const FontFace* found = nullptr;
+    for (const auto& dir : SearchDirs()) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(dir / (boldName + ".ttf"), ec)) {
+            found = Face(boldName);
+            break;
+        }
+    }
+    byName_[boldName] = found;
+    return found;
+}
+
+GlyphRef FontLibrary::Resolve(const FontFace* primary, uint32_t cp) {
+    uint64_t key = (static_cast<uint64_t>(primary ? primary->index() + 1 : 0) << 32) | cp;
+    if (auto it = resolved_.find(key); it != resolved_.end()) return it->second;
+    GlyphRef r;
+    const FontFace* chain[3] = {primary, Face(kRegular), Face(kFallback)};
+    for (const FontFace* f : chain) {
+        if (!f) continue;
+        if (int g = f->Glyph(cp)) {
+            r = {f, g, true};
+            break;
+        }
+    }
+    if (!r.found) {
+        r.face = primary ? primary : chain[1];
+        r.glyph = 0;
+    }
+    resolved_[key] = r;
+    return r;
+}
+
+// ---- GlyphAtlas -------------------------------------------------------------------------------
+
+GlyphAtlas& GlyphAtlas::Get() {
+    static GlyphAtlas atlas;
+    return atlas;
+}
+
+namespace {
+struct Packer {
+    stbrp_context ctx;
+    std::vector<stbrp_node> nodes;
+};
+}  // namespace
+
+bool GlyphAtlas::Place(int w, int h, int& page, int& x, int& y) {
+    if (w > kPageSize || h > kPageSize) return false;
+    auto tryPage = [&](int p) {
+        auto* pk = static_cast<Packer*>(pages_[p].packer.get());
+        stbrp_rect r{};
+        r.w = w + 1;  // a pixel of gap keeps filtering from bleeding between neighbours
+        r.h = h + 1;
+        if (!stbrp_pack_rects(&pk->ctx, &r, 1) || !r.was_packed) return false;
+        page = p;
+        x = r.x;
+        y = r.y;
+        return true;
+    };
+    if (!pages_.empty() && tryPage(static_cast<int>(pages_.size()) - 1)) return true;
+    Page pg;
+    pg.pixels.assign(static_cast<size_t>(kPageSize) * kPageSize, 0);
+    auto pk = std::make_shared<Packer>();
+    pk->nodes.resize(kPageSize);
+    stbrp_init_target(&pk->ctx, kPageSize, kPageSize, pk->nodes.data(), kPageSize);
+    pg.packer = pk;
+    pages_.push_back(std::move(pg));
+    return tryPage(static_cast<int>(pages_.size()) - 1);
+}
+
+const AtlasGlyph& GlyphAtlas::Glyph(const FontFace* face, int glyph) {
+    uint64_t key = (static_cast<uint64_t>(face->index()) << 32) | static_cast<uint32_t>(glyph);
+    if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
+    AtlasGlyph g;
+    int w = 0, h = 0, xoff = 0, yoff = 0;
+    float scale = stbtt_ScaleForMappingEmToPixels(face->info(), static_cast<float>(kBaseSize));
+    unsigned char* sdf = stbtt_GetGlyphSDF(face->info(), scale, glyph, kSpread, 128, 128.0f / kSpread, &w, &h, &xoff, &yoff);
+    ++rasterised_;
+    int page = 0, px = 0, py = 0;
+    if (sdf && w > 0 && h > 0 && Place(w, h, page, px, py)) {
+        Page& pg = pages_[page];
+        for (int row = 0; row < h; ++row)
+            std::memcpy(&pg.pixels[static_cast<size_t>(py + row) * kPageSize + px], sdf + static_cast<size_t>(row) * w, w);
+        if (pg.dirtyX1 <= pg.dirtyX0) {
+            pg.dirtyX0 = px;
+            pg.dirtyY0 = py;
+            pg.dirtyX1 = px + w;
+            pg.dirtyY1 = py + h;
+        } else {
+            pg.dirtyX0 = std::min(pg.dirtyX0, px);
+            pg.dirtyY0 = std::min(pg.dirtyY0, py);
+            pg.dirtyX1 = std::max(pg.dirtyX1, px + w);
+            pg.dirtyY1 = std::max(pg.dirtyY1, py + h);
+        }
+        const float inv = 1.0f / kPageSize, em = 1.0f / kBaseSize;
+        g.page = page;
+        g.u0 = px * inv;
+        g.v0 = py * inv;
+        g.u1 = (px + w) * inv;
+        g.v1 = (py + h) * inv;
+        g.x0 = xoff * em;
+        g.x1 = (xoff + w) * em;
+        g.y0 = -(yoff + h) * em;  // bottom (the bitmap's y grows downwards)
+        g.y1 = -yoff * em;        // top
+    }
+    if (sdf) stbtt_FreeSDF(sdf, nullptr);
+    return glyphs_.emplace(key, g).first->second;
+}
+
+}  // namespace eng

@@ -1,0 +1,129 @@
+#pragma once
+// Fonts for interface text: TrueType faces read with stb_truetype, a fallback chain so any
+// string finds its glyphs (the Latin face, then the regular face, then a CJK face), and a glyph
+// atlas of signed distance fields filled on demand.
+//
+// Font files are looked up by name ("DejaVuSans" -> DejaVuSans.ttf) in, in order: the fonts/
+// folder next to the program (the build copies them there), the build's font folder, the asset
+// folder's fonts/, and the system's DejaVu and Droid folders. Names are plain file stems; a name
+// with a path in it is refused.
+//
+// Every glyph is rasterised once, as a distance field at one base size, and drawn at any size,
+// with an outline or a soft shadow, from that one entry. Measuring and laying out text needs no
+// atlas and no GL.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+struct stbtt_fontinfo;
+
+namespace eng {
+
+class FontFace {
+public:
+    FontFace(std::string name, std::filesystem::path file, std::vector<unsigned char> data, int index);
+    ~FontFace();
+    FontFace(const FontFace&) = delete;
+    FontFace& operator=(const FontFace&) = delete;
+    bool ok() const { return ok_; }
+
+    const std::string& name() const { return name_; }
+    const std::filesystem::path& file() const { return file_; }
+    int index() const { return index_; }
+    bool bold() const { return bold_; }
+
+    // Metrics in ems (1 = the font size); descent is negative.
+    float ascent() const { return ascent_; }
+    float descent() const { return descent_; }
+    float lineGap() const { return lineGap_; }
+    // 0 when the face has no glyph for the code point.
+    int Glyph(uint32_t codepoint) const;
+    float Advance(int glyph) const;
+    float Kern(int left, int right) const;
+    const stbtt_fontinfo* info() const { return info_.get(); }
+    float emScale() const { return emScale_; }  // font units to ems
+
+private:
+    std::string name_;
+    std::filesystem::path file_;
+    std::vector<unsigned char> data_;
+    std::unique_ptr<stbtt_fontinfo> info_;
+    int index_;
+    bool ok_ = false;
+    bool bold_ = false;
+    float ascent_ = 0.8f, descent_ = -0.2f, lineGap_ = 0;
+    float emScale_ = 0;
+};
+
+struct GlyphRef {
+    const FontFace* face = nullptr;
+    int glyph = 0;
+    bool found = false;  // false: no face has it and the primary face's missing-glyph box stands in
+};
+
+class FontLibrary {
+public:
+    static constexpr const char* kRegular = "DejaVuSans";
+    static constexpr const char* kBold = "DejaVuSans-Bold";
+    static constexpr const char* kFallback = "DroidSansFallbackFull";
+
+    static FontLibrary& Get();
+    // Folders searched for font files, in order.
+    std::vector<std::filesystem::path> SearchDirs() const;
+    // Loaded on first use; null (with one log line per name) when no folder has it.
+    const FontFace* Face(std::string_view name);
+    // The bold sibling of a face ("X" -> "X-Bold"), or null.
+    const FontFace* BoldOf(const FontFace* face);
+    // Where a code point's glyph comes from: `primary`, then the regular face, then the CJK face.
+    GlyphRef Resolve(const FontFace* primary, uint32_t codepoint);
+    // True when the file name is a plain stem that may be looked up.
+    static bool ValidName(std::string_view name);
+
+private:
+    std::vector<std::unique_ptr<FontFace>> faces_;
+    std::unordered_map<std::string, const FontFace*> byName_;  // null: looked for, not found
+    std::unordered_map<uint64_t, GlyphRef> resolved_;
+};
+
+// One glyph in the atlas. Quad corners are relative to the pen on the baseline, in ems, y up.
+struct AtlasGlyph {
+    int page = -1;      // -1: nothing to draw (a space)
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+class GlyphAtlas {
+public:
+    static constexpr int kPageSize = 2048;
+    static constexpr int kBaseSize = 48;   // pixels per em of the stored fields
+    static constexpr int kSpread = 8;      // pixels of distance either side of the edge
+    // Distance-field value units per em of distance (the field is 0.5 at the edge).
+    static constexpr float kFieldPerEm = (128.0f / kSpread) * kBaseSize / 255.0f;
+
+    struct Page {
+        std::vector<uint8_t> pixels;       // R8, kPageSize^2
+        int dirtyX0 = 0, dirtyY0 = 0, dirtyX1 = 0, dirtyY1 = 0;  // empty when x1 <= x0
+        uint32_t texture = 0;              // the renderer's copy
+        std::shared_ptr<void> packer;
+    };
+
+    static GlyphAtlas& Get();
+    // Rasterises the glyph into the atlas on first use.
+    const AtlasGlyph& Glyph(const FontFace* face, int glyph);
+    std::vector<Page>& pages() { return pages_; }
+    // Glyphs rasterised so far (a warm screen adds none).
+    size_t rasterised() const { return rasterised_; }
+    size_t size() const { return glyphs_.size(); }
+
+private:
+    bool Place(int w, int h, int& page, int& x, int& y);
+    std::unordered_map<uint64_t, AtlasGlyph> glyphs_;
+    std::vector<Page> pages_;
+    size_t rasterised_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,301 @@
+#include "engine/ui/UiRenderer.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <cstddef>
+
+#include "engine/core/Log.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/UiMesh.h"
+
+namespace eng {
+
+namespace {
+
+// Kept to the GLSL ES 3.0 subset; only the version line differs between desktop and phone.
+const char* kVertex = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aShade;
+layout(location = 4) in vec4 aParams;
+layout(location = 5) in vec4 aClip;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+flat out float vShade;
+out vec4 vParams;
+flat out vec4 vClip;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vShade = aShade;
+    vParams = aParams;
+    vClip = aClip;
+    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kFragment = R"(
+precision mediump float;
+uniform sampler2D uSprite;
+uniform sampler2D uFont;
+in vec2 vUv;
+in vec4 vColor;
+flat in float vShade;
+in vec4 vParams;
+flat in vec4 vClip;
+out vec4 fragColor;
+
+// Coverage of a signed distance with anti-aliasing over `aa` and an extra blur of `soft`.
+float Cover(float dist, float aa, float soft) {
+    float w = max(aa, soft);
+    return clamp(0.5 - dist / w, 0.0, 1.0);
+}
+
+void main() {
+    if (gl_FragCoord.x < vClip.x || gl_FragCoord.y < vClip.y || gl_FragCoord.x > vClip.z || gl_FragCoord.y > vClip.w)
+        discard;
+    // Everything is evaluated outside the branches: derivatives need uniform control flow.
+    vec4 tex = texture(uSprite, vUv);
+    float field = texture(uFont, vUv).r;
+    float fieldAa = max(fwidth(field), 1e-4) * 0.75;
+    vec2 q = abs(vUv) - vParams.xy + vec2(vParams.z);
+    float boxDist = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vParams.z;
+    vec2 e = vUv / max(vParams.xy, vec2(1e-4));
+    float ellDist = (length(e) - 1.0) * min(vParams.x, vParams.y);
+    float boxAa = max(fwidth(boxDist), 1e-4);
+    float ellAa = max(fwidth(ellDist), 1e-4);
+
+    int shade = int(vShade + 0.5);
+    vec4 c = vColor;
+    if (shade == 1) {
+        c *= tex;
+    } else if (shade == 2) {
+        float w = max(fieldAa, vParams.y);
+        c *= smoothstep(vParams.x - w, vParams.x + w, field);
+    } else if (shade == 3) {
+        c *= Cover(boxDist, boxAa, vParams.w);
+    } else if (shade == 4) {
+        c *= Cover(ellDist, ellAa, vParams.w);
+    }
+    fragColor = c;
+}
+)";
+
+uint32_t Compile(GLenum type, const char* body) {
+    bool es = epoxy_is_desktop_gl() == 0;
+    const char* header = es ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
+    const char* parts[2] = {header, body};
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 2, parts, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char logText[2048];
+        glGetShaderInfoLog(s, sizeof logText, nullptr, logText);
+        log::Error("interface shader: {}", logText);
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+bool HaveContext() { return SDL_GL_GetCurrentContext() != nullptr; }
+
+void ReleaseTexture(uint32_t tex) {
+    if (HaveContext()) {
+        GLuint t = tex;
+        glDeleteTextures(1, &t);
+    }
+}
+
+}  // namespace
+
+UiRenderer::~UiRenderer() {
+    Sprite::SetTextureReleaser(nullptr);
+    for (auto& page : GlyphAtlas::Get().pages()) page.texture = 0;
+    if (!program_ || !HaveContext()) return;
+    glDeleteProgram(program_);
+    GLuint bufs[2] = {vbo_, ibo_};
+    glDeleteBuffers(2, bufs);
+    GLuint vao = vao_;
+    glDeleteVertexArrays(1, &vao);
+    GLuint w = white_;
+    glDeleteTextures(1, &w);
+}
+
+bool UiRenderer::Init() {
+    GLuint vs = Compile(GL_VERTEX_SHADER, kVertex), fs = Compile(GL_FRAGMENT_SHADER, kFragment);
+    if (!vs || !fs) return false;
+    GLuint p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glLinkProgram(p);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char logText[2048];
+        glGetProgramInfoLog(p, sizeof logText, nullptr, logText);
+        log::Error("interface shader: {}", logText);
+        glDeleteProgram(p);
+        return false;
+    }
+    program_ = p;
+    uScreen_ = glGetUniformLocation(p, "uScreen");
+    uSprite_ = glGetUniformLocation(p, "uSprite");
+    uFont_ = glGetUniformLocation(p, "uFont");
+
+    GLuint vao = 0, bufs[2] = {0, 0};
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(2, bufs);
+    vao_ = vao;
+    vbo_ = bufs[0];
+    ibo_ = bufs[1];
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    const GLsizei stride = sizeof(UiVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(UiVertex, rgba)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, shade)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, params)));
+    glEnableVertexAttribArray(5);
+    glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, clip)));
+    glBindVertexArray(0);
+
+    GLuint w = 0;
+    glGenTextures(1, &w);
+    white_ = w;
+    const uint8_t px[4] = {255, 255, 255, 255};
+    glBindTexture(GL_TEXTURE_2D, white_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    Sprite::SetTextureReleaser(&ReleaseTexture);
+    return true;
+}
+
+uint32_t UiRenderer::SpriteTexture(const void* sp) {
+    const auto* s = static_cast<const Sprite*>(sp);
+    if (!s || s->kind != Sprite::Kind::Texture || s->pixels.empty()) return white_;
+    if (s->texture) return s->texture;
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, s->width, s->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, s->pixels.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    s->texture = t;
+    return t;
+}
+
+void UiRenderer::UploadAtlas() {
+    const int size = GlyphAtlas::kPageSize;
+    for (auto& page : GlyphAtlas::Get().pages()) {
+        bool fresh = page.texture == 0;
+        if (fresh) {
+            GLuint t = 0;
+            glGenTextures(1, &t);
+            page.texture = t;
+            glBindTexture(GL_TEXTURE_2D, t);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        } else if (page.dirtyX1 <= page.dirtyX0) {
+            continue;
+        }
+        glBindTexture(GL_TEXTURE_2D, page.texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        if (fresh) {
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size, size, 0, GL_RED, GL_UNSIGNED_BYTE, page.pixels.data());
+        } else {
+            // Only the rows and columns that got new glyphs.
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, size);
+            const uint8_t* at = page.pixels.data() + static_cast<size_t>(page.dirtyY0) * size + page.dirtyX0;
+            glTexSubImage2D(GL_TEXTURE_2D, 0, page.dirtyX0, page.dirtyY0, page.dirtyX1 - page.dirtyX0,
+                            page.dirtyY1 - page.dirtyY0, GL_RED, GL_UNSIGNED_BYTE, at);
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        }
+        page.dirtyX0 = page.dirtyY0 = page.dirtyX1 = page.dirtyY1 = 0;
+    }
+}
+
+void UiRenderer::Draw(const UiMesh& mesh, int w, int h) {
+    drawCalls_ = 0;
+    if (!program_ || mesh.indices.empty() || w <= 0 || h <= 0) return;
+    UploadAtlas();
+
+    // The interface blends in display space, the way its colours were picked.
+    GLboolean srgb = glIsEnabled(GL_FRAMEBUFFER_SRGB), depth = glIsEnabled(GL_DEPTH_TEST),
+              cull = glIsEnabled(GL_CULL_FACE), blend = glIsEnabled(GL_BLEND), scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_FRAMEBUFFER_SRGB);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glViewport(0, 0, w, h);
+
+    glUseProgram(program_);
+    glUniform2f(uScreen_, static_cast<float>(w), static_cast<float>(h));
+    glUniform1i(uSprite_, 0);
+    glUniform1i(uFont_, 1);
+    glBindVertexArray(vao_);
+
+    size_t vb = mesh.vertices.size() * sizeof(UiVertex), ib = mesh.indices.size() * sizeof(uint32_t);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    if (vb > vboBytes_) {
+        vboBytes_ = vb + vb / 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboBytes_), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vb), mesh.vertices.data());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    if (ib > iboBytes_) {
+        iboBytes_ = ib + ib / 2;
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(iboBytes_), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ib), mesh.indices.data());
+
+    auto& pages = GlyphAtlas::Get().pages();
+    for (const UiBatch& b : mesh.batches) {
+        if (b.indexCount == 0) continue;
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, SpriteTexture(b.sprite));
+        glActiveTexture(GL_TEXTURE1);
+        GLuint font = (b.fontPage >= 0 && b.fontPage < static_cast<int>(pages.size())) ? pages[b.fontPage].texture : white_;
+        glBindTexture(GL_TEXTURE_2D, font);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<uintptr_t>(b.firstIndex) * sizeof(uint32_t)));
+        ++drawCalls_;
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(0);
+    glUseProgram(0);
+
+    if (srgb) glEnable(GL_FRAMEBUFFER_SRGB);
+    if (depth) glEnable(GL_DEPTH_TEST);
+    if (cull) glEnable(GL_CULL_FACE);
+    if (scissor) glEnable(GL_SCISSOR_TEST);
+    if (!blend) glDisable(GL_BLEND);
+}
+
+}  // namespace eng
