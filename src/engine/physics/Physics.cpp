@@ -1,0 +1,212 @@
+#include "engine/physics/Physics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/PhysicsScene.h"
+
+namespace eng {
+
+namespace detail {
+
+namespace {
+uint32_t gLayerRows[32] = {
+    ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u,
+    ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u,
+};
+uint32_t gLayerRevision = 1;
+}  // namespace
+
+uint32_t LayerRow(int layer) { return layer >= 0 && layer < 32 ? gLayerRows[layer] : 0u; }
+uint32_t LayerMatrixRevision() { return gLayerRevision; }
+
+}  // namespace detail
+
+namespace {
+
+using detail::Cast;
+using detail::PhysicsScene;
+using detail::QueryHit;
+using detail::ToBt;
+
+bool HitTriggers(QueryTriggerInteraction q) {
+    return q == QueryTriggerInteraction::Default ? Physics::queriesHitTriggers : q == QueryTriggerInteraction::Collide;
+}
+
+// The scene, synced for a query; null without a physics world.
+PhysicsScene* Ready() {
+    PhysicsScene* s = PhysicsScene::Current();
+    if (s && Physics::autoSyncTransforms) s->Sync();
+    return s;
+}
+
+// Fills a cast from the public arguments; false for a cast that cannot hit anything.
+bool MakeCast(PhysicsScene& scene, Cast& c, Vec3 origin, Vec3 direction, float maxDistance) {
+    float l = direction.Length();
+    if (!(l > 1e-8f) || !(maxDistance >= 0) || std::isnan(maxDistance)) return false;
+    c.from = ToBt(origin);
+    c.dir = ToBt(direction / l);
+    c.length = scene.ClampLength(c.from, c.dir, maxDistance);
+    return true;
+}
+
+thread_local std::vector<QueryHit> tHits;
+
+int Collect(std::vector<RaycastHit>& out) {
+    out.clear();
+    out.reserve(tHits.size());
+    for (const QueryHit& h : tHits) out.push_back(PhysicsScene::ToHit(h));
+    return static_cast<int>(out.size());
+}
+
+}  // namespace
+
+bool Physics::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, int layerMask,
+                      QueryTriggerInteraction triggers) {
+    PhysicsScene* scene = Ready();
+    Cast c;
+    if (!scene || !MakeCast(*scene, c, origin, direction, maxDistance)) return false;
+    QueryHit h;
+    if (!scene->CastClosest(c, layerMask, HitTriggers(triggers), h)) return false;
+    hit = PhysicsScene::ToHit(h);
+    return true;
+}
+
+bool Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
+    RaycastHit hit;
+    return Raycast(origin, direction, hit, maxDistance, layerMask, triggers);
+}
+
+int Physics::RaycastAll(Vec3 origin, Vec3 direction, std::vector<RaycastHit>& out, float maxDistance, int layerMask,
+                        QueryTriggerInteraction triggers) {
+    out.clear();
+    PhysicsScene* scene = Ready();
+    Cast c;
+    if (!scene || !MakeCast(*scene, c, origin, direction, maxDistance)) return 0;
+    scene->CastAll(c, layerMask, HitTriggers(triggers), tHits);
+    return Collect(out);
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, int layerMask,
+                                            QueryTriggerInteraction triggers) {
+    std::vector<RaycastHit> out;
+    RaycastAll(origin, direction, out, maxDistance, layerMask, triggers);
+    return out;
+}
+
+int Physics::BoxCastAll(Vec3 center, Vec3 halfExtents, Vec3 direction, std::vector<RaycastHit>& out, Quat orientation,
+                        float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
+    out.clear();
+    PhysicsScene* scene = Ready();
+    Cast c;
+    if (!scene || !MakeCast(*scene, c, center, direction, maxDistance)) return 0;
+    c.shape = Cast::Shape::Box;
+    c.halfExtents = btVector3(std::max(std::fabs(halfExtents.x), 1e-5f), std::max(std::fabs(halfExtents.y), 1e-5f),
+                              std::max(std::fabs(halfExtents.z), 1e-5f));
+    c.rotation = ToBt(orientation.Normalized());
+    scene->CastAll(c, layerMask, HitTriggers(triggers), tHits);
+    return Collect(out);
+}
+
+std::vector<RaycastHit> Physics::BoxCastAll(Vec3 center, Vec3 halfExtents, Vec3 direction, Quat orientation,
+                                            float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
+    std::vector<RaycastHit> out;
+    BoxCastAll(center, halfExtents, direction, out, orientation, maxDistance, layerMask, triggers);
+    return out;
+}
+
+bool Physics::BoxCast(Vec3 center, Vec3 halfExtents, Vec3 direction, RaycastHit& hit, Quat orientation, float maxDistance,
+                      int layerMask, QueryTriggerInteraction triggers) {
+    thread_local std::vector<RaycastHit> hits;
+    if (BoxCastAll(center, halfExtents, direction, hits, orientation, maxDistance, layerMask, triggers) == 0) return false;
+    hit = hits.front();
+    return true;
+}
+
+std::vector<RaycastHit> Physics::SphereCastAll(Vec3 origin, float radius, Vec3 direction, float maxDistance,
+                                               int layerMask, QueryTriggerInteraction triggers) {
+    std::vector<RaycastHit> out;
+    PhysicsScene* scene = Ready();
+    Cast c;
+    if (!scene || !MakeCast(*scene, c, origin, direction, maxDistance)) return out;
+    c.shape = Cast::Shape::Sphere;
+    c.radius = std::max(std::fabs(radius), 1e-5f);
+    scene->CastAll(c, layerMask, HitTriggers(triggers), tHits);
+    Collect(out);
+    return out;
+}
+
+bool Physics::SphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit, float maxDistance, int layerMask,
+                         QueryTriggerInteraction triggers) {
+    PhysicsScene* scene = Ready();
+    Cast c;
+    if (!scene || !MakeCast(*scene, c, origin, direction, maxDistance)) return false;
+    c.shape = Cast::Shape::Sphere;
+    c.radius = std::max(std::fabs(radius), 1e-5f);
+    QueryHit h;
+    if (!scene->CastClosest(c, layerMask, HitTriggers(triggers), h)) return false;
+    hit = PhysicsScene::ToHit(h);
+    return true;
+}
+
+std::vector<Collider*> Physics::OverlapSphere(Vec3 center, float radius, int layerMask, QueryTriggerInteraction triggers) {
+    std::vector<Collider*> out;
+    PhysicsScene* scene = Ready();
+    if (!scene) return out;
+    Cast c;
+    c.shape = Cast::Shape::Sphere;
+    c.from = ToBt(center);
+    c.radius = std::max(std::fabs(radius), 0.0f);
+    std::vector<detail::ColliderState*> found;
+    scene->Overlap(c, layerMask, HitTriggers(triggers), found);
+    for (auto* s : found) out.push_back(s->collider);
+    return out;
+}
+
+std::vector<Collider*> Physics::OverlapBox(Vec3 center, Vec3 halfExtents, Quat orientation, int layerMask,
+                                           QueryTriggerInteraction triggers) {
+    std::vector<Collider*> out;
+    PhysicsScene* scene = Ready();
+    if (!scene) return out;
+    Cast c;
+    c.shape = Cast::Shape::Box;
+    c.from = ToBt(center);
+    c.halfExtents = btVector3(std::max(std::fabs(halfExtents.x), 1e-5f), std::max(std::fabs(halfExtents.y), 1e-5f),
+                              std::max(std::fabs(halfExtents.z), 1e-5f));
+    c.rotation = ToBt(orientation.Normalized());
+    std::vector<detail::ColliderState*> found;
+    scene->Overlap(c, layerMask, HitTriggers(triggers), found);
+    for (auto* s : found) out.push_back(s->collider);
+    return out;
+}
+
+void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || a >= 32 || b < 0 || b >= 32) return;
+    uint32_t beforeA = detail::gLayerRows[a], beforeB = detail::gLayerRows[b];
+    if (ignore) {
+        detail::gLayerRows[a] &= ~(1u << b);
+        detail::gLayerRows[b] &= ~(1u << a);
+    } else {
+        detail::gLayerRows[a] |= 1u << b;
+        detail::gLayerRows[b] |= 1u << a;
+    }
+    if (beforeA != detail::gLayerRows[a] || beforeB != detail::gLayerRows[b]) ++detail::gLayerRevision;
+}
+
+bool Physics::GetIgnoreLayerCollision(int a, int b) {
+    if (a < 0 || a >= 32 || b < 0 || b >= 32) return false;
+    return (detail::gLayerRows[a] & (1u << b)) == 0;
+}
+
+void Physics::ResetLayerCollisions() {
+    for (uint32_t& r : detail::gLayerRows) r = ~0u;
+    ++detail::gLayerRevision;
+}
+
+void Physics::SyncTransforms() {
+    if (PhysicsScene* s = PhysicsScene::Current()) s->Sync();
+}
+
+bool Physics::available() { return PhysicsScene::Current() != nullptr; }
+
+}  // namespace eng

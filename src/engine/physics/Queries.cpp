@@ -1,0 +1,584 @@
+// Ray, sphere and box casts and overlap tests against the colliders of the scene.
+//
+// The broadphase finds the colliders near the cast; each is then tested on its own. Boxes,
+// spheres and capsules are solved in closed form (the common case, and exact); hulls and
+// triangle meshes go through Bullet's per-object ray and convex casts. Testing each collider on
+// its own is what gives every hit of a multi-hit cast, not only the nearest.
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
+#include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
+#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/PhysicsScene.h"
+
+namespace eng::detail {
+
+namespace {
+
+constexpr float kEps = 1e-7f;
+
+ProxyInfo* InfoOf(const btCollisionObject* o) { return o ? static_cast<ProxyInfo*>(o->getUserPointer()) : nullptr; }
+
+struct RayGather final : btBroadphaseRayCallback {
+    std::vector<const btCollisionObject*>* out;
+    bool process(const btBroadphaseProxy* p) override {
+        out->push_back(static_cast<const btCollisionObject*>(p->m_clientObject));
+        return true;
+    }
+};
+
+struct AabbGather final : btBroadphaseAabbCallback {
+    std::vector<const btCollisionObject*>* out;
+    bool process(const btBroadphaseProxy* p) override {
+        out->push_back(static_cast<const btCollisionObject*>(p->m_clientObject));
+        return true;
+    }
+};
+
+// The query box keeps a tiny margin (inside the box, so its faces stay where they are).
+float CastMargin(const btVector3& he) {
+    float m = std::min(he.x(), std::min(he.y(), he.z()));
+    return std::max(1e-5f, std::min(0.001f, m * 0.25f));
+}
+
+btVector3 AbsRotatedExtents(const btMatrix3x3& basis, const btVector3& he) {
+    btMatrix3x3 a = basis.absolute();
+    return btVector3(a[0].dot(he), a[1].dot(he), a[2].dot(he));
+}
+
+// Ray against an axis-aligned box around the origin; t of entry and the entry face's normal.
+bool RaySlab(const btVector3& o, const btVector3& d, const btVector3& he, float maxT, float& t, btVector3& n) {
+    float tmin = -BT_LARGE_FLOAT, tmax = BT_LARGE_FLOAT;
+    int axis = -1;
+    float sign = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(d[i]) < kEps) {
+            if (std::fabs(o[i]) > he[i]) return false;
+            continue;
+        }
+        float inv = 1.0f / d[i];
+        float t1 = (-he[i] - o[i]) * inv, t2 = (he[i] - o[i]) * inv;
+        float s = -1;
+        if (t1 > t2) { std::swap(t1, t2); s = 1; }
+        if (t1 > tmin) { tmin = t1; axis = i; sign = s; }
+        tmax = std::min(tmax, t2);
+        if (tmin > tmax) return false;
+    }
+    if (axis < 0 || tmin < 0 || tmin > maxT) return false;  // inside, behind, or too far
+    t = tmin;
+    n.setZero();
+    n[axis] = sign;
+    return true;
+}
+
+// Ray against a sphere; no hit when the ray starts inside.
+bool RaySphere(const btVector3& o, const btVector3& d, const btVector3& c, float r, float maxT, float& t, btVector3& n) {
+    btVector3 m = o - c;
+    float b = m.dot(d);
+    float cc = m.length2() - r * r;
+    if (cc <= 0 || b > 0) return false;
+    float disc = b * b - cc;
+    if (disc < 0) return false;
+    t = -b - std::sqrt(disc);
+    if (t < 0 || t > maxT) return false;
+    n = (o + d * t - c) / r;
+    return true;
+}
+
+btVector3 ClosestOnSegment(const btVector3& p, const btVector3& a, const btVector3& b) {
+    btVector3 ab = b - a;
+    float l2 = ab.length2();
+    float u = l2 > kEps ? Clamp01((p - a).dot(ab) / l2) : 0.0f;
+    return a + ab * u;
+}
+
+// Ray against a capsule (segment a-b, radius r); no hit when the ray starts inside.
+bool RayCapsule(const btVector3& o, const btVector3& d, const btVector3& a, const btVector3& b, float r, float maxT,
+                float& t, btVector3& n) {
+    if ((o - ClosestOnSegment(o, a, b)).length2() <= r * r) return false;
+    float best = BT_LARGE_FLOAT;
+    btVector3 bestN;
+    btVector3 ba = b - a, oa = o - a;
+    float baba = ba.dot(ba), bard = ba.dot(d), baoa = ba.dot(oa), rdoa = d.dot(oa), oaoa = oa.dot(oa);
+    float qa = baba - bard * bard;
+    if (qa > kEps && baba > kEps) {
+        float qb = baba * rdoa - baoa * bard;
+        float qc = baba * oaoa - baoa * baoa - r * r * baba;
+        float h = qb * qb - qa * qc;
+        if (h >= 0) {
+            float tc = (-qb - std::sqrt(h)) / qa;
+            float y = baoa + tc * bard;
+            if (tc >= 0 && y > 0 && y < baba) {
+                best = tc;
+                bestN = (oa + d * tc - ba * (y / baba)) / r;
+            }
+        }
+    }
+    float ts;
+    btVector3 ns;
+    if (RaySphere(o, d, a, r, maxT, ts, ns) && ts < best) { best = ts; bestN = ns; }
+    if (RaySphere(o, d, b, r, maxT, ts, ns) && ts < best) { best = ts; bestN = ns; }
+    if (best > maxT) return false;
+    t = best;
+    n = bestN;
+    return true;
+}
+
+struct Obb {
+    btVector3 c;
+    btVector3 u[3];
+    btVector3 e;
+};
+
+Obb MakeObb(const btTransform& t, const btVector3& he) {
+    Obb o;
+    o.c = t.getOrigin();
+    const btMatrix3x3& m = t.getBasis();
+    for (int i = 0; i < 3; ++i) o.u[i] = m.getColumn(i);
+    o.e = he;
+    return o;
+}
+
+// Box A moving by dir * t for t in [0, maxT] against static box B, by separating axes: on each
+// axis the projections overlap during one interval of t; the boxes touch where all intervals
+// meet. Entry before 0 means they overlap at the start.
+bool SweepObb(const Obb& A, const btVector3& dir, float maxT, const Obb& B, float& tHit, btVector3& normal,
+              bool& startOverlap) {
+    float tEnter = -BT_LARGE_FLOAT, tExit = BT_LARGE_FLOAT;
+    btVector3 nEnter(0, 0, 0);
+    btVector3 d = B.c - A.c;
+    auto axis = [&](btVector3 n) -> bool {
+        float l2 = n.length2();
+        if (l2 < 1e-8f) return true;  // parallel edges: the face axes decide
+        n /= std::sqrt(l2);
+        float rA = A.e[0] * std::fabs(A.u[0].dot(n)) + A.e[1] * std::fabs(A.u[1].dot(n)) + A.e[2] * std::fabs(A.u[2].dot(n));
+        float rB = B.e[0] * std::fabs(B.u[0].dot(n)) + B.e[1] * std::fabs(B.u[1].dot(n)) + B.e[2] * std::fabs(B.u[2].dot(n));
+        float R = rA + rB;
+        float s = d.dot(n);
+        float v = dir.dot(n);
+        if (std::fabs(v) < kEps) return std::fabs(s) <= R;
+        float t0 = (s - R) / v, t1 = (s + R) / v;
+        if (t0 > t1) std::swap(t0, t1);
+        if (t0 > tEnter) {
+            tEnter = t0;
+            nEnter = v > 0 ? -n : n;
+        }
+        tExit = std::min(tExit, t1);
+        return tEnter <= tExit;
+    };
+    for (int i = 0; i < 3; ++i)
+        if (!axis(A.u[i])) return false;
+    for (int i = 0; i < 3; ++i)
+        if (!axis(B.u[i])) return false;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            if (!axis(A.u[i].cross(B.u[j]))) return false;
+    if (tExit < 0 || tEnter > maxT) return false;
+    startOverlap = tEnter <= 0;
+    tHit = startOverlap ? 0.0f : tEnter;
+    normal = nEnter;
+    return true;
+}
+
+btVector3 ClampIntoBox(const btVector3& p, const btTransform& world, const btVector3& he) {
+    btVector3 l = world.invXform(p);
+    l.setValue(Clamp(l.x(), -he.x(), he.x()), Clamp(l.y(), -he.y(), he.y()), Clamp(l.z(), -he.z(), he.z()));
+    return world * l;
+}
+
+void CapsuleEnds(const ColliderState& s, btVector3& a, btVector3& b) {
+    btVector3 axis = s.world.getBasis().getColumn(s.axis) * s.halfHeight;
+    a = s.world.getOrigin() - axis;
+    b = s.world.getOrigin() + axis;
+}
+
+// Signed distance between two convex shapes and the point on B nearest A (deepest when they
+// overlap).
+bool Gjk(const btConvexShape* a, const btTransform& ta, const btConvexShape* b, const btTransform& tb, float& dist,
+         btVector3& pointOnB) {
+    btVoronoiSimplexSolver simplex;
+    btGjkEpaPenetrationDepthSolver epa;
+    btGjkPairDetector gjk(a, b, &simplex, &epa);
+    btGjkPairDetector::ClosestPointInput in;
+    in.m_transformA = ta;
+    in.m_transformB = tb;
+    btPointCollector out;
+    gjk.getClosestPoints(in, out, nullptr);
+    if (!out.m_hasResult) return false;
+    dist = out.m_distance;
+    pointOnB = out.m_pointInWorld;
+    return true;
+}
+
+struct OneRay final : btCollisionWorld::RayResultCallback {
+    btMatrix3x3 basis;
+    btVector3 normal{0, 0, 0};
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        if (r.m_hitFraction <= m_closestHitFraction) {
+            m_closestHitFraction = r.m_hitFraction;
+            m_collisionObject = r.m_collisionObject;
+            normal = normalInWorldSpace ? r.m_hitNormalLocal : basis * r.m_hitNormalLocal;
+        }
+        return m_closestHitFraction;
+    }
+};
+
+struct OneSweep final : btCollisionWorld::ConvexResultCallback {
+    btMatrix3x3 basis;
+    bool hit = false;
+    btVector3 normal{0, 0, 0}, point{0, 0, 0};
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        if (r.m_hitFraction <= m_closestHitFraction) {
+            m_closestHitFraction = r.m_hitFraction;
+            hit = true;
+            normal = normalInWorldSpace ? r.m_hitNormalLocal : basis * r.m_hitNormalLocal;
+            point = r.m_hitPointLocal;
+        }
+        return m_closestHitFraction;
+    }
+};
+
+struct AnyContact final : btCollisionWorld::ContactResultCallback {
+    bool hit = false;
+    float deepest = 0;
+    btVector3 point{0, 0, 0};
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int, const btCollisionObjectWrapper*,
+                             int, int) override {
+        if (cp.getDistance() <= 0 && (!hit || cp.getDistance() < deepest)) {
+            hit = true;
+            deepest = cp.getDistance();
+            point = cp.getPositionWorldOnB();
+        }
+        return 0;
+    }
+};
+
+// The collision object a collider's shape sits in (its own, or its body's).
+btCollisionObject* HostOf(ColliderState& s) {
+    if (s.object && s.inWorld) return s.object.get();
+    if (s.body && s.body->body) return s.body->body.get();
+    return s.object.get();
+}
+
+bool Usable(const ColliderState& s, int layerMask, bool hitTriggers) {
+    if (!s.registered || !s.shape) return false;
+    if ((static_cast<uint32_t>(layerMask) & LayerBit(s.layer)) == 0) return false;
+    return hitTriggers || !s.trigger;
+}
+
+bool HitLess(const QueryHit& x, const QueryHit& y) {
+    if (x.distance != y.distance) return x.distance < y.distance;
+    return x.collider->collider->creationOrder() < y.collider->collider->creationOrder();
+}
+
+}  // namespace
+
+float PhysicsScene::ClampLength(const btVector3& from, const btVector3& dir, float length) const {
+    if (std::isfinite(length) && length < 1e5f) return std::max(length, 0.0f);
+    // Past the farthest collider a cast finds nothing more: stop there, so the cast stays short
+    // enough for float precision.
+    btVector3 lo, hi;
+    broadphase_->getBroadphaseAabb(lo, hi);
+    float far = 0;
+    for (int i = 0; i < 8; ++i) {
+        btVector3 corner((i & 1) ? hi.x() : lo.x(), (i & 2) ? hi.y() : lo.y(), (i & 4) ? hi.z() : lo.z());
+        far = std::max(far, (corner - from).length());
+    }
+    (void)dir;
+    return std::min(length, far + 1.0f);
+}
+
+RaycastHit PhysicsScene::ToHit(const QueryHit& h) {
+    RaycastHit r;
+    r.point = FromBt(h.point);
+    r.normal = FromBt(h.normal);
+    r.distance = h.distance;
+    r.collider = h.collider->collider;
+    r.rigidbody = h.collider->body ? h.collider->body->rb : nullptr;
+    r.transform = r.rigidbody ? r.rigidbody->transform : r.collider->transform;
+    return r;
+}
+
+btVector3 PhysicsScene::ClosestPointOn(ColliderState& s, const btVector3& p) {
+    switch (s.shapeKind) {
+        case ShapeKind::Box: return ClampIntoBox(p, s.world, s.halfExtents);
+        case ShapeKind::Sphere: {
+            btVector3 d = p - s.world.getOrigin();
+            float l = d.length();
+            return l <= s.radius ? p : s.world.getOrigin() + d * (s.radius / l);
+        }
+        case ShapeKind::Capsule: {
+            btVector3 a, b;
+            CapsuleEnds(s, a, b);
+            btVector3 q = ClosestOnSegment(p, a, b);
+            btVector3 d = p - q;
+            float l = d.length();
+            return l <= s.radius ? p : q + d * (s.radius / l);
+        }
+        case ShapeKind::Hull: {
+            btSphereShape point(0);
+            float dist;
+            btVector3 on;
+            if (Gjk(&point, btTransform(btQuaternion::getIdentity(), p), static_cast<btConvexShape*>(s.shape.get()), s.world,
+                    dist, on) && dist > 0)
+                return on;
+            return p;
+        }
+        default: return p;
+    }
+}
+
+bool PhysicsScene::OverlapsAtRest(ColliderState& s, const Cast& cast, btVector3* point) {
+    btVector3 at = cast.from;
+    btVector3 p;
+    bool hit = false;
+    if (cast.shape == Cast::Shape::Box) {
+        btTransform ct(cast.rotation, at);
+        if (s.shapeKind == ShapeKind::Box) {
+            float t;
+            btVector3 n;
+            bool start = false;
+            hit = SweepObb(MakeObb(ct, cast.halfExtents), btVector3(1, 0, 0), 0, MakeObb(s.world, s.halfExtents), t, n, start);
+            if (hit) p = ClampIntoBox(at, s.world, s.halfExtents);
+        } else if (s.shapeKind == ShapeKind::Sphere) {
+            btVector3 q = ClampIntoBox(s.world.getOrigin(), ct, cast.halfExtents);
+            hit = (q - s.world.getOrigin()).length2() <= s.radius * s.radius;
+            if (hit) p = ClosestPointOn(s, at);
+        } else {
+            btBoxShape box(cast.halfExtents);
+            box.setMargin(CastMargin(cast.halfExtents));
+            if (s.shapeKind == ShapeKind::Triangles) {
+                btCollisionObject probe;
+                probe.setCollisionShape(&box);
+                probe.setWorldTransform(ct);
+                AnyContact cb;
+                if (btCollisionObject* host = HostOf(s)) world_->contactPairTest(&probe, host, cb);
+                hit = cb.hit;
+                p = cb.point;
+            } else {
+                float dist;
+                hit = Gjk(&box, ct, static_cast<btConvexShape*>(s.shape.get()), s.world, dist, p) && dist <= 0;
+            }
+        }
+    } else {
+        float r = cast.shape == Cast::Shape::Sphere ? cast.radius : 0.0f;
+        switch (s.shapeKind) {
+            case ShapeKind::Box:
+            case ShapeKind::Sphere:
+            case ShapeKind::Capsule: {
+                btVector3 q = ClosestPointOn(s, at);
+                hit = (q - at).length2() <= r * r;
+                p = q;
+                break;
+            }
+            case ShapeKind::Hull: {
+                btSphereShape sphere(std::max(r, 1e-5f));
+                float dist;
+                hit = Gjk(&sphere, btTransform(btQuaternion::getIdentity(), at), static_cast<btConvexShape*>(s.shape.get()),
+                          s.world, dist, p) && dist <= 0;
+                break;
+            }
+            case ShapeKind::Triangles: {
+                btSphereShape sphere(std::max(r, 1e-5f));
+                btCollisionObject probe;
+                probe.setCollisionShape(&sphere);
+                probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
+                AnyContact cb;
+                if (btCollisionObject* host = HostOf(s)) world_->contactPairTest(&probe, host, cb);
+                hit = cb.hit;
+                p = cb.point;
+                break;
+            }
+            case ShapeKind::None: break;
+        }
+    }
+    if (hit && point) *point = p;
+    return hit;
+}
+
+bool PhysicsScene::CastAgainst(ColliderState& s, const Cast& cast, QueryHit& hit) {
+    const btVector3& o = cast.from;
+    const btVector3& d = cast.dir;
+    float L = cast.length;
+    float t = 0;
+    btVector3 n;
+    hit.collider = &s;
+
+    if (cast.shape != Cast::Shape::Ray) {
+        // Box on box: one pass of separating axes covers the start overlap too.
+        if (cast.shape == Cast::Shape::Box && s.shapeKind == ShapeKind::Box) {
+            bool start = false;
+            if (!SweepObb(MakeObb(btTransform(cast.rotation, o), cast.halfExtents), d, L, MakeObb(s.world, s.halfExtents), t, n,
+                          start))
+                return false;
+            hit.distance = t;
+            btVector3 c = o + d * t;
+            hit.point = ClampIntoBox(c, s.world, s.halfExtents);
+            hit.normal = start ? -d : n;
+            return true;
+        }
+        btVector3 p;
+        if (OverlapsAtRest(s, cast, &p)) {
+            hit.distance = 0;
+            hit.point = p;
+            hit.normal = -d;
+            return true;
+        }
+        if (L <= 0) return false;
+        if (cast.shape == Cast::Shape::Sphere && (s.shapeKind == ShapeKind::Sphere || s.shapeKind == ShapeKind::Capsule)) {
+            // A sphere swept at a sphere or capsule is a ray at the shape grown by its radius.
+            bool ok;
+            if (s.shapeKind == ShapeKind::Sphere) {
+                ok = RaySphere(o, d, s.world.getOrigin(), s.radius + cast.radius, L, t, n);
+            } else {
+                btVector3 a, b;
+                CapsuleEnds(s, a, b);
+                ok = RayCapsule(o, d, a, b, s.radius + cast.radius, L, t, n);
+            }
+            if (!ok) return false;
+            hit.distance = t;
+            hit.normal = n;
+            hit.point = o + d * t - n * cast.radius;
+            return true;
+        }
+        btCollisionObject* host = HostOf(s);
+        if (!host) return false;
+        btBoxShape box(cast.shape == Cast::Shape::Box ? cast.halfExtents : btVector3(1, 1, 1));
+        btSphereShape sphere(std::max(cast.radius, 1e-5f));
+        btConvexShape* caster = &sphere;
+        if (cast.shape == Cast::Shape::Box) {
+            box.setMargin(CastMargin(cast.halfExtents));
+            caster = &box;
+        }
+        OneSweep cb;
+        cb.basis = s.world.getBasis();
+        btTransform from(cast.rotation, o), to(cast.rotation, o + d * L);
+        btCollisionWorld::objectQuerySingle(caster, from, to, host, s.shape.get(), s.world, cb, 0);
+        if (!cb.hit) return false;
+        hit.distance = cb.m_closestHitFraction * L;
+        hit.point = cb.point;
+        n = cb.normal.fuzzyZero() ? -d : cb.normal.normalized();
+        hit.normal = n.dot(d) > 0 ? -n : n;
+        return true;
+    }
+
+    switch (s.shapeKind) {
+        case ShapeKind::Box: {
+            btVector3 lo = s.world.invXform(o);
+            btVector3 ld = s.world.getBasis().transpose() * d;
+            if (!RaySlab(lo, ld, s.halfExtents, L, t, n)) return false;
+            hit.normal = s.world.getBasis() * n;
+            break;
+        }
+        case ShapeKind::Sphere:
+            if (!RaySphere(o, d, s.world.getOrigin(), s.radius, L, t, n)) return false;
+            hit.normal = n;
+            break;
+        case ShapeKind::Capsule: {
+            btVector3 a, b;
+            CapsuleEnds(s, a, b);
+            if (!RayCapsule(o, d, a, b, s.radius, L, t, n)) return false;
+            hit.normal = n;
+            break;
+        }
+        case ShapeKind::Hull:
+        case ShapeKind::Triangles: {
+            btCollisionObject* host = HostOf(s);
+            if (!host || L <= 0) return false;
+            OneRay cb;
+            cb.basis = s.world.getBasis();
+            btTransform from(btQuaternion::getIdentity(), o), to(btQuaternion::getIdentity(), o + d * L);
+            btCollisionWorld::rayTestSingle(from, to, host, s.shape.get(), s.world, cb);
+            if (!cb.hasHit()) return false;
+            t = cb.m_closestHitFraction * L;
+            // A ray that starts inside a hull reports the start point; such rays do not hit.
+            if (s.shapeKind == ShapeKind::Hull && t <= 1e-6f) return false;
+            n = cb.normal.fuzzyZero() ? -d : cb.normal.normalized();
+            hit.normal = n.dot(d) > 0 ? -n : n;
+            break;
+        }
+        case ShapeKind::None: return false;
+    }
+    hit.distance = t;
+    hit.point = o + d * t;
+    return true;
+}
+
+void PhysicsScene::CastAll(const Cast& cast, int layerMask, bool hitTriggers, std::vector<QueryHit>& out) {
+    out.clear();
+    candidates_.clear();
+    btVector3 ext(0, 0, 0);
+    if (cast.shape == Cast::Shape::Sphere) ext.setValue(cast.radius, cast.radius, cast.radius);
+    else if (cast.shape == Cast::Shape::Box) ext = AbsRotatedExtents(btMatrix3x3(cast.rotation), cast.halfExtents);
+    if (cast.length > 1e-5f) {
+        RayGather cb;
+        cb.out = &candidates_;
+        btVector3 to = cast.from + cast.dir * cast.length;
+        for (int i = 0; i < 3; ++i) {
+            cb.m_rayDirectionInverse[i] = cast.dir[i] == 0 ? BT_LARGE_FLOAT : 1.0f / cast.dir[i];
+            cb.m_signs[i] = cb.m_rayDirectionInverse[i] < 0.0f;
+        }
+        cb.m_lambda_max = cast.length;
+        broadphase_->rayTest(cast.from, to, cb, -ext, ext);
+    } else {
+        AabbGather cb;
+        cb.out = &candidates_;
+        broadphase_->aabbTest(cast.from - ext, cast.from + ext, cb);
+    }
+    QueryHit h;
+    auto test = [&](ColliderState* s) {
+        if (Usable(*s, layerMask, hitTriggers) && CastAgainst(*s, cast, h)) out.push_back(h);
+    };
+    for (const btCollisionObject* o : candidates_) {
+        ProxyInfo* info = InfoOf(o);
+        if (!info) continue;
+        if (info->kind == ProxyInfo::Kind::Collider) test(info->collider);
+        else
+            for (ColliderState* s : info->body->solids) test(s);
+    }
+    std::sort(out.begin(), out.end(), HitLess);
+}
+
+bool PhysicsScene::CastClosest(const Cast& cast, int layerMask, bool hitTriggers, QueryHit& best) {
+    static thread_local std::vector<QueryHit> hits;
+    CastAll(cast, layerMask, hitTriggers, hits);
+    if (hits.empty()) return false;
+    best = hits.front();
+    return true;
+}
+
+void PhysicsScene::Candidates(const btVector3& lo, const btVector3& hi, int layerMask, bool hitTriggers,
+                              std::vector<ColliderState*>& out) {
+    out.clear();
+    candidates_.clear();
+    AabbGather cb;
+    cb.out = &candidates_;
+    broadphase_->aabbTest(lo, hi, cb);
+    for (const btCollisionObject* o : candidates_) {
+        ProxyInfo* info = InfoOf(o);
+        if (!info) continue;
+        if (info->kind == ProxyInfo::Kind::Collider) {
+            if (Usable(*info->collider, layerMask, hitTriggers)) out.push_back(info->collider);
+        } else {
+            for (ColliderState* s : info->body->solids)
+                if (Usable(*s, layerMask, hitTriggers)) out.push_back(s);
+        }
+    }
+}
+
+void PhysicsScene::Overlap(const Cast& shape, int layerMask, bool hitTriggers, std::vector<ColliderState*>& out) {
+    btVector3 ext = shape.shape == Cast::Shape::Box ? AbsRotatedExtents(btMatrix3x3(shape.rotation), shape.halfExtents)
+                                                    : btVector3(shape.radius, shape.radius, shape.radius);
+    Candidates(shape.from - ext, shape.from + ext, layerMask, hitTriggers, candidateColliders_);
+    out.clear();
+    for (ColliderState* s : candidateColliders_)
+        if (OverlapsAtRest(*s, shape, nullptr)) out.push_back(s);
+    std::sort(out.begin(), out.end(), [](const ColliderState* a, const ColliderState* b) {
+        return a->collider->creationOrder() < b->collider->creationOrder();
+    });
+}
+
+}  // namespace eng::detail
