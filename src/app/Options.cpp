@@ -34,6 +34,7 @@ Options:
   --scene NAME           first scene to load (default Boot)
   --window WxH           window size in pixels (default 540x960)
   --fullscreen           fill the screen
+  --screenshot FILE      save the last frame shown as a PNG picture on exit
   --log LEVEL            debug, info, warn, error or off (default info)
   --replay FILE          play the steps of a JSON replay, then stop (see docs/runner.md)
   --set KEY=VALUE        store a value before the game starts (repeatable; a whole
@@ -78,6 +79,10 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             const char* v = need(i, a);
             if (!v) return false;
             o.scene = v;
+        } else if (a == "--screenshot") {
+            const char* v = need(i, a);
+            if (!v) return false;
+            o.screenshot = v;
         } else if (a == "--replay") {
             const char* v = need(i, a);
             if (!v) return false;

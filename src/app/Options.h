@@ -21,6 +21,7 @@ struct Options {
     std::vector<std::string> positional;
     // Scripted runs (see docs/runner.md).
     std::string replay;             // --replay FILE
+    std::string screenshot;         // --screenshot FILE: the last frame as PNG
     std::vector<std::string> sets;  // --set KEY=VALUE, in order
     std::string dumpState;          // --dump-state FILE, "-" for standard output
     std::string ads = "offline";    // --ads offline|test

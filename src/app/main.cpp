@@ -8,6 +8,7 @@
 #include "engine/app/Engine.h"
 #include "engine/app/Window.h"
 #include "engine/core/Log.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/Resources.h"
 
 int main(int argc, char** argv) {
@@ -48,6 +49,16 @@ int main(int argc, char** argv) {
         engine.AddSystem(std::move(window));
     }
 
+    // Headless runs get the render system too: cameras and virtual cameras work without drawing.
+    eng::RenderSystem* render = eng::InstallRender(engine);
+    if (!opt.screenshot.empty()) {
+        if (!render->drawing()) {
+            std::fprintf(stderr, "twang: --screenshot needs a window (SDL_VIDEODRIVER=offscreen works without a display)\n");
+            return 2;
+        }
+        render->KeepLastFrame(true);
+    }
+
     if (!twang::PrepareRun(engine, opt, error)) {
         std::fprintf(stderr, "twang: %s\n", error.c_str());
         return 2;
@@ -57,5 +68,13 @@ int main(int argc, char** argv) {
     std::string first = opt.scene;
     if (first == "Boot" && !eng::Resources::Exists("scenes/Boot")) first = "Showcase";
     if (!engine.scenes().LoadScene(first)) return 1;
-    return twang::RunAndReport(engine, opt);
+    int code = twang::RunAndReport(engine, opt);
+    if (!opt.screenshot.empty()) {
+        if (render->SaveLastFrame(opt.screenshot, error)) eng::log::Info("screenshot saved to {}", opt.screenshot);
+        else {
+            eng::log::Error("screenshot {}: {}", opt.screenshot, error);
+            if (code == 0) code = 1;
+        }
+    }
+    return code;
 }

@@ -42,7 +42,8 @@ Window::Window(const WindowConfig& config) {
         return;
     }
     SDL_GL_MakeCurrent(window_, context_);
-    SDL_GL_SetSwapInterval(Application::vSyncCount);
+    swapInterval_ = Application::vSyncCount;
+    SDL_GL_SetSwapInterval(swapInterval_);
     Screen::width = drawableWidth();
     Screen::height = drawableHeight();
     log::Info("window {}x{} ({}), OpenGL {}", Screen::width, Screen::height, SDL_GetCurrentVideoDriver(),
@@ -137,6 +138,12 @@ void Window::PollEvents() {
 
 void Window::Present() {
     if (!ok()) return;
+    presenting.Raise();
+    // The game may switch vertical sync at run time; off keeps the engine's clock in charge.
+    if (Application::vSyncCount != swapInterval_) {
+        swapInterval_ = Application::vSyncCount;
+        SDL_GL_SetSwapInterval(swapInterval_ > 0 ? 1 : 0);
+    }
     SDL_GL_SwapWindow(window_);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/app/EngineSystem.h"
+#include "engine/core/Event.h"
 
 struct SDL_Window;
 
@@ -33,12 +34,16 @@ public:
     SDL_Window* sdl() const { return window_; }
     // Keys the developer tools listen to (F1) are reported here, once per press.
     bool TakeKey(int sdlKeycode);
+    // Raised after everything is drawn, just before the frame is shown (screenshots read the
+    // framebuffer here).
+    Event<> presenting;
 
 private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     int pendingKey_ = 0;
     bool minimized_ = false;
+    int swapInterval_ = 0;
 };
 
 }  // namespace eng

@@ -1,0 +1,118 @@
+#pragma once
+// The OpenGL backend of the render system (OpenGL 3.3 core, written to the ES 3.0 subset).
+//
+// A frame, per camera in depth order:
+//   1. collect: every listed renderer in the camera's layers becomes an item (visible ones after
+//      a sphere-frustum test, shadow casters near the camera regardless);
+//   2. sort: opaque items by material, then mesh, so equal neighbours form one instanced
+//      batch; blended items back to front;
+//   3. one upload of every instance's matrices, then the shadow map (a small depth map from the
+//      sun fitted around the casters), the opaque batches, the blended items and the particle
+//      sprites.
+// Every array lives in this object and keeps its storage between frames.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/RenderSystem.h"
+
+namespace eng {
+
+class Camera;
+class Material;
+class Mesh;
+class Texture;
+
+class GlRenderer {
+public:
+    // Needs a current GL context; check ok().
+    GlRenderer();
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    bool ok() const { return ok_; }
+    int samples() const { return samples_; }
+    bool hardwareSrgb() const { return hardwareSrgb_; }
+
+    void Render(RenderStats& stats);
+
+private:
+    struct Instance {
+        float model[16];
+        float normal[9];
+    };
+    struct Item {
+        Mesh* mesh;
+        const Material* material;
+        uint32_t flags;     // kCast, kReceive, kMirrored
+        float depth;        // view distance, for blended items
+        uint32_t instance;  // into instances_
+    };
+    struct Batch {
+        Mesh* mesh;
+        const Material* material;
+        uint32_t flags;
+        uint32_t first;  // into upload_
+        uint32_t count;
+    };
+    struct LitProgram {
+        unsigned id = 0;
+        int viewProj, shadowMatrix, normalBias, color, emission, specular, shininess, flags, texture, shadowMap,
+            shadowStrength, shadowTexel, lightDir, lightColor, skyColor, groundColor, cameraPos, fogColor, fog, encodeSrgb;
+    };
+    struct DepthProgram {
+        unsigned id = 0;
+        int viewProj;
+    };
+    struct SpriteProgram {
+        unsigned id = 0;
+        int viewProj, right, up, encodeSrgb;
+    };
+
+    void RenderCamera(Camera& cam, RenderStats& stats);
+    void Collect(Camera& cam, const Mat4& viewProj, Vec3 camPos, RenderStats& stats);
+    void BuildBatches(const std::vector<Item>& items, std::vector<Batch>& out, bool merge);
+    void Upload();
+    bool ShadowPass(Vec3 lightDir, RenderStats& stats);
+    void DrawBatches(const std::vector<Batch>& batches, RenderStats& stats);
+    void DrawParticles(const Camera& cam, const Mat4& viewProj, RenderStats& stats);
+    void BindInstances(uint32_t first, bool withNormals);
+    bool EnsureMesh(Mesh& mesh);
+    unsigned TextureFor(const Material& m);
+
+    bool ok_ = false;
+    bool es_ = false;
+    int samples_ = 0;
+    bool hardwareSrgb_ = false;
+    uint32_t generation_ = 0;
+
+    LitProgram lit_;
+    DepthProgram depth_;
+    SpriteProgram sprite_;
+    unsigned instanceBuffer_ = 0;
+    size_t instanceCapacity_ = 0;  // bytes
+    unsigned white_ = 0;           // 1x1 texture for materials without one
+    unsigned shadowFbo_ = 0, shadowMap_ = 0;
+    int shadowSize_ = 1024;
+    Mat4 shadowMatrix_;
+    float shadowTexelWorld_ = 0;
+    unsigned spriteVao_ = 0, spriteCorners_ = 0, spriteBuffer_ = 0;
+    size_t spriteCapacity_ = 0;
+
+    std::vector<Camera*> cameras_;
+    std::vector<Instance> instances_;
+    std::vector<Item> opaque_, blended_, casters_;
+    std::vector<Batch> opaqueBatches_, blendedBatches_, casterBatches_;
+    std::vector<Instance> upload_;
+    std::vector<float> vertexScratch_;
+    std::vector<uint8_t> textureScratch_;
+    std::vector<float> spriteData_;
+    struct SpriteSource {
+        const void* system;
+        float depth;
+    };
+    std::vector<SpriteSource> spriteSources_;
+};
+
+}  // namespace eng

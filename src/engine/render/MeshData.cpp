@@ -1,0 +1,395 @@
+#include "engine/render/MeshData.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/Registry.h"
+
+namespace eng {
+
+void MeshData::Clear() {
+    positions.clear();
+    normals.clear();
+    uvs.clear();
+    colors.clear();
+    indices.clear();
+}
+
+BoundingBox MeshData::ComputeBounds() const {
+    if (positions.empty()) return {};
+    Vec3 lo = positions[0], hi = positions[0];
+    for (const Vec3& p : positions) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+    }
+    return BoundingBox::FromMinMax(lo, hi);
+}
+
+std::string MeshData::Validate() const {
+    size_t n = positions.size();
+    if (normals.size() != n) return fmt::format("{} normals for {} positions", normals.size(), n);
+    if (uvs.size() != n) return fmt::format("{} uvs for {} positions", uvs.size(), n);
+    if (!colors.empty() && colors.size() != n) return fmt::format("{} colours for {} positions", colors.size(), n);
+    if (indices.size() % 3 != 0) return fmt::format("{} indices is not a whole number of triangles", indices.size());
+    for (size_t i = 0; i < indices.size(); ++i)
+        if (indices[i] >= n) return fmt::format("index {} is {}, past the {} vertices", i, indices[i], n);
+    return {};
+}
+
+namespace {
+
+// Appends vertices and triangles; every triangle is turned to face the way its vertex normals
+// point, and slivers with no area are dropped (poles, zero-length capsule bodies).
+struct Builder {
+    MeshData& m;
+    uint32_t Add(Vec3 p, Vec3 n, Vec2 uv) {
+        m.positions.push_back(p);
+        m.normals.push_back(n);
+        m.uvs.push_back(uv);
+        return static_cast<uint32_t>(m.positions.size() - 1);
+    }
+    void Tri(uint32_t a, uint32_t b, uint32_t c) {
+        Vec3 pa = m.positions[a], pb = m.positions[b], pc = m.positions[c];
+        Vec3 face = Vec3::Cross(pb - pa, pc - pa);
+        float scale = std::max({(pb - pa).SqrLength(), (pc - pa).SqrLength(), 1e-20f});
+        if (face.SqrLength() < scale * scale * 1e-10f) return;
+        Vec3 n = m.normals[a] + m.normals[b] + m.normals[c];
+        if (Vec3::Dot(face, n) < 0) std::swap(b, c);
+        m.indices.insert(m.indices.end(), {a, b, c});
+    }
+    // Two triangles over the quad a-b-c-d (in order around it).
+    void QuadFace(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+        Tri(a, b, c);
+        Tri(a, c, d);
+    }
+    // A (nu + 1) x (nv + 1) grid of vertices from f(i, j), joined into quads.
+    template <class F> void Grid(int nu, int nv, F&& f) {
+        uint32_t base = static_cast<uint32_t>(m.positions.size());
+        for (int j = 0; j <= nv; ++j)
+            for (int i = 0; i <= nu; ++i) f(i, j);
+        auto at = [&](int i, int j) { return base + static_cast<uint32_t>(j * (nu + 1) + i); };
+        for (int j = 0; j < nv; ++j)
+            for (int i = 0; i < nu; ++i) QuadFace(at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1));
+    }
+};
+
+int Clamp(int v, int lo, int hi) { return std::min(std::max(v, lo), hi); }
+float AtLeast(float v, float lo) { return std::isfinite(v) ? std::max(v, lo) : lo; }
+constexpr float kTiny = 1e-4f;
+
+Vec3 RingDir(float radians) { return {std::cos(radians), 0.0f, std::sin(radians)}; }
+
+}  // namespace
+
+namespace Primitives {
+
+MeshData Box(Vec3 size) {
+    MeshData m;
+    Builder b{m};
+    Vec3 h = {AtLeast(size.x, 0) * 0.5f, AtLeast(size.y, 0) * 0.5f, AtLeast(size.z, 0) * 0.5f};
+    const Vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (Vec3 n : normals) {
+        Vec3 u = std::fabs(n.y) > 0.5f ? Vec3{1, 0, 0} : Vec3{0, 1, 0};
+        Vec3 v = Vec3::Cross(n, u);
+        auto corner = [&](float su, float sv) { return Vec3::Scale(n + u * su + v * sv, h); };
+        uint32_t a = b.Add(corner(-1, -1), n, {0, 0});
+        uint32_t c1 = b.Add(corner(1, -1), n, {1, 0});
+        uint32_t c2 = b.Add(corner(1, 1), n, {1, 1});
+        uint32_t c3 = b.Add(corner(-1, 1), n, {0, 1});
+        b.QuadFace(a, c1, c2, c3);
+    }
+    return m;
+}
+
+MeshData Sphere(float radius, int segments, int rings) {
+    MeshData m;
+    Builder b{m};
+    radius = AtLeast(radius, kTiny);
+    segments = Clamp(segments, 3, 512);
+    rings = Clamp(rings, 2, 256);
+    b.Grid(segments, rings, [&](int i, int j) {
+        float phi = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(segments);
+        float theta = kPi * static_cast<float>(j) / static_cast<float>(rings);
+        Vec3 n{std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)};
+        b.Add(n * radius, n, {static_cast<float>(i) / static_cast<float>(segments), 1.0f - static_cast<float>(j) / static_cast<float>(rings)});
+    });
+    return m;
+}
+
+MeshData Cylinder(float radius, float height, int segments) {
+    MeshData m;
+    Builder b{m};
+    radius = AtLeast(radius, kTiny);
+    float hh = AtLeast(height, kTiny) * 0.5f;
+    segments = Clamp(segments, 3, 512);
+    b.Grid(segments, 1, [&](int i, int j) {
+        float u = static_cast<float>(i) / static_cast<float>(segments);
+        Vec3 n = RingDir(2.0f * kPi * u);
+        b.Add(n * radius + Vec3{0, j == 0 ? hh : -hh, 0}, n, {u, j == 0 ? 1.0f : 0.0f});
+    });
+    for (float side : {1.0f, -1.0f}) {
+        Vec3 n{0, side, 0};
+        uint32_t centre = b.Add({0, side * hh, 0}, n, {0.5f, 0.5f});
+        uint32_t first = static_cast<uint32_t>(m.positions.size());
+        for (int i = 0; i <= segments; ++i) {
+            Vec3 d = RingDir(2.0f * kPi * static_cast<float>(i) / static_cast<float>(segments));
+            b.Add(d * radius + Vec3{0, side * hh, 0}, n, {0.5f + d.x * 0.5f, 0.5f + d.z * 0.5f});
+        }
+        for (int i = 0; i < segments; ++i) b.Tri(centre, first + i, first + i + 1);
+    }
+    return m;
+}
+
+MeshData Capsule(float radius, float height, int segments, int rings) {
+    MeshData m;
+    Builder b{m};
+    radius = AtLeast(radius, kTiny);
+    float body = std::max(0.0f, AtLeast(height, 0) - 2.0f * radius) * 0.5f;
+    segments = Clamp(segments, 3, 512);
+    rings = Clamp(rings, 1, 128);
+    // Rows 0..rings are the top cap down to its equator, rows rings+1 .. 2*rings+1 the bottom
+    // cap from its equator down; the quads between the two equators are the body.
+    int rows = 2 * rings + 1;
+    float total = 2.0f * radius + 2.0f * body;
+    b.Grid(segments, rows, [&](int i, int j) {
+        bool top = j <= rings;
+        float theta = top ? 0.5f * kPi * static_cast<float>(j) / static_cast<float>(rings)
+                          : 0.5f * kPi + 0.5f * kPi * static_cast<float>(j - rings - 1) / static_cast<float>(rings);
+        float phi = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(segments);
+        Vec3 n{std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)};
+        Vec3 p = n * radius + Vec3{0, top ? body : -body, 0};
+        b.Add(p, n, {static_cast<float>(i) / static_cast<float>(segments), 0.5f + p.y / total});
+    });
+    return m;
+}
+
+MeshData Torus(float radius, float thickness, int segments, int sides) {
+    MeshData m;
+    Builder b{m};
+    radius = AtLeast(radius, kTiny);
+    // A tube wider than the ring would turn inside out through the middle.
+    float tube = std::min(AtLeast(thickness, kTiny) * 0.5f, radius * 0.999f);
+    segments = Clamp(segments, 3, 1024);
+    sides = Clamp(sides, 3, 256);
+    b.Grid(segments, sides, [&](int i, int j) {
+        float u = static_cast<float>(i) / static_cast<float>(segments);
+        float v = static_cast<float>(j) / static_cast<float>(sides);
+        Vec3 ring = RingDir(2.0f * kPi * u);
+        float psi = 2.0f * kPi * v;
+        Vec3 n = ring * std::cos(psi) + Vec3{0, std::sin(psi), 0};
+        b.Add(ring * radius + n * tube, n, {u, v});
+    });
+    return m;
+}
+
+MeshData Plane(float width, float length, int subdivisions) {
+    MeshData m;
+    Builder b{m};
+    width = AtLeast(width, kTiny);
+    length = AtLeast(length, kTiny);
+    subdivisions = Clamp(subdivisions, 1, 256);
+    b.Grid(subdivisions, subdivisions, [&](int i, int j) {
+        float u = static_cast<float>(i) / static_cast<float>(subdivisions);
+        float v = static_cast<float>(j) / static_cast<float>(subdivisions);
+        b.Add({(u - 0.5f) * width, 0, (v - 0.5f) * length}, {0, 1, 0}, {u, v});
+    });
+    return m;
+}
+
+MeshData Quad(float width, float height) {
+    MeshData m;
+    Builder b{m};
+    float hw = AtLeast(width, kTiny) * 0.5f, hh = AtLeast(height, kTiny) * 0.5f;
+    Vec3 n{0, 0, -1};
+    uint32_t a = b.Add({-hw, -hh, 0}, n, {0, 0});
+    uint32_t c1 = b.Add({hw, -hh, 0}, n, {1, 0});
+    uint32_t c2 = b.Add({hw, hh, 0}, n, {1, 1});
+    uint32_t c3 = b.Add({-hw, hh, 0}, n, {0, 1});
+    b.QuadFace(a, c1, c2, c3);
+    return m;
+}
+
+MeshData BandStrip(const BandStripShape& shape) {
+    MeshData m;
+    BandStrip(shape, m);
+    return m;
+}
+
+void BandStrip(const BandStripShape& s, MeshData& m) {
+    m.Clear();
+    Builder b{m};
+    int n = Clamp(s.segments, 1, 512);
+    float len = AtLeast(s.length, kTiny);
+    float hw = AtLeast(s.width, kTiny) * 0.5f;
+    float ht = AtLeast(s.thickness, kTiny) * 0.5f;
+    float arc = std::isfinite(s.arc) ? s.arc * kDeg2Rad : 0.0f;
+    float bend = std::isfinite(s.bend) ? s.bend * kDeg2Rad : 0.0f;
+    // Heading at fraction t of the length: the resting arc turns evenly, the curl grows with t
+    // so the root stays put and the tip rolls up like a tail.
+    auto heading = [&](float t, float curl) { return arc * t + curl * t * t; };
+    auto dir = [](float a) { return Vec3{std::cos(a), 0.0f, std::sin(a)}; };
+    // Centre on the middle of the resting strip, so bending never moves the piece as a whole.
+    // The resting strip is a circular arc (or a straight line), whose midpoint is closed-form.
+    float step = len / static_cast<float>(n);
+    Vec3 mid = std::fabs(arc) < 1e-5f ? Vec3{len * 0.5f, 0, 0}
+                                      : Vec3{std::sin(arc * 0.5f), 0.0f, 1.0f - std::cos(arc * 0.5f)} * (len / arc);
+    Vec3 c = mid * -1.0f;
+    Vec3 up{0, 1, 0};
+    uint32_t first = 0;
+    for (int i = 0; i <= n; ++i) {
+        float t = static_cast<float>(i) / static_cast<float>(n);
+        Vec3 d = dir(heading(t, bend));
+        Vec3 side{-d.z, 0.0f, d.x};
+        uint32_t base = static_cast<uint32_t>(m.positions.size());
+        if (i == 0) first = base;
+        // Four faces around the section, each with its own flat normal.
+        b.Add(c + side * ht - up * hw, side, {t, 0});
+        b.Add(c + side * ht + up * hw, side, {t, 1});
+        b.Add(c - side * ht - up * hw, -side, {t, 0});
+        b.Add(c - side * ht + up * hw, -side, {t, 1});
+        b.Add(c - side * ht + up * hw, up, {t, 0});
+        b.Add(c + side * ht + up * hw, up, {t, 1});
+        b.Add(c - side * ht - up * hw, -up, {t, 0});
+        b.Add(c + side * ht - up * hw, -up, {t, 1});
+        if (i > 0) {
+            uint32_t prev = base - 8;
+            for (uint32_t f = 0; f < 8; f += 2) b.QuadFace(prev + f, prev + f + 1, base + f + 1, base + f);
+        }
+        if (i < n) {
+            float tm = (static_cast<float>(i) + 0.5f) / static_cast<float>(n);
+            c += dir(heading(tm, bend)) * step;
+        }
+    }
+    // End caps.
+    for (int end = 0; end < 2; ++end) {
+        uint32_t ring = end == 0 ? first : static_cast<uint32_t>(m.positions.size()) - 8;
+        Vec3 d = end == 0 ? dir(heading(0, bend)) * -1.0f : dir(heading(1, bend));
+        Vec3 p0 = m.positions[ring + 0], p1 = m.positions[ring + 1], p2 = m.positions[ring + 3], p3 = m.positions[ring + 2];
+        uint32_t a = b.Add(p0, d, {0, 0});
+        uint32_t a1 = b.Add(p1, d, {1, 0});
+        uint32_t a2 = b.Add(p2, d, {1, 1});
+        uint32_t a3 = b.Add(p3, d, {0, 1});
+        b.QuadFace(a, a1, a2, a3);
+    }
+}
+
+}  // namespace Primitives
+
+// ---- Content description ----------------------------------------------------------------------
+
+namespace {
+
+// Numbers with a lower bound, checked as content is read so a bad value names its JSON path.
+struct FloatAbove {
+    float& value;
+    float bound;
+};
+struct CountRef {
+    int& value;
+};
+
+}  // namespace
+
+template <> struct FieldCodec<FloatAbove> {
+    static void Read(const Json& j, FloatAbove& out, LoadContext& ctx, const std::string& path) {
+        float v = ReadFloat(j, ctx, path);
+        if (!(v > out.bound)) ctx.Fail(path, fmt::format("must be above {}", out.bound));
+        out.value = v;
+    }
+};
+template <> struct FieldCodec<CountRef> {
+    static void Read(const Json& j, CountRef& out, LoadContext& ctx, const std::string& path) {
+        int v = 0;
+        FieldCodec<int>::Read(j, v, ctx, path);
+        if (v != 0 && (v < 3 || v > 512)) ctx.Fail(path, "must be 0 (automatic) or 3 .. 512");
+        out.value = v;
+    }
+};
+
+void PrimitiveShape::Describe(Describer& d) {
+    d.field("primitive", primitive);
+    d.field("size", size);
+    FloatAbove r{radius, 0}, h{height, 0}, t{thickness, 0}, w{width, 0}, l{length, 0};
+    d.field("radius", r);
+    d.field("height", h);
+    d.field("thickness", t);
+    d.field("width", w);
+    d.field("length", l);
+    d.field("arc", arc);
+    d.field("bend", bend);
+    CountRef sg{segments}, sd{sides};
+    d.field("segments", sg);
+    d.field("sides", sd);
+}
+
+std::string PrimitiveShape::Check() const {
+    auto positive = [](float v) { return std::isfinite(v) && v > 0; };
+    switch (primitive) {
+        case PrimitiveType::Box:
+            if (!(size.x >= 0 && size.y >= 0 && size.z >= 0)) return "a box needs a size of at least 0";
+            break;
+        case PrimitiveType::Torus:
+            if (!positive(radius) || !positive(thickness)) return "a torus needs a radius and a thickness above 0";
+            if (thickness >= 2 * radius) return "a torus needs a thickness below twice its radius";
+            break;
+        case PrimitiveType::BandStrip:
+            if (!positive(length) || !positive(width) || !positive(thickness)) return "a band strip needs a length, width and thickness above 0";
+            break;
+        case PrimitiveType::Sphere:
+        case PrimitiveType::Cylinder:
+        case PrimitiveType::Capsule:
+            if (!positive(radius)) return "a radius above 0 is needed";
+            break;
+        default: break;
+    }
+    return {};
+}
+
+BandStripShape PrimitiveShape::Strip() const {
+    BandStripShape s;
+    s.length = length;
+    s.width = width;
+    s.thickness = thickness;
+    s.arc = arc;
+    s.bend = bend;
+    s.segments = segments > 0 ? segments : 24;
+    return s;
+}
+
+MeshData PrimitiveShape::Build() const {
+    MeshData m;
+    Build(m);
+    return m;
+}
+
+void PrimitiveShape::Build(MeshData& out) const {
+    auto count = [](int v, int automatic) { return v > 0 ? v : automatic; };
+    switch (primitive) {
+        case PrimitiveType::None: out.Clear(); return;
+        case PrimitiveType::Box: out = Primitives::Box(size); return;
+        case PrimitiveType::Sphere: out = Primitives::Sphere(radius, count(segments, 48), count(sides, 24)); return;
+        case PrimitiveType::Cylinder: out = Primitives::Cylinder(radius, height, count(segments, 40)); return;
+        case PrimitiveType::Capsule: out = Primitives::Capsule(radius, height, count(segments, 32), count(sides, 8)); return;
+        case PrimitiveType::Torus: out = Primitives::Torus(radius, thickness, count(segments, 96), count(sides, 12)); return;
+        case PrimitiveType::Plane: out = Primitives::Plane(width, length, count(segments, 10)); return;
+        case PrimitiveType::Quad: out = Primitives::Quad(width, height); return;
+        case PrimitiveType::BandStrip: Primitives::BandStrip(Strip(), out); return;
+    }
+}
+
+std::string PrimitiveShape::Key() const {
+    switch (primitive) {
+        case PrimitiveType::None: return "None";
+        case PrimitiveType::Box: return fmt::format("Box {} {} {}", size.x, size.y, size.z);
+        case PrimitiveType::Sphere: return fmt::format("Sphere {} {} {}", radius, segments, sides);
+        case PrimitiveType::Cylinder: return fmt::format("Cylinder {} {} {}", radius, height, segments);
+        case PrimitiveType::Capsule: return fmt::format("Capsule {} {} {} {}", radius, height, segments, sides);
+        case PrimitiveType::Torus: return fmt::format("Torus {} {} {} {}", radius, thickness, segments, sides);
+        case PrimitiveType::Plane: return fmt::format("Plane {} {} {}", width, length, segments);
+        case PrimitiveType::Quad: return fmt::format("Quad {} {}", width, height);
+        case PrimitiveType::BandStrip:
+            return fmt::format("BandStrip {} {} {} {} {} {}", length, width, thickness, arc, bend, segments);
+    }
+    return "None";
+}
+
+}  // namespace eng

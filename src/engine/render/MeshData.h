@@ -1,0 +1,108 @@
+#pragma once
+// Triangle meshes as plain arrays, and the procedural shapes the game is built from.
+//
+// Winding: every generator emits triangles whose (b - a) x (c - a) points along the outward
+// normal. In this left-handed world that is clockwise on screen, which is what the renderer
+// culls by; the tests hold every shape to it (a positive signed volume for the closed ones).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Enum.h"
+#include "engine/core/Math.h"
+
+namespace eng {
+
+class Describer;
+
+// An axis-aligned box.
+struct BoundingBox {
+    Vec3 center;
+    Vec3 extents;  // half sizes
+    Vec3 min() const { return center - extents; }
+    Vec3 max() const { return center + extents; }
+    Vec3 size() const { return extents * 2.0f; }
+    static BoundingBox FromMinMax(Vec3 lo, Vec3 hi) { return {(lo + hi) * 0.5f, (hi - lo) * 0.5f}; }
+};
+
+struct MeshData {
+    std::vector<Vec3> positions;
+    std::vector<Vec3> normals;    // one per position
+    std::vector<Vec2> uvs;        // one per position
+    std::vector<Color> colors;    // empty, or one per position (sRGB, like every content colour)
+    std::vector<uint32_t> indices;  // triangles
+
+    size_t vertexCount() const { return positions.size(); }
+    size_t triangleCount() const { return indices.size() / 3; }
+    // Empties the arrays but keeps their storage, so a shape rebuilt every frame allocates nothing.
+    void Clear();
+    BoundingBox ComputeBounds() const;
+    // Empty when the arrays agree with each other and every index is in range, else why not.
+    std::string Validate() const;
+};
+
+// Cross-section of a band strip: a thin flat ribbon along a circular arc whose end curls further
+// like a tail. The ribbon starts at its root and runs along +x, turning about +y; its width
+// stands along y, so a strip with `arc` 360 closes into a ring lying in the xz plane like a
+// torus band.
+struct BandStripShape {
+    float length = 1.0f;      // along the ribbon
+    float width = 0.12f;      // across the ribbon (y)
+    float thickness = 0.03f;  // of the ribbon itself
+    float arc = 0.0f;         // degrees the ribbon turns over its length when at rest
+    float bend = 0.0f;        // extra degrees of curl, growing towards the tip (the tail)
+    int segments = 24;
+};
+
+namespace Primitives {
+// A box centred on the origin.
+MeshData Box(Vec3 size = {1, 1, 1});
+MeshData Sphere(float radius = 0.5f, int segments = 32, int rings = 16);
+// Axis y, centred; `height` is the full height, caps included.
+MeshData Cylinder(float radius = 0.5f, float height = 2.0f, int segments = 32);
+// Axis y, centred; `height` is end to end, so it is at least 2 * radius.
+MeshData Capsule(float radius = 0.5f, float height = 2.0f, int segments = 32, int rings = 8);
+// A ring around the y axis of major radius `radius`; `thickness` is the full thickness of the
+// tube (its diameter).
+MeshData Torus(float radius = 1.0f, float thickness = 0.1f, int segments = 64, int sides = 12);
+// The xz plane facing up, centred; `subdivisions` cells per side.
+MeshData Plane(float width = 10.0f, float length = 10.0f, int subdivisions = 10);
+// The xy plane facing -z (towards a camera looking along +z), centred.
+MeshData Quad(float width = 1.0f, float height = 1.0f);
+MeshData BandStrip(const BandStripShape& shape);
+// Rebuilds into `out`, reusing its storage (the strip bends every frame while a piece flies).
+void BandStrip(const BandStripShape& shape, MeshData& out);
+}  // namespace Primitives
+
+ENG_ENUM(PrimitiveType, None, Box, Sphere, Cylinder, Capsule, Torus, Plane, Quad, BandStrip)
+
+// A primitive as content describes it, e.g. {"primitive": "Torus", "radius": 1, "thickness": 0.12}.
+// Each shape reads the fields it needs:
+//   Box: size.  Sphere: radius, segments, sides (rings).  Cylinder, Capsule: radius, height,
+//   segments.  Torus: radius, thickness, segments, sides.  Plane: width, length, segments.
+//   Quad: width, height.  BandStrip: length, width, thickness, arc, bend, segments.
+// A segment or side count of 0 picks a count suited to the shape.
+struct PrimitiveShape {
+    PrimitiveType primitive = PrimitiveType::None;
+    Vec3 size{1, 1, 1};
+    float radius = 0.5f;
+    float height = 2.0f;
+    float thickness = 0.1f;
+    float width = 1.0f;
+    float length = 1.0f;
+    float arc = 0.0f;
+    float bend = 0.0f;
+    int segments = 0;
+    int sides = 0;
+
+    void Describe(Describer& d);
+    // Empty when the numbers make a shape, else why not (checked when content is loaded).
+    std::string Check() const;
+    MeshData Build() const;
+    void Build(MeshData& out) const;
+    BandStripShape Strip() const;
+    // Equal keys build equal meshes; meshes are shared by key.
+    std::string Key() const;
+};
+
+}  // namespace eng

@@ -1,0 +1,41 @@
+#pragma once
+// The shape an object draws (and that a mesh collider may take): a primitive described in
+// content, e.g. {"type": "MeshFilter", "primitive": "Torus", "radius": 1, "thickness": 0.12},
+// or a mesh set from code.
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/render/Mesh.h"
+
+namespace eng {
+
+class Describer;
+
+class MeshFilter : public Component {
+public:
+    PrimitiveShape shape;
+
+    void Describe(Describer& d);
+
+    // The mesh drawn: the shared mesh of `shape` unless one was set; built on first use.
+    const std::shared_ptr<Mesh>& sharedMesh();
+    void SetSharedMesh(std::shared_ptr<Mesh> mesh);
+    // Re-describes the primitive (drops a mesh set from code).
+    void SetShape(const PrimitiveShape& s);
+    // The arrays behind the mesh (what a mesh collider is filled from).
+    const MeshData& meshData() { return sharedMesh()->data(); }
+    // Bumped whenever the mesh is replaced or reshaped, so a collider knows to refill.
+    uint64_t meshVersion() { return sharedMesh()->version() + (replaced_ << 32); }
+
+    // Curls a band strip's tip by `degrees` (see BandStripShape). The filter then owns its mesh
+    // and rebuilds it in place, so a piece can bend every frame without allocating.
+    void SetBend(float degrees);
+    float bend() const { return shape.bend; }
+
+private:
+    std::shared_ptr<Mesh> mesh_;
+    bool own_ = false;
+    uint64_t replaced_ = 0;
+};
+
+}  // namespace eng

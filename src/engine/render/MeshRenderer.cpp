@@ -1,0 +1,81 @@
+#include "engine/render/MeshRenderer.h"
+
+#include <vector>
+
+#include "engine/core/SceneObject.h"
+#include "engine/render/MeshFilter.h"
+
+namespace eng {
+
+ENG_COMPONENT(MeshRenderer);
+
+namespace {
+std::vector<MeshRenderer*>& List() {
+    static std::vector<MeshRenderer*> list;
+    return list;
+}
+}  // namespace
+
+MeshRenderer::~MeshRenderer() { Unlist(); }
+
+void MeshRenderer::Describe(Describer& d) {
+    d.field("material", sharedMaterial);
+    d.field("castShadows", castShadows);
+    d.field("receiveShadows", receiveShadows);
+}
+
+Material* MeshRenderer::material() {
+    if (hasInstance()) return instance_.get();
+    const std::shared_ptr<Material>& source = sharedMaterial ? sharedMaterial : Material::Default();
+    instance_ = std::make_shared<Material>(*source);
+    instance_->name = source->name + " (Instance)";
+    sharedMaterial = instance_;
+    return instance_.get();
+}
+
+void MeshRenderer::SetMaterial(Material* m) { SetMaterial(Material::Share(m)); }
+
+void MeshRenderer::SetMaterial(std::shared_ptr<Material> m) {
+    sharedMaterial = std::move(m);
+    if (instance_ != sharedMaterial) instance_.reset();
+}
+
+MeshFilter* MeshRenderer::filter() {
+    if (!filter_ || filter_->destroyed()) filter_ = gameObject ? gameObject->GetComponent<MeshFilter>() : nullptr;
+    return filter_;
+}
+
+BoundingBox MeshRenderer::worldBounds() {
+    MeshFilter* f = filter();
+    if (!f) return {transform->position(), {}};
+    const BoundingBox& b = f->sharedMesh()->bounds();
+    const Mat4& m = transform->localToWorldMatrix();
+    Vec3 c = m.MultiplyPoint3x4(b.center);
+    // Extents of a rotated box: each world axis takes the absolute rows of the matrix.
+    Vec3 e{std::fabs(m.at(0, 0)) * b.extents.x + std::fabs(m.at(0, 1)) * b.extents.y + std::fabs(m.at(0, 2)) * b.extents.z,
+           std::fabs(m.at(1, 0)) * b.extents.x + std::fabs(m.at(1, 1)) * b.extents.y + std::fabs(m.at(1, 2)) * b.extents.z,
+           std::fabs(m.at(2, 0)) * b.extents.x + std::fabs(m.at(2, 1)) * b.extents.y + std::fabs(m.at(2, 2)) * b.extents.z};
+    return {c, e};
+}
+
+std::span<MeshRenderer* const> MeshRenderer::All() { return List(); }
+
+void MeshRenderer::OnEnable() {
+    if (listIndex_ >= 0) return;
+    listIndex_ = static_cast<int>(List().size());
+    List().push_back(this);
+}
+
+void MeshRenderer::OnDisable() { Unlist(); }
+void MeshRenderer::OnDestroy() { Unlist(); }
+
+void MeshRenderer::Unlist() {
+    if (listIndex_ < 0) return;
+    auto& list = List();
+    // Keep the order (draw order of equal keys follows it): erase, then renumber the tail.
+    list.erase(list.begin() + listIndex_);
+    for (size_t i = static_cast<size_t>(listIndex_); i < list.size(); ++i) list[i]->listIndex_ = static_cast<int>(i);
+    listIndex_ = -1;
+}
+
+}  // namespace eng

@@ -1,0 +1,184 @@
+#include "engine/render/Shaders.h"
+
+namespace eng::shaders {
+
+std::string ShaderSource(const char* body, bool es) {
+    std::string s = es ? "#version 300 es\n" : "#version 330 core\n";
+    s += "precision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n";
+    s += R"(
+vec3 srgbToLinear(vec3 c) {
+    return mix(c / 12.92, pow((c + 0.055) / 1.055, vec3(2.4)), step(vec3(0.04045), c));
+}
+vec3 linearToSrgb(vec3 c) {
+    c = max(c, vec3(0.0));
+    return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));
+}
+)";
+    s += body;
+    return s;
+}
+
+const char* const kLitVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_color;
+layout(location = 4) in vec4 i_model0;
+layout(location = 5) in vec4 i_model1;
+layout(location = 6) in vec4 i_model2;
+layout(location = 7) in vec4 i_model3;
+layout(location = 8) in vec3 i_normal0;
+layout(location = 9) in vec3 i_normal1;
+layout(location = 10) in vec3 i_normal2;
+
+uniform mat4 u_viewProj;
+uniform mat4 u_shadowMatrix;
+uniform float u_normalBias;
+
+out vec3 v_world;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_color;
+out vec3 v_shadow;
+
+void main() {
+    mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
+    vec4 world = model * vec4(a_position, 1.0);
+    vec3 n = normalize(mat3(i_normal0, i_normal1, i_normal2) * a_normal);
+    v_world = world.xyz;
+    v_normal = n;
+    v_uv = a_uv;
+    v_color = vec4(srgbToLinear(a_color.rgb), a_color.a);
+    // Sampling the shadow a little off the surface keeps it from shadowing itself.
+    v_shadow = (u_shadowMatrix * vec4(world.xyz + n * u_normalBias, 1.0)).xyz;
+    gl_Position = u_viewProj * world;
+}
+)";
+
+const char* const kLitFragment = R"(
+in vec3 v_world;
+in vec3 v_normal;
+in vec2 v_uv;
+in vec4 v_color;
+in vec3 v_shadow;
+
+uniform vec4 u_color;          // linear
+uniform vec3 u_emission;       // linear
+uniform float u_specular;
+uniform float u_shininess;
+uniform int u_flags;           // 1: unlit, 2: receives shadows
+uniform sampler2D u_texture;
+uniform sampler2DShadow u_shadowMap;
+uniform float u_shadowStrength;
+uniform vec2 u_shadowTexel;
+uniform vec3 u_lightDir;       // towards the light
+uniform vec3 u_lightColor;     // linear, times intensity
+uniform vec3 u_skyColor;       // linear, times ambient intensity
+uniform vec3 u_groundColor;
+uniform vec3 u_cameraPos;
+uniform vec3 u_fogColor;
+uniform vec2 u_fog;            // start, end; off when end <= start
+uniform float u_encodeSrgb;    // 1 when the framebuffer does not encode by itself
+
+layout(location = 0) out vec4 o_color;
+
+const vec2 kDisk[12] = vec2[12](
+    vec2(-0.326, -0.406), vec2(-0.840, -0.074), vec2(-0.696, 0.457), vec2(-0.203, 0.621),
+    vec2(0.962, -0.195), vec2(0.473, -0.480), vec2(0.519, 0.767), vec2(0.185, -0.893),
+    vec2(0.507, 0.064), vec2(0.896, 0.412), vec2(-0.322, -0.933), vec2(-0.792, -0.598));
+
+float shadowAt(vec3 p) {
+    if (p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float s = 0.0;
+    for (int i = 0; i < 12; ++i)
+        s += texture(u_shadowMap, vec3(p.xy + kDisk[i] * u_shadowTexel * 2.2, p.z));
+    s /= 12.0;
+    // Fade out towards the border of the map instead of ending in a hard line.
+    vec2 edge = min(p.xy, 1.0 - p.xy);
+    return mix(1.0, s, clamp(min(edge.x, edge.y) * 20.0, 0.0, 1.0));
+}
+
+vec3 encode(vec3 c) { return u_encodeSrgb > 0.5 ? linearToSrgb(c) : c; }
+
+void main() {
+    vec4 base = u_color * v_color * texture(u_texture, v_uv);
+    vec3 col;
+    if ((u_flags & 1) != 0) {
+        col = base.rgb + u_emission;
+    } else {
+        vec3 n = normalize(v_normal);
+        if (!gl_FrontFacing) n = -n;
+        vec3 l = normalize(u_lightDir);
+        vec3 v = normalize(u_cameraPos - v_world);
+        float ndl = dot(n, l);
+        // Wrapped diffuse: the light reaches a little past the terminator, so forms stay soft.
+        float diffuse = clamp((ndl + 0.3) / 1.3, 0.0, 1.0);
+        diffuse = mix(diffuse, diffuse * diffuse * (3.0 - 2.0 * diffuse), 0.5);
+        float shadow = 1.0;
+        if ((u_flags & 2) != 0 && u_shadowStrength > 0.0) shadow = mix(1.0, shadowAt(v_shadow), u_shadowStrength);
+        vec3 ambient = mix(u_groundColor, u_skyColor, n.y * 0.5 + 0.5);
+        vec3 h = normalize(l + v);
+        float spec = pow(max(dot(n, h), 0.0), u_shininess) * u_specular * smoothstep(0.0, 0.25, ndl);
+        float rim = pow(1.0 - max(dot(n, v), 0.0), 4.0) * 0.10;
+        col = base.rgb * (ambient + u_lightColor * diffuse * shadow) + u_lightColor * spec * shadow
+            + u_skyColor * rim + u_emission;
+    }
+    if (u_fog.y > u_fog.x) {
+        float f = clamp((distance(u_cameraPos, v_world) - u_fog.x) / (u_fog.y - u_fog.x), 0.0, 1.0);
+        col = mix(col, u_fogColor, f * f);
+    }
+    o_color = vec4(encode(col), base.a);
+}
+)";
+
+const char* const kDepthVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 4) in vec4 i_model0;
+layout(location = 5) in vec4 i_model1;
+layout(location = 6) in vec4 i_model2;
+layout(location = 7) in vec4 i_model3;
+uniform mat4 u_viewProj;
+void main() {
+    mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
+    gl_Position = u_viewProj * (model * vec4(a_position, 1.0));
+}
+)";
+
+const char* const kDepthFragment = R"(
+void main() {}
+)";
+
+const char* const kSpriteVertex = R"(
+layout(location = 0) in vec2 a_corner;
+layout(location = 1) in vec3 i_center;
+layout(location = 2) in float i_size;
+layout(location = 3) in vec4 i_tint;
+uniform mat4 u_viewProj;
+uniform vec3 u_right;
+uniform vec3 u_up;
+out vec2 v_uv;
+out vec4 v_tint;
+void main() {
+    vec3 p = i_center + (u_right * a_corner.x + u_up * a_corner.y) * (0.5 * i_size);
+    v_uv = a_corner;
+    v_tint = vec4(srgbToLinear(i_tint.rgb), i_tint.a);
+    gl_Position = u_viewProj * vec4(p, 1.0);
+}
+)";
+
+const char* const kSpriteFragment = R"(
+in vec2 v_uv;
+in vec4 v_tint;
+uniform float u_encodeSrgb;
+layout(location = 0) out vec4 o_color;
+void main() {
+    float r = length(v_uv);
+    // A round sprite with a solid middle and a soft rim.
+    float a = (1.0 - smoothstep(0.45, 1.0, r)) * v_tint.a;
+    if (a <= 0.002) discard;
+    vec3 c = u_encodeSrgb > 0.5 ? linearToSrgb(v_tint.rgb) : v_tint.rgb;
+    o_color = vec4(c * a, a);  // premultiplied
+}
+)";
+
+}  // namespace eng::shaders
