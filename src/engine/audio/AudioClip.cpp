@@ -97,7 +97,7 @@ bool IsOgg(const std::vector<uint8_t>& b) { return b.size() >= 4 && std::memcmp(
 }  // namespace
 
 AudioClip::~AudioClip() {
-    if (deviceData && releaseDeviceData) releaseDeviceData(*this);
+    if ((deviceData || devicePending) && releaseDeviceData) releaseDeviceData(*this);
 }
 
 const std::vector<float>& AudioClip::Samples() {
@@ -108,6 +108,12 @@ const std::vector<float>& AudioClip::Samples() {
 const std::vector<uint8_t>& AudioClip::EncodedBytes() {
     if (encoded_.empty() && (kind == Kind::Synth || kind == Kind::Samples)) encoded_ = WavBytes(Samples(), frequency);
     return encoded_;
+}
+
+void AudioClip::ReleaseRendered() {
+    if (!recipe_) return;
+    std::vector<float>().swap(pcm_);
+    std::vector<uint8_t>().swap(encoded_);
 }
 
 AudioClipRef AudioClip::FromSamples(std::string name, std::vector<float> mono, int frequency) {

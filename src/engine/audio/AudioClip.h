@@ -47,8 +47,16 @@ public:
     // WAV or OGG bytes held in memory.
     static std::shared_ptr<AudioClip> FromMemory(std::string name, std::vector<uint8_t> bytes, std::string& error);
 
-    // The playing backend's decoded copy; the backend owns it and is told when the clip goes.
+    // Frees the rendered samples of a synthesised clip once the device holds its own copy;
+    // they are made again if asked for.
+    void ReleaseRendered();
+    // Whether Samples()/EncodedBytes() would have to synthesise first.
+    bool NeedsRendering() const { return encoded_.empty() && (kind == Kind::Synth || kind == Kind::Samples); }
+
+    // The playing backend's decoded copy (or its note that one is being made); the backend owns
+    // it and is told when the clip goes.
     void* deviceData = nullptr;
+    bool devicePending = false;
     static inline void (*releaseDeviceData)(AudioClip&) = nullptr;
 
 private:

@@ -145,6 +145,7 @@ void AudioSystem::OnApplicationPause(bool paused) {
 }
 
 void AudioSystem::EndFrame() {
+    backend_->Poll();
     if (AudioListener::pause != listenerPaused_) {
         bool wasHeld = appPaused_ || listenerPaused_;
         listenerPaused_ = AudioListener::pause;

@@ -30,6 +30,7 @@ public:
     virtual const char* Name() const = 0;
     virtual bool audible() const = 0;
     virtual void Prepare(AudioClip&) {}
+    virtual void Poll() {}   // once per frame
     virtual void Start(int /*voice*/, AudioClip&, bool /*loop*/, float /*volume*/) {}
     virtual void Stop(int /*voice*/) {}
     virtual void Pause(int /*voice*/) {}

@@ -1,10 +1,14 @@
 // The sound device through SDL_mixer: one mixer channel per voice; clips decode into mixer
-// chunks once and stay decoded while the clip lives.
+// chunks once and stay decoded while the clip lives. Synthesised clips render on a worker
+// thread (a music loop takes a good part of a second), so loading a scene full of sounds does
+// not stall the frame; a clip wanted before its render is done waits for it.
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <future>
 #include <vector>
 
 #include "engine/audio/AudioSystem.h"
@@ -46,6 +50,11 @@ public:
     }
 
     ~MixerBackend() override {
+        for (auto& p : pending_) {
+            p.done.wait();
+            p.clip->devicePending = false;
+        }
+        pending_.clear();
         if (opened_) Mix_HaltChannel(-1);
         for (AudioClip* c : prepared_) {
             Mix_FreeChunk(static_cast<Mix_Chunk*>(c->deviceData));
@@ -67,7 +76,33 @@ public:
     bool audible() const override { return true; }
 
     void Prepare(AudioClip& clip) override {
-        if (clip.deviceData) return;
+        if (clip.deviceData || clip.devicePending) return;
+        if (clip.NeedsRendering()) {
+            AudioClip* c = &clip;
+            clip.devicePending = true;
+            pending_.push_back({c, std::async(std::launch::async, [c] { c->EncodedBytes(); })});
+            return;
+        }
+        Decode(clip);
+    }
+
+    void Poll() override {
+        for (size_t i = 0; i < pending_.size();) {
+            if (pending_[i].done.wait_for(std::chrono::seconds(0)) == std::future_status::ready) Finish(i);
+            else ++i;
+        }
+    }
+
+    // Waits for a clip's render, if one is running, and decodes it.
+    void Finish(size_t i) {
+        pending_[i].done.wait();
+        AudioClip* c = pending_[i].clip;
+        c->devicePending = false;
+        pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(i));
+        Decode(*c);
+    }
+
+    void Decode(AudioClip& clip) {
         const std::vector<uint8_t>& bytes = clip.EncodedBytes();
         if (bytes.empty()) return;
         SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
@@ -77,11 +112,17 @@ public:
             return;
         }
         clip.deviceData = chunk;
+        clip.ReleaseRendered();
         prepared_.push_back(&clip);
     }
 
     void Start(int voice, AudioClip& clip, bool loop, float volume) override {
         Prepare(clip);
+        for (size_t i = 0; i < pending_.size(); ++i)
+            if (pending_[i].clip == &clip) {
+                Finish(i);
+                break;
+            }
         auto* chunk = static_cast<Mix_Chunk*>(clip.deviceData);
         if (!chunk) return;
         Mix_Volume(voice, MixVolume(volume));
@@ -94,7 +135,16 @@ public:
     void SetMaster(float volume) override { Mix_MasterVolume(MixVolume(volume)); }
 
     static void ReleaseClip(AudioClip& clip) {
-        if (!gMixer || !clip.deviceData) return;
+        if (!gMixer) return;
+        auto& pend = gMixer->pending_;
+        for (size_t i = 0; i < pend.size(); ++i)
+            if (pend[i].clip == &clip) {
+                pend[i].done.wait();   // the render writes into the clip
+                pend.erase(pend.begin() + static_cast<std::ptrdiff_t>(i));
+                clip.devicePending = false;
+                break;
+            }
+        if (!clip.deviceData) return;
         auto& list = gMixer->prepared_;
         list.erase(std::remove(list.begin(), list.end(), &clip), list.end());
         // Halts any channel still playing it first.
@@ -103,9 +153,14 @@ public:
     }
 
 private:
+    struct Pending {
+        AudioClip* clip;
+        std::future<void> done;
+    };
     bool initialised_ = false;
     bool opened_ = false;
     std::vector<AudioClip*> prepared_;
+    std::vector<Pending> pending_;
 };
 
 }  // namespace

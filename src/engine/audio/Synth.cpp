@@ -180,6 +180,24 @@ float Envelope(const SynthVoice& v, float t) {
     return held(v.duration) * k * k;   // a quick fall that still lands softly
 }
 
+// sin(2 pi p) for p in [0, 1): a table lookup is several times cheaper than std::sin, and
+// long music loops render hundreds of thousands of samples per voice.
+float SinTurns(float p) {
+    constexpr int kSize = 4096;
+    static const auto table = [] {
+        std::vector<float> t(kSize + 1);
+        for (int i = 0; i <= kSize; ++i) t[static_cast<size_t>(i)] = std::sin(kTwoPi * static_cast<float>(i) / kSize);
+        return t;
+    }();
+    float x = p * kSize;
+    int i = static_cast<int>(x);
+    float f = x - static_cast<float>(i);
+    i &= kSize - 1;
+    return table[static_cast<size_t>(i)] + (table[static_cast<size_t>(i) + 1] - table[static_cast<size_t>(i)]) * f;
+}
+
+float Wrap01(float p) { return p - std::floor(p); }
+
 void RenderVoice(const SynthVoice& v, std::vector<float>& buf, int sr, bool loop) {
     const size_t total = buf.size();
     if (total == 0) return;
@@ -191,6 +209,10 @@ void RenderVoice(const SynthVoice& v, std::vector<float>& buf, int sr, bool loop
     uint32_t rng = v.seed * 747796405u + 2891336453u;
     float detuneRatio = std::pow(2.0f, v.detune / 1200.0f);
     const float invSr = 1.0f / static_cast<float>(sr);
+    const float hpA = v.highpass > 0 ? 1.0f - std::exp(-kTwoPi * v.highpass * invSr) : 0.0f;
+    float lpA = v.lowpass > 0 ? 1.0f - std::exp(-kTwoPi * v.lowpass * invSr) : 0.0f;
+    const bool slide = v.freqTo > 0 && v.duration > 0;
+    const bool lpSlide = v.lowpass > 0 && v.lowpassTo > 0 && v.duration > 0;
     for (size_t i = 0; i < n; ++i) {
         size_t at = first + i;
         if (at >= total) {
@@ -199,20 +221,20 @@ void RenderVoice(const SynthVoice& v, std::vector<float>& buf, int sr, bool loop
         }
         float t = static_cast<float>(i) * invSr;
         float f = v.freq;
-        if (v.freqTo > 0 && v.duration > 0) {
+        if (slide) {
             float u = std::min(t / v.duration, 1.0f);
-            f = v.expSlide ? v.freq * std::pow(v.freqTo / v.freq, u) : v.freq + (v.freqTo - v.freq) * u;
+            f = v.expSlide ? v.freq * std::exp2(std::log2(v.freqTo / v.freq) * u) : v.freq + (v.freqTo - v.freq) * u;
         }
-        if (v.vibratoDepth != 0) f *= std::pow(2.0f, v.vibratoDepth * std::sin(kTwoPi * v.vibratoRate * t) / 12.0f);
+        if (v.vibratoDepth != 0) f *= std::exp2(v.vibratoDepth * SinTurns(Wrap01(v.vibratoRate * t)) / 12.0f);
         float dt = std::min(f * invSr, 0.49f);
         auto osc = [&](float p, float d) {
             switch (v.wave) {
                 case SynthWave::Sine: {
-                    if (v.harmonics.empty()) return std::sin(kTwoPi * p);
+                    if (v.harmonics.empty()) return SinTurns(p);
                     float s = 0;
                     for (size_t h = 0; h < v.harmonics.size(); ++h) {
                         float k = static_cast<float>(h + 1);
-                        if (k * d < 0.5f) s += v.harmonics[h] * std::sin(kTwoPi * p * k);
+                        if (v.harmonics[h] != 0 && k * d < 0.5f) s += v.harmonics[h] * SinTurns(Wrap01(p * k));
                     }
                     return s;
                 }
@@ -240,15 +262,15 @@ void RenderVoice(const SynthVoice& v, std::vector<float>& buf, int sr, bool loop
         phase2 += dt * detuneRatio;
         if (phase2 >= 1.0f) phase2 -= 1.0f;
         if (v.lowpass > 0) {
-            float fc = v.lowpass;
-            if (v.lowpassTo > 0 && v.duration > 0) fc = v.lowpass * std::pow(v.lowpassTo / v.lowpass, std::min(t / v.duration, 1.0f));
-            float a = 1.0f - std::exp(-kTwoPi * fc * invSr);
-            lp += a * (s - lp);
+            if (lpSlide && (i & 15) == 0) {
+                float fc = v.lowpass * std::exp2(std::log2(v.lowpassTo / v.lowpass) * std::min(t / v.duration, 1.0f));
+                lpA = 1.0f - std::exp(-kTwoPi * fc * invSr);
+            }
+            lp += lpA * (s - lp);
             s = lp;
         }
         if (v.highpass > 0) {
-            float a = 1.0f - std::exp(-kTwoPi * v.highpass * invSr);
-            hpLow += a * (s - hpLow);
+            hpLow += hpA * (s - hpLow);
             s -= hpLow;
         }
         buf[at] += s * Envelope(v, t) * v.gain;

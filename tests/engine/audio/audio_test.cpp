@@ -1,0 +1,363 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/Engine.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/scene/Pool.h"
+#include "engine/scene/Resources.h"
+#include "support/TempDir.h"
+
+using namespace eng;
+
+namespace {
+
+// What the device was told, for the tests that look past the silent backend.
+struct DeviceLog {
+    std::vector<std::string> calls;
+    float volume[AudioSystem::kVoices] = {};
+    float master = -1;
+};
+
+class RecordingBackend final : public AudioBackend {
+public:
+    explicit RecordingBackend(DeviceLog* log) : log_(log) {}
+    const char* Name() const override { return "recording"; }
+    bool audible() const override { return false; }
+    void Start(int v, AudioClip& c, bool loop, float vol) override {
+        log_->calls.push_back(format("start {} {}{}", v, c.name, loop ? " loop" : ""));
+        log_->volume[v] = vol;
+    }
+    void Stop(int v) override { log_->calls.push_back(format("stop {}", v)); }
+    void Pause(int v) override { log_->calls.push_back(format("pause {}", v)); }
+    void Resume(int v) override { log_->calls.push_back(format("resume {}", v)); }
+    void SetVolume(int v, float vol) override { log_->volume[v] = vol; }
+    void SetMaster(float m) override { log_->master = m; }
+
+private:
+    DeviceLog* log_;
+};
+
+// Half a second of tone, and a one-second loop, as recipes in the test's asset folder.
+const char* kBeep = R"({"voices": [{"wave": "sine", "freq": 660, "duration": 0.45, "release": 0.05}]})";
+const char* kHum = R"({"loop": true, "length": 1, "voices": [{"wave": "triangle", "note": "A3", "duration": 1, "attack": 0.01, "release": 0.01}]})";
+
+class AudioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        assets.Write("sounds/Beep.json", kBeep);
+        assets.Write("sounds/Hum.json", kHum);
+        assets.Write("scenes/Empty.json", R"({"objects": []})");
+    }
+    void Boot(bool recording = false) {
+        EngineConfig cfg;
+        cfg.headless = true;
+        cfg.assets = assets.path();
+        engine = std::make_unique<Engine>(cfg);
+        if (recording) engine->AddSystem(std::make_unique<AudioSystem>(std::make_unique<RecordingBackend>(&device)));
+        else InstallAudio(*engine, AudioOutput::Silent);
+        ASSERT_TRUE(engine->scenes().LoadScene("Empty"));
+    }
+    void Load(const std::string& objects) {
+        assets.Write("scenes/Test.json", "{\"objects\": " + objects + "}");
+        ASSERT_TRUE(engine->scenes().LoadScene("Test"));
+    }
+    AudioSource* NewSource(const char* clipName, bool loop = false) {
+        SceneObject* o = engine->world().Create("Speaker");
+        auto* s = o->AddComponent<AudioSource>();
+        std::string error;
+        s->clip = AudioClip::Load(clipName, error);
+        EXPECT_TRUE(s->clip) << error;
+        s->loop = loop;
+        return s;
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine->Frame();
+    }
+    static int FramesFor(float s) { return static_cast<int>(std::lround(s * 90.0f)); }
+
+    testing_support::TempDir assets;
+    DeviceLog device;   // outlives the engine, whose teardown still stops voices
+    std::unique_ptr<Engine> engine;
+};
+
+TEST_F(AudioTest, ClipLengthIsKnownWithoutRendering) {
+    Boot();
+    std::string error;
+    auto beep = AudioClip::Load("sounds/Beep", error);
+    ASSERT_TRUE(beep) << error;
+    EXPECT_NEAR(beep->length, 0.5f, 1e-3f);
+    EXPECT_EQ(beep->kind, AudioClip::Kind::Synth);
+    EXPECT_EQ(AudioClip::Load("sounds/Beep", error), beep) << "cached while held";
+    auto hum = AudioClip::Load("sounds/Hum", error);
+    ASSERT_TRUE(hum) << error;
+    EXPECT_NEAR(hum->length, 1.0f, 1e-3f);
+
+    // A WAV file on disk reads back with the same length.
+    const auto& wav = beep->EncodedBytes();
+    std::filesystem::create_directories(assets.path() / "sounds");
+    std::ofstream(assets.path() / "sounds/Recorded.wav", std::ios::binary)
+        .write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
+    auto recorded = AudioClip::Load("sounds/Recorded", error);
+    ASSERT_TRUE(recorded) << error;
+    EXPECT_EQ(recorded->kind, AudioClip::Kind::Wav);
+    EXPECT_EQ(recorded->samples, beep->samples);
+    EXPECT_NEAR(recorded->length, beep->length, 1e-6f);
+}
+
+TEST_F(AudioTest, BadSoundFilesAreRefusedWithAReason) {
+    Boot();
+    assets.Write("sounds/Garbage.ogg", "OggS but not really a stream");
+    assets.Write("sounds/Noise.wav", "RIFF....nope");
+    assets.Write("sounds/Tune.json", R"({"sequences": [{"instrument": {"wave": "saw"}, "notes": "C4 H9"}]})");
+    std::string error;
+    EXPECT_FALSE(AudioClip::Load("sounds/Garbage", error));
+    EXPECT_NE(error.find("not a readable OGG"), std::string::npos) << error;
+    EXPECT_FALSE(AudioClip::Load("sounds/Noise", error));
+    EXPECT_NE(error.find("not a readable WAV"), std::string::npos) << error;
+    EXPECT_FALSE(AudioClip::Load("sounds/Tune", error));
+    EXPECT_NE(error.find("sounds/Tune.json: $.sequences[0].notes: not a note: \"H9\""), std::string::npos) << error;
+    EXPECT_FALSE(AudioClip::Load("../etc/passwd", error));
+    EXPECT_FALSE(AudioClip::Load("sounds/Missing", error));
+    EXPECT_NE(error.find("not found"), std::string::npos) << error;
+}
+
+TEST_F(AudioTest, IsPlayingLastsTheClipLength) {
+    Boot();
+    AudioSource* s = NewSource("sounds/Beep");
+    s->Play();
+    EXPECT_TRUE(s->isPlaying());
+    Frames(FramesFor(0.5f) - 2);
+    EXPECT_TRUE(s->isPlaying());
+    EXPECT_NEAR(s->time(), 0.48f, 0.02f);
+    Frames(3);
+    EXPECT_FALSE(s->isPlaying());
+    EXPECT_EQ(AudioSystem::Current()->PlayingVoices(), 0);
+}
+
+TEST_F(AudioTest, LoopsKeepPlayingAndWrap) {
+    Boot();
+    AudioSource* s = NewSource("sounds/Hum", true);
+    s->Play();
+    Frames(FramesFor(3.25f));
+    EXPECT_TRUE(s->isPlaying());
+    EXPECT_NEAR(s->time(), 0.25f, 0.02f);
+    s->loop = false;   // the current pass finishes, then it ends
+    Frames(FramesFor(0.8f));
+    EXPECT_FALSE(s->isPlaying());
+}
+
+TEST_F(AudioTest, PlayRestartsAndOneShotsLayer) {
+    Boot(true);
+    AudioSource* s = NewSource("sounds/Hum", true);
+    std::string error;
+    auto beep = AudioClip::Load("sounds/Beep", error);
+    s->volume = 0.8f;
+    s->Play();
+    Frames(FramesFor(0.3f));
+    s->Play();
+    EXPECT_NEAR(s->time(), 0.0f, 1e-6f) << "Play starts the clip again";
+    s->PlayOneShot(beep, 0.5f);
+    EXPECT_EQ(AudioSystem::Current()->PlayingVoices(), 2);
+    EXPECT_FLOAT_EQ(device.volume[1], 0.4f) << "a one-shot plays at volume x scale";
+    Frames(FramesFor(0.6f));
+    EXPECT_EQ(AudioSystem::Current()->PlayingVoices(), 1) << "the one-shot ended, the loop goes on";
+    s->PlayOneShot(beep);
+    s->Stop();
+    EXPECT_FALSE(s->isPlaying());
+    EXPECT_EQ(AudioSystem::Current()->PlayingVoices(), 0) << "Stop ends one-shots too";
+}
+
+TEST_F(AudioTest, PauseHoldsThePlayhead) {
+    Boot(true);
+    AudioSource* s = NewSource("sounds/Beep");
+    s->Play();
+    Frames(FramesFor(0.2f));
+    s->Pause();
+    EXPECT_FALSE(s->isPlaying());
+    EXPECT_TRUE(s->isPaused());
+    Frames(FramesFor(1.0f));
+    EXPECT_NEAR(s->time(), 0.2f, 0.015f);
+    s->UnPause();
+    EXPECT_TRUE(s->isPlaying());
+    Frames(FramesFor(0.25f));
+    EXPECT_TRUE(s->isPlaying());
+    Frames(FramesFor(0.1f));
+    EXPECT_FALSE(s->isPlaying()) << "0.2 s before the pause and 0.35 s after: past the 0.5 s clip";
+    EXPECT_NE(std::find(device.calls.begin(), device.calls.end(), "pause 0"), device.calls.end());
+    EXPECT_NE(std::find(device.calls.begin(), device.calls.end(), "resume 0"), device.calls.end());
+}
+
+TEST_F(AudioTest, ApplicationPauseAndListenerPauseHoldEverything) {
+    Boot(true);
+    AudioSource* a = NewSource("sounds/Beep");
+    AudioSource* b = NewSource("sounds/Hum", true);
+    a->Play();
+    b->Play();
+    b->Pause();
+    engine->SetApplicationPause(true);
+    Frames(FramesFor(1.0f));
+    EXPECT_TRUE(a->isPlaying()) << "held, not ended";
+    EXPECT_NEAR(a->time(), 0.0f, 1e-6f);
+    engine->SetApplicationPause(false);
+    EXPECT_TRUE(b->isPaused()) << "a source paused by the game stays paused";
+    EXPECT_EQ(std::count(device.calls.begin(), device.calls.end(), "resume 1"), 0);
+
+    AudioListener::pause = true;
+    Frames(FramesFor(1.0f));
+    EXPECT_TRUE(a->isPlaying());
+    AudioListener::pause = false;
+    Frames(FramesFor(0.6f));
+    EXPECT_FALSE(a->isPlaying());
+}
+
+TEST_F(AudioTest, VolumesReachTheDevice) {
+    Boot(true);
+    AudioSource* s = NewSource("sounds/Hum", true);
+    s->volume = 0.9f;
+    s->Play();
+    Frames(1);
+    EXPECT_FLOAT_EQ(device.volume[0], 0.9f);
+    EXPECT_FLOAT_EQ(device.master, 1.0f);
+    s->volume = 0.3f;   // a duck written straight to the field
+    AudioListener::volume = 0;
+    Frames(1);
+    EXPECT_FLOAT_EQ(device.volume[0], 0.3f);
+    EXPECT_FLOAT_EQ(device.master, 0.0f);
+    EXPECT_TRUE(s->isPlaying()) << "master volume 0 silences but does not stop";
+    s->mute = true;
+    AudioListener::volume = 1;
+    Frames(1);
+    EXPECT_FLOAT_EQ(device.volume[0], 0.0f);
+    EXPECT_FLOAT_EQ(device.master, 1.0f);
+}
+
+TEST_F(AudioTest, ContentSourcesPlayOnAwakeAndDisabledOnesStaySilent) {
+    Boot();
+    Load(R"([{"name": "Music", "components": [{"type": "AudioSource", "clip": "sounds/Hum", "loop": true, "volume": 0.5}]},
+             {"name": "Quiet", "components": [{"type": "AudioSource", "clip": "sounds/Beep", "playOnAwake": false}]}])");
+    auto* music = engine->world().Find("Music")->GetComponent<AudioSource>();
+    auto* quiet = engine->world().Find("Quiet")->GetComponent<AudioSource>();
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_FLOAT_EQ(music->volume, 0.5f);
+    EXPECT_FALSE(quiet->isPlaying());
+    quiet->Play();
+    EXPECT_TRUE(quiet->isPlaying());
+    quiet->SetEnabled(false);
+    EXPECT_FALSE(quiet->isPlaying()) << "disabling stops it";
+    log::SetCapture(true);
+    quiet->Play();
+    log::SetCapture(false);
+    EXPECT_FALSE(quiet->isPlaying());
+    EXPECT_TRUE(log::CapturedContains("the audio source is disabled"));
+    log::ClearCaptured();
+    engine->world().Find("Music")->SetActive(false);
+    EXPECT_FALSE(music->isPlaying());
+}
+
+TEST_F(AudioTest, PooledSoundsPlayEachTimeTheyAreSpawned) {
+    Boot();
+    assets.Write("Effects/Snap.json", R"({"name": "Snap", "components": [{"type": "AudioSource", "clip": "sounds/Beep"}]})");
+    auto t = Resources::LoadTemplate("Effects/Snap");
+    SceneObject* first = ObjectPool::Spawn(t);
+    EXPECT_TRUE(first->GetComponent<AudioSource>()->isPlaying());
+    ObjectPool::Despawn(first);
+    EXPECT_FALSE(first->GetComponent<AudioSource>()->isPlaying());
+    SceneObject* again = ObjectPool::Spawn(t);
+    EXPECT_EQ(again, first);
+    EXPECT_TRUE(again->GetComponent<AudioSource>()->isPlaying());
+}
+
+TEST_F(AudioTest, MissingClipStopsTheLoad) {
+    Boot();
+    assets.Write("scenes/Bad.json", R"({"objects": [{"name": "A", "components": [{"type": "AudioSource", "clip": "sounds/Nope"}]}]})");
+    log::SetCapture(true);
+    EXPECT_FALSE(engine->scenes().LoadScene("Bad"));
+    log::SetCapture(false);
+    EXPECT_TRUE(log::CapturedContains("Bad.json: $.objects[0].components[0].clip: sound \"sounds/Nope\" not found"));
+    log::ClearCaptured();
+}
+
+TEST_F(AudioTest, ABusyMixerTakesOverTheOldestOneShot) {
+    Boot(true);
+    AudioSource* s = NewSource("sounds/Hum", true);
+    s->Play();   // voice 0, a loop: never taken over
+    std::string error;
+    auto beep = AudioClip::Load("sounds/Beep", error);
+    for (int i = 0; i < AudioSystem::kVoices + 3; ++i) s->PlayOneShot(beep);
+    EXPECT_EQ(AudioSystem::Current()->PlayingVoices(), AudioSystem::kVoices);
+    EXPECT_EQ(std::count(device.calls.begin(), device.calls.end(), "stop 0"), 0) << "the loop keeps its voice";
+    EXPECT_EQ(std::count(device.calls.begin(), device.calls.end(), "stop 1"), 1);
+    EXPECT_GT(s->time(), -1.0f);
+    s->Stop();
+    EXPECT_EQ(AudioSystem::Current()->PlayingVoices(), 0);
+}
+
+// The real mixer on SDL's dummy driver: clips decode through SDL_mixer and play on channels.
+TEST_F(AudioTest, TheMixerBackendPlaysOnTheDummyDevice) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    EngineConfig cfg;
+    cfg.headless = true;
+    cfg.assets = assets.path();
+    engine = std::make_unique<Engine>(cfg);
+    InstallAudio(*engine, AudioOutput::Device);
+    ASSERT_NE(AudioSystem::Current(), nullptr);
+    if (!AudioSystem::Current()->audible()) GTEST_SKIP() << "no SDL audio driver here";
+    EXPECT_STREQ(AudioSystem::Current()->backendName(), "SDL_mixer");
+    AudioSource* s = NewSource("sounds/Beep");
+    s->Play();
+    EXPECT_NE(s->clip->deviceData, nullptr) << "decoded by the mixer";
+    Frames(5);
+    EXPECT_TRUE(s->isPlaying());
+    s->Stop();
+    EXPECT_FALSE(s->isPlaying());
+}
+
+// Every sound the game ships renders cleanly: it starts and ends at silence (or, for loops,
+// meets itself at the seam), stays within full scale and is not silent.
+TEST(ShippedSounds, RenderWithoutClicks) {
+    std::filesystem::path root = TWANG_SOURCE_ASSETS;
+    Resources::SetRoot(root);
+    int count = 0;
+    for (auto& entry : std::filesystem::directory_iterator(root / "sounds")) {
+        if (entry.path().extension() != ".json") continue;
+        std::string name = "sounds/" + entry.path().stem().string();
+        SCOPED_TRACE(name);
+        std::string error;
+        auto clip = AudioClip::Load(name, error);
+        ASSERT_TRUE(clip) << error;
+        const auto& pcm = clip->Samples();
+        ASSERT_EQ(static_cast<int64_t>(pcm.size()), clip->samples);
+        float peak = 0;
+        for (float s : pcm) {
+            ASSERT_TRUE(std::isfinite(s));
+            peak = std::max(peak, std::fabs(s));
+        }
+        EXPECT_LE(peak, 1.0f);
+        EXPECT_GT(peak, 0.05f) << "audible";
+        Json recipe = Json::parse(std::ifstream(entry.path()), nullptr, false);
+        bool loop = recipe.value("loop", false);
+        if (loop) {
+            EXPECT_LT(std::fabs(pcm.back() - pcm.front()), 0.1f) << "the loop seam";
+        } else {
+            EXPECT_LT(std::fabs(pcm.front()), 0.02f);
+            EXPECT_LT(std::fabs(pcm.back()), 1e-3f);
+        }
+        ++count;
+    }
+    EXPECT_GT(count, 0);
+}
+
+}  // namespace
