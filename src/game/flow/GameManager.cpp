@@ -75,7 +75,7 @@ void GameManager::Won() {
 #if TWANG_HAS_UI
                 if (eng::SceneObject* first = FirstChild(hud->endCoinText)) {
                     auto texts = first->GetComponentsInChildren<eng::Text>(true);
-                    if (!texts.empty()) SetText(texts.back(), "+" + std::to_string(fx->coinCount));
+                    if (!texts.empty()) SetText(texts.back(), eng::format("+{}", fx->coinCount));
                 }
 #endif
             }

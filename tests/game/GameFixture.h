@@ -1,0 +1,174 @@
+#pragma once
+// Whole-game tests: the real scenes from assets/ on a headless engine, the offline publisher
+// services, a fresh data folder per test (so a test can also restart the game on the same
+// progress).
+//
+// Level templates can be swapped for small ones that name their level kind (UseTestLevels):
+// the real "Level" scene's lists are read and every template it names is written into a test
+// asset folder that otherwise holds a copy of the real assets.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/Engine.h"
+#include "engine/core/Json.h"
+#include "engine/core/Registry.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/MainManager.h"
+#include "game/services/PublisherServices.h"
+#include "game/shared/Roles.h"
+#include "game/shared/Widgets.h"
+#include "support/TempDir.h"
+
+namespace game_test {
+
+// A level's kind, as the band bookkeeper of a real template would give it.
+class TestLevelKind : public eng::Component, public twang::BandsRole {
+public:
+    void Describe(eng::Describer& d) { d.field("currentGameType", currentGameType); }
+};
+
+// The missions of a scene, with a task completed in it.
+class TestMissions : public eng::Component, public twang::MissionsRole {};
+
+ENG_COMPONENT(TestLevelKind);
+ENG_COMPONENT(TestMissions);
+
+inline std::filesystem::path RealAssets() { return TWANG_SOURCE_ASSETS; }
+
+inline eng::Json ReadJson(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return eng::Json::parse(in, nullptr, false);
+}
+
+class GameTest : public ::testing::Test {
+protected:
+    // Starts (or restarts, keeping the stored progress) the game on its boot scene.
+    eng::Engine& Start(const std::string& ads = "offline", const std::string& systemLanguage = "English") {
+        engine.reset();
+        eng::EngineConfig cfg;
+        cfg.headless = true;
+        cfg.assets = assets.empty() ? RealAssets() : assets;
+        cfg.dataDir = data.path();
+        cfg.systemLanguage = systemLanguage;
+        engine = std::make_unique<eng::Engine>(cfg);
+        eng::InstallUi(*engine);
+        twang::ServicesConfig sc;
+        sc.ads = ads;
+        sc.remoteFile = data.path() / "remote.json";
+        sc.analyticsFile = data.path() / "analytics.jsonl";
+        std::string error;
+        EXPECT_TRUE(twang::InstallPublisherServices(*engine, sc, &error)) << error;
+        engine->scenes().sceneLoaded.Subscribe([this](const std::string& n) { scenesLoaded.push_back(n); });
+        for (auto& [k, v] : presets) {
+            if (const int* i = std::get_if<int>(&v)) engine->prefs().SetInt(k, *i);
+            else engine->prefs().SetString(k, std::get<std::string>(v));
+        }
+        EXPECT_TRUE(engine->scenes().LoadScene("Boot"));
+        return *engine;
+    }
+
+    // Values stored before the next Start.
+    void Preset(const std::string& key, int v) { presets.emplace_back(key, v); }
+    void Preset(const std::string& key, const std::string& v) { presets.emplace_back(key, v); }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine->Frame();
+    }
+    // Runs frames until `done` holds; false after `limit` frames.
+    bool RunUntil(const std::function<bool()>& done, int limit = 2000) {
+        for (int i = 0; i < limit; ++i) {
+            if (done()) return true;
+            engine->Frame();
+        }
+        return done();
+    }
+    // Runs for `seconds` of game time (gives up after twice as many frames: a time scale of 0
+    // stops game time).
+    void Seconds(double seconds) {
+        double until = eng::Time::time + seconds;
+        for (int guard = static_cast<int>(seconds * 90 * 2) + 10; guard > 0 && eng::Time::time + 1e-6 < until; --guard)
+            engine->Frame();
+    }
+
+    // The play scene has settled and its level has been loaded, labelled and reported.
+    bool InPlay() const {
+        auto* m = twang::MainManager::mainManager;
+        auto* g = twang::GameManager::Instance;
+        auto* l = twang::LevelManager::instance;
+        return engine->scenes().activeSceneName() == "Gameplay" && m && m->sceneState == twang::MainManager::SceneState::Run &&
+               m->currentSceneName == "Gameplay" && g && g->levelStarted() && l && !l->loading();
+    }
+    void ReachPlay() { ASSERT_TRUE(RunUntil([this] { return InPlay(); })) << "the game did not reach Gameplay"; }
+
+    // Reloads the play scene (what moving on or retrying does) and waits for the new level.
+    void Reload() {
+        twang::GameManager* before = twang::GameManager::Instance;
+        twang::MainManager::SwitchScene("Gameplay");
+        ASSERT_TRUE(RunUntil([&] { return twang::GameManager::Instance != before && InPlay(); }));
+    }
+
+    // Swaps every template the "Level" scene names for a small one of the given kind; kinds by
+    // folder: ordinary levels Normal, mini-games Math, chests Pinata, mystery Shooting, rescue Normal.
+    // `edit` may change the LevelManager record of the "Level" scene first (a longer list, say).
+    void UseTestLevels(const std::function<void(eng::Json& levelManager)>& edit = {}) {
+        namespace fs = std::filesystem;
+        fs::path real = RealAssets();
+        for (auto& e : fs::directory_iterator(real)) {
+            std::string n = e.path().filename().string();
+            if (n == "Levels" || n == "MiniGames" || n == "Mystery" || n == "Rescue" || n == "Piniata" || n == "scenes")
+                continue;
+            // Copied, not linked: the game refuses resources that lead out of its asset folder.
+            fs::copy(e.path(), testAssets.path() / n, fs::copy_options::recursive);
+        }
+        fs::create_directories(testAssets.path() / "scenes");
+        for (auto& e : fs::directory_iterator(real / "scenes"))
+            if (e.path().filename() != "Level.json") fs::copy(e.path(), testAssets.path() / "scenes" / e.path().filename());
+        eng::Json level = ReadJson(real / "scenes/Level.json");
+        eng::Json* lm = nullptr;
+        for (auto& o : level["objects"])
+            if (o.contains("components"))
+                for (auto& c : o["components"])
+                    if (c.value("type", "") == "LevelManager") lm = &c;
+        ASSERT_NE(lm, nullptr) << "scenes/Level.json has no LevelManager";
+        if (edit) edit(*lm);
+        testAssets.Write("scenes/Level.json", level.dump());
+        auto write = [&](const std::string& folder, const std::string& name, const char* kind) {
+            eng::Json t = {{"name", name},
+                           {"components", eng::Json::array({{{"type", "TestLevelKind"}, {"currentGameType", kind}}})}};
+            testAssets.Write(folder + "/" + name + ".json", t.dump());
+        };
+        for (auto& n : (*lm)["LevelTemplates"]) write("Levels", n.get<std::string>(), "Normal");
+        for (auto& n : (*lm)["MiniGameLevels"]) write("MiniGames", n.get<std::string>(), "Math");
+        for (auto& n : (*lm)["MysteryLevelTemplates"]) write("Mystery", n.get<std::string>(), "Shooting");
+        for (auto& p : (*lm)["PinataLevel"]) write("Piniata", p["Level"].get<std::string>(), "Pinata");
+        for (auto& r : (*lm)["RescueLevel"]) write("Rescue", r["Level"].get<std::string>(), "Normal");
+        assets = testAssets.path();
+    }
+
+    int Stored(const char* key) const { return engine->prefs().GetInt(key); }
+    std::string StoredText(const char* key) const { return engine->prefs().GetString(key); }
+    twang::LevelManager& Levels() const { return *twang::LevelManager::instance; }
+    twang::GameManager& Game() const { return *twang::GameManager::Instance; }
+    const std::vector<twang::AnalyticsReport>& Reports() const { return twang::PublisherServices::Reports(); }
+
+    void TearDown() override { engine.reset(); }
+
+    testing_support::TempDir data;
+    testing_support::TempDir testAssets;
+    std::filesystem::path assets;
+    std::vector<std::pair<std::string, std::variant<int, std::string>>> presets;
+    std::vector<std::string> scenesLoaded;
+    std::unique_ptr<eng::Engine> engine;
+};
+
+}  // namespace game_test

@@ -1,0 +1,273 @@
+// The game-play state machine: the win and loss sequences with their waits and stored counters,
+// and the start type the level reports carry.
+#include <gtest/gtest.h>
+
+#include "game/GameFixture.h"
+#include "engine/text/Localization.h"
+#include "game/services/AnalyticsManager.h"
+
+using namespace twang;
+using game_test::GameTest;
+using State = GameManager::GamePlayState;
+
+namespace {
+
+class States : public GameTest {
+protected:
+    void SetUp() override { UseTestLevels(); }
+    HudRole& Hud() { return *FindRole<HudRole>(); }
+    bool Shown(eng::SceneObject* o) { return o && o->activeInHierarchy(); }
+    void Win() {
+        Game().CURRENTGAMEPLAYSTATE(State::Game);
+        Game().CURRENTGAMEPLAYSTATE(State::Win);
+    }
+    // Game time from now until `o` is shown (or -1 after 10 s).
+    double UntilShown(eng::SceneObject* o) {
+        double t0 = eng::Time::time;
+        if (!RunUntil([&] { return Shown(o); }, 900)) return -1;
+        return eng::Time::time - t0;
+    }
+    void AddCompletedMission() {
+        eng::SceneObject* o = engine->world().Create("Missions");
+        o->AddComponent<game_test::TestMissions>()->missionCompleted = true;
+    }
+};
+
+TEST_F(States, AnOrdinaryWinCountsAtOnceAndShowsTheEndScreenAfterTwoSeconds) {
+    Start();
+    ReachPlay();
+    EXPECT_EQ(GameManager::CurrentGameType(), GameType::Normal);
+    Win();
+    // Counted before the sequence starts: a player who quits now goes on with the next level.
+    EXPECT_EQ(Stored("VlevelCount"), 1);
+    EXPECT_EQ(Stored("levelOrder"), 1);
+    EXPECT_EQ(Stored("VLevel"), 1);
+    EXPECT_EQ(Stored("VTotalLevel"), 1);
+    EXPECT_EQ(Game().levelReward, 20) << "no bonus-knife coins: the plain reward";
+    EXPECT_TRUE(Shown(Hud().levelCompleted));
+    EXPECT_FALSE(Shown(ObjectOf(Hud().level))) << "the in-play label goes";
+    double t = UntilShown(Hud().EndScreen);
+    EXPECT_NEAR(t, 2.0, 2.0 / 90);
+    EXPECT_FALSE(Shown(Hud().GamePlayScreen));
+
+}
+
+TEST_F(States, ANewPlayerAlternatesOrdinaryLevelsAndMiniGames) {
+    Start();
+    ReachPlay();
+    auto label = [] { return TextOf(FindRole<HudRole>()->levels[0]); };
+    auto& loc = eng::Localization::Get();
+    std::vector<std::pair<std::string, std::string>> played;
+    for (int i = 0; i < 4; ++i) {
+        played.emplace_back(Levels().loadedTemplate(), label());
+        Win();
+        Seconds(2.1);
+        Reload();
+    }
+    // Chest levels come in through the level-end flow, which counts wins towards them.
+    LevelManager& l = Levels();
+    EXPECT_EQ(played, (std::vector<std::pair<std::string, std::string>>{
+                          {"Levels/" + l.LevelTemplates[0], loc.Translate("Level") + "1"},
+                          {"MiniGames/" + l.MiniGameLevels[0], loc.Translate("Special Level")},
+                          {"Levels/" + l.LevelTemplates[1], loc.Translate("Level") + "3"},
+                          {"MiniGames/" + l.MiniGameLevels[1], loc.Translate("Special Level")}}));
+    EXPECT_EQ(Stored("VlevelCount"), 4);
+}
+
+TEST_F(States, GameTimeStandingStillHoldsTheWinSequence) {
+    Start();
+    ReachPlay();
+    Win();
+    Seconds(1.0);
+    eng::Time::timeScale = 0;
+    Frames(400);
+    EXPECT_FALSE(Shown(Hud().EndScreen));
+    eng::Time::timeScale = 1;
+    EXPECT_NEAR(UntilShown(Hud().EndScreen), 1.0, 2.0 / 90);
+}
+
+TEST_F(States, WinningTheLastOrdinaryTemplateWrapsToTheFirst) {
+    Start();
+    ReachPlay();
+    int last = static_cast<int>(Levels().LevelTemplates.size()) - 1;
+    engine->prefs().SetInt("VLevel", last);
+    Win();
+    EXPECT_EQ(Stored("VLevel"), 0);
+}
+
+struct MissionCase {
+    int levelsWonBefore;
+    bool screen;  // the mission screen comes before the interstitial: half a second later
+};
+
+class MissionScreen : public States, public ::testing::WithParamInterface<MissionCase> {};
+
+TEST_P(MissionScreen, OpensFromTheThirdWonLevelOn) {
+    Preset("VlevelCount", GetParam().levelsWonBefore);
+    Start();
+    ReachPlay();
+    AddCompletedMission();
+    auto* missions = FindRole<MissionsRole>();
+    Win();
+    double t = UntilShown(Hud().EndScreen);
+    EXPECT_NEAR(t, GetParam().screen ? 2.5 : 2.0, 2.0 / 90);
+    EXPECT_EQ(missions->missionCompleted, !GetParam().screen) << "cleared when the screen opened";
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelCounts, MissionScreen,
+                         ::testing::Values(MissionCase{0, false}, MissionCase{1, false}, MissionCase{2, true},
+                                           MissionCase{5, true}));
+
+TEST_F(States, AWonMiniGameMovesTheMiniGameCounterAndResetsTheOrdinaryOne) {
+    Preset("VTotalLevel", 1);
+    Preset("VMiniGameCount", 1);
+    Start();
+    ReachPlay();
+    ASSERT_EQ(GameManager::CurrentGameType(), GameType::Math);
+    ASSERT_EQ(Levels().MiniGameLevels.size(), 2u) << "this test walks the end of a two-entry list";
+    Win();
+    EXPECT_EQ(Stored("VMiniGameCount"), 0) << "wrapped after the last";
+    EXPECT_EQ(Stored("VTotalLevel"), 0);
+    EXPECT_EQ(Stored("VtotalMiniCount"), 0);
+    EXPECT_EQ(Stored("levelOrder"), 1) << "mini-games are numbered levels";
+    EXPECT_EQ(Stored("VLevel"), 0);
+}
+
+struct ChestCase {
+    int before, after;
+    bool resetsCounts;
+    bool rateUs;  // the rate-us prompt puts half a second before the chest screen
+};
+
+class ChestWin : public States, public ::testing::WithParamInterface<ChestCase> {
+protected:
+    // A layout with enough chest levels for the counter to run to 5.
+    void SetUp() override {
+        UseTestLevels([](eng::Json& lm) {
+            for (int i = 3; i <= 6; ++i) lm["PinataLevel"].push_back({{"Level", "Piniata" + std::to_string(i)}});
+        });
+    }
+};
+
+TEST_P(ChestWin, CountsTheChestAndShowsTheChestScreen) {
+    const ChestCase& c = GetParam();
+    Preset("EnableChest", 1);
+    Preset("VchestLevelCount", c.before);
+    Preset("VTotalLevel", 1);
+    Preset("VtotalMiniCount", 1);
+    Preset("levelOrder", 4);
+    Start();
+    ReachPlay();
+    ASSERT_EQ(GameManager::CurrentGameType(), GameType::Pinata);
+    Win();
+    EXPECT_EQ(Stored("VlevelCount"), 1);
+    EXPECT_EQ(Stored("levelOrder"), 4) << "a chest level is not a numbered level";
+    EXPECT_FALSE(Shown(Hud().levelCompleted));
+    // The chest counters move when the end sequence starts, with the win.
+    EXPECT_EQ(Stored("VchestLevelCount"), c.after);
+    EXPECT_EQ(Stored("EnableChest"), 0);
+    EXPECT_EQ(Stored("VTotalLevel"), c.resetsCounts ? 0 : 1);
+    EXPECT_EQ(Stored("VtotalMiniCount"), c.resetsCounts ? 0 : 1);
+    EXPECT_NEAR(UntilShown(Hud().chestScreen), c.rateUs ? 2.5 : 2.0, 2.0 / 90);
+    EXPECT_FALSE(Shown(Hud().EndScreen)) << "no interstitial and no end screen after a chest";
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, ChestWin,
+                         ::testing::Values(ChestCase{0, 1, false, true}, ChestCase{1, 2, true, false},
+                                           ChestCase{2, 3, true, true}, ChestCase{3, 4, false, true},
+                                           ChestCase{4, 5, false, false}));
+
+TEST_F(States, ChestCounterWrapsAfterTheLastRecord) {
+    Preset("EnableChest", 1);
+    Preset("VchestLevelCount", 1);
+    Start();
+    ReachPlay();
+    ASSERT_EQ(Levels().PinataLevel.size(), 2u);
+    Win();
+    EXPECT_EQ(Stored("VchestLevelCount"), 0);
+}
+
+TEST_F(States, RescueAndMysteryWinsChangeNoCounter) {
+    Preset("checkRescueLevel", 1);
+    Preset("currentRescueLevel", 1);
+    Start();
+    ReachPlay();
+    Win();
+    EXPECT_EQ(Stored("VlevelCount"), 0);
+    EXPECT_EQ(Stored("levelOrder"), 0);
+    EXPECT_EQ(Stored("VLevel"), 0);
+    Seconds(2.1);
+    EXPECT_FALSE(Shown(Hud().EndScreen)) << "the level-end flow moves a rescue level on";
+
+    engine->prefs().SetInt("checkRescueLevel", 0);
+    engine->prefs().SetInt("MysteryLevel", 1);
+    // The mystery level's own manager moved the index past the end of the list.
+    engine->prefs().SetInt("currentMysteryLevel", 0);
+    Reload();
+    engine->prefs().SetInt("currentMysteryLevel", static_cast<int>(Levels().MysteryLevelTemplates.size()));
+    Win();
+    EXPECT_EQ(Stored("currentMysteryLevel"), 0);
+    EXPECT_EQ(Stored("VlevelCount"), 0);
+}
+
+TEST_F(States, ALossWaitsOneSecondThenShowsGameOverAndStoresRetry) {
+    Start();
+    ReachPlay();
+    Hud().GamePlayScreen->SetActive(true);
+    Game().CURRENTGAMEPLAYSTATE(State::Game);
+    Game().CURRENTGAMEPLAYSTATE(State::Lose);
+    EXPECT_EQ(StoredText("levelStartType"), "retry");
+    EXPECT_FALSE(Shown(Hud().GamePlayScreen)) << "at once";
+    EXPECT_NEAR(UntilShown(Hud().GameOverScreen), 1.0, 2.0 / 90);
+    EXPECT_EQ(Stored("VlevelCount"), 0);
+    EXPECT_EQ(Stored("VLevel"), 0);
+
+    // A retry plays the same template.
+    Reload();
+    EXPECT_EQ(Levels().loadedTemplate(), "Levels/" + Levels().LevelTemplates[0]);
+}
+
+TEST_F(States, StartTypeAcrossALossAndAWin) {
+    Start();
+    ReachPlay();
+    ASSERT_EQ(Reports().size(), 1u);
+    EXPECT_EQ(Reports()[0].params["missionStartedType"], "new");
+
+    // A level kind that can be lost reports the failure before it sets the state.
+    AnalyticsManager::instance->LevelFailed("level", Stored("VlevelCount") + 1);
+    Game().CURRENTGAMEPLAYSTATE(State::Lose);
+    ASSERT_EQ(Reports().size(), 2u);
+    EXPECT_EQ(Reports()[1].kind, AnalyticsReport::Kind::MissionFailed);
+    EXPECT_EQ(Reports()[1].params["missionStartedType"], "new") << "the failed attempt was a new start";
+
+    Reload();
+    ASSERT_EQ(Reports().size(), 3u);
+    EXPECT_EQ(Reports()[2].kind, AnalyticsReport::Kind::MissionStarted);
+    EXPECT_EQ(Reports()[2].params["missionStartedType"], "retry");
+
+    AnalyticsManager::instance->LevelComplete("level", Stored("VlevelCount") + 1);
+    Win();
+    ASSERT_EQ(Reports().size(), 4u);
+    EXPECT_EQ(Reports()[3].kind, AnalyticsReport::Kind::MissionCompleted);
+    EXPECT_EQ(Reports()[3].params["missionStartedType"], "retry");
+    EXPECT_EQ(StoredText("levelStartType"), "new");
+
+    Reload();
+    EXPECT_EQ(Reports().back().params["missionStartedType"], "new");
+    EXPECT_EQ(Reports().back().level, 2);
+}
+
+TEST_F(States, ProgressSurvivesARestart) {
+    Start();
+    ReachPlay();
+    Win();
+    engine->prefs().SetInt("Coins", 140);
+    EXPECT_EQ(Stored("Coins"), 140) << "read back in the same frame";
+    Start();  // the application ends and starts again
+    ReachPlay();
+    EXPECT_EQ(Stored("Coins"), 140);
+    EXPECT_EQ(Levels().loadedTemplate(), "MiniGames/" + Levels().MiniGameLevels[0]) << "the level after the first win";
+    EXPECT_EQ(Stored("VlevelCount"), 1);
+}
+
+}  // namespace
