@@ -1,7 +1,5 @@
 #include "engine/ui/Button.h"
 
-#include <cmath>
-
 #include "engine/core/SceneObject.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Graphic.h"
@@ -61,12 +59,11 @@ void Selectable::LateUpdate() {
         SnapTint();
         return;
     }
-    // Real time: menus that pause the game still animate their buttons.
-    float t = Clamp01(Time::unscaledDeltaTime / colors.fadeDuration);
-    tint_ = want == tint_ ? want : Color::Lerp(tint_, want, t);
-    if (std::fabs(tint_.r - want.r) + std::fabs(tint_.g - want.g) + std::fabs(tint_.b - want.b) +
-            std::fabs(tint_.a - want.a) < 0.004f)
-        tint_ = want;
+    // Real time: menus that pause the game still animate their buttons. A linear fade arrives
+    // exactly, so a settled button has exactly its state's colour.
+    float step = Time::unscaledDeltaTime / colors.fadeDuration;
+    tint_ = {MoveTowards(tint_.r, want.r, step), MoveTowards(tint_.g, want.g, step), MoveTowards(tint_.b, want.b, step),
+             MoveTowards(tint_.a, want.a, step)};
     targetGraphic->SetTint(tint_);
 }
 

@@ -1,0 +1,4 @@
+#include "UiFixture.h"
+
+using uitest::UiProbe;
+ENG_COMPONENT(UiProbe);

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "UiFixture.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextLayout.h"
+#include "engine/ui/UiMesh.h"
+
+using namespace eng;
+using uitest::UiTest;
+
+namespace {
+
+TextSettings Box(float w, float h, float size = 40) {
+    TextSettings s;
+    s.rect = {0, 0, w, h};
+    s.fontSize = size;
+    return s;
+}
+
+TEST(TextLayout, CjkComesFromTheFallbackFaceAndWraps) {
+    const FontFace* cjk = FontLibrary::Get().Face(FontLibrary::kFallback);
+    ASSERT_NE(cjk, nullptr) << "DroidSansFallbackFull must be found (fonts-droid-fallback)";
+    // 26 ideographs with a full-width comma: far wider than the box at 40 units per em.
+    const char* sentence = "你好世界，这是一个很长的中文句子用于测试自动换行的功能";
+    TextLayout l;
+    LayoutText(sentence, Box(300, 1000), l);
+    EXPECT_EQ(l.missing, 0);
+    ASSERT_GE(l.glyphs.size(), 26u);
+    for (const LaidGlyph& g : l.glyphs) {
+        EXPECT_TRUE(g.ref.found);
+        EXPECT_EQ(g.ref.face, cjk) << "U+" << std::hex << g.codepoint;
+    }
+    EXPECT_GT(l.width, 0);
+    ASSERT_GE(l.lines.size(), 3u);
+    for (const TextLine& line : l.lines) {
+        EXPECT_GT(line.width, 0);
+        EXPECT_LE(line.width, 300.5f);
+        // Closing punctuation never starts a line.
+        EXPECT_NE(l.glyphs[line.first].codepoint, 0xFF0Cu);
+    }
+    // Lines go down the box.
+    for (size_t i = 1; i < l.lines.size(); ++i) EXPECT_LT(l.lines[i].baseline, l.lines[i - 1].baseline);
+    // Unwrapped it is one line, as wide as the lines put together.
+    TextSettings wide = Box(300, 1000);
+    wide.horizontalOverflow = HorizontalWrapMode::Overflow;
+    TextLayout one;
+    LayoutText(sentence, wide, one);
+    EXPECT_EQ(one.lines.size(), 1u);
+    EXPECT_GT(one.width, 900);
+}
+
+TEST(TextLayout, EveryLanguageFindsItsGlyphs) {
+    const FontFace* regular = FontLibrary::Get().Face(FontLibrary::kRegular);
+    const FontFace* cjk = FontLibrary::Get().Face(FontLibrary::kFallback);
+    ASSERT_NE(regular, nullptr);
+    struct Case { const char* text; const FontFace* face; };
+    const Case cases[] = {
+        {"Level Complete!", regular},
+        {"Уровень пройден", regular},              // Russian
+        {"Bölüm tamamlandı: İĞŞÇÖÜ ığşçöü", regular},  // Turkish dotted and dotless i
+        {"Nível concluído — ¡Genial!", regular},
+        {"レベルクリア", cjk},                      // Japanese
+        {"关卡完成", cjk},                          // Chinese, simplified
+        {"關卡完成，繼續！", cjk},                  // and traditional, with full-width punctuation
+    };
+    for (const Case& c : cases) {
+        TextLayout l;
+        LayoutText(c.text, Box(2000, 200), l);
+        EXPECT_EQ(l.missing, 0) << c.text;
+        EXPECT_EQ(l.lines.size(), 1u) << c.text;
+        for (const LaidGlyph& g : l.glyphs) EXPECT_EQ(g.ref.face, c.face) << c.text << " U+" << std::hex << g.codepoint;
+    }
+    // A mix takes each glyph from where it is.
+    TextLayout mix;
+    LayoutText("Coins 金币", Box(2000, 200), mix);
+    ASSERT_EQ(mix.glyphs.size(), 7u);
+    EXPECT_EQ(mix.glyphs.front().ref.face, regular);
+    EXPECT_EQ(mix.glyphs.back().ref.face, cjk);
+    // No face has a private-use code point: it is counted, and a box stands in.
+    TextLayout none;
+    LayoutText("\xEE\x80\x80", Box(200, 200), none);
+    EXPECT_EQ(none.missing, 1);
+    EXPECT_EQ(none.glyphs.size(), 1u);
+}
+
+TEST(TextLayout, MalformedUtf8BecomesReplacementCharacters) {
+    std::vector<uint32_t> cps;
+    DecodeUtf8("a\xC3(b\xE2\x82\xAC\xF0\x9F\x98\x80\xC0\xAF", cps);
+    std::vector<uint32_t> want = {'a', 0xFFFD, '(', 'b', 0x20AC, 0x1F600, 0xFFFD, 0xFFFD};
+    EXPECT_EQ(cps, want);
+}
+
+TEST(TextLayout, AlignsWrapsAtSpacesAndTruncates) {
+    TextSettings s = Box(400, 300);
+    s.alignment = TextAnchor::UpperRight;
+    TextLayout l;
+    LayoutText("Tap to start", s, l);
+    ASSERT_EQ(l.lines.size(), 1u);
+    EXPECT_NEAR(l.lines[0].x + l.lines[0].width, 400, 0.01f);
+    s.alignment = TextAnchor::MiddleCenter;
+    LayoutText("Tap to start", s, l);
+    EXPECT_NEAR(l.lines[0].x + l.lines[0].width * 0.5f, 200, 0.01f);
+
+    // Wrapping breaks between words, never inside one that fits a line.
+    s = Box(260, 1000);
+    LayoutText("Watch a video to unlock this knife", s, l);
+    ASSERT_GE(l.lines.size(), 2u);
+    // Lines start at word starts only (indices among the drawn, non-space glyphs).
+    const std::vector<int> wordStarts = {0, 5, 6, 11, 13, 19, 23};
+    for (const TextLine& line : l.lines) {
+        EXPECT_LE(line.width, 260.5f);
+        EXPECT_NE(std::find(wordStarts.begin(), wordStarts.end(), line.first), wordStarts.end()) << line.first;
+    }
+    // A word longer than the line is broken where it must be.
+    LayoutText("Supercalifragilistic", Box(150, 1000), l);
+    EXPECT_GE(l.lines.size(), 2u);
+
+    // Lines that do not fit the height are dropped, the first always stays.
+    s = Box(260, 60);
+    LayoutText("Watch a video to unlock this knife", s, l);
+    EXPECT_EQ(l.lines.size(), 1u);
+    EXPECT_TRUE(l.truncated);
+    s.verticalOverflow = VerticalWrapMode::Overflow;
+    LayoutText("Watch a video to unlock this knife", s, l);
+    EXPECT_GE(l.lines.size(), 2u);
+    EXPECT_FALSE(l.truncated);
+}
+
+TEST(TextLayout, BestFitPicksTheLargestSizeThatFits) {
+    TextSettings s = Box(300, 80);
+    s.bestFit = true;
+    s.minSize = 10;
+    s.maxSize = 120;
+    TextLayout l;
+    LayoutText("NOT ENOUGH COINS", s, l);
+    EXPECT_GT(l.fontSize, 10);
+    EXPECT_LT(l.fontSize, 120);
+    EXPECT_LE(l.height, 80.5f);
+    for (const TextLine& line : l.lines) EXPECT_LE(line.width, 300.5f);
+    // One size larger would not fit.
+    TextSettings bigger = s;
+    bigger.bestFit = false;
+    bigger.fontSize = l.fontSize + 1;
+    TextLayout b;
+    LayoutText("NOT ENOUGH COINS", bigger, b);
+    bool fits = b.height <= 80.5f;
+    for (const TextLine& line : b.lines) fits = fits && line.width <= 300.5f;
+    EXPECT_FALSE(fits && !b.truncated);
+}
+
+TEST_F(UiTest, WarmTextDrawsWithoutRasterisingAndInOneBatch) {
+    Boot();
+    SceneObject* canvas = MakeCanvas();
+    SceneObject* a = MakeRect(canvas, "A", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {800, 200});
+    auto* text = a->AddComponent<Text>();
+    text->text = "Пинята 宝箱 Ödül";
+    text->outlineWidth = 3;
+    text->shadowColor = {0, 0, 0, 0.4f};
+    SceneObject* b = MakeRect(canvas, "B", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 300}, {400, 120});
+    b->AddComponent<Image>()->sprite = Sprite::Builtin(Sprite::Kind::RoundedRect);
+    UiSystem* ui = engine->GetSystem<UiSystem>();
+    ui->BuildMesh();
+    size_t rasterised = GlyphAtlas::Get().rasterised();
+    size_t glyphs = text->layout().glyphs.size();
+    ASSERT_EQ(glyphs, 12u);
+    for (int i = 0; i < 3; ++i) ui->BuildMesh();
+    EXPECT_EQ(GlyphAtlas::Get().rasterised(), rasterised) << "a warm screen rasterises nothing";
+    // Shadow, outline and fill: three quads per glyph, then the shape's two triangles.
+    const UiMesh& m = ui->mesh();
+    EXPECT_EQ(m.vertices.size(), glyphs * 3 * 4 + 6);
+    // Shapes need no texture and text one atlas page: nothing splits the batch.
+    EXPECT_EQ(m.drawCalls(), 1u);
+}
+
+}  // namespace
