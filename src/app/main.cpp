@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Resources.h"
+#include "engine/ui/UiSystem.h"
 
 int main(int argc, char** argv) {
     twang::Options opt;
@@ -58,6 +59,8 @@ int main(int argc, char** argv) {
         }
         render->KeepLastFrame(true);
     }
+    // The interface draws after the 3D scene, so it lies on top.
+    eng::InstallUi(engine);
 
     if (!twang::PrepareRun(engine, opt, error)) {
         std::fprintf(stderr, "twang: %s\n", error.c_str());
