@@ -30,6 +30,8 @@ namespace {
 constexpr uint32_t kCast = 1, kReceive = 2, kMirrored = 4;
 // Shadows are fitted around casters this close to the camera; farther ones cast none.
 constexpr float kShadowDistance = 40.0f;
+// Half width of the soft edge of shadows, in world units.
+constexpr float kShadowPenumbra = 0.035f;
 
 GLuint Compile(GLenum type, const std::string& src, const char* what) {
     GLuint s = glCreateShader(type);
@@ -151,6 +153,7 @@ GlRenderer::GlRenderer() {
     lit_.shadowMap = u(lit_.id, "u_shadowMap");
     lit_.shadowStrength = u(lit_.id, "u_shadowStrength");
     lit_.shadowTexel = u(lit_.id, "u_shadowTexel");
+    lit_.shadowSoftness = u(lit_.id, "u_shadowSoftness");
     lit_.lightDir = u(lit_.id, "u_lightDir");
     lit_.lightColor = u(lit_.id, "u_lightColor");
     lit_.skyColor = u(lit_.id, "u_skyColor");
@@ -617,6 +620,9 @@ void GlRenderer::RenderCamera(Camera& cam, RenderStats& stats) {
     glBindTexture(GL_TEXTURE_2D, shadowMap_);
     glUniform1f(lit_.shadowStrength, shadows ? Clamp01(sun ? sun->shadowStrength : 0.55f) : 0.0f);
     glUniform2f(lit_.shadowTexel, 1.0f / static_cast<float>(shadowSize_), 1.0f / static_cast<float>(shadowSize_));
+    // A penumbra of a few centimetres in the world, but never under two texels.
+    float softness = shadowTexelWorld_ > 0 ? std::max(2.0f, kShadowPenumbra / shadowTexelWorld_) / static_cast<float>(shadowSize_) : 0.0f;
+    glUniform1f(lit_.shadowSoftness, softness);
     Vec3 toLight = -lightDir;
     glUniform3f(lit_.lightDir, toLight.x, toLight.y, toLight.z);
     Light fallback;  // the default sun's colours

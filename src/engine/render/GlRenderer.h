@@ -59,7 +59,7 @@ private:
     struct LitProgram {
         unsigned id = 0;
         int viewProj, shadowMatrix, normalBias, color, emission, specular, shininess, flags, texture, shadowMap,
-            shadowStrength, shadowTexel, lightDir, lightColor, skyColor, groundColor, cameraPos, fogColor, fog, encodeSrgb;
+            shadowStrength, shadowTexel, shadowSoftness, lightDir, lightColor, skyColor, groundColor, cameraPos, fogColor, fog, encodeSrgb;
     };
     struct DepthProgram {
         unsigned id = 0;

@@ -20,7 +20,7 @@ public:
     // Ambient fill: light from the sky above blending into light bounced off the ground below.
     Color ambientSkyColor{0.80f, 0.86f, 0.95f, 1};
     Color ambientGroundColor{0.62f, 0.58f, 0.55f, 1};
-    float ambientIntensity = 0.55f;
+    float ambientIntensity = 0.45f;
 
     ~Light() override;
     void Describe(Describer& d);

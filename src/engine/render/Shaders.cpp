@@ -71,6 +71,7 @@ uniform sampler2D u_texture;
 uniform sampler2DShadow u_shadowMap;
 uniform float u_shadowStrength;
 uniform vec2 u_shadowTexel;
+uniform float u_shadowSoftness; // kernel radius in shadow-map coordinates
 uniform vec3 u_lightDir;       // towards the light
 uniform vec3 u_lightColor;     // linear, times intensity
 uniform vec3 u_skyColor;       // linear, times ambient intensity
@@ -91,7 +92,7 @@ float shadowAt(vec3 p) {
     if (p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float s = 0.0;
     for (int i = 0; i < 12; ++i)
-        s += texture(u_shadowMap, vec3(p.xy + kDisk[i] * u_shadowTexel * 2.2, p.z));
+        s += texture(u_shadowMap, vec3(p.xy + kDisk[i] * u_shadowSoftness, p.z));
     s /= 12.0;
     // Fade out towards the border of the map instead of ending in a hard line.
     vec2 edge = min(p.xy, 1.0 - p.xy);
@@ -121,7 +122,9 @@ void main() {
         float spec = pow(max(dot(n, h), 0.0), u_shininess) * u_specular * smoothstep(0.0, 0.25, ndl);
         float rim = pow(1.0 - max(dot(n, v), 0.0), 4.0) * 0.10;
         col = base.rgb * (ambient + u_lightColor * diffuse * shadow) + u_lightColor * spec * shadow
-            + u_skyColor * rim + u_emission;
+            + u_skyColor * rim;
+        // A soft shoulder instead of clipping: brightly lit light colours keep their shading.
+        col = mix(col, 0.8 + 0.2 * (1.0 - exp((0.8 - col) * 5.0)), step(vec3(0.8), col)) + u_emission;
     }
     if (u_fog.y > u_fog.x) {
         float f = clamp((distance(u_cameraPos, v_world) - u_fog.x) / (u_fog.y - u_fog.x), 0.0, 1.0);

@@ -1,0 +1,147 @@
+// Drawing on a real GL context with no display (the offscreen video driver): the picture is not
+// blank, colours come out as written, shadows fall, equal meshes batch, and the context is left
+// plain for the interface that draws next. Skipped only where no GL context can be made.
+#include <gtest/gtest.h>
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "RenderFixture.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+
+using namespace eng;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb At(const Screenshot& s, int x, int y) {
+    const uint8_t* p = &s.rgba[(static_cast<size_t>(y) * static_cast<size_t>(s.width) + static_cast<size_t>(x)) * 4];
+    return {p[0], p[1], p[2]};
+}
+
+int Brightness(Rgb c) { return c.r + c.g + c.b; }
+
+// A camera in front of the origin looking slightly down at it, a sun straight down.
+const char* kStage = R"(
+    {"name": "Main Camera", "tag": "MainCamera", "position": [0, 2, -5], "rotation": [20, 0, 0],
+     "components": [{"type": "Camera", "fieldOfView": 40, "backgroundColor": "#A9DDF7"}]},
+    {"name": "Sun", "rotation": [90, 0, 0], "components": [{"type": "Light", "shadowStrength": 0.8}]})";
+
+}  // namespace
+
+class DrawTest : public RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        if (!BootWithWindow(270, 480)) GTEST_SKIP() << "no GL context can be made here";
+        render->KeepLastFrame(true);
+    }
+    const Screenshot& Shot() { return render->lastFrame(); }
+};
+
+TEST_F(DrawTest, TheFrameShowsTheSceneWithColoursAsWritten) {
+    ASSERT_TRUE(Load("Ball", std::string(R"({"objects": [)") + kStage + R"(,
+        {"name": "Ball", "components": [
+            {"type": "MeshFilter", "primitive": "Sphere", "radius": 1},
+            {"type": "MeshRenderer", "material": {"name": "Grey", "color": "#808080", "unlit": true}}]}]})"));
+    Frames(3);
+    const Screenshot& s = Shot();
+    ASSERT_EQ(s.width, 270);
+    ASSERT_EQ(s.height, 480);
+    EXPECT_TRUE(s.HasDetail());
+    // Background and an unlit surface come back as the sRGB values written in content: no
+    // colour is encoded twice or not at all.
+    Rgb bg = At(s, 3, 3), ball = At(s, 135, 240);
+    EXPECT_NEAR(bg.r, 0xA9, 1);
+    EXPECT_NEAR(bg.g, 0xDD, 1);
+    EXPECT_NEAR(bg.b, 0xF7, 1);
+    EXPECT_NEAR(ball.r, 0x80, 2);
+    EXPECT_NEAR(ball.g, 0x80, 2);
+    EXPECT_NEAR(ball.b, 0x80, 2);
+
+    // And a picture of it can be written.
+    std::string error;
+    auto file = assets.path() / "shot.png";
+    ASSERT_TRUE(render->SaveLastFrame(file.string(), error)) << error;
+    EXPECT_GT(std::filesystem::file_size(file), 1000u);
+}
+
+TEST_F(DrawTest, ObjectsShadeSoftlyAndCastAShadowOnTheGround) {
+    ASSERT_TRUE(Load("Shadow", std::string(R"({"objects": [)") + kStage + R"(,
+        {"name": "Plane", "position": [0, -1, 0], "components": [
+            {"type": "MeshFilter", "primitive": "Plane", "width": 20, "length": 20},
+            {"type": "MeshRenderer", "castShadows": false, "material": {"name": "Ground", "color": "#E0E0E0"}}]},
+        {"name": "Box", "position": [-0.5, 0.2, 0], "components": [
+            {"type": "MeshFilter", "primitive": "Box", "size": [1, 1, 1]},
+            {"type": "MeshRenderer", "material": {"name": "Box", "color": "#FF8040"}}]}]})"));
+    Frames(3);
+    const Screenshot& s = Shot();
+    if (const char* keep = std::getenv("TWANG_KEEP_SHOTS")) {
+        std::string e;
+        render->SaveLastFrame(std::string(keep) + "/shadow.png", e);
+    }
+    Camera* cam = Camera::main();
+    auto pixel = [&](Vec3 world) {
+        Vec3 p = cam->WorldToScreenPoint(world);
+        int x = static_cast<int>(p.x), y = s.height - 1 - static_cast<int>(p.y);
+        EXPECT_TRUE(x >= 0 && y >= 0 && x < s.width && y < s.height);
+        return At(s, std::clamp(x, 0, s.width - 1), std::clamp(y, 0, s.height - 1));
+    };
+    Rgb under = pixel({-0.5f, -1, 0.0f}), open = pixel({0.7f, -1, 0.0f});
+    EXPECT_LT(Brightness(under) + 60, Brightness(open)) << "no shadow under the box";
+    // The lit top of the box is brighter than its side facing away from the sun.
+    Rgb top = pixel({-0.5f, 0.7f, 0.2f}), side = pixel({-0.5f, 0.2f, -0.5f});
+    EXPECT_GT(Brightness(top), Brightness(side));
+    EXPECT_GT(side.r, side.b);  // the fill light keeps the side orange, not black
+}
+
+TEST_F(DrawTest, EqualMeshesWithOneMaterialDrawAsOneBatch) {
+    std::string objects = std::string(R"({"objects": [)") + kStage;
+    for (int i = 0; i < 300; ++i) {
+        float x = static_cast<float>(i % 20) * 0.15f - 1.5f, y = static_cast<float>(i / 20) * 0.15f - 1.1f;
+        objects += R"(, {"name": "b)" + std::to_string(i) + R"(", "position": [)" + std::to_string(x) + ", " +
+                   std::to_string(y) + R"(, 0], "components": [
+            {"type": "MeshFilter", "primitive": "Torus", "radius": 0.06, "thickness": 0.02},
+            {"type": "MeshRenderer", "material": "Band"}]})";
+    }
+    assets.Write("materials/Band.json", R"({"color": "#FF4F6A"})");
+    ASSERT_TRUE(Load("Many", objects + "]}"));
+    Frames(2);
+    const RenderStats& st = render->stats();
+    EXPECT_EQ(st.renderers + st.culled, 300);
+    EXPECT_GT(st.renderers, 200);
+    EXPECT_EQ(st.batches, 1);
+    EXPECT_LE(st.drawCalls, 2);  // the batch and its shadow
+    EXPECT_TRUE(Shot().HasDetail());
+
+    // One differently coloured renderer splits off its own batch, nothing more.
+    world().Find("b7")->GetComponent<MeshRenderer>()->material()->color = {0, 1, 0, 1};
+    Frames(1);
+    EXPECT_EQ(render->stats().batches, 2);
+}
+
+TEST_F(DrawTest, DrawingLeavesThePlainStateForTheInterface) {
+    ASSERT_TRUE(Load("Ball", std::string(R"({"objects": [)") + kStage + R"(,
+        {"name": "Ball", "components": [{"type": "MeshFilter", "primitive": "Sphere"}, {"type": "MeshRenderer"}]}]})"));
+    Frames(1);
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
+    EXPECT_FALSE(glIsEnabled(GL_FRAMEBUFFER_SRGB));
+    GLint program = -1, vao = -1, fbo = -1;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &vao);
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &fbo);
+    EXPECT_EQ(program, 0);
+    EXPECT_EQ(vao, 0);
+    EXPECT_EQ(fbo, 0);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}

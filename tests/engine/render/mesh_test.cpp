@@ -1,0 +1,184 @@
+// Procedural shapes: well-formed arrays, outward winding, closed surfaces with the right volume,
+// and the band strip's tail bend.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <tuple>
+
+#include "RenderFixture.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/render/MeshFilter.h"
+
+using namespace eng;
+
+namespace {
+
+double SignedVolume(const MeshData& m) {
+    double v = 0;
+    for (size_t i = 0; i < m.indices.size(); i += 3) {
+        Vec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]], c = m.positions[m.indices[i + 2]];
+        v += Vec3::Dot(a, Vec3::Cross(b, c)) / 6.0;
+    }
+    return v;
+}
+
+// Every edge, with vertices welded by position, is used once in each direction: the surface is
+// closed and consistently wound.
+std::string ClosedSurfaceProblem(const MeshData& m) {
+    std::map<std::tuple<long, long, long>, int> ids;
+    auto id = [&](Vec3 p) {
+        auto key = std::make_tuple(std::lround(p.x * 1e4), std::lround(p.y * 1e4), std::lround(p.z * 1e4));
+        return ids.emplace(key, static_cast<int>(ids.size())).first->second;
+    };
+    std::map<std::pair<int, int>, int> edges;
+    for (size_t i = 0; i < m.indices.size(); i += 3)
+        for (int k = 0; k < 3; ++k) {
+            int a = id(m.positions[m.indices[i + k]]), b = id(m.positions[m.indices[i + (k + 1) % 3]]);
+            if (a != b) ++edges[{a, b}];
+        }
+    for (auto& [e, n] : edges) {
+        if (n != 1) return "an edge is used " + std::to_string(n) + " times the same way";
+        if (!edges.count({e.second, e.first})) return "an edge has no neighbour (a hole)";
+    }
+    return {};
+}
+
+struct ShapeCase {
+    const char* name;
+    MeshData mesh;
+    bool closed;
+    double volume;  // expected, for closed shapes
+    double tolerance;
+};
+
+std::vector<ShapeCase> Shapes() {
+    BandStripShape arc;
+    arc.length = 1, arc.width = 0.12f, arc.thickness = 0.03f, arc.arc = 90;
+    BandStripShape curled = arc;
+    curled.bend = 120;
+    return {
+        {"Box", Primitives::Box({1, 2, 3}), true, 6.0, 1e-5},
+        {"Sphere", Primitives::Sphere(1, 48, 24), true, 4.0 / 3.0 * kPi, 0.02},
+        {"Cylinder", Primitives::Cylinder(0.5f, 2, 40), true, kPi * 0.25 * 2, 0.01},
+        {"Capsule", Primitives::Capsule(0.5f, 2, 32, 8), true, kPi * 0.25 + 4.0 / 3.0 * kPi * 0.125, 0.02},
+        {"Torus", Primitives::Torus(1, 0.2f, 96, 16), true, 2 * kPi * kPi * 0.01, 0.03},
+        {"BandStrip arc", Primitives::BandStrip(arc), true, 1 * 0.12 * 0.03, 0.02},
+        {"BandStrip curled", Primitives::BandStrip(curled), true, 1 * 0.12 * 0.03, 0.03},
+        {"Plane", Primitives::Plane(4, 2, 5), false, 0, 0},
+        {"Quad", Primitives::Quad(1, 2), false, 0, 0},
+    };
+}
+
+}  // namespace
+
+TEST(Primitives, EveryShapeIsWellFormedAndWoundOutward) {
+    for (const ShapeCase& s : Shapes()) {
+        SCOPED_TRACE(s.name);
+        const MeshData& m = s.mesh;
+        EXPECT_EQ(m.Validate(), "");
+        ASSERT_GT(m.triangleCount(), 0u);
+        for (const Vec3& n : m.normals) ASSERT_NEAR(n.Length(), 1.0f, 1e-4f);
+        // (b - a) x (c - a) follows the vertex normals: the renderer culls by this.
+        for (size_t i = 0; i < m.indices.size(); i += 3) {
+            uint32_t a = m.indices[i], b = m.indices[i + 1], c = m.indices[i + 2];
+            Vec3 face = Vec3::Cross(m.positions[b] - m.positions[a], m.positions[c] - m.positions[a]);
+            ASSERT_GT(Vec3::Dot(face, m.normals[a] + m.normals[b] + m.normals[c]), 0.0f) << "triangle " << i / 3;
+        }
+        if (s.closed) {
+            EXPECT_EQ(ClosedSurfaceProblem(m), "");
+            EXPECT_NEAR(SignedVolume(m), s.volume, s.volume * s.tolerance);
+        }
+    }
+}
+
+TEST(Primitives, TorusNormalsPointAwayFromTheTubeCentre) {
+    const float radius = 1.2f, thickness = 0.1f;
+    MeshData m = Primitives::Torus(radius, thickness, 64, 12);
+    for (size_t i = 0; i < m.positions.size(); ++i) {
+        Vec3 p = m.positions[i];
+        Vec3 ring = Vec3{p.x, 0, p.z}.Normalized() * radius;
+        Vec3 out = p - ring;
+        ASSERT_NEAR(out.Length(), thickness * 0.5f, 1e-4f);
+        ASSERT_GT(Vec3::Dot(out.Normalized(), m.normals[i]), 0.999f);
+    }
+    BoundingBox b = m.ComputeBounds();
+    EXPECT_NEAR(b.extents.x, radius + thickness * 0.5f, 1e-4f);
+    EXPECT_NEAR(b.extents.y, thickness * 0.5f, 1e-4f);
+}
+
+TEST(Primitives, OutOfRangeNumbersStillMakeAValidMesh) {
+    // Code may pass anything; the shapes clamp rather than emit garbage.
+    for (const MeshData& m : {Primitives::Torus(1, 5, 2, 1), Primitives::Sphere(-1, 0, 0), Primitives::Capsule(1, 0.5f),
+                              Primitives::Cylinder(0, 0, 1), Primitives::Box({0, 0, 0})}) {
+        EXPECT_EQ(m.Validate(), "");
+        for (const Vec3& p : m.positions) ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+    }
+}
+
+class MeshFilterTest : public RenderTest {};
+
+TEST_F(MeshFilterTest, BendingCurlsTheTipInPlaceAndLeavesTheSharedStripAlone) {
+    Boot();
+    PrimitiveShape strip;
+    strip.primitive = PrimitiveType::BandStrip;
+    strip.length = 1.5f;
+    strip.width = 0.1f;
+    strip.thickness = 0.02f;
+    strip.arc = 40;
+    strip.segments = 20;
+    auto* a = world().Create("a")->AddComponent<MeshFilter>();
+    auto* b = world().Create("b")->AddComponent<MeshFilter>();
+    a->SetShape(strip);
+    b->SetShape(strip);
+    ASSERT_EQ(a->sharedMesh(), b->sharedMesh());  // one mesh per shape
+    MeshData rest = a->meshData();
+
+    a->SetBend(90);
+    const MeshData& bent = a->meshData();
+    ASSERT_EQ(bent.vertexCount(), rest.vertexCount());
+    EXPECT_NE(a->sharedMesh(), b->sharedMesh());
+    EXPECT_EQ(b->meshData().positions, rest.positions);
+    // The root section stays where it was, the tip swings round.
+    for (int i = 0; i < 8; ++i) EXPECT_NEAR(Vec3::Distance(bent.positions[i], rest.positions[i]), 0.0f, 1e-5f);
+    size_t tip = 8 * 20;
+    EXPECT_GT(Vec3::Distance(bent.positions[tip], rest.positions[tip]), 0.3f);
+
+    // Bending every frame reuses the mesh and its storage.
+    Mesh* mesh = a->sharedMesh().get();
+    const Vec3* storage = mesh->data().positions.data();
+    uint64_t version = mesh->version();
+    for (int f = 1; f <= 30; ++f) a->SetBend(90.0f - static_cast<float>(f));
+    EXPECT_EQ(a->sharedMesh().get(), mesh);
+    EXPECT_EQ(mesh->data().positions.data(), storage);
+    EXPECT_GT(mesh->version(), version);
+    EXPECT_EQ(ClosedSurfaceProblem(mesh->data()), "");
+}
+
+TEST_F(MeshFilterTest, ContentDescribesThePrimitiveAndBadNumbersNameTheirPath) {
+    Boot();
+    ASSERT_TRUE(Load("Ring", R"({"objects": [{"name": "Ring", "components": [
+        {"type": "MeshFilter", "primitive": "Torus", "radius": 1, "thickness": 0.12, "segments": 40}]}]})"));
+    auto* f = world().Find("Ring")->GetComponent<MeshFilter>();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->shape.primitive, PrimitiveType::Torus);
+    EXPECT_NEAR(f->sharedMesh()->bounds().extents.x, 1.06f, 1e-4f);
+    EXPECT_EQ(f->meshData().vertexCount(), 41u * 13u);
+
+    log::SetCapture(true);
+    struct Bad {
+        const char* component;
+        const char* message;
+    } bad[] = {
+        {R"({"type": "MeshFilter", "primitive": "Torus", "radius": -1})", "$.objects[0].components[0].radius: must be above 0"},
+        {R"({"type": "MeshFilter", "primitive": "Donut"})", "$.objects[0].components[0].primitive: unknown value \"Donut\""},
+        {R"({"type": "MeshFilter", "primitive": "Sphere", "segments": 2})", "$.objects[0].components[0].segments: must be 0"},
+    };
+    for (const Bad& b : bad) {
+        log::ClearCaptured();
+        EXPECT_FALSE(Load("Bad", std::string(R"({"objects": [{"name": "X", "components": [)") + b.component + "]}]}"));
+        EXPECT_TRUE(log::CapturedContains(std::string("scenes/Bad.json: ") + b.message)) << b.component;
+    }
+    log::SetCapture(false);
+}
