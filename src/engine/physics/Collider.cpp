@@ -16,7 +16,7 @@ Collider::Collider(Kind kind)
 
 Collider::~Collider() {
     // Also when unregistered: a callback still queued this frame may name it.
-    if (auto* scene = detail::PhysicsScene::Current()) scene->ForgetCollider(this);
+    if (auto* scene = state_->scene ? state_->scene : detail::PhysicsScene::Current()) scene->ForgetCollider(this);
 }
 
 void Collider::Describe(Describer& d) {
@@ -29,7 +29,7 @@ void Collider::OnEnable() {
 }
 
 void Collider::OnDisable() {
-    if (auto* scene = detail::PhysicsScene::Current()) scene->RemoveCollider(this);
+    if (state_->scene) state_->scene->RemoveCollider(this);
 }
 
 Rigidbody* Collider::attachedRigidbody() const { return state_->body ? state_->body->rb : nullptr; }

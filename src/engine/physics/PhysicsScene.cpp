@@ -125,6 +125,7 @@ PhysicsScene::~PhysicsScene() {
         if (b->inWorld) world_->removeRigidBody(b->body.get());
         b->inWorld = false;
         b->registered = false;
+        b->scene = nullptr;
         b->dirty = true;
         b->solids.clear();
         b->triggers.clear();
@@ -133,6 +134,7 @@ PhysicsScene::~PhysicsScene() {
         if (c->inWorld) world_->removeCollisionObject(c->object.get());
         c->inWorld = false;
         c->registered = false;
+        c->scene = nullptr;
         c->body = nullptr;
         c->child = -1;
     }
@@ -250,6 +252,7 @@ void PhysicsScene::AddCollider(Collider* c) {
     ColliderState& s = *c->state_;
     if (s.registered) return;
     s.registered = true;
+    s.scene = this;
     s.slot = colliders_.size();
     colliders_.push_back(&s);
     s.layer = c->gameObject->layer;
@@ -270,6 +273,7 @@ void PhysicsScene::RemoveCollider(Collider* c) {
     colliders_[s.slot]->slot = s.slot;
     colliders_.pop_back();
     s.registered = false;
+    s.scene = nullptr;
 }
 
 void PhysicsScene::ForgetCollider(Collider* c) {
@@ -295,6 +299,7 @@ void PhysicsScene::AddBody(Rigidbody* rb) {
     BodyState& b = *rb->state_;
     if (b.registered) return;
     b.registered = true;
+    b.scene = this;
     b.slot = bodies_.size();
     bodies_.push_back(&b);
     bodyByObject_[rb->gameObject] = &b;
@@ -333,6 +338,7 @@ void PhysicsScene::RemoveBody(Rigidbody* rb) {
     bodies_.pop_back();
     std::erase(dirtyBodies_, &b);
     b.registered = false;
+    b.scene = nullptr;
     b.dirty = true;
     // Its colliders go to a body further up, or become static where they are.
     std::vector<ColliderState*> parts = b.solids;

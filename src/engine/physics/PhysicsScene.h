@@ -31,6 +31,7 @@ inline uint32_t LayerBit(int layer) { return layer >= 0 && layer < 32 ? (1u << l
 
 struct BodyState;
 struct ColliderState;
+class PhysicsScene;
 
 // What a Bullet collision object stands for; its user pointer points at one of these.
 struct ProxyInfo {
@@ -58,6 +59,7 @@ struct ShapeKey {
 struct ColliderState {
     ProxyInfo info;
     Collider* collider = nullptr;
+    PhysicsScene* scene = nullptr;  // where it is registered
     bool registered = false;
     size_t slot = 0;              // index in PhysicsScene::colliders_
 
@@ -97,6 +99,7 @@ struct ColliderState {
 struct BodyState {
     ProxyInfo info;
     Rigidbody* rb = nullptr;
+    PhysicsScene* scene = nullptr;  // where it is registered
     bool registered = false;
     size_t slot = 0;
 

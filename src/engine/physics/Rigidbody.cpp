@@ -11,8 +11,7 @@ using detail::ToBt;
 Rigidbody::Rigidbody() : state_(std::make_unique<detail::BodyState>()) { state_->rb = this; }
 
 Rigidbody::~Rigidbody() {
-    if (state_->registered)
-        if (auto* scene = detail::PhysicsScene::Current()) scene->ForgetBody(this);
+    if (state_->scene) state_->scene->ForgetBody(this);
 }
 
 void Rigidbody::Describe(Describer& d) {
@@ -29,7 +28,7 @@ void Rigidbody::OnEnable() {
 }
 
 void Rigidbody::OnDisable() {
-    if (auto* scene = detail::PhysicsScene::Current()) scene->RemoveBody(this);
+    if (state_->scene) state_->scene->RemoveBody(this);
 }
 
 namespace {

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include "PhysicsFixture.h"
+#include "engine/time/Time.h"
+
+using namespace eng;
+
+namespace {
+
+class Bodies : public PhysicsTest {};
+
+TEST_F(Bodies, FallUnderGravityAndWriteTheirPoseBack) {
+    auto* ball = Ball("Ball", {0, 100, 0}, 0.5f);
+    Frames(90);  // one second of fixed steps
+    float t = 90 * Time::fixedDeltaTime;
+    // The stepper integrates velocity first, then position: a little more than g t^2 / 2.
+    float expectedDrop = 0.5f * 9.81f * t * t;
+    float drop = 100 - ball->transform->position().y;
+    EXPECT_NEAR(drop, expectedDrop, 0.02f * expectedDrop);
+    Rigidbody* rb = ball->attachedRigidbody();
+    EXPECT_NEAR(rb->velocity().y, -9.81f * t, 0.05f);
+    ExpectNear(rb->position(), ball->transform->position());
+
+    // No gravity: it keeps its velocity; moving the transform places the body there.
+    rb->useGravity = false;
+    rb->SetVelocity({1, 0, 0});
+    ball->transform->SetPosition({0, 50, 0});
+    Frames(90);
+    ExpectNear(ball->transform->position(), {1, 50, 0}, 0.02f);
+}
+
+TEST_F(Bodies, ForceModesChangeVelocityAsDocumented) {
+    struct Case {
+        ForceMode mode;
+        float expectedVx;  // for 4 units on a 2 kg body over one step
+    };
+    const float dt = Time::fixedDeltaTime;
+    const Case cases[] = {
+        {ForceMode::Force, 4 / 2.0f * dt},
+        {ForceMode::Acceleration, 4 * dt},
+        {ForceMode::Impulse, 4 / 2.0f},
+        {ForceMode::VelocityChange, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(EnumName(c.mode)));
+        auto* ball = Ball(std::string("B") + std::string(EnumName(c.mode)), {0, 0, 0}, 0.5f, 2);
+        Rigidbody* rb = ball->attachedRigidbody();
+        rb->useGravity = false;
+        Frames(1);
+        rb->AddForce({4, 0, 0}, c.mode);
+        Frames(1);
+        EXPECT_NEAR(rb->velocity().x, c.expectedVx, 1e-3f);
+        Frames(1);
+        EXPECT_NEAR(rb->velocity().x, c.expectedVx, 1e-3f) << "a force lasts one step";
+        ball->gameObject->SetActive(false);
+    }
+}
+
+TEST_F(Bodies, ImpulseAtAPointPushesAndSpins) {
+    auto* o = Object("Pinata", {0, 0, 0});
+    o->AddComponent<BoxCollider>()->size = {2, 1, 1};
+    auto* rb = o->AddComponent<Rigidbody>();
+    rb->mass = 10;
+    rb->useGravity = false;
+    Frames(1);
+    rb->SetVelocity({});
+    // Pushed along +z at its +x end: it moves along +z and turns about -y.
+    rb->AddForceAtPosition({0, 0, 5}, {1, 0, 0}, ForceMode::Impulse);
+    ExpectNear(rb->velocity(), {0, 0, 0.5f}, 1e-4f);
+    Vec3 w = rb->angularVelocity();
+    EXPECT_LT(w.y, -0.1f);
+    EXPECT_NEAR(w.x, 0, 1e-4f);
+    EXPECT_NEAR(w.z, 0, 1e-4f);
+    // A box 2 x 1 x 1 of 10 kg: I_yy = m (x^2 + z^2) / 12 = 4.1667; w = r x J / I.
+    EXPECT_NEAR(w.y, -5.0f / (10 * (4 + 1) / 12.0f), 0.02f);
+    Frames(45);
+    EXPECT_GT(o->transform.position().z, 0.2f);
+    EXPECT_GT(Quat::Angle(o->transform.rotation(), Quat::Identity()), 10.0f);
+}
+
+TEST_F(Bodies, ABodyAddedAtRunTimeTakesItsCollidersAlong) {
+    // A piece hanging still as static geometry: a root with a collider and a child collider.
+    auto* piece = Object("Piece", {0, 5, 0});
+    piece->AddComponent<BoxCollider>()->size = {1, 0.2f, 1};
+    auto* part = Box("Part", {2, 5, 0}, {1, 0.2f, 1}, &piece->transform);
+    RaycastHit hit;
+    Frames(30);
+    ASSERT_TRUE(Physics::Raycast({2, 10, 0}, {0, -1, 0}, hit, 20));
+    EXPECT_EQ(hit.collider, part);
+    EXPECT_EQ(hit.rigidbody, nullptr);
+    EXPECT_NEAR(piece->transform.position().y, 5, 1e-5f) << "static colliders do not fall";
+
+    // It breaks loose.
+    auto* rb = piece->AddComponent<Rigidbody>();
+    rb->mass = 10;
+    EXPECT_EQ(part->attachedRigidbody(), rb);
+    ASSERT_TRUE(Physics::Raycast({2, 10, 0}, {0, -1, 0}, hit, 20));
+    EXPECT_EQ(hit.rigidbody, rb);
+    EXPECT_EQ(hit.transform, &piece->transform) << "a hit names the body's transform";
+    Frames(45);
+    float y = piece->transform.position().y;
+    EXPECT_LT(y, 4.5f);
+    EXPECT_NEAR(part->transform->position().y, y, 1e-3f) << "the child moves with the body";
+    // Its centre of mass is between the two colliders.
+    ExpectNear(rb->worldCenterOfMass(), piece->transform.TransformPoint({1, 0, 0}), 1e-3f);
+    ASSERT_TRUE(Physics::Raycast({2, 10, 0}, {0, -1, 0}, hit, 20));
+    EXPECT_NEAR(hit.point.y, y + 0.1f, 2e-3f) << "queries see where the body is now";
+
+    // Removing the body leaves the colliders static where they are.
+    world().Destroy(rb);
+    Frames(1);
+    EXPECT_EQ(part->attachedRigidbody(), nullptr);
+    float still = piece->transform.position().y;
+    Frames(30);
+    EXPECT_EQ(piece->transform.position().y, still);
+}
+
+TEST_F(Bodies, KinematicBodiesMoveWherePutAndPushOthers) {
+    auto* floor = Box("Floor", {0, -0.5f, 0}, {20, 1, 4});
+    (void)floor;
+    auto* pusher = Object("Pusher", {-3, 0.5f, 0});
+    pusher->AddComponent<BoxCollider>();
+    auto* rb = pusher->AddComponent<Rigidbody>();
+    rb->isKinematic = true;
+    auto* ball = Ball("Ball", {0, 0.5f, 0}, 0.5f);
+    Frames(30);
+    for (int i = 0; i < 90; ++i) {
+        rb->MovePosition(pusher->transform.position() + Vec3{4.0f / 90, 0, 0});
+        Frames(1);
+    }
+    EXPECT_NEAR(pusher->transform.position().x, 1, 1e-3f);
+    EXPECT_NEAR(pusher->transform.position().y, 0.5f, 1e-5f) << "kinematic bodies ignore gravity";
+    EXPECT_GT(ball->transform->position().x, 1.5f) << "the ball was pushed ahead";
+}
+
+}  // namespace
