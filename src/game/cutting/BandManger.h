@@ -1,0 +1,57 @@
+#pragma once
+// The band bookkeeper of a level template. On the level's first frame it registers the bands
+// (or lets the level's mini-game manager count its parts), then wakes the knife; every cut the
+// knife reports comes through DecreaseBandCount, and an ordinary level is won when every
+// registered band is cut.
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/scene/Content.h"
+#include "game/shared/GameTypes.h"
+#include "game/shared/Roles.h"
+
+namespace eng {
+class Animator;
+class Describer;
+class Material;
+class SceneObject;
+}  // namespace eng
+
+namespace twang {
+
+class BandManger : public eng::Component, public BandsRole {
+public:
+    // The level kinds live beside the other shared enums; this is where the bookkeeper names them.
+    using GameType = ::twang::GameType;
+
+    static inline BandManger* instance = nullptr;
+
+    std::vector<eng::SceneObject*> hBands, vBands, dBands, balloons;
+    std::vector<eng::SceneObject*> bands;
+    int totalBands = 0;
+    std::vector<eng::Animator*> endAnimation;
+    // `currentGameType` comes from BandsRole.
+    bool ballObject = false;
+    int bandCount = 0;
+    eng::TemplateRef balloonParticle;
+
+    void Describe(eng::Describer& d);
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    void InitGame();
+    void GetTotalBands();
+    void DecreaseBandCount();
+    void CheckWinState();
+    void ChangeBandMaterial(const std::shared_ptr<eng::Material>& newMaterial);
+    void ResetBands();
+    void DisableBand();
+    void PlayAnimation() override;
+
+private:
+    void KnifelessStart();
+};
+
+}  // namespace twang

@@ -1,0 +1,145 @@
+#include "game/cutting/EffectsController.h"
+
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Instance.h"
+#include "engine/core/Registry.h"
+// The particle module lands beside this code; until then shots and bursts are skipped.
+#if __has_include("engine/fx/ParticleSystem.h")
+#define TWANG_HAS_FX 1
+#include "engine/fx/ParticleSystem.h"
+#else
+#define TWANG_HAS_FX 0
+#endif
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Pool.h"
+#include "game/cutting/BandManger.h"
+#include "game/cutting/EnvironmentManager.h"
+#include "game/flow/LevelManager.h"
+#include "game/shared/Widgets.h"
+#include "game/ui/ShopManager.h"
+#if TWANG_HAS_UI
+#include "engine/ui/Text.h"
+#endif
+
+namespace twang {
+
+ENG_COMPONENT(EffectsController);
+
+namespace {
+
+// Spawns a template through the pool and plays the audio source it carries.
+void PlaySoundAt(const eng::TemplateRef& sound, eng::Vec3 pos, eng::Quat rot) {
+    if (!sound) return;
+    eng::SceneObject* o = eng::ObjectPool::Spawn(sound.asset, pos, rot);
+    if (!o) return;
+    o->SetActive(true);
+    if (auto* src = o->GetComponentInChildren<eng::AudioSource>()) src->Play();
+}
+
+void SpawnShown(const eng::TemplateRef& t, eng::Vec3 pos, const eng::Quat* rot) {
+    if (!t) return;
+    eng::SceneObject* o = rot ? eng::ObjectPool::Spawn(t.asset, pos, *rot) : eng::ObjectPool::Spawn(t.asset);
+    if (!o) return;
+    if (!rot) o->transform.SetPosition(pos);
+    o->SetActive(true);
+}
+
+}  // namespace
+
+void EffectsController::Describe(eng::Describer& d) {
+#if TWANG_HAS_FX
+    d.field("levelEndParticles", levelEndParticles);
+#endif
+    d.field("goldBandsMaterial", goldBandsMaterial);
+    d.field("fKnifeFloor", fKnifeFloor);
+    d.field("goldParticle", goldParticle);
+    d.field("fKnifeBG", fKnifeBG);
+}
+
+void EffectsController::Awake() {
+    eng::ClaimInstance(instance, this);
+    coinCount = 0;
+}
+
+void EffectsController::OnDestroy() { eng::ReleaseInstance(instance, this); }
+
+bool EffectsController::BonusKnifeInUse() const {
+    return LevelManager::instance && LevelManager::instance->bonusKnife == 1;
+}
+
+const KnifeSlot* EffectsController::KnifeFor(int knifeID) const {
+    if (BonusKnifeInUse()) return nullptr;
+    ShopManager* shop = ShopManager::instance;
+    if (!shop || knifeID < 0 || knifeID >= static_cast<int>(shop->Knifes.size())) return nullptr;
+    return &shop->Knifes[static_cast<size_t>(knifeID)];
+}
+
+void EffectsController::PlayKnifeAnimation(int knifeID) {
+    if (const KnifeSlot* k = KnifeFor(knifeID); k && k->animation) k->animation->SetEnabled(true);
+}
+
+void EffectsController::StopKnifeAnimation(int knifeID) {
+    if (const KnifeSlot* k = KnifeFor(knifeID); k && k->animation) k->animation->SetEnabled(false);
+}
+
+void EffectsController::StartGunParticle(int knifeID) {
+    const KnifeSlot* k = KnifeFor(knifeID);
+    if (!k) return;
+    if (k->animation) k->animation->SetEnabled(true);
+#if TWANG_HAS_FX
+    if (k->hitParticle) k->hitParticle->Play();
+#endif
+}
+
+void EffectsController::StopGunParticle(int knifeID) {
+    const KnifeSlot* k = KnifeFor(knifeID);
+    if (!k) return;
+    if (k->animation) k->animation->SetEnabled(false);
+#if TWANG_HAS_FX
+    if (k->hitParticle) k->hitParticle->Stop();
+#endif
+}
+
+void EffectsController::ParticleKnife(eng::Vec3 pos, eng::Quat rot, int knifeID) {
+    if (const KnifeSlot* k = KnifeFor(knifeID)) SpawnShown(k->knifeParticle, pos, &rot);
+}
+
+void EffectsController::HitSound(eng::Vec3 pos, eng::Quat rot, int knifeID) {
+    ShopManager* shop = ShopManager::instance;
+    if (BonusKnifeInUse()) {
+        if (!shop) return;
+        PlaySoundAt(shop->bonusKnife.hitSound, pos, rot);
+        SpawnShown(shop->bonusKnife.knifeParticle, pos, nullptr);
+        int bands = BandManger::instance ? BandManger::instance->bandCount : 0;
+        // Big levels pay less per band so a bonus-knife level pays about the same either way.
+        coinCount += bands <= 50 ? 8 : 2;
+        if (HudRole* hud = FindRole<HudRole>(); hud && hud->coinText) {
+            Show(hud->coinText, true);
+            if (auto* anim = hud->coinText->GetComponent<eng::Animator>()) anim->SetTrigger("Trigger");
+#if TWANG_HAS_UI
+            SetText(hud->coinText->GetComponentInChildren<eng::Text>(true), "+" + std::to_string(coinCount));
+#endif
+        }
+        return;
+    }
+    if (const KnifeSlot* k = KnifeFor(knifeID)) PlaySoundAt(k->hitSound, pos, rot);
+}
+
+void EffectsController::ActivateFKnifeEffects() {
+    Show(fKnifeBG, true);
+    EnvironmentManager* env = EnvironmentManager::instance;
+    if (env && env->ground && fKnifeFloor) env->ground->SetMaterial(fKnifeFloor);
+}
+
+void EffectsController::OnGameEnd() {
+#if TWANG_HAS_FX
+    for (eng::ParticleSystem* p : levelEndParticles)
+        if (p) p->Play();
+#endif
+}
+
+}  // namespace twang

@@ -1,0 +1,377 @@
+#include "game/cutting/InputManager.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Instance.h"
+#include "engine/core/Log.h"
+#include "engine/core/Registry.h"
+#include "engine/core/SceneObject.h"
+// The particle module lands beside this code; until then shots and bursts are skipped.
+#if __has_include("engine/fx/ParticleSystem.h")
+#define TWANG_HAS_FX 1
+#include "engine/fx/ParticleSystem.h"
+#else
+#define TWANG_HAS_FX 0
+#endif
+#include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Pool.h"
+#include "engine/time/Sequence.h"
+#include "game/cutting/Band.h"
+#include "game/cutting/BandManger.h"
+#include "game/cutting/CutRandom.h"
+#include "game/cutting/DynamicJoystick.h"
+#include "game/cutting/EffectsController.h"
+#include "game/cutting/KnifeMotion.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
+#include "game/shared/CutRoles.h"
+#include "game/shared/KnifeSlot.h"
+#include "game/shared/Widgets.h"
+#include "game/ui/ShopManager.h"
+
+namespace twang {
+
+ENG_COMPONENT(InputManager);
+
+namespace {
+
+constexpr eng::Vec3 kBladeDirection{-1, 0, 0};
+
+eng::SceneObject* ChildObject(eng::SceneObject* o, int i) {
+    if (!o || i < 0 || i >= o->transform.childCount()) return nullptr;
+    return o->transform.GetChild(i)->gameObject();
+}
+
+GameType CurrentGameType() {
+    return BandManger::instance ? BandManger::instance->currentGameType : GameType::Normal;
+}
+
+bool LevelOver() {
+    GameManager* gm = GameManager::Instance;
+    if (!gm) return false;
+    auto s = gm->currentGamePlayState;
+    return s == GameManager::GamePlayState::Lose || s == GameManager::GamePlayState::Win;
+}
+
+// A template's own rotation, as its root was authored: a pooled piece handed out again must
+// not keep the pose it landed in.
+eng::Quat TemplateRotation(const eng::Template& t) {
+    auto it = t.root.find("rotation");
+    if (it == t.root.end() || !it->is_array() || it->size() != 3) return eng::Quat::Identity();
+    return eng::Quat::Euler((*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>());
+}
+
+}  // namespace
+
+void InputManager::Describe(eng::Describer& d) {
+    d.field("targetMask", targetMask);
+    d.field("bandH", bandH);
+    d.field("bandV", bandV);
+    d.field("balloonH", balloonH);
+    d.field("balloonV", balloonV);
+    d.field("scissor", scissor);
+    d.field("minDragDistance", minDragDistance);
+    d.field("currentAxis", currentAxis);
+    d.field("joystick", joystick);
+    d.field("knifeID", knifeID);
+}
+
+void InputManager::Awake() {
+    eng::ClaimInstance(instance, this);
+    sweepHits_ = new std::vector<eng::RaycastHit>();
+    sweepHits_->reserve(64);
+    if (scissor) {
+        startRot = scissor->transform.localEulerAngles();
+        defaultKnifePos = scissor->transform.localPosition();
+    }
+    if (eng::SceneObject* model = CurrentKnifeModel()) {
+        defaultPos = model->transform.localPosition();
+        defaultRot = model->transform.localEulerAngles();
+        if (eng::SceneObject* marker = ChildObject(model, 0)) defaultMarkerRot = marker->transform.localEulerAngles();
+    }
+    // The engine reports a single pointer, so there is no second touch to switch off.
+}
+
+void InputManager::OnDestroy() {
+    eng::ReleaseInstance(instance, this);
+    delete sweepHits_;
+    sweepHits_ = nullptr;
+}
+
+eng::SceneObject* InputManager::CurrentKnifeModel() const { return ChildObject(scissor, knifeID); }
+
+const KnifeSlot* InputManager::CurrentKnife() const {
+    ShopManager* shop = ShopManager::instance;
+    if (!shop) return nullptr;
+    if (LevelManager::instance && LevelManager::instance->bonusKnife == 1) return &shop->bonusKnife;
+    if (knifeID < 0 || knifeID >= static_cast<int>(shop->Knifes.size())) return nullptr;
+    return &shop->Knifes[static_cast<size_t>(knifeID)];
+}
+
+// ---- Level start and knife changes -------------------------------------------------------
+
+void InputManager::Init() {
+    KnifeProperties();
+    if (knifeType != KnifeType::Gun)
+        if (eng::SceneObject* marker = ChildObject(CurrentKnifeModel(), 0)) {
+            eng::Vec3 e = marker->transform.localEulerAngles();
+            marker->transform.SetLocalEulerAngles({e.x, e.y + kIdleMarkerTurn, e.z});
+        }
+}
+
+void InputManager::ApplyKnifeRecord(const KnifeSlot& k) {
+    hitCount = k.knifeCutIntensity;
+    // Ball levels stack bands closely: strong knives get to look a little deeper.
+    if (BandManger::instance && BandManger::instance->ballObject && k.knifeCutIntensity > 3) hitCount = 5;
+    knifeType = k.knifeType;
+    if (auto* haptics = FindRole<KnifeHapticsRole>()) haptics->currentHaptics = k.haptic;
+}
+
+void InputManager::KnifeProperties() {
+    if (const KnifeSlot* k = CurrentKnife()) ApplyKnifeRecord(*k);
+}
+
+void InputManager::BonusKnifeProperties() {
+    DisableCutter();
+    Show(CurrentKnifeModel(), false);
+    if (GameManager::Instance) Show(GameManager::Instance->bonusKnife, false);
+    if (ShopManager::instance) ApplyKnifeRecord(ShopManager::instance->bonusKnife);
+    knifeID = scissor ? scissor->transform.childCount() - 1 : knifeID;
+    StartSequence(ResetKnifePos(knifeID));
+}
+
+eng::Sequence InputManager::ResetKnifePos(int id) {
+    if (auto* haptics = FindRole<KnifeHapticsRole>())
+        if (eng::Component* c = RoleComponent(haptics)) c->StartSequence(haptics->ContinusHaptics());
+    EffectsController* fx = EffectsController::instance;
+    if (fx) Show(fx->goldParticle, true);
+    co_await eng::Seconds(1.0f);
+
+    if (BandManger::instance && fx) BandManger::instance->ChangeBandMaterial(fx->goldBandsMaterial);
+    if (scissor) scissor->transform.SetLocalPosition(defaultKnifePos);
+    if (eng::SceneObject* model = ChildObject(scissor, id)) {
+        model->transform.SetLocalPosition(defaultPos);
+        model->transform.SetLocalEulerAngles(defaultRot);
+        model->SetActive(true);
+    }
+    if (fx) fx->ActivateFKnifeEffects();
+    co_await eng::Seconds(0.3f);
+    EnableCutter();
+}
+
+void InputManager::SetCutterShown(bool on) { Show(scissor, on); }
+
+void InputManager::DisableCutter() {
+    inputDisable = true;
+    SetCutterShown(false);
+}
+
+void InputManager::EnableCutter() {
+    inputDisable = false;
+    SetCutterShown(true);
+}
+
+// ---- The per-frame pass ----------------------------------------------------------------------
+
+void InputManager::LateUpdate() {
+    if (LevelOver()) return;
+    // One pointer: at most one touch per frame. Touches over buttons are not filtered out.
+    for (int i = 0; i < eng::Input::touchCount(); ++i) {
+        const eng::Touch& t = eng::Input::GetTouch(i);
+        if (inputDisable) {
+            GameType type = CurrentGameType();
+            if ((type == GameType::Pinata || type == GameType::Shooting) && t.phase == eng::TouchPhase::Began) {
+                if (type == GameType::Pinata) BreakPinata();
+                else Shoot();
+            }
+            continue;
+        }
+        switch (t.phase) {
+            case eng::TouchPhase::Began: OnDown(); break;
+            case eng::TouchPhase::Moved: OnDrag(); break;
+            case eng::TouchPhase::Ended: OnUp(); break;
+            case eng::TouchPhase::Stationary:
+            case eng::TouchPhase::Canceled: break;
+        }
+    }
+}
+
+void InputManager::OnDown() {
+    eng::SceneObject* model = CurrentKnifeModel();
+    if (model) {
+        eng::Vec3 e = model->transform.localEulerAngles();
+        model->transform.SetLocalEulerAngles({0, e.y, e.z});
+        if (eng::SceneObject* marker = ChildObject(model, 0)) marker->transform.SetLocalEulerAngles(defaultMarkerRot);
+    }
+    EffectsController* fx = EffectsController::instance;
+    if (knifeType == KnifeType::Light) {
+        if (fx) fx->PlayKnifeAnimation(knifeID);
+    } else {
+        if (model)
+            if (auto* src = model->GetComponent<eng::AudioSource>()) src->Play();
+        if (fx) fx->StartGunParticle(knifeID);
+    }
+
+    eng::Camera* cam = eng::Camera::main;
+    if (!cam || !scissor) return;
+    eng::Vec2 p = eng::Input::mousePosition();
+    startMouse = p;
+    startPos = cam->WorldToScreenPoint(scissor->transform.position());
+    eng::Vec3 touch = cam->ScreenToWorldPoint({p.x * kDragFactor, p.y * kDragFactor, startPos.z});
+    offset = scissor->transform.position() - touch;
+
+    eng::RaycastHit hit;
+    if (model && eng::Physics::Raycast(scissor->transform.position(), kBladeDirection, hit, kKnifeRayLength, targetMask))
+        model->transform.SetPosition(hit.point);
+}
+
+void InputManager::CheckDirection(eng::Vec2 pos) {
+    if (hasStarted && pos.x != endMouse.x) {
+        if (std::fabs(pos.x - endMouse.x) > minDragDistance) {
+            currentAxis = CutRotation::Horizontal;
+            hasStarted = false;
+        }
+    }
+    if (hasStarted && pos.y != endMouse.y) {
+        if (std::fabs(pos.y - endMouse.y) > minDragDistance) {
+            currentAxis = CutRotation::Vertical;
+            hasStarted = false;
+        }
+    }
+}
+
+void InputManager::OnDrag() {
+    eng::Vec2 p = eng::Input::mousePosition();
+    if (!hasStarted && p.x != startMouse.x && p.y != startMouse.y) hasStarted = true;
+    CheckDirection(p);
+    endMouse = p;
+
+    eng::Camera* cam = eng::Camera::main;
+    if (!cam || !scissor) return;
+    eng::Transform& rig = scissor->transform;
+
+    float depth = cam->WorldToScreenPoint(rig.position()).z;
+    eng::Vec3 world = cam->ScreenToWorldPoint({p.x * kDragFactor, p.y * kDragFactor, depth});
+    rig.SetPosition(RigPositionFor(world, offset));
+
+    eng::Vec2 dir = joystick ? joystick->Direction() : eng::Vec2{};
+    rig.SetLocalEulerAngles({startRot.x + KnifeTurnAngle(dir), startRot.y, startRot.z});
+
+    eng::SceneObject* model = CurrentKnifeModel();
+    if (!model) return;
+    rayDistance = rig.position().x - model->transform.position().x;
+
+    eng::RaycastHit hit;
+    if (!eng::Physics::Raycast(rig.position(), kBladeDirection, hit, kKnifeRayLength, targetMask)) return;
+    model->transform.SetPosition(hit.point);
+
+    std::vector<eng::RaycastHit>& hits = *sweepHits_;
+    eng::Physics::BoxCastAll(rig.position(), {kSweepHalfExtent, kSweepHalfExtent, kSweepHalfExtent}, kBladeDirection,
+                             hits, eng::Quat::Identity(), rayDistance, targetMask);
+    int examined = std::min(static_cast<int>(hits.size()), hitCount);
+    for (int i = 0; i < examined; ++i) {
+        // A cut that won the level ends the pass: the level is over.
+        if (LevelOver()) break;
+        eng::Collider* c = hits[static_cast<size_t>(i)].collider;
+        eng::SceneObject* other = c ? c->gameObject : nullptr;
+        if (!other || !other->activeInHierarchy()) continue;
+        eng::Vec3 point = hits[static_cast<size_t>(i)].point;
+        bool light = knifeType == KnifeType::Light, heavy = knifeType == KnifeType::Heavy;
+        if (other->CompareTag("Vertical")) {
+            if (heavy || (light && currentAxis == CutRotation::Horizontal)) SpawnVerticalRubberband(other, point);
+        } else if (other->CompareTag("Horizontal")) {
+            if (heavy || (light && currentAxis == CutRotation::Vertical)) SpawnHorizontalRubberband(other, point);
+        } else if (other->CompareTag("Diagonal")) {
+            if (knifeType != KnifeType::Gun) SpawnRandomBands(other, point, true);
+        } else if (other->CompareTag("Balloon")) {
+            if (knifeType != KnifeType::Gun) {
+                SpawnRandomBands(other, point, false);
+                BurstBalloon(other, point);
+            }
+        }
+    }
+}
+
+void InputManager::OnUp() {
+    EffectsController* fx = EffectsController::instance;
+    if (knifeType == KnifeType::Light) {
+        if (fx) fx->StopKnifeAnimation(knifeID);
+        return;
+    }
+    if (eng::SceneObject* model = CurrentKnifeModel())
+        if (auto* src = model->GetComponent<eng::AudioSource>()) src->Stop();
+    if (fx) fx->StopGunParticle(knifeID);
+}
+
+// ---- Cutting ---------------------------------------------------------------------------------
+
+void InputManager::Cut(eng::SceneObject* other, eng::Vec3 point, const eng::TemplateRef& piece, bool deactivateFirst) {
+    if (!other || !other->activeInHierarchy()) return;  // never cut a band twice
+    // Read before the band goes: a hidden renderer still hands out its material, but the
+    // piece must carry exactly the band's copy.
+    eng::MeshRenderer* bandRenderer = other->GetComponent<eng::MeshRenderer>();
+    if (deactivateFirst) other->SetActive(false);
+    if (knifeType != KnifeType::Gun) {
+        if (auto* haptics = FindRole<KnifeHapticsRole>()) haptics->PlayKnifeHaptic();
+        if (EffectsController* fx = EffectsController::instance) {
+            fx->HitSound(point, eng::Quat::Identity(), knifeID);
+            if (knifeType == KnifeType::Heavy) fx->ParticleKnife(point, eng::Quat::Identity(), knifeID);
+        }
+    }
+    if (!deactivateFirst) other->SetActive(false);
+
+    if (piece) {
+        if (eng::SceneObject* o = eng::ObjectPool::Spawn(piece.asset, point, TemplateRotation(*piece.asset))) {
+            o->SetActive(true);
+            if (auto* band = o->GetComponent<Band>(); band && bandRenderer) band->ChangeMaterial(bandRenderer->material());
+        }
+    }
+    if (BandManger::instance) BandManger::instance->DecreaseBandCount();
+}
+
+void InputManager::SpawnVerticalRubberband(eng::SceneObject* other, eng::Vec3 point) { Cut(other, point, bandV, false); }
+
+void InputManager::SpawnHorizontalRubberband(eng::SceneObject* other, eng::Vec3 point) {
+    Cut(other, point, bandH, false);
+}
+
+void InputManager::SpawnRandomBands(eng::SceneObject* other, eng::Vec3 point, bool bands) {
+    if (!other || !other->activeInHierarchy()) return;
+    bool horizontal = RandomValue() < 0.7f;
+    const eng::TemplateRef& piece = bands ? (horizontal ? bandH : bandV) : (horizontal ? balloonH : balloonV);
+    Cut(other, point, piece, true);
+}
+
+void InputManager::BurstBalloon(eng::SceneObject* colourSource, eng::Vec3 point) {
+    BandManger* bm = BandManger::instance;
+    if (!bm || !bm->balloonParticle) return;
+    eng::SceneObject* burst = eng::ObjectPool::Spawn(bm->balloonParticle.asset, point, eng::Quat::Identity());
+    if (!burst) return;
+    burst->SetActive(true);
+    if (bm->currentGameType != GameType::BalloonCut || !colourSource) return;
+#if TWANG_HAS_FX
+    auto* balloonRenderer = colourSource->GetComponent<eng::MeshRenderer>();
+    eng::SceneObject* fifth = ChildObject(burst, 4);
+    auto* particles = fifth ? fifth->GetComponent<eng::ParticleSystem>() : nullptr;
+    if (balloonRenderer && particles) particles->SetMaterial(balloonRenderer->material());
+#endif
+}
+
+// ---- Knife-less levels -------------------------------------------------------------------------
+
+void InputManager::BreakPinata() {
+    // The chest level's manager takes the tap.
+    if (auto* game = FindRole<TapGameRole>()) game->BreakPinata();
+}
+
+void InputManager::Shoot() {
+    if (auto* game = FindRole<TapGameRole>()) game->Shoot();
+}
+
+}  // namespace twang

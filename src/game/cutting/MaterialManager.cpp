@@ -1,0 +1,56 @@
+#include "game/cutting/MaterialManager.h"
+
+#include <string_view>
+
+#include "engine/core/Instance.h"
+#include "engine/core/Registry.h"
+#include "engine/core/World.h"
+#include "engine/render/Material.h"
+#include "game/shared/CutRoles.h"
+#include "game/shared/Roles.h"
+
+namespace twang {
+
+ENG_COMPONENT(MaterialManager);
+
+void MaterialManager::Describe(eng::Describer& d) {
+    d.field("Red", Red);
+    d.field("Green", Green);
+    d.field("Blue", Blue);
+    d.field("Gold", Gold);
+}
+
+void MaterialManager::Awake() {
+    // Only the first one is kept across loads; a later one takes over for its own scene.
+    bool first = instance == nullptr;
+    eng::ClaimInstance(instance, this);
+    if (first) gameObject->world()->DontDestroyOnLoad(gameObject);
+}
+
+void MaterialManager::OnDestroy() { eng::ReleaseInstance(instance, this); }
+
+bool MaterialManager::IsPieceOf(const eng::Material& listed, const eng::Material& piece) {
+    static constexpr std::string_view kSuffix = " (Instance) (Instance)";
+    const std::string& n = piece.name;
+    return n.size() == listed.name.size() + kSuffix.size() && n.compare(0, listed.name.size(), listed.name) == 0 &&
+           std::string_view(n).substr(listed.name.size()) == kSuffix;
+}
+
+void MaterialManager::CheckBandColor(const eng::Material* mat) {
+    if (!mat) return;
+    MissionCountRole* missions = FindRole<MissionCountRole>();
+    struct List {
+        const std::vector<std::shared_ptr<eng::Material>>* materials;
+        MissionType mission;
+    };
+    const List lists[] = {{&Red, MissionType::RedBand},
+                          {&Green, MissionType::GreenBand},
+                          {&Blue, MissionType::BlueBand},
+                          {&Gold, MissionType::Gold}};
+    // Every entry counts: a material listed twice counts twice.
+    for (const List& l : lists)
+        for (const auto& m : *l.materials)
+            if (m && IsPieceOf(*m, *mat) && missions) missions->UpdateMissionCount(l.mission, l.mission);
+}
+
+}  // namespace twang

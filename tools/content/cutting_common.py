@@ -1,0 +1,123 @@
+"""Shared helpers for the cutting content generators: scene-object nodes, primitives and the
+band palette. Everything here writes the same JSON the content loader reads."""
+import json
+import math
+import os
+
+ASSETS = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", "..", "assets"))
+
+# Physics layer of everything the blade rests on or cuts (bands and the objects they wrap).
+CUT_LAYER = 8
+CUT_MASK = 1 << CUT_LAYER
+
+# Band colours: the four the colour missions know, then the rest of the palette.
+BAND_MATERIALS = {
+    "BandRed": {"color": "#F2384A", "shininess": 48, "specular": 0.35},
+    "BandGreen": {"color": "#3CCB5A", "shininess": 48, "specular": 0.35},
+    "BandBlue": {"color": "#2F7DF6", "shininess": 48, "specular": 0.35},
+    "BandGold": {"color": "#FFC21F", "shininess": 90, "specular": 0.8, "emission": "#2A1C00"},
+    "BandPurple": {"color": "#9B5CF0", "shininess": 48, "specular": 0.35},
+    "BandOrange": {"color": "#FF8A1E", "shininess": 48, "specular": 0.35},
+    "BandPink": {"color": "#FF6FB5", "shininess": 48, "specular": 0.35},
+    "BandTeal": {"color": "#1EC8C0", "shininess": 48, "specular": 0.35},
+    "BandWhite": {"color": "#F4F1EA", "shininess": 48, "specular": 0.35},
+}
+MISSION_COLOURS = ["BandRed", "BandGreen", "BandBlue", "BandGold"]
+
+
+def _dump(v, indent):
+    """JSON with two-space indents, short lists of plain values kept on one line."""
+    pad = "  " * indent
+    if isinstance(v, dict):
+        if not v:
+            return "{}"
+        items = [f'{pad}  {json.dumps(k)}: {_dump(x, indent + 1)}' for k, x in v.items()]
+        return "{\n" + ",\n".join(items) + "\n" + pad + "}"
+    if isinstance(v, list):
+        if all(not isinstance(x, (dict, list)) for x in v):
+            return "[" + ", ".join(json.dumps(x, ensure_ascii=False) for x in v) + "]"
+        items = [pad + "  " + _dump(x, indent + 1) for x in v]
+        return "[\n" + ",\n".join(items) + "\n" + pad + "]"
+    if isinstance(v, float) and v.is_integer():
+        return str(int(v))
+    return json.dumps(v, ensure_ascii=False)
+
+
+def write_json(rel, data):
+    path = os.path.join(ASSETS, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(_dump(data, 0))
+        f.write("\n")
+
+
+def r3(v):
+    return [round(float(x), 4) for x in v]
+
+
+def node(name, position=None, rotation=None, scale=None, components=None, children=None, tag=None,
+         layer=None, active=None):
+    n = {"name": name}
+    if tag:
+        n["tag"] = tag
+    if layer is not None:
+        n["layer"] = layer
+    if active is not None:
+        n["active"] = active
+    if position is not None:
+        n["position"] = r3(position)
+    if rotation is not None:
+        n["rotation"] = r3(rotation)
+    if scale is not None:
+        n["scale"] = r3(scale) if isinstance(scale, (list, tuple)) else round(float(scale), 4)
+    if components:
+        n["components"] = components
+    if children:
+        n["children"] = children
+    return n
+
+
+def mesh(primitive, **shape):
+    c = {"type": "MeshFilter", "primitive": primitive}
+    for k, v in shape.items():
+        c[k] = r3(v) if isinstance(v, (list, tuple)) else (round(v, 4) if isinstance(v, float) else v)
+    return c
+
+
+def renderer(material, shadows=True):
+    c = {"type": "MeshRenderer", "material": material}
+    if not shadows:
+        c["castShadows"] = False
+    return c
+
+
+def mat(name, color, shininess=24, specular=0.2, **extra):
+    m = {"name": name, "color": color, "shininess": shininess, "specular": specular}
+    m.update(extra)
+    return m
+
+
+def part(name, primitive, material, position=(0, 0, 0), rotation=None, scale=None, collider=None, **shape):
+    """A visible piece of a level object or a knife. `collider` is a component record or None."""
+    comps = [mesh(primitive, **shape), renderer(material)]
+    layer = None
+    if collider:
+        comps.append(collider)
+        layer = CUT_LAYER
+    return node(name, position, rotation, scale, comps, layer=layer)
+
+
+def sphere_collider(radius):
+    return {"type": "SphereCollider", "radius": round(radius, 4)}
+
+
+def box_collider(size):
+    return {"type": "BoxCollider", "size": r3(size)}
+
+
+def capsule_collider(radius, height):
+    return {"type": "CapsuleCollider", "radius": round(radius, 4), "height": round(height, 4), "direction": 1}
+
+
+def mesh_collider():
+    return {"type": "MeshCollider"}

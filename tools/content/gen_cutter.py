@@ -1,0 +1,475 @@
+#!/usr/bin/env python3
+"""Writes the cutting kit of the play scene and its templates:
+
+  assets/Cutting/Cutter.json            the knife rig (every knife model, the bonus knife last), the
+                                        knife input, the knife catalogue, the cut effects, the camera,
+                                        the light, the ground "Plane" and the joystick
+  assets/Cutting/MaterialManager.json   the colour lists of the colour missions (kept across loads)
+  assets/Cutting/bandH.json, bandV.json, balloonH.json, balloonV.json   the flying pieces
+  assets/Cutting/Hit*.json              hit sounds (the sound catalogue's recipes, played at a cut)
+  assets/materials/Band*.json           the band colours
+
+Knife models are built from primitives in a frame where the tip is at the origin and the blade
+runs up +y with its flat facing the camera (+x). Run from anywhere; the JSON is committed.
+"""
+import math
+
+from cutting_common import (BAND_MATERIALS, CUT_MASK, mat, mesh, node, renderer, write_json)
+
+# Where the knife rests before the first touch: in front of the object, at mid height.
+RIG_POSITION = (6.5, 5.2, 0)
+# The knife model's tip sits on the surface the blade ray finds; before that, a little in front.
+MODEL_POSITION = (-3.2, 0, 0)
+CAMERA_POSITION = (22, 6.3, 0)
+
+
+# ---- Metals, woods and paints ----------------------------------------------------------------------
+def metal(name, color, shine=110, spec=0.9, **kw):
+    return mat(name, color, shine, spec, **kw)
+
+
+STEEL = metal("Steel", "#D9DEE6")
+DARK_STEEL = metal("DarkSteel", "#59606B")
+BLUE_STEEL = metal("BlueSteel", "#8FB8E8")
+GOLD = metal("Gold", "#FFC83A", 140, 1.0, emission="#241600")
+COPPER = metal("Copper", "#E58A4E")
+OBSIDIAN = metal("Obsidian", "#25222E", 160, 1.0)
+CRYSTAL = metal("Crystal", "#9FF3FF", 160, 1.0, emission="#0B2A33")
+LAVA = metal("Lava", "#FF5A1F", 60, 0.5, emission="#7A1800")
+ICE = metal("Ice", "#D6F4FF", 150, 1.0, emission="#0A2230")
+ROSE = metal("RoseGold", "#F4A7A0", 120, 0.9)
+EMERALD = metal("Emerald", "#2FD47A", 140, 0.9, emission="#052A12")
+
+
+def paint(name, color, shine=40, spec=0.3, **kw):
+    return mat(name, color, shine, spec, **kw)
+
+
+WOOD = paint("Wood", "#9A5B2E", 12, 0.08)
+DARK_WOOD = paint("DarkWood", "#5A341C", 12, 0.08)
+BLACK = paint("BlackGrip", "#26262E", 20, 0.15)
+RED = paint("RedGrip", "#E23B3B")
+BLUE = paint("BlueGrip", "#2F6FE0")
+GREEN = paint("GreenGrip", "#2FA85A")
+WHITE = paint("WhiteGrip", "#F2F0EA")
+PURPLE = paint("PurpleGrip", "#8A4FE0")
+ORANGE = paint("OrangeToy", "#FF8A1E")
+YELLOW = paint("YellowToy", "#FFD23A")
+PINK = paint("PinkToy", "#FF6FB5")
+TEAL = paint("TealToy", "#19C2B8")
+RAINBOW = [paint("RainbowRed", "#FF4B4B"), paint("RainbowOrange", "#FF9B2F"), paint("RainbowYellow", "#FFE03A"),
+           paint("RainbowGreen", "#46D35A"), paint("RainbowBlue", "#3E8BFF"), paint("RainbowViolet", "#9C5CFF")]
+
+
+# ---- Shapes ------------------------------------------------------------------------------------------
+def p(name, primitive, material, position, rotation=None, scale=None, **shape):
+    return node(name, position, rotation, scale, [mesh(primitive, **shape), renderer(material)])
+
+
+def blade(length, width, material, tip=True, name="Blade", thickness=0.07, y0=0.0):
+    """A flat blade from y0 to y0 + length, pointed at the bottom when `tip`."""
+    parts = []
+    body_start = y0 + (width * 0.5 if tip else 0)
+    body_len = length - (body_start - y0)
+    parts.append(p(name, "Box", material, (0, body_start + body_len / 2, 0), size=(thickness, body_len, width)))
+    if tip:
+        # A square turned 45 degrees about the flat's normal reads as the point of the blade.
+        s = width / math.sqrt(2)
+        parts.append(p(name + "Tip", "Box", material, (0, body_start, 0), (45, 0, 0), size=(thickness * 0.98, s, s)))
+    return parts
+
+
+def handle(y, length, radius, material, pommel=None, guard=None, guard_width=0.9):
+    parts = []
+    if guard:
+        parts.append(p("Guard", "Box", guard, (0, y + 0.06, 0), size=(0.2, 0.14, guard_width)))
+    parts.append(p("Grip", "Capsule", material, (0, y + length / 2 + 0.1, 0), radius=radius, height=length))
+    if pommel:
+        parts.append(p("Pommel", "Sphere", pommel, (0, y + length + 0.12, 0), radius=radius * 1.35))
+    return parts
+
+
+def rivets(y, length, material):
+    return [p(f"Rivet{i}", "Cylinder", material, (0.0, y + length * (i + 1) / 3, 0), (0, 0, 90), radius=0.07,
+              height=0.36) for i in range(2)]
+
+
+def curved_blade(length, width, material, bend_deg, segments=4, name="Blade"):
+    """A sabre: segments turning a little each, so the blade sweeps to one side."""
+    parts = []
+    seg = length / segments
+    y, z, ang = 0.0, 0.0, 0.0
+    step = bend_deg / segments
+    for i in range(segments):
+        cy = y + math.cos(math.radians(ang)) * seg / 2
+        cz = z + math.sin(math.radians(ang)) * seg / 2
+        w = width * (0.55 if i == 0 else 1.0)
+        parts.append(p(f"{name}{i}", "Box", material, (0, cy, cz), (-ang, 0, 0), size=(0.07, seg * 1.04, w)))
+        y += math.cos(math.radians(ang)) * seg
+        z += math.sin(math.radians(ang)) * seg
+        ang += step
+    return parts, (y, z, ang)
+
+
+# ---- The knives ----------------------------------------------------------------------------------------
+def kitchen():
+    return blade(2.2, 0.55, STEEL) + handle(2.2, 1.2, 0.17, BLACK) + rivets(2.2, 1.2, STEEL)
+
+
+def paring():
+    return blade(1.5, 0.38, STEEL) + handle(1.5, 1.1, 0.15, RED)
+
+
+def chef():
+    return blade(2.6, 0.75, BLUE_STEEL) + handle(2.6, 1.25, 0.18, DARK_WOOD) + rivets(2.6, 1.25, GOLD)
+
+
+def cleaver():
+    return blade(2.0, 1.3, DARK_STEEL, tip=False) + [p("Hole", "Cylinder", BLACK, (0, 1.55, 0.35), (0, 0, 90),
+                                                        radius=0.14, height=0.1)] + handle(2.0, 1.3, 0.2, WOOD)
+
+
+def pizza():
+    # A wheel on a fork: the wheel turns while the knife works.
+    return [p("Wheel", "Cylinder", STEEL, (0, 0.75, 0), (0, 0, 90), radius=0.75, height=0.08),
+            p("Hub", "Cylinder", RED, (0, 0.75, 0), (0, 0, 90), radius=0.2, height=0.16),
+            p("Fork", "Box", RED, (0, 1.5, 0), size=(0.1, 1.3, 0.2))] + handle(2.1, 1.1, 0.18, RED)
+
+
+def dagger():
+    parts = [p("Blade", "Box", STEEL, (0, 1.1, 0), size=(0.07, 1.9, 0.36)),
+             p("BladeTip", "Box", STEEL, (0, 0.16, 0), (45, 0, 0), size=(0.068, 0.26, 0.26)),
+             p("Fuller", "Box", DARK_STEEL, (0.02, 1.2, 0), size=(0.06, 1.5, 0.08))]
+    return parts + handle(2.05, 0.9, 0.14, PURPLE, pommel=GOLD, guard=GOLD, guard_width=1.0)
+
+
+def blaster():
+    return gun(RED, YELLOW, BLACK, barrel=0.22)
+
+
+def machete():
+    parts, _ = curved_blade(2.8, 0.7, STEEL, -14)
+    return parts + handle(2.75, 1.2, 0.18, GREEN)
+
+
+def katana():
+    parts, (y, z, _) = curved_blade(3.6, 0.42, STEEL, 10, segments=6)
+    parts.append(p("Tsuba", "Cylinder", GOLD, (0, y + 0.05, z), radius=0.36, height=0.1))
+    parts.append(p("Tsuka", "Capsule", BLACK, (0, y + 0.8, z), radius=0.15, height=1.5))
+    return parts
+
+
+def scalpel():
+    return blade(0.9, 0.26, STEEL) + [p("Shaft", "Box", STEEL, (0, 1.9, 0), size=(0.08, 2.0, 0.22))]
+
+
+def bowie():
+    return (blade(2.5, 0.8, STEEL) + [p("Clip", "Box", DARK_STEEL, (0.01, 0.9, -0.2), (25, 0, 0), size=(0.07, 0.6, 0.3))]
+            + handle(2.5, 1.2, 0.2, DARK_WOOD, pommel=COPPER, guard=COPPER))
+
+
+def laser():
+    return gun(TEAL, WHITE, PURPLE, barrel=0.16, long=True)
+
+
+def sabre():
+    parts, (y, z, _) = curved_blade(3.2, 0.5, BLUE_STEEL, 22, segments=5)
+    parts.append(p("Guard", "Torus", GOLD, (0, y + 0.3, z), (0, 0, 90), radius=0.35, thickness=0.08))
+    parts.append(p("Grip", "Capsule", WHITE, (0, y + 0.6, z), radius=0.15, height=1.1))
+    return parts
+
+
+def axe():
+    return [p("Head", "Box", DARK_STEEL, (0, 0.6, -0.35), size=(0.14, 1.2, 1.0)),
+            p("Edge", "Box", STEEL, (0, 0.6, -0.9), size=(0.1, 1.4, 0.22)),
+            p("Haft", "Cylinder", WOOD, (0, 1.8, 0.15), radius=0.13, height=3.4)]
+
+
+def golden():
+    return blade(2.7, 0.6, GOLD) + handle(2.7, 1.2, 0.18, WHITE, pommel=GOLD, guard=GOLD)
+
+
+def saw():
+    parts = [p("Blade", "Box", STEEL, (0, 1.3, 0), size=(0.06, 2.6, 0.75))]
+    for i in range(9):
+        parts.append(p(f"Tooth{i}", "Box", STEEL, (0, 0.15 + i * 0.28, -0.38), (45, 0, 0), size=(0.06, 0.16, 0.16)))
+    return parts + [p("Grip", "Box", ORANGE, (0, 3.0, 0.15), size=(0.3, 0.9, 1.0)),
+                    p("GripHole", "Box", BLACK, (0, 3.0, 0.25), size=(0.32, 0.4, 0.45))]
+
+
+def water_gun():
+    return gun(BLUE, ORANGE, YELLOW, barrel=0.26, tank=True)
+
+
+def trident():
+    parts = [p("Shaft", "Cylinder", GOLD, (0, 2.0, 0), radius=0.1, height=2.8),
+             p("Cross", "Box", GOLD, (0, 0.8, 0), size=(0.12, 0.14, 1.1))]
+    for i, z in enumerate((-0.5, 0, 0.5)):
+        parts.append(p(f"Prong{i}", "Box", GOLD, (0, 0.42, z), size=(0.1, 0.8, 0.12)))
+        parts.append(p(f"ProngTip{i}", "Box", GOLD, (0, 0.02, z), (45, 0, 0), size=(0.09, 0.12, 0.12)))
+    return parts
+
+
+def crystal():
+    parts = [p("Blade", "Box", CRYSTAL, (0, 1.25, 0), (0, 0, 0), size=(0.16, 2.1, 0.5)),
+             p("BladeTip", "Box", CRYSTAL, (0, 0.2, 0), (45, 0, 0), size=(0.15, 0.36, 0.36)),
+             p("Gem", "Sphere", PURPLE, (0, 2.5, 0), radius=0.26)]
+    return parts + handle(2.55, 1.0, 0.15, PURPLE, pommel=CRYSTAL)
+
+
+def butcher():
+    return (blade(2.4, 1.05, STEEL) + [p("Spine", "Box", DARK_STEEL, (0.01, 1.5, 0.5), size=(0.08, 1.8, 0.08))]
+            + handle(2.4, 1.3, 0.21, BLACK) + rivets(2.4, 1.3, STEEL))
+
+
+def rainbow():
+    parts = []
+    for i, m in enumerate(RAINBOW):
+        parts.append(p(f"Band{i}", "Box", m, (0, 0.45 + i * 0.36, 0), size=(0.07, 0.37, 0.55)))
+    parts.append(p("BladeTip", "Box", RAINBOW[0], (0, 0.27, 0), (45, 0, 0), size=(0.068, 0.39, 0.39)))
+    return parts + handle(2.6, 1.1, 0.17, WHITE, pommel=RAINBOW[4])
+
+
+def zapper():
+    return gun(YELLOW, PURPLE, BLACK, barrel=0.14, long=True, prongs=True)
+
+
+def ice_pick():
+    return [p("Spike", "Cylinder", ICE, (0, 1.1, 0), radius=0.08, height=1.9),
+            p("SpikeTip", "Sphere", ICE, (0, 0.12, 0), scale=(0.16, 0.5, 0.16), radius=0.5),
+            p("Ferrule", "Cylinder", STEEL, (0, 2.1, 0), radius=0.16, height=0.2)] + handle(2.2, 1.1, 0.2, BLUE)
+
+
+def lava():
+    return (blade(2.8, 0.8, OBSIDIAN) + [p("Vein", "Box", LAVA, (0.02, 1.6, 0), size=(0.06, 2.0, 0.14))]
+            + handle(2.8, 1.2, 0.2, BLACK, pommel=LAVA, guard=LAVA))
+
+
+def dragon():
+    # The special knife: a broad two-tone sword with a winged guard.
+    parts = [p("Blade", "Box", EMERALD, (0, 1.85, 0), size=(0.09, 3.0, 0.7)),
+             p("BladeTip", "Box", EMERALD, (0, 0.35, 0), (45, 0, 0), size=(0.085, 0.5, 0.5)),
+             p("Core", "Box", GOLD, (0.03, 1.9, 0), size=(0.06, 2.6, 0.16)),
+             p("WingLeft", "Box", GOLD, (0, 3.45, -0.6), (-30, 0, 0), size=(0.14, 0.25, 0.9)),
+             p("WingRight", "Box", GOLD, (0, 3.45, 0.6), (30, 0, 0), size=(0.14, 0.25, 0.9))]
+    return parts + handle(3.4, 1.1, 0.18, DARK_WOOD, pommel=EMERALD)
+
+
+def star():
+    parts = blade(2.3, 0.5, ROSE)
+    for i in range(5):
+        ang = i * 72
+        parts.append(p(f"Point{i}", "Box", YELLOW, (0, 3.75, 0), (ang, 0, 0), size=(0.1, 0.7, 0.18)))
+    return parts + handle(2.3, 1.0, 0.16, PINK)
+
+
+def bonus():
+    parts = [p("Blade", "Box", GOLD, (0, 1.9, 0), size=(0.1, 3.2, 0.8)),
+             p("BladeTip", "Box", GOLD, (0, 0.35, 0), (45, 0, 0), size=(0.095, 0.56, 0.56)),
+             p("Gem", "Sphere", CRYSTAL, (0, 3.7, 0), radius=0.3)]
+    return parts + handle(3.6, 1.2, 0.2, GOLD, pommel=CRYSTAL, guard=CRYSTAL, guard_width=1.4)
+
+
+def gun(body, accent, grip, barrel=0.2, long=False, tank=False, prongs=False):
+    """Seen from behind: the barrel points into the screen, the muzzle at the origin."""
+    blen = 2.2 if long else 1.6
+    parts = [p("Barrel", "Cylinder", accent, (blen / 2, 0, 0), (0, 0, 90), radius=barrel, height=blen),
+             p("Body", "Box", body, (blen + 0.1, 0.1, 0), size=(1.0, 0.75, 0.7)),
+             p("Grip", "Box", grip, (blen + 0.25, -0.75, 0), (0, 0, -15), size=(0.45, 1.2, 0.5)),
+             p("Sight", "Box", accent, (blen, 0.55, 0), size=(0.5, 0.16, 0.12))]
+    if tank:
+        parts.append(p("Tank", "Sphere", accent, (blen + 0.2, 0.85, 0), radius=0.45))
+    if prongs:
+        for i, z in enumerate((-0.28, 0.28)):
+            parts.append(p(f"Prong{i}", "Box", accent, (0.1, 0, z), size=(0.5, 0.08, 0.08)))
+    return parts
+
+
+# name, shape, type, currency, coins, unlock, intensity, haptic, sound, description, power
+KNIVES = [
+    ("Kitchen Knife", kitchen, "Light", "Coin", 0, 0, 3, "LightImpact", "CutSnap",
+     "A trusty kitchen knife. Drag across a band to snap it.", "POWER 3"),
+    ("Paring Knife", paring, "Light", "Coin", 250, 0, 2, "SoftImpact", "CutSnap",
+     "Small and quick.", "POWER 2"),
+    ("Chef Knife", chef, "Light", "Coin", 500, 0, 4, "LightImpact", "CutSlice",
+     "A wide blade that slices clean.", "POWER 4"),
+    ("Cleaver", cleaver, "Heavy", "Coin", 800, 0, 3, "HeavyImpact", "CutChop",
+     "Heavy enough to cut in any direction.", "POWER 3"),
+    ("Pizza Cutter", pizza, "Light", "RewardedVideo", 0, 2, 3, "Selection", "CutSlice",
+     "Rolls right through the bands.", "POWER 3"),
+    ("Dagger", dagger, "Light", "Coin", 1200, 0, 4, "MediumImpact", "CutSlice",
+     "Sharp on both edges.", "POWER 4"),
+    ("Blaster", blaster, "Gun", "RewardedVideo", 0, 4, 3, "RigidImpact", "CutZap",
+     "Point and hold: its shots snap the bands.", "POWER 3"),
+    ("Machete", machete, "Heavy", "Coin", 1600, 0, 4, "HeavyImpact", "CutChop",
+     "Clears a path through anything.", "POWER 4"),
+    ("Katana", katana, "Light", "RewardedVideo", 0, 6, 5, "MediumImpact", "CutSlice",
+     "One swift stroke.", "POWER 5"),
+    ("Scalpel", scalpel, "Light", "Gift", 0, 1, 2, "Selection", "CutSnap",
+     "Precise to the last band.", "POWER 2"),
+    ("Bowie Knife", bowie, "Heavy", "Coin", 2100, 0, 4, "HeavyImpact", "CutChop",
+     "Big, bold and heavy.", "POWER 4"),
+    ("Laser Pistol", laser, "Gun", "RewardedVideo", 0, 9, 4, "RigidImpact", "CutZap",
+     "Beams that burn through rubber.", "POWER 4"),
+    ("Sabre", sabre, "Light", "Coin", 2600, 0, 5, "MediumImpact", "CutSlice",
+     "A curved blade for graceful cuts.", "POWER 5"),
+    ("Axe", axe, "Heavy", "RewardedVideo", 0, 12, 4, "HeavyImpact", "CutChop",
+     "Chop, chop, chop!", "POWER 4"),
+    ("Golden Blade", golden, "Light", "Gift", 0, 2, 5, "Success", "CutGold",
+     "A gift for finishing your missions.", "POWER 5"),
+    ("Hand Saw", saw, "Heavy", "Coin", 3200, 0, 5, "RigidImpact", "CutChop",
+     "Saws through bands back and forth.", "POWER 5"),
+    ("Water Gun", water_gun, "Gun", "Coin", 3800, 0, 4, "SoftImpact", "CutPop",
+     "Soaks the bands until they snap.", "POWER 4"),
+    ("Trident", trident, "Light", "RewardedVideo", 0, 16, 5, "MediumImpact", "CutSlice",
+     "Three points are better than one.", "POWER 5"),
+    ("Crystal Knife", crystal, "Light", "Gift", 0, 3, 5, "Warning", "CutGold",
+     "Cut from a single crystal.", "POWER 5"),
+    ("Butcher Knife", butcher, "Heavy", "Coin", 4500, 0, 5, "HeavyImpact", "CutChop",
+     "The heaviest blade in the kitchen.", "POWER 5"),
+    ("Rainbow Blade", rainbow, "Light", "RewardedVideo", 0, 20, 5, "LightImpact", "CutSlice",
+     "Every colour, every band.", "POWER 5"),
+    ("Zapper", zapper, "Gun", "Gift", 0, 4, 5, "RigidImpact", "CutZap",
+     "Sparks fly where it points.", "POWER 5"),
+    ("Ice Pick", ice_pick, "Light", "Coin", 5200, 0, 4, "Failure", "CutSnap",
+     "Cold, sharp and quick.", "POWER 4"),
+    ("Lava Blade", lava, "Heavy", "RewardedVideo", 0, 25, 6, "HeavyImpact", "CutChop",
+     "Forged in a volcano.", "POWER 6"),
+    ("Dragon Slayer", dragon, "Heavy", "RewardedVideo", 0, 30, 6, "HeavyImpact", "CutGold",
+     "The legendary sword. Try it for one level!", "POWER 6"),
+    ("Star Cutter", star, "Light", "Coin", 6000, 0, 6, "Success", "CutSlice",
+     "Cuts like a shooting star.", "POWER 6"),
+]
+BONUS = ("Bonus Knife", bonus, "Heavy", "Coin", 0, 0, 4, "HeavyImpact", "CutGold",
+         "Gold bands pay coins for every cut.", "POWER 4")
+
+# Hit sounds by the sound catalogue's names; each is spawned at the cut point and plays once.
+HIT_SOUNDS = {"CutSnap": "BandSnap", "CutSlice": "BandSnap2", "CutChop": "HeavyHit", "CutZap": "GunShot",
+              "CutPop": "BandSnap3", "CutGold": "Coin"}
+# What a held heavy or gun knife sounds like while the finger is down.
+HELD_SOUND = {"Gun": ("sounds/GunBurst", True), "Heavy": ("sounds/KnifeSwish", False)}
+
+
+def knife_model(i, k, is_bonus=False):
+    node_name = "BonusKnife" if is_bonus else f"Knife{i:02d}"
+    shape_node = node("Shape", (0, 0, 0), (0, 0, -22), 0.85, None, k[1]())
+    marker = node("Marker", (0, 0, 0), None, None, None, [shape_node])
+    comps = []
+    if k[2] in HELD_SOUND:
+        clip, loop = HELD_SOUND[k[2]]
+        comps.append({"type": "AudioSource", "clip": clip, "loop": loop, "playOnAwake": False, "volume": 0.6})
+    return node(node_name, MODEL_POSITION, (0, 0, 0), None, comps or None, [marker],
+                active=(i == 0 and not is_bonus))
+
+
+def knife_record(i, k, rig_path):
+    name, _, ktype, currency, coins, unlock, intensity, haptic, sound, desc, power = k
+    model = f"{rig_path}/{'BonusKnife' if i < 0 else f'Knife{i:02d}'}"
+    rec = {"knifeName": name, "haptic": haptic, "knifeType": ktype, "knife": model, "id": max(i, 0),
+           "coins": coins, "knifeHitSize": 1.0, "knifeCutIntensity": intensity, "currencyType": currency,
+           "knifeDescription": desc, "knifePower": power, "UnlockLevel": unlock,
+           "hitSound": f"Cutting/Hit{HIT_SOUNDS[sound]}"}
+    return rec
+
+
+def band_piece(name, axis, strip):
+    """A cut piece: Band on the root, the bend on child 0, the coloured strip on child 1."""
+    return node(name, (0, 0, 0), (0, 90, 0) if axis == "Vertical" else (0, 0, 0), None,
+                [{"type": "Band", "groundLevel": 0.34, "height": 6 if axis == "Vertical" else 4, "waveLength": 1,
+                  "currentAxis": axis}],
+                [node("Tail", (0, 0, 0), None, None, [{"type": "BandTail"}]),
+                 node("Strip", (-strip["length"] / 2, 0, 0), None, None,
+                      [mesh("BandStrip", **strip), renderer("BandRed", shadows=True)])])
+
+
+def main():
+    for n, m in BAND_MATERIALS.items():
+        write_json(f"materials/{n}.json", dict({"name": n}, **m))
+    write_json("materials/GroundGold.json", {"name": "GroundGold", "color": "#FFD86A", "shininess": 60,
+                                              "specular": 0.5, "emission": "#2A1E00"})
+    for n in sorted(set(HIT_SOUNDS.values())):
+        write_json(f"Cutting/Hit{n}.json", node(f"Hit{n}", components=[
+            {"type": "AudioSource", "clip": f"sounds/{n}", "playOnAwake": False, "volume": 0.8},
+            {"type": "ReturnToPool", "after": 0.6}]))
+
+    write_json("Cutting/bandH.json", band_piece("bandH", "Horizontal",
+                                                {"length": 2.6, "width": 0.2, "thickness": 0.06, "arc": 150}))
+    write_json("Cutting/bandV.json", band_piece("bandV", "Vertical",
+                                                {"length": 3.2, "width": 0.2, "thickness": 0.06, "arc": 120}))
+    write_json("Cutting/balloonH.json", band_piece("balloonH", "Horizontal",
+                                                   {"length": 1.2, "width": 0.45, "thickness": 0.04, "arc": 220}))
+    write_json("Cutting/balloonV.json", band_piece("balloonV", "Vertical",
+                                                   {"length": 1.0, "width": 0.5, "thickness": 0.04, "arc": 260}))
+
+    write_json("Cutting/MaterialManager.json", node("MaterialManager", components=[
+        {"type": "MaterialManager", "Red": ["BandRed"], "Green": ["BandGreen"], "Blue": ["BandBlue"],
+         "Gold": ["BandGold"]}]))
+
+    rig_path = "Cutter/Scissor"
+    models = [knife_model(i, k) for i, k in enumerate(KNIVES)]
+    models.append(knife_model(len(KNIVES), BONUS, is_bonus=True))
+    intro = {"defaultState": "Idle", "states": [
+        {"name": "Idle", "tracks": []},
+        {"name": "Intro", "length": 0.6, "tracks": [
+            {"property": "localScale", "ease": "OutBack", "keys": [[0, [0.2, 0.2, 0.2]], [0.6, [1, 1, 1]]]}]}],
+        "transitions": [{"from": "Any", "to": "Intro", "trigger": "Intro"},
+                        {"from": "Intro", "to": "Idle", "exitTime": 1}]}
+    scissor = node("Scissor", RIG_POSITION, (0, 0, 0), None, [{"type": "Animator", "controller": intro}], models)
+
+    catalogue = [knife_record(i, k, rig_path) for i, k in enumerate(KNIVES)]
+    bonus_record = knife_record(-1, BONUS, rig_path)
+
+    # The camera looks straight down -x at the turntable, so a drag moves the knife in a plane
+    # facing the screen and the knife's depth never drifts.
+    camera = node("Main Camera", CAMERA_POSITION, (0, -90, 0), None, [
+        {"type": "Camera", "fieldOfView": 36, "nearClipPlane": 0.5, "farClipPlane": 200,
+         "backgroundColor": "#8FD3FF"}], tag="MainCamera")
+    game_camera = node("GameCamera", CAMERA_POSITION, (0, -90, 0), None, [
+        {"type": "VirtualCamera", "Priority": 10, "fieldOfView": 36, "blendTime": 0.6}])
+    cameras = node("Cameras", components=[
+        {"type": "CameraScreenResolution", "vCam": "Cutter/GameCamera", "iPhoneX": 42, "iPhhone6": 36, "iPad": 32},
+        {"type": "CameraManager", "vCams": ["Cutter/GameCamera"]}])
+    sun = node("Sun", (10, 20, 6), (50, -120, 0), None, [
+        {"type": "Light", "intensity": 1.05, "shadows": True, "shadowStrength": 0.45, "ambientIntensity": 0.6}])
+    ground = node("Plane", (0, 0, 0), None, None, [
+        mesh("Plane", width=120, length=120, segments=4),
+        renderer(mat("Ground", "#F3E6D8", 8, 0.05))])
+    backdrop = node("BonusBackdrop", (-14, 6, 0), None, None, None, [
+        node("Glow", (0, 0, 0), (0, 0, 90), None, [mesh("Cylinder", radius=9, height=0.2, segments=64),
+                                                    renderer(mat("BonusGlow", "#FFE27A", 10, 0, unlit=True))])],
+        active=False)
+    sparkle = node("GoldSparkle", (4, 5, 0), None, None, None, [], active=False)
+
+    joystick = node("Joystick", None, None, None, [
+        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+        {"type": "DynamicJoystick", "radius": 110, "deadZone": 6, "background": "Cutter/Interface/Joystick/Base",
+         "handle": "Cutter/Interface/Joystick/Base/Knob"}], [
+        node("Base", None, None, None, [
+            {"type": "RectTransform", "sizeDelta": [240, 240]},
+            {"type": "Image", "sprite": "@Circle", "color": "#FFFFFF40", "raycastTarget": False}], [
+            node("Knob", None, None, None, [
+                {"type": "RectTransform", "sizeDelta": [110, 110]},
+                {"type": "Image", "sprite": "@Circle", "color": "#FFFFFFA0", "raycastTarget": False}])],
+            active=False)])
+    interface = node("Interface", None, None, None, [
+        {"type": "RectTransform"}, {"type": "Canvas", "sortingOrder": -1}], [joystick])
+
+    cutter = node("Cutter", children=[
+        scissor,
+        node("InputManager", components=[
+            {"type": "InputManager", "targetMask": CUT_MASK, "bandH": "Cutting/bandH", "bandV": "Cutting/bandV",
+             "balloonH": "Cutting/balloonH", "balloonV": "Cutting/balloonV", "scissor": rig_path,
+             "minDragDistance": 6, "joystick": "Cutter/Interface/Joystick"}]),
+        node("ShopManager", components=[{"type": "ShopManager", "Knifes": catalogue, "bonusKnife": bonus_record}]),
+        node("EffectsController", components=[
+            {"type": "EffectsController", "goldBandsMaterial": "BandGold", "fKnifeFloor": "GroundGold",
+             "goldParticle": "Cutter/GoldSparkle", "fKnifeBG": "Cutter/BonusBackdrop"}]),
+        node("Environment", components=[{"type": "EnvironmentManager", "cameraColor": "#8FD3FF"}]),
+        camera, game_camera, cameras, sun, ground, backdrop, sparkle, interface])
+    cutter["comment"] = "The knife, its catalogue, effects, camera and ground. Generated by tools/content/gen_cutter.py."
+    write_json("Cutting/Cutter.json", cutter)
+    print(f"{len(KNIVES)} knives and the bonus knife")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,463 @@
+#!/usr/bin/env python3
+"""Writes the ordinary level templates (assets/Levels/LevelN.json).
+
+Each level is an object built from primitives standing on a turntable, wrapped with rubber bands
+(tori tagged "Horizontal", "Vertical" or "Diagonal"). Levels rise in difficulty: more bands,
+more of them vertical or diagonal (which only face the knife as the turntable brings them round),
+a faster turntable, bands packed closer. Run from anywhere; the JSON it writes is committed.
+"""
+import math
+
+from cutting_common import (CUT_LAYER, box_collider, capsule_collider, mat, mesh, mesh_collider, node, part,
+                            renderer, sphere_collider, write_json)
+
+BASE = 0.3            # top of the turntable disc
+TUBE = 0.2            # band tube diameter
+GAP = 0.05            # band lift off the surface
+
+# ---- Materials of the objects ------------------------------------------------------------------
+M = {
+    "apple": mat("AppleSkin", "#E8353F", 70, 0.55),
+    "appleStem": mat("Stem", "#6B4A2B", 10, 0.05),
+    "leaf": mat("Leaf", "#4CBF4F", 30, 0.2),
+    "orange": mat("OrangePeel", "#FF9A1F", 40, 0.3),
+    "glassGreen": mat("BottleGlass", "#3FB58B", 110, 0.9),
+    "cap": mat("BottleCap", "#F6F3EC", 60, 0.5),
+    "label": mat("BottleLabel", "#FFD84A", 20, 0.1),
+    "white": mat("Vinyl", "#FBFAF6", 50, 0.4),
+    "drum": mat("GiftPaper", "#7A5CF5", 30, 0.25),
+    "drumLid": mat("GiftLid", "#5B3FD8", 30, 0.25),
+    "bow": mat("GiftBow", "#FF5FA8", 60, 0.4),
+    "melon": mat("MelonRind", "#2E9E45", 60, 0.4),
+    "melonStripe": mat("MelonStripe", "#1C6B2E", 40, 0.3),
+    "duck": mat("DuckYellow", "#FFD23A", 70, 0.5),
+    "beak": mat("DuckBeak", "#FF7A1A", 50, 0.4),
+    "eye": mat("Eye", "#1D1D28", 120, 0.9),
+    "shampoo": mat("ShampooBottle", "#4FC3F7", 80, 0.6),
+    "ball": mat("Basketball", "#F2782A", 20, 0.15),
+    "seam": mat("BallSeam", "#2A1A12", 10, 0.05),
+    "pineapple": mat("PineappleSkin", "#F2B632", 30, 0.2),
+    "crown": mat("PineappleCrown", "#3FA34D", 30, 0.2),
+    "teddy": mat("TeddyFur", "#B5773F", 6, 0.03),
+    "teddyLight": mat("TeddySnout", "#E8C9A0", 6, 0.03),
+    "can": mat("MilkCan", "#C9D3DE", 120, 0.9),
+    "canTop": mat("MilkCanTop", "#8E9BAA", 100, 0.8),
+    "snow": mat("Snow", "#F7FBFF", 20, 0.15),
+    "coal": mat("Coal", "#2B2B33", 10, 0.05),
+    "carrot": mat("Carrot", "#FF7B1C", 30, 0.2),
+    "hat": mat("Hat", "#2E3350", 30, 0.2),
+    "rocket": mat("RocketBody", "#F4F4F8", 90, 0.7),
+    "rocketRed": mat("RocketRed", "#F0453A", 60, 0.5),
+    "window": mat("RocketWindow", "#5BC8FF", 120, 0.9),
+    "totem1": mat("ToyBallPink", "#FF6FAE", 60, 0.45),
+    "totem2": mat("ToyBallCyan", "#3DD6E0", 60, 0.45),
+    "totem3": mat("ToyBallLime", "#A6E03D", 60, 0.45),
+    "cake": mat("CakeSponge", "#FFE3C2", 20, 0.1),
+    "icing": mat("CakeIcing", "#FF9CC8", 60, 0.4),
+    "cherry": mat("Cherry", "#D8142F", 110, 0.9),
+    "turntable": mat("Turntable", "#FFFFFF", 40, 0.3),
+}
+
+
+# ---- Bands -----------------------------------------------------------------------------------------
+class Bands:
+    """Collects the bands of one level; names number them in creation order."""
+
+    def __init__(self):
+        self.nodes = []
+
+    def _add(self, tag, position, rotation, radius, material, scale=None):
+        i = len(self.nodes) + 1
+        comps = [mesh("Torus", radius=radius, thickness=TUBE, segments=72, sides=12), renderer(material),
+                 mesh_collider()]
+        self.nodes.append(node(f"Band{i:02d}", position, rotation, scale, comps, tag=tag, layer=CUT_LAYER))
+
+    def horizontal(self, y, radius, material, cx=0.0, cz=0.0):
+        self._add("Horizontal", (cx, y, cz), None, radius + GAP + TUBE / 2, material)
+
+    def vertical(self, angle, cy, half_width, half_height, material, cx=0.0, cz=0.0):
+        """A loop over the top and under the bottom, its plane turned `angle` degrees about up.
+        An ellipse when the body is taller than wide: the ring is stretched along its local z,
+        which the 90 degree tip turns into world up."""
+        a = half_width + GAP + TUBE / 2
+        b = half_height + GAP + TUBE / 2
+        scale = None if abs(a - b) < 1e-3 else (1, 1, b / a)
+        self._add("Vertical", (cx, cy, cz), (90, angle, 0), a, material, scale)
+
+    def diagonal(self, tilt, angle, cy, radius, material, cx=0.0, cz=0.0):
+        self._add("Diagonal", (cx, cy, cz), (tilt, angle, 0), radius + GAP + TUBE / 2, material)
+
+
+def sphere_h(bands, cy, r, y, material, **kw):
+    """A horizontal band on a sphere at height y."""
+    d = y - cy
+    bands.horizontal(y, math.sqrt(max(r * r - d * d, 0.04)), material, **kw)
+
+
+def ellipsoid_h(bands, cy, a, b, y, material, **kw):
+    d = (y - cy) / b
+    bands.horizontal(y, a * math.sqrt(max(1 - d * d, 0.02)), material, **kw)
+
+
+# ---- Object builders ------------------------------------------------------------------------------
+def sphere(name, material, c, r, collider=True):
+    return part(name, "Sphere", material, c, collider=sphere_collider(r) if collider else None, radius=r)
+
+
+def ellipsoid(name, material, c, a, b):
+    # A unit sphere scaled; its collider is the scaled mesh itself.
+    return part(name, "Sphere", material, c, scale=(a * 2, b * 2, a * 2), collider=mesh_collider(), radius=0.5)
+
+
+def cylinder(name, material, c, r, h, collider=True):
+    return part(name, "Cylinder", material, c, collider=mesh_collider() if collider else None, radius=r, height=h,
+                segments=40)
+
+
+def box(name, material, c, size, rotation=None, collider=False):
+    return part(name, "Box", material, c, rotation, collider=box_collider(size) if collider else None, size=size)
+
+
+def capsule(name, material, c, r, h, rotation=None, collider=True):
+    return part(name, "Capsule", material, c, rotation, collider=capsule_collider(r, h) if collider else None,
+                radius=r, height=h)
+
+
+def ring(name, material, c, radius, thickness, rotation=None):
+    """A decoration line (a seam, a stripe): drawn, never cut."""
+    return node(name, c, rotation, None, [mesh("Torus", radius=radius, thickness=thickness, segments=72),
+                                          renderer(material)])
+
+
+# ---- The levels ----------------------------------------------------------------------------------
+COLOURS = ["BandRed", "BandBlue", "BandGreen", "BandGold", "BandPurple", "BandOrange", "BandPink", "BandTeal",
+           "BandWhite"]
+
+
+def palette(i):
+    return COLOURS[i % len(COLOURS)]
+
+
+def level_apple():
+    cy, r = 3.6, 3.0
+    parts = [sphere("Apple", M["apple"], (0, cy, 0), r),
+             capsule("Stem", M["appleStem"], (0, cy + r + 0.5, 0), 0.16, 1.3, (0, 0, 12), collider=False),
+             part("Leaf", "Sphere", M["leaf"], (0.2, cy + r + 0.6, 0.55), (20, 0, -35), (0.25, 0.09, 0.9),
+                  radius=0.5)]
+    b = Bands()
+    sphere_h(b, cy, r, cy, "BandBlue")
+    sphere_h(b, cy, r, cy + 1.6, "BandGold")
+    b.vertical(0, cy, r, r, "BandGreen")
+    return "An apple", parts, b, 40
+
+
+def level_orange():
+    cy, r = 3.6, 3.0
+    parts = [sphere("Orange", M["orange"], (0, cy, 0), r),
+             part("Cap", "Sphere", M["leaf"], (0, cy + r - 0.05, 0), None, (0.9, 0.25, 0.9), radius=0.5)]
+    b = Bands()
+    sphere_h(b, cy, r, cy - 1.2, "BandRed")
+    sphere_h(b, cy, r, cy + 1.2, "BandBlue")
+    b.vertical(30, cy, r, r, "BandGreen")
+    b.diagonal(45, 0, cy, r, "BandPurple")
+    return "An orange", parts, b, 45
+
+
+def level_bottle():
+    parts = [cylinder("Body", M["glassGreen"], (0, BASE + 3.0, 0), 1.7, 6.0),
+             sphere("Shoulder", M["glassGreen"], (0, BASE + 6.0, 0), 1.7),
+             cylinder("Neck", M["glassGreen"], (0, BASE + 8.3, 0), 0.65, 1.8),
+             cylinder("Cap", M["cap"], (0, BASE + 9.35, 0), 0.75, 0.4)]
+    b = Bands()
+    for i, y in enumerate([1.4, 2.6, 3.8, 5.0]):
+        b.horizontal(BASE + y, 1.7, palette(i))
+    b.horizontal(BASE + 8.1, 0.65, "BandPink")
+    return "A bottle", parts, b, 45
+
+
+def level_beach_ball():
+    cy, r = 3.7, 3.1
+    parts = [sphere("Ball", M["white"], (0, cy, 0), r),
+             ring("StripeA", mat("StripeRed", "#FF4D4D"), (0, cy, 0), r * 0.99, 0.9, (90, 0, 0)),
+             ring("StripeB", mat("StripeYellow", "#FFD23A"), (0, cy, 0), r * 0.99, 0.9, (90, 60, 0)),
+             ring("StripeC", mat("StripeBlue", "#3D8BFF"), (0, cy, 0), r * 0.99, 0.9, (90, 120, 0))]
+    b = Bands()
+    sphere_h(b, cy, r, cy - 1.4, "BandGreen")
+    sphere_h(b, cy, r, cy + 1.4, "BandPurple")
+    b.vertical(15, cy, r, r, "BandRed")
+    b.vertical(105, cy, r, r, "BandBlue")
+    b.diagonal(40, 60, cy, r, "BandGold")
+    b.diagonal(-40, 60, cy, r, "BandTeal")
+    return "A beach ball", parts, b, 50
+
+
+def level_gift_drum():
+    h, r = 4.6, 2.6
+    cy = BASE + h / 2
+    parts = [cylinder("Drum", M["drum"], (0, cy, 0), r, h),
+             cylinder("Lid", M["drumLid"], (0, BASE + h + 0.3, 0), r + 0.15, 0.6),
+             sphere("BowLeft", M["bow"], (0, BASE + h + 1.0, -0.55), 0.6, collider=False),
+             sphere("BowRight", M["bow"], (0, BASE + h + 1.0, 0.55), 0.6, collider=False)]
+    b = Bands()
+    for i, y in enumerate([0.7, 1.7, 2.7, 3.7]):
+        b.horizontal(BASE + y, r, palette(i + 2))
+    for i, ang in enumerate([0, 60, 120]):
+        b.vertical(ang, cy + 0.3, r, h / 2 + 0.6, palette(i))
+    return "A gift drum", parts, b, 50
+
+
+def level_watermelon():
+    cy, a, bb = 3.4, 3.2, 2.8
+    parts = [ellipsoid("Melon", M["melon"], (0, cy, 0), a, bb)]
+    for i in range(6):
+        parts.append(node(f"Stripe{i}", (0, cy, 0), (90, i * 30, 0), (1, 1, bb / a),
+                          [mesh("Torus", radius=a * 0.995, thickness=0.35, segments=72), renderer(M["melonStripe"])]))
+    b = Bands()
+    for i, y in enumerate([cy - 1.6, cy - 0.5, cy + 0.6, cy + 1.7]):
+        ellipsoid_h(b, cy, a, bb, y, palette(i))
+    b.vertical(20, cy, a, bb, "BandGold")
+    b.vertical(110, cy, a, bb, "BandPink")
+    b.diagonal(35, 45, cy, a, "BandTeal")
+    b.diagonal(-35, 45, cy, a, "BandRed")
+    return "A watermelon", parts, b, 55
+
+
+def level_duck():
+    bcy, ba, bb = 2.6, 2.7, 2.1
+    hc, hr = (1.3, 5.9, 0), 1.6
+    parts = [ellipsoid("Body", M["duck"], (0, bcy, 0), ba, bb),
+             sphere("Head", M["duck"], hc, hr),
+             box("Beak", M["beak"], (2.7, 5.7, 0), (1.1, 0.35, 0.8), (0, 0, -8)),
+             sphere("EyeLeft", M["eye"], (2.3, 6.4, -0.7), 0.22, collider=False),
+             sphere("EyeRight", M["eye"], (2.3, 6.4, 0.7), 0.22, collider=False),
+             part("Tail", "Sphere", M["duck"], (-2.6, 3.6, 0), (0, 0, 35), (1.4, 0.7, 1.2), radius=0.5)]
+    b = Bands()
+    for i, y in enumerate([bcy - 1.2, bcy - 0.3, bcy + 0.6, bcy + 1.4]):
+        ellipsoid_h(b, bcy, ba, bb, y, palette(i))
+    for i, ang in enumerate([0, 60, 120]):
+        b.vertical(ang, bcy, ba, bb, palette(i + 4))
+    sphere_h(b, hc[1], hr, hc[1] - 0.4, "BandBlue", cx=hc[0])
+    sphere_h(b, hc[1], hr, hc[1] + 0.6, "BandRed", cx=hc[0])
+    b.vertical(90, hc[1], hr, hr, "BandGreen", cx=hc[0])
+    return "A rubber duck", parts, b, 55
+
+
+def level_shampoo():
+    h, r = 7.2, 1.9
+    cy = BASE + h / 2
+    parts = [cylinder("Bottle", M["shampoo"], (0, cy, 0), r, h),
+             cylinder("Label", M["label"], (0, cy - 0.4, 0), r + 0.01, 2.6, collider=False),
+             cylinder("Cap", M["cap"], (0, BASE + h + 0.5, 0), 0.9, 1.0),
+             box("Nozzle", M["cap"], (0.6, BASE + h + 1.1, 0), (1.4, 0.3, 0.4))]
+    b = Bands()
+    for i, y in enumerate([0.8, 1.7, 2.6, 3.5, 4.4, 5.3, 6.2, 7.0]):
+        b.horizontal(BASE + y, r, palette(i))
+    b.vertical(0, cy, r, h / 2, "BandGold")
+    b.vertical(90, cy, r, h / 2, "BandTeal")
+    b.diagonal(50, 0, cy, h / 2, "BandPink")
+    b.diagonal(-50, 0, cy, h / 2, "BandPurple")
+    return "A shampoo bottle", parts, b, 60
+
+
+def level_basketball():
+    cy, r = 3.8, 3.2
+    parts = [sphere("Ball", M["ball"], (0, cy, 0), r),
+             ring("SeamA", M["seam"], (0, cy, 0), r * 1.0, 0.09, (90, 0, 0)),
+             ring("SeamB", M["seam"], (0, cy, 0), r * 1.0, 0.09, (90, 90, 0)),
+             ring("SeamC", M["seam"], (0, cy, 0), r * 1.0, 0.09)]
+    b = Bands()
+    for i, y in enumerate([cy - 2.1, cy - 1.0, cy + 0.2, cy + 1.3, cy + 2.3]):
+        sphere_h(b, cy, r, y, palette(i))
+    for i, ang in enumerate([0, 36, 72, 108, 144]):
+        b.vertical(ang, cy, r, r, palette(i + 5))
+    for i, (tilt, ang) in enumerate([(35, 0), (-35, 0), (35, 90), (-35, 90)]):
+        b.diagonal(tilt, ang, cy, r, palette(i + 2))
+    return "A basketball", parts, b, 60
+
+
+def level_pineapple():
+    cy, a, bb = 4.0, 2.4, 3.4
+    parts = [ellipsoid("Fruit", M["pineapple"], (0, cy, 0), a, bb)]
+    for i in range(7):
+        ang = i * (360 / 7)
+        parts.append(box(f"Leaf{i}", M["crown"], (0, cy + bb + 0.9, 0), (0.5, 2.2, 0.14), (0, ang, 22)))
+    b = Bands()
+    for i, y in enumerate([cy - 2.6, cy - 1.7, cy - 0.8, cy + 0.1, cy + 1.0, cy + 1.9, cy + 2.7]):
+        ellipsoid_h(b, cy, a, bb, y, palette(i + 1))
+    for i, ang in enumerate([0, 45, 90, 135]):
+        b.vertical(ang, cy, a, bb, palette(i + 3))
+    for i, (tilt, ang) in enumerate([(30, 0), (-30, 0), (30, 60), (-30, 60), (30, 120)]):
+        b.diagonal(tilt, ang, cy, (a + bb) / 2, palette(i))
+    return "A pineapple", parts, b, 60
+
+
+def level_teddy():
+    bc, br = (0, 2.8, 0), 2.4
+    hc, hr = (0, 6.5, 0), 1.8
+    parts = [sphere("Body", M["teddy"], bc, br), sphere("Head", M["teddy"], hc, hr),
+             sphere("EarLeft", M["teddy"], (0, 8.0, -1.3), 0.6, collider=False),
+             sphere("EarRight", M["teddy"], (0, 8.0, 1.3), 0.6, collider=False),
+             sphere("Snout", M["teddyLight"], (1.55, 6.2, 0), 0.7, collider=False),
+             sphere("Nose", M["eye"], (2.2, 6.4, 0), 0.22, collider=False),
+             sphere("EyeLeft", M["eye"], (1.55, 7.0, -0.6), 0.18, collider=False),
+             sphere("EyeRight", M["eye"], (1.55, 7.0, 0.6), 0.18, collider=False),
+             capsule("ArmLeft", M["teddy"], (0.4, 3.6, -2.5), 0.6, 2.4, (40, 0, 0), collider=False),
+             capsule("ArmRight", M["teddy"], (0.4, 3.6, 2.5), 0.6, 2.4, (-40, 0, 0), collider=False),
+             sphere("FootLeft", M["teddyLight"], (1.2, 0.9, -1.2), 0.75, collider=False),
+             sphere("FootRight", M["teddyLight"], (1.2, 0.9, 1.2), 0.75, collider=False)]
+    b = Bands()
+    for i, y in enumerate([1.6, 2.3, 3.0, 3.7, 4.4]):
+        sphere_h(b, bc[1], br, y, palette(i))
+    for i, ang in enumerate([0, 45, 90, 135]):
+        b.vertical(ang, bc[1], br, br, palette(i + 5))
+    for i, y in enumerate([5.6, 6.3, 7.0, 7.6]):
+        sphere_h(b, hc[1], hr, y, palette(i + 2))
+    for i, ang in enumerate([20, 80, 140]):
+        b.vertical(ang, hc[1], hr, hr, palette(i + 6))
+    b.diagonal(35, 0, bc[1], br, "BandGold")
+    b.diagonal(-35, 90, hc[1], hr, "BandRed")
+    return "A teddy bear", parts, b, 65
+
+
+def level_milk_can():
+    h, r = 6.6, 2.2
+    cy = BASE + h / 2
+    parts = [cylinder("Can", M["can"], (0, cy, 0), r, h),
+             cylinder("Shoulder", M["canTop"], (0, BASE + h + 0.35, 0), r * 0.75, 0.7),
+             cylinder("Top", M["can"], (0, BASE + h + 1.1, 0), 1.0, 0.8),
+             ring("HandleLeft", M["canTop"], (0, BASE + h - 0.6, -r - 0.1), 0.45, 0.16, (90, 90, 0)),
+             ring("HandleRight", M["canTop"], (0, BASE + h - 0.6, r + 0.1), 0.45, 0.16, (90, 90, 0))]
+    b = Bands()
+    ys = [0.5 + i * 0.55 for i in range(11)]
+    for i, y in enumerate(ys):
+        b.horizontal(BASE + y, r, palette(i))
+    for i, ang in enumerate([0, 30, 60, 90, 120, 150]):
+        b.vertical(ang, cy + 0.4, r, h / 2 + 0.5, palette(i + 3))
+    for i, (tilt, ang) in enumerate([(35, 0), (-35, 0), (35, 90), (-35, 90), (45, 45)]):
+        b.diagonal(tilt, ang, cy, h / 2 - 0.3, palette(i + 1))
+    return "A milk can", parts, b, 65
+
+
+def level_snowman():
+    balls = [((0, 2.7, 0), 2.4), ((0, 6.2, 0), 1.8), ((0, 8.9, 0), 1.25)]
+    parts = [sphere("Bottom", M["snow"], *balls[0]), sphere("Middle", M["snow"], *balls[1]),
+             sphere("Head", M["snow"], *balls[2]),
+             cylinder("HatBrim", M["hat"], (0, 10.05, 0), 1.3, 0.15, collider=False),
+             cylinder("Hat", M["hat"], (0, 10.75, 0), 0.85, 1.3, collider=False),
+             capsule("Nose", M["carrot"], (1.5, 8.9, 0), 0.16, 1.0, (0, 0, 90), collider=False),
+             sphere("EyeLeft", M["coal"], (1.05, 9.3, -0.45), 0.14, collider=False),
+             sphere("EyeRight", M["coal"], (1.05, 9.3, 0.45), 0.14, collider=False),
+             sphere("Button1", M["coal"], (1.78, 6.6, 0), 0.16, collider=False),
+             sphere("Button2", M["coal"], (1.72, 5.8, 0), 0.16, collider=False)]
+    b = Bands()
+    (c0, r0), (c1, r1), (c2, r2) = balls
+    for i, y in enumerate([1.3, 1.95, 2.6, 3.25, 3.9]):
+        sphere_h(b, c0[1], r0, y, palette(i))
+    for i, ang in enumerate([0, 45, 90, 135]):
+        b.vertical(ang, c0[1], r0, r0, palette(i + 3))
+    for i, y in enumerate([5.3, 5.9, 6.5, 7.1]):
+        sphere_h(b, c1[1], r1, y, palette(i + 5))
+    for i, ang in enumerate([20, 80, 140]):
+        b.vertical(ang, c1[1], r1, r1, palette(i + 1))
+    for i, y in enumerate([8.4, 9.0, 9.55]):
+        sphere_h(b, c2[1], r2, y, palette(i + 6))
+    for i, ang in enumerate([0, 60, 120]):
+        b.vertical(ang, c2[1], r2, r2, palette(i + 2))
+    for i, (c, r, tilt, ang) in enumerate([(c0, r0, 35, 0), (c0, r0, -35, 0), (c1, r1, 35, 90), (c1, r1, -35, 90)]):
+        b.diagonal(tilt, ang, c[1], r, palette(i + 4))
+    return "A snowman", parts, b, 70
+
+
+def level_rocket():
+    h, r = 6.4, 1.75
+    cy = BASE + 1.0 + h / 2
+    parts = [cylinder("Body", M["rocket"], (0, cy, 0), r, h),
+             sphere("Nose", M["rocketRed"], (0, BASE + 1.0 + h, 0), r),
+             sphere("Window", M["window"], (1.45, cy + 1.6, 0), 0.6, collider=False),
+             cylinder("Engine", M["rocketRed"], (0, BASE + 0.6, 0), 1.2, 0.9)]
+    for i in range(4):
+        ang = i * 90 + 45
+        rad = math.radians(ang)
+        parts.append(box(f"Fin{i}", M["rocketRed"], (math.cos(rad) * (r + 0.5), BASE + 1.5, math.sin(rad) * (r + 0.5)),
+                         (1.2, 2.2, 0.16), (0, -ang, 0)))
+    b = Bands()
+    for i in range(13):
+        b.horizontal(BASE + 2.6 + i * 0.42, r, palette(i))
+    for i, ang in enumerate([0, 30, 60, 90, 120, 150]):
+        b.vertical(ang, cy + 0.6, r, h / 2 + 1.2, palette(i + 2))
+    sphere_h(b, BASE + 1.0 + h, r, BASE + 1.0 + h + 0.7, "BandGold")
+    sphere_h(b, BASE + 1.0 + h, r, BASE + 1.0 + h + 1.3, "BandRed")
+    for i, (tilt, ang) in enumerate([(35, 0), (-35, 0), (35, 90), (-35, 90), (45, 45), (-45, 45), (45, 135),
+                                     (-45, 135), (25, 20)]):
+        b.diagonal(tilt, ang, cy + 0.5, h / 2 - 0.2, palette(i + 4))
+    return "A toy rocket", parts, b, 70
+
+
+def level_totem():
+    balls = [((0, 2.1, 0), 1.8, M["totem1"]), ((0, 5.5, 0), 1.6, M["totem2"]), ((0, 8.6, 0), 1.5, M["totem3"])]
+    parts = [sphere(f"Ball{i}", m, c, r) for i, (c, r, m) in enumerate(balls)]
+    parts.append(sphere("Top", M["totem1"], (0, 10.6, 0), 0.6, collider=False))
+    b = Bands()
+    k = 0
+    for c, r, _ in balls:
+        for dy in (-1.0, -0.45, 0.1, 0.65, 1.15):
+            sphere_h(b, c[1], r, c[1] + dy, palette(k))
+            k += 1
+        for ang in (0, 45, 90, 135):
+            b.vertical(ang, c[1], r, r, palette(k))
+            k += 1
+        for tilt, ang in ((35, 20), (-35, 20)):
+            b.diagonal(tilt, ang, c[1], r, palette(k))
+            k += 1
+    # Two long loops holding the stack together.
+    b.vertical(60, 5.4, 1.9, 5.2, "BandGold")
+    b.vertical(150, 5.4, 1.9, 5.2, "BandRed")
+    return "A stack of toy balls", parts, b, 75
+
+
+def level_cake():
+    tiers = [(BASE, 3.1, 2.4), (BASE + 2.4, 2.45, 2.2), (BASE + 4.6, 1.8, 2.0)]
+    parts = []
+    for i, (y0, r, h) in enumerate(tiers):
+        parts.append(cylinder(f"Tier{i}", M["cake"], (0, y0 + h / 2, 0), r, h))
+        parts.append(ring(f"Icing{i}", M["icing"], (0, y0 + h - 0.05, 0), r, 0.28))
+    parts.append(sphere("Cherry", M["cherry"], (0, BASE + 6.95, 0), 0.5, collider=False))
+    b = Bands()
+    k = 0
+    for y0, r, h in tiers:
+        n = 5 if h > 2.1 else 4
+        for j in range(n):
+            b.horizontal(y0 + 0.3 + j * (h - 0.5) / (n - 1), r, palette(k))
+            k += 1
+    for y0, r, h in tiers:
+        for ang in (0, 30, 60, 90, 120, 150):
+            b.vertical(ang, y0 + h / 2, r, h / 2 + 0.15, palette(k))
+            k += 1
+    for y0, r, h in tiers:
+        for tilt, ang in ((25, 0), (-25, 0), (25, 90), (-25, 90), (20, 45)):
+            b.diagonal(tilt, ang, y0 + h / 2, r, palette(k))
+            k += 1
+    return "A layer cake", parts, b, 80
+
+
+LEVELS = [level_apple, level_orange, level_bottle, level_beach_ball, level_gift_drum, level_watermelon, level_duck,
+          level_shampoo, level_basketball, level_pineapple, level_teddy, level_milk_can, level_snowman, level_rocket,
+          level_totem, level_cake]
+
+
+def build(n, fn):
+    title, parts, bands, speed = fn()
+    ball = fn in (level_beach_ball, level_basketball, level_totem)
+    turntable = node("Turntable", (0, BASE / 2, 0), None, None,
+                     [mesh("Cylinder", radius=3.4, height=BASE, segments=64), renderer(M["turntable"])])
+    objects = node("Objects", (0, 0, 0), None, None, [{"type": "Objects", "speed": speed}], parts + bands.nodes)
+    root = node(f"Level{n}", components=[{"type": "BandManger", "currentGameType": "Normal", "ballObject": ball}],
+                children=[turntable, objects])
+    root["comment"] = f"{title}, {len(bands.nodes)} bands. Generated by tools/content/gen_levels.py."
+    write_json(f"Levels/Level{n}.json", root)
+    return len(bands.nodes)
+
+
+if __name__ == "__main__":
+    for i, fn in enumerate(LEVELS, start=1):
+        print(f"Level{i}: {build(i, fn)} bands")
