@@ -5,29 +5,23 @@
 
 #include "engine/app/Engine.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Canvas.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/services/PublisherServices.h"
 #include "game/shared/Roles.h"
 #include "game/shared/Widgets.h"
-#if TWANG_HAS_UI
-#include "engine/ui/Canvas.h"
-#endif
 
 namespace twang {
 
 std::vector<std::string> ShownScreens(eng::Engine& engine) {
     std::vector<std::string> out;
-#if TWANG_HAS_UI
     eng::World& w = engine.world();
     for (eng::SceneObject* root : w.Roots(engine.scenes().activeSceneId())) {
         if (!root->activeInHierarchy() || !root->GetComponent<eng::Canvas>()) continue;
         for (eng::Transform* child : root->transform.children())
             if (child->gameObject()->activeSelf()) out.push_back(child->gameObject()->name);
     }
-#else
-    (void)engine;
-#endif
     return out;
 }
 

@@ -10,15 +10,13 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/MainManager.h"
 #include "game/services/PublisherServices.h"
 #include "game/shared/Widgets.h"
-#if TWANG_HAS_UI
-#include "engine/ui/Button.h"
-#include "engine/ui/RectTransform.h"
-#endif
 
 namespace twang {
 
@@ -103,7 +101,6 @@ bool Click(eng::Engine& engine, const ReplayStep& s, std::string& error) {
         error = s.Describe() + ": no shown object at \"" + s.path + "\"";
         return false;
     }
-#if TWANG_HAS_UI
     auto* button = o->GetComponent<eng::Button>();
     if (!button) {
         error = s.Describe() + ": \"" + s.path + "\" is not a button";
@@ -115,10 +112,6 @@ bool Click(eng::Engine& engine, const ReplayStep& s, std::string& error) {
     }
     button->Click();
     return Step(engine);
-#else
-    error = s.Describe() + ": this build has no interface controls";
-    return false;
-#endif
 }
 
 bool Pointer(eng::Engine& engine, eng::PointerEvent::Kind kind, eng::Vec2 p) {

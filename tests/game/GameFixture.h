@@ -53,7 +53,8 @@ inline eng::Json ReadJson(const std::filesystem::path& p) {
 class GameTest : public ::testing::Test {
 protected:
     // Starts (or restarts, keeping the stored progress) the game on its boot scene.
-    eng::Engine& Start(const std::string& ads = "offline", const std::string& systemLanguage = "English") {
+    eng::Engine& Start(const std::string& ads = "offline", const std::string& systemLanguage = "English",
+                       bool offlineNetwork = false) {
         engine.reset();
         eng::EngineConfig cfg;
         cfg.headless = true;
@@ -64,6 +65,7 @@ protected:
         eng::InstallUi(*engine);
         twang::ServicesConfig sc;
         sc.ads = ads;
+        sc.offlineNetwork = offlineNetwork;
         sc.remoteFile = data.path() / "remote.json";
         sc.analyticsFile = data.path() / "analytics.jsonl";
         std::string error;

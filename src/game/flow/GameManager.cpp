@@ -1,12 +1,11 @@
 #include "game/flow/GameManager.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Instance.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
-#include "game/shared/Widgets.h"
-#if TWANG_HAS_UI
+#include "engine/haptics/Haptics.h"
 #include "engine/ui/Text.h"
-#endif
 #include "game/flow/LevelManager.h"
 #include "game/services/PublisherServices.h"
 #include "game/shared/Roles.h"
@@ -72,12 +71,10 @@ void GameManager::Won() {
             if (hud) Show(hud->coinText, false);
             if (fx && fx->coinCount != 0 && hud && hud->endCoinText) {
                 Show(hud->endCoinText, true);
-#if TWANG_HAS_UI
                 if (eng::SceneObject* first = FirstChild(hud->endCoinText)) {
                     auto texts = first->GetComponentsInChildren<eng::Text>(true);
                     if (!texts.empty()) SetText(texts.back(), eng::format("+{}", fx->coinCount));
                 }
-#endif
             }
             if (fx) Show(FirstChild(fx->fKnifeBG), false);
         }
@@ -251,10 +248,9 @@ void GameManager::StopKnifeSound(KnifeRole* knife) {
     if (!knife || !knife->scissor) return;
     eng::Transform& rig = knife->scissor->transform;
     if (knife->knifeID < 0 || knife->knifeID >= rig.childCount()) return;
-    eng::SceneObject* model = rig.GetChild(knife->knifeID)->gameObject();
-    (void)model;
+    if (auto* sound = rig.GetChild(knife->knifeID)->gameObject()->GetComponent<eng::AudioSource>()) sound->Stop();
 }
 
-void GameManager::PlayFailureHaptics() {}
+void GameManager::PlayFailureHaptics() { eng::Haptics::Failure(); }
 
 }  // namespace twang

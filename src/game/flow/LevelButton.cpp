@@ -2,11 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
+#include "engine/ui/Text.h"
 #include "game/flow/LevelManager.h"
 #include "game/shared/Widgets.h"
-#if TWANG_HAS_UI
-#include "engine/ui/Text.h"
-#endif
 
 namespace twang {
 
@@ -18,9 +16,7 @@ void LevelButton::Describe(eng::Describer& d) {
 }
 
 void LevelButton::Start() {
-#if TWANG_HAS_UI
     if (transform->childCount() > 0) levelText = transform->GetChild(0)->gameObject()->GetComponent<eng::Text>();
-#endif
     LevelManager* l = LevelManager::instance;
     if (!l || !levelText) return;
     std::vector<std::string> names;

@@ -7,15 +7,13 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/text/Localization.h"
-#include "game/shared/Widgets.h"
-#if TWANG_HAS_UI
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#endif
 #include "game/flow/GameManager.h"
 #include "game/flow/MainManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/shared/Roles.h"
+#include "game/shared/Widgets.h"
 
 namespace twang {
 
@@ -28,10 +26,8 @@ void LevelManager::Describe(eng::Describer& d) {
     d.field("PinataLevel", PinataLevel);
     d.field("RescueLevel", RescueLevel);
     d.field("levelIcon", levelIcon);
-#if TWANG_HAS_UI
     d.field("loadingProgress", loadingProgress);
     d.field("loadingBar", loadingBar);
-#endif
     d.field("miniGame", miniGame);
     d.field("checkLevel", checkLevel);
     d.field("checkMiniGame", checkMiniGame);

@@ -7,11 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/text/Localization.h"
-#include "game/shared/Widgets.h"
-#if TWANG_HAS_UI
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#endif
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/shared/Widgets.h"
@@ -28,10 +25,8 @@ constexpr std::array<const char*, 10> kLanguages = {"English", "Japanese", "Chin
 }  // namespace
 
 void MainManager::Describe(eng::Describer& d) {
-#if TWANG_HAS_UI
     d.field("loadingProgress", loadingProgress);
     d.field("loadingBar", loadingBar);
-#endif
     d.field("loadingScreen", loadingScreen);
     d.field("LoadingCanvas", LoadingCanvas);
     d.field("oldDevice", oldDevice);

@@ -4,14 +4,8 @@
 #include <string>
 #include <string_view>
 
-// The interface widgets are being written beside the flow; until they land, the flow builds
-// without its widget fields.
-#if __has_include("engine/ui/Text.h") && __has_include("engine/ui/Image.h") && __has_include("engine/ui/Button.h") && \
-    __has_include("engine/ui/Canvas.h")
+// Code written while the interface widgets were still being built tests for them with this.
 #define TWANG_HAS_UI 1
-#else
-#define TWANG_HAS_UI 0
-#endif
 
 namespace eng {
 class SceneObject;

@@ -1,0 +1,200 @@
+// The headless runner: replays, stored values from the command line and the state dump.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/DumpState.h"
+#include "app/Options.h"
+#include "app/Replay.h"
+#include "app/Runner.h"
+#include "engine/input/Input.h"
+#include "engine/text/Localization.h"
+#include "game/GameFixture.h"
+
+using namespace twang;
+
+namespace {
+
+struct BadReplay {
+    const char* json;
+    const char* message;  // part of the error
+};
+
+class ReplayErrors : public ::testing::TestWithParam<BadReplay> {};
+
+TEST_P(ReplayErrors, NameTheStep) {
+    Replay r;
+    std::string error;
+    eng::Json doc = eng::Json::parse(GetParam().json);
+    EXPECT_FALSE(ParseReplay(doc, "r.json", r, error));
+    EXPECT_NE(error.find(GetParam().message), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, ReplayErrors,
+    ::testing::Values(BadReplay{R"({"frames": 1})", "r.json: expected a list of steps"},
+                      BadReplay{R"([{"frames": 1}, {"jump": 3}])", "step 2: unknown step \"jump\""},
+                      BadReplay{R"([{"frames": 2, "speed": 1}])", "step 1: unknown field \"speed\""},
+                      BadReplay{R"([{"frames": 2, "limit": 5}])", "step 1: unknown field \"limit\""},
+                      BadReplay{R"([{"frames": -1}])", "step 1: \"frames\" takes"},
+                      BadReplay{R"([{"down": [1]}])", "step 1: \"down\" takes [x, y]"},
+                      BadReplay{R"([{"click": 3}])", "step 1: \"click\" takes"},
+                      BadReplay{R"([{"back": false}])", "step 1: \"back\" takes true"},
+                      BadReplay{R"([{"until": "level:3"}])", "step 1: unknown condition \"level:3\""},
+                      BadReplay{R"([{"until": "state:Win", "limit": 0}])", "step 1: \"limit\" takes"},
+                      BadReplay{R"([{"frames": 1, "seconds": 2}])", "step 1: one step per record"},
+                      BadReplay{R"([3])", "step 1: expected a record"}));
+
+TEST(ReplayParse, ReadsEveryStep) {
+    Replay r;
+    std::string error;
+    eng::Json doc = eng::Json::parse(R"([{"frames": 3}, {"seconds": 0.5}, {"down": [10, 20]}, {"move": [11, 21]},
+        {"up": [12, 22]}, {"click": "Canvas/Retry"}, {"back": true}, {"pause": true},
+        {"limit": 50, "until": "state:Win"}])");
+    ASSERT_TRUE(ParseReplay(doc, "r.json", r, error)) << error;
+    ASSERT_EQ(r.steps.size(), 9u);
+    EXPECT_EQ(r.steps[0].frames, 3);
+    EXPECT_DOUBLE_EQ(r.steps[1].seconds, 0.5);
+    EXPECT_EQ(r.steps[4].position, (eng::Vec2{12, 22}));
+    EXPECT_EQ(r.steps[5].path, "Canvas/Retry");
+    EXPECT_TRUE(r.steps[7].pause);
+    EXPECT_EQ(r.steps[8].path, "state:Win");
+    EXPECT_EQ(r.steps[8].limit, 50);
+}
+
+TEST(RunnerOptions, ParseTheRunnerFlags) {
+    const char* argv[] = {"twang", "--headless", "--replay", "r.json", "--set", "Coins=50", "--set", "levelStartType=retry",
+                          "--dump-state", "-", "--ads", "test", "--offline-network"};
+    Options o;
+    std::string error;
+    ASSERT_TRUE(ParseOptions(13, const_cast<char**>(argv), o, error)) << error;
+    EXPECT_EQ(o.replay, "r.json");
+    EXPECT_EQ(o.sets, (std::vector<std::string>{"Coins=50", "levelStartType=retry"}));
+    EXPECT_EQ(o.dumpState, "-");
+    EXPECT_EQ(o.ads, "test");
+    EXPECT_TRUE(o.offlineNetwork);
+    const char* bad[] = {"twang", "--ads", "premium"};
+    EXPECT_FALSE(ParseOptions(3, const_cast<char**>(bad), o, error));
+    const char* badSet[] = {"twang", "--set", "=5"};
+    EXPECT_FALSE(ParseOptions(3, const_cast<char**>(badSet), o, error));
+}
+
+class Runner : public game_test::GameTest {
+protected:
+    void SetUp() override { UseTestLevels(); }
+    // What twang does with these options, on the fixture's engine.
+    bool Launch(Options o) {
+        engine.reset();
+        eng::EngineConfig cfg;
+        cfg.assets = assets;
+        cfg.dataDir = data.path();
+        cfg.systemLanguage = "English";
+        engine = std::make_unique<eng::Engine>(cfg);
+        eng::InstallUi(*engine);
+        std::string error;
+        if (!PrepareRun(*engine, o, error)) {
+            ADD_FAILURE() << error;
+            return false;
+        }
+        return engine->scenes().LoadScene("Boot");
+    }
+    bool Play(const char* json, std::string& error) {
+        Replay r;
+        return ParseReplay(eng::Json::parse(json), "r.json", r, error) && RunReplay(*engine, r, error);
+    }
+};
+
+TEST_F(Runner, AReplayWaitingForThePlaySceneDumpsTheFirstLevel) {
+    ASSERT_TRUE(Launch({}));
+    std::string error;
+    ASSERT_TRUE(Play(R"([{"until": "scene:Gameplay", "limit": 2000}])", error)) << error;
+    eng::Json d = DumpState(*engine);
+    EXPECT_EQ(d["scene"], "Gameplay");
+    EXPECT_EQ(d["gameState"], "Menu");
+    EXPECT_EQ(d["template"], "Levels/" + Levels().LevelTemplates[0]);
+    EXPECT_EQ(d["gameType"], "Normal");
+    EXPECT_EQ(d["label"], eng::Localization::Get().Translate("Level") + "1");
+    EXPECT_EQ(d["screens"], eng::Json::parse(R"(["MainMenuScreen"])"));
+    EXPECT_EQ(d["timeScale"], 1.0);
+    EXPECT_EQ(d["prefs"]["phase"], 1);
+    EXPECT_EQ(d["prefs"]["levelStartType"], "new");
+    ASSERT_EQ(d["analytics"].size(), 1u);
+    EXPECT_EQ(d["analytics"][0]["kind"], "missionStarted");
+    EXPECT_EQ(d["analytics"][0]["level"], 1);
+    EXPECT_EQ(d["analytics"][0]["params"]["missionStartedType"], "new");
+    EXPECT_TRUE(d["frame"].is_number_integer());
+    EXPECT_TRUE(d.contains("coins"));
+}
+
+TEST_F(Runner, SetStoresNumbersAsIntegersAndTheRestAsText) {
+    Options o;
+    o.sets = {"VLevel=2", "levelOrder=-1", "StartTime=2024-01-01", "Note=12a", "Empty="};
+    ASSERT_TRUE(Launch(o));
+    EXPECT_EQ(engine->prefs().GetInt("VLevel"), 2);
+    EXPECT_EQ(engine->prefs().GetInt("levelOrder"), -1);
+    EXPECT_EQ(engine->prefs().GetString("StartTime"), "2024-01-01");
+    EXPECT_EQ(engine->prefs().GetString("Note"), "12a");
+    EXPECT_TRUE(engine->prefs().HasKey("Empty"));
+    std::string error;
+    ASSERT_TRUE(Play(R"([{"until": "scene:Gameplay"}])", error)) << error;
+    EXPECT_EQ(Levels().loadedTemplate(), "Levels/" + Levels().LevelTemplates[2]) << "set before the game started";
+}
+
+TEST_F(Runner, AConditionNotReachedFailsWithTheStep) {
+    ASSERT_TRUE(Launch({}));
+    std::string error;
+    EXPECT_FALSE(Play(R"([{"frames": 2}, {"until": "state:Win", "limit": 30}])", error));
+    EXPECT_NE(error.find("step 2 (until state:Win): not reached within 30 frames"), std::string::npos) << error;
+    error.clear();
+    EXPECT_FALSE(Play(R"([{"until": "state:Won"}])", error));
+    EXPECT_NE(error.find("unknown game-play state \"Won\""), std::string::npos) << error;
+}
+
+TEST_F(Runner, ClickPressesAControlAndWaitsCountTime) {
+    Options o;
+    o.ads = "test";
+    ASSERT_TRUE(Launch(o));
+    std::string error;
+    ASSERT_TRUE(Play(R"([{"until": "scene:Gameplay"}, {"seconds": 2.5}])", error)) << error;
+    ASSERT_TRUE(PublisherServices::IsRewardedVideoReady());
+    std::vector<bool> done;
+    PublisherServices::PlayRewardedVideo("coinsReward", [&](bool r) { done.push_back(r); });
+    ASSERT_TRUE(Play(R"([{"until": "screen:MainMenuScreen"}, {"click": "TestAdOverlay/Panel/Close"}])", error)) << error;
+    EXPECT_EQ(done, std::vector<bool>{false});
+    error.clear();
+    EXPECT_FALSE(Play(R"([{"click": "TestAdOverlay/Panel/Close"}])", error)) << "hidden now";
+    EXPECT_NE(error.find("no shown object"), std::string::npos) << error;
+    error.clear();
+    EXPECT_FALSE(Play(R"([{"click": "Canvas/MainMenuScreen"}])", error));
+    EXPECT_NE(error.find("is not a button"), std::string::npos) << error;
+}
+
+TEST_F(Runner, PointerAndPauseStepsReachTheGame) {
+    ASSERT_TRUE(Launch({}));
+    struct Listener : eng::Component {
+        std::vector<bool> pauses;
+        void OnApplicationPause(bool p) override { pauses.push_back(p); }
+    };
+    auto* l = engine->world().Create("Listener")->AddComponent<Listener>();
+    engine->world().DontDestroyOnLoad(l->gameObject);
+    std::string error;
+    ASSERT_TRUE(Play(R"([{"down": [540, 900]}, {"move": [540, 700]}])", error)) << error;
+    EXPECT_TRUE(eng::Input::pointerDown());
+    EXPECT_EQ(eng::Input::mousePosition(), (eng::Vec2{540, 700}));
+    ASSERT_TRUE(Play(R"([{"up": [540, 700]}, {"pause": true}, {"pause": false}, {"back": true}])", error)) << error;
+    EXPECT_FALSE(eng::Input::pointerDown());
+    EXPECT_EQ(l->pauses, (std::vector<bool>{true, false}));
+}
+
+TEST_F(Runner, TheDumpGoesToAFile) {
+    ASSERT_TRUE(Launch({}));
+    auto file = data.path() / "state.json";
+    std::string error;
+    ASSERT_TRUE(WriteDump(DumpState(*engine), file.string(), error)) << error;
+    eng::Json d = game_test::ReadJson(file);
+    EXPECT_EQ(d["scene"], "Boot");
+    EXPECT_TRUE(d["gameState"].is_null());
+    EXPECT_FALSE(WriteDump(d, (data.path() / "no/such/folder/x.json").string(), error));
+}
+
+}  // namespace
