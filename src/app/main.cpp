@@ -7,7 +7,10 @@
 #include "engine/app/Application.h"
 #include "engine/app/Engine.h"
 #include "engine/app/Window.h"
+#include "engine/anim/AnimSystem.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
+#include "engine/haptics/Haptics.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Resources.h"
 #include "engine/ui/UiSystem.h"
@@ -50,6 +53,8 @@ int main(int argc, char** argv) {
         engine.AddSystem(std::move(window));
     }
 
+    // Animation poses objects after Update, before drawing reads them.
+    eng::InstallAnim(engine);
     // Headless runs get the render system too: cameras and virtual cameras work without drawing.
     eng::RenderSystem* render = eng::InstallRender(engine);
     if (!opt.screenshot.empty()) {
@@ -61,6 +66,9 @@ int main(int argc, char** argv) {
     }
     // The interface draws after the 3D scene, so it lies on top.
     eng::InstallUi(engine);
+    // Headless runs play silently but keep every sound's state.
+    eng::InstallAudio(engine);
+    eng::InstallHaptics(engine);
 
     if (!twang::PrepareRun(engine, opt, error)) {
         std::fprintf(stderr, "twang: %s\n", error.c_str());
