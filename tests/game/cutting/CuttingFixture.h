@@ -77,10 +77,11 @@ protected:
     // Writes `level` over the first ordinary template of a copy of the real assets.
     void UseLevel(const eng::Json& level) {
         namespace fs = std::filesystem;
-        if (assets.empty()) {
+        if (!copied) {
             fs::copy(game_test::RealAssets(), testAssets.path(), fs::copy_options::recursive);
-            assets = testAssets.path();
+            copied = true;
         }
+        assets = testAssets.path();
         testAssets.Write("Levels/Level1.json", level.dump());
     }
 
@@ -131,6 +132,7 @@ protected:
     }
 
     eng::Vec2 finger;
+    bool copied = false;
 };
 
 }  // namespace cutting_test

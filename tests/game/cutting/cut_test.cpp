@@ -1,0 +1,188 @@
+// Dragging the real knife over bands: which strokes cut which bands, and what a cut leaves.
+#include "CuttingFixture.h"
+
+#include "engine/render/MeshRenderer.h"
+#include "game/cutting/Band.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
+#include "game/services/PublisherServices.h"
+
+namespace cutting_test {
+
+namespace {
+// Knives of the real catalogue, one of each kind.
+constexpr int kLight = 0, kHeavy = 3, kGun = 6;
+
+enum class StrokeDir { Down, Sideways };
+
+struct CutCase {
+    const char* name;
+    int knife;
+    const char* tag;
+    StrokeDir stroke;
+    bool cuts;
+};
+}  // namespace
+
+class CutTable : public CuttingTest, public ::testing::WithParamInterface<CutCase> {
+protected:
+    // Every band sits at (y 8, z 0). A downward stroke comes in from above the band's end (so it
+    // never crosses the band on the way) and crosses it at z 0; a sideways one comes in beside
+    // it and crosses at y 8.
+    void StrokeOver(StrokeDir dir) {
+        if (dir == StrokeDir::Down) Stroke({{5.2f, 3.0f}, {9.5f, 3.0f}, {9.5f, 0.2f}, {6.5f, 0.0f}});
+        else Stroke({{5.2f, 3.0f}, {8.0f, 3.0f}, {8.05f, -3.0f}});
+    }
+};
+
+TEST_P(CutTable, StrokeAgainstBand) {
+    const CutCase& c = GetParam();
+    UseLevel(TestLevel({{c.tag}}));
+    Play(c.knife);
+    ASSERT_EQ(Bands().bandCount, 1);
+    StrokeOver(c.stroke);
+    EXPECT_EQ(Cut(0), c.cuts);
+    EXPECT_EQ(Bands().totalBands, c.cuts ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Knives, CutTable,
+    ::testing::Values(CutCase{"LightDownCutsHorizontal", kLight, "Horizontal", StrokeDir::Down, true},
+                      CutCase{"LightSidewaysSparesHorizontal", kLight, "Horizontal", StrokeDir::Sideways, false},
+                      CutCase{"LightSidewaysCutsVertical", kLight, "Vertical", StrokeDir::Sideways, true},
+                      CutCase{"LightDownSparesVertical", kLight, "Vertical", StrokeDir::Down, false},
+                      CutCase{"LightCutsDiagonalDown", kLight, "Diagonal", StrokeDir::Down, true},
+                      CutCase{"LightCutsDiagonalSideways", kLight, "Diagonal", StrokeDir::Sideways, true},
+                      CutCase{"LightPopsBalloon", kLight, "Balloon", StrokeDir::Sideways, true},
+                      CutCase{"HeavySidewaysCutsHorizontal", kHeavy, "Horizontal", StrokeDir::Sideways, true},
+                      CutCase{"HeavyDownCutsVertical", kHeavy, "Vertical", StrokeDir::Down, true},
+                      CutCase{"GunSweepSparesHorizontal", kGun, "Horizontal", StrokeDir::Down, false},
+                      CutCase{"GunSweepSparesDiagonal", kGun, "Diagonal", StrokeDir::Sideways, false},
+                      CutCase{"GunSweepSparesBalloon", kGun, "Balloon", StrokeDir::Sideways, false}),
+    [](const ::testing::TestParamInfo<CutCase>& i) { return std::string(i.param.name); });
+
+TEST_F(CuttingTest, LightKnifeLocksTheAxisOnlyPastTheThreshold) {
+    UseLevel(TestLevel({{"Horizontal"}}));
+    Play(kLight);
+    // Sideways over the band first: no cut. Then tiny vertical wiggles below the threshold keep
+    // the horizontal axis, and the band stays.
+    Down(Screen(Rig()));
+    RigTo(5.2f, 3.0f, 8);
+    RigTo(8.0f, 3.0f, 8);
+    RigTo(8.0f, 0.0f, 12);
+    EXPECT_FALSE(Cut(0));
+    EXPECT_EQ(Knife().currentAxis, twang::CutRotation::Horizontal);
+    Move(finger + eng::Vec2{0, 3});
+    Move(finger + eng::Vec2{0, -3});
+    EXPECT_FALSE(Cut(0));
+    // A step of more than the threshold straight down locks the vertical axis and cuts.
+    Move(finger + eng::Vec2{0.5f, -(Knife().minDragDistance + 4)});
+    EXPECT_EQ(Knife().currentAxis, twang::CutRotation::Vertical);
+    EXPECT_TRUE(Cut(0));
+}
+
+TEST_F(CuttingTest, AStrokeAlongTheTouchDownColumnNeverArmsTheDirectionTest) {
+    UseLevel(TestLevel({{"Horizontal", 8, 0}}));
+    Play(kLight);
+    // The rig rests at z 0 above the band's column: straight down from the touch-down x never
+    // differs in x, so the axis stays horizontal and the band is not cut.
+    Down(Screen(Rig()));
+    const float x0 = finger.x;
+    for (int i = 0; i < 40; ++i) Move({x0, finger.y + 12});  // up past the band's end ...
+    for (int i = 0; i < 60; ++i) Move({x0, finger.y - 14});  // ... and straight down across it
+    ASSERT_LT(Rig().y, 7.0f);
+    EXPECT_EQ(Knife().currentAxis, twang::CutRotation::Horizontal);
+    EXPECT_FALSE(Cut(0));
+}
+
+TEST_F(CuttingTest, HitCountLimitsWhatOneStepExamines) {
+    // A pane in front of the band: the step that slides onto it still sweeps as deep as the
+    // wall, so it returns the pane first and the band second.
+    eng::Json pane = Box("Pane", {1.5f, 8, 0}, {0.1f, 1.0f, 1.0f}, "", {{"name", "Pane"}, {"color", "#AADDFF"}});
+    for (int limit : {1, 2}) {
+        SCOPED_TRACE(limit);
+        UseLevel(TestLevel({{"Horizontal", 8, 0, "BandRed", 0.6f, 0.6f}}, "Normal", eng::Json::array({pane})));
+        Play(kHeavy);
+        Knife().hitCount = limit;
+        Down(Screen(Rig()));
+        RigTo(5.2f, 3.0f, 8);
+        RigTo(9.0f, 3.0f, 8);
+        RigTo(9.0f, 0.0f, 8);
+        RigTo(8.0f, 0.0f, 1);  // one step from the wall onto the pane
+        EXPECT_EQ(Cut(0), limit == 2);
+        RigTo(7.0f, 0.0f, 6);  // later steps rest on the pane and sweep no deeper
+        EXPECT_EQ(Cut(0), limit == 2);
+        Up(finger);
+        TearDown();
+    }
+}
+
+TEST_F(CuttingTest, FiveBandLevelIsWonOnTheFifthCutWithTheWinReport) {
+    std::vector<TestBand> five;
+    for (int i = 0; i < 5; ++i) five.push_back({"Horizontal", 9.5f - i * 1.0f, 0});
+    UseLevel(TestLevel(five));
+    Play(kHeavy);
+    ASSERT_EQ(Bands().bandCount, 5);
+    int levelCount = Stored("VlevelCount");
+    Down(Screen(Rig()));
+    RigTo(5.2f, 3.0f, 8);
+    RigTo(10.5f, 3.0f, 10);
+    RigTo(10.5f, 0.0f, 10);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(Game().currentGamePlayState, twang::GameManager::GamePlayState::Menu) << "before cut " << i + 1;
+        RigTo(9.5f - i * 1.0f - 0.5f, 0.0f, 6);
+        EXPECT_EQ(Bands().totalBands, i + 1);
+    }
+    EXPECT_EQ(Game().currentGamePlayState, twang::GameManager::GamePlayState::Win);
+    const twang::AnalyticsReport* won = nullptr;
+    for (const auto& r : Reports())
+        if (r.kind == twang::AnalyticsReport::Kind::MissionCompleted) won = &r;
+    ASSERT_NE(won, nullptr);
+    EXPECT_EQ(won->level, levelCount + 1);
+    for (eng::SceneObject* b : Bands().bands) EXPECT_FALSE(b->activeSelf()) << b->name;
+}
+
+TEST_F(CuttingTest, PiecesLandAfterTheirFlightAndGoBackToThePool) {
+    UseLevel(TestLevel({{"Horizontal", 8, 0}, {"Vertical", 8, -2.5f}}));
+    Play(kHeavy);
+    auto flying = [&] { return engine->world().FindObjectsOfType<twang::Band>(); };
+    for (int which = 0; which < 2; ++which) {
+        SCOPED_TRACE(which == 0 ? "horizontal" : "vertical");
+        float expected = which == 0 ? 0.1f : 0.4f;
+        Down(Screen(Rig()));
+        if (which == 0) {
+            RigTo(9.5f, 3.0f, 8);
+            RigTo(9.5f, 0.2f, 8);
+            RigTo(8.5f, 0.0f, 4);
+            RigTo(8.0f, 0.0f, 1);  // the cut
+        } else {
+            RigTo(8.0f, -0.5f, 8);
+            RigTo(8.02f, -2.5f, 1);  // the cut
+        }
+        ASSERT_TRUE(Cut(which));
+        Up(finger);
+        auto pieces = flying();
+        ASSERT_EQ(pieces.size(), 1u);
+        twang::Band* piece = pieces[0];
+        EXPECT_EQ(piece->currentAxis, which == 0 ? twang::CutRotation::Horizontal : twang::CutRotation::Vertical);
+        double cutAt = eng::Time::time;
+        ASSERT_TRUE(RunUntil([&] { return std::fabs(piece->transform->position().y - piece->groundLevel) < 1e-4f; }, 200));
+        EXPECT_NEAR(eng::Time::time - cutAt, expected, 2.5 / 90.0);
+        double landedAt = eng::Time::time;
+        ASSERT_TRUE(RunUntil([&] { return !piece->gameObject->activeSelf(); }, 200));
+        EXPECT_NEAR(eng::Time::time - landedAt, 0.5, 2.5 / 90.0);
+    }
+}
+
+TEST_F(CuttingTest, APieceCarriesTheCutBandsColour) {
+    UseLevel(TestLevel({{"Horizontal", 8, 0, "BandBlue"}}));
+    Play(kHeavy);
+    Stroke({{5.2f, 3.0f}, {8.0f, 3.0f}, {8.05f, -3.0f}});
+    ASSERT_TRUE(Cut(0));
+    auto pieces = engine->world().FindObjectsOfType<twang::Band>();
+    ASSERT_EQ(pieces.size(), 1u);
+    // The band handed over its own copy; the piece's flight read it once more.
+    EXPECT_EQ(pieces[0]->bandRenderer()->material()->name, "BandBlue (Instance) (Instance)");
+}
+
+}  // namespace cutting_test
