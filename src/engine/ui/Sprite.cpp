@@ -12,7 +12,7 @@
 namespace eng {
 
 namespace {
-void (*gRelease)(uint32_t) = nullptr;
+void (*gRelease)(const Sprite*) = nullptr;
 
 std::map<std::string, SpritePtr>& Cache() {
     static std::map<std::string, SpritePtr> cache;
@@ -30,10 +30,10 @@ void Premultiply(std::vector<uint8_t>& px) {
 }  // namespace
 
 Sprite::~Sprite() {
-    if (texture && gRelease) gRelease(texture);
+    if (texture && gRelease) gRelease(this);
 }
 
-void Sprite::SetTextureReleaser(void (*release)(uint32_t)) { gRelease = release; }
+void Sprite::SetTextureReleaser(void (*release)(const Sprite*)) { gRelease = release; }
 
 SpritePtr Sprite::Builtin(Kind kind) {
     static SpritePtr white, rounded, circle;

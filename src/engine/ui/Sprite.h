@@ -42,7 +42,7 @@ public:
     // The GPU copy, made and owned by the interface renderer.
     mutable uint32_t texture = 0;
     // The renderer registers how a sprite's texture is released when the sprite goes.
-    static void SetTextureReleaser(void (*release)(uint32_t));
+    static void SetTextureReleaser(void (*release)(const Sprite*));
 };
 
 using SpritePtr = std::shared_ptr<const Sprite>;

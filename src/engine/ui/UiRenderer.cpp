@@ -106,19 +106,42 @@ uint32_t Compile(GLenum type, const char* body) {
 
 bool HaveContext() { return SDL_GL_GetCurrentContext() != nullptr; }
 
-void ReleaseTexture(uint32_t tex) {
-    if (HaveContext()) {
-        GLuint t = tex;
-        glDeleteTextures(1, &t);
-    }
-}
+UiRenderer* gRenderer = nullptr;
 
 }  // namespace
 
+void UiRenderer::Release(const Sprite* s) {
+    if (!gRenderer) return;
+    gRenderer->uploaded_.erase(s);
+    if (HaveContext()) {
+        GLuint t = s->texture;
+        glDeleteTextures(1, &t);
+    }
+    s->texture = 0;
+}
+
 UiRenderer::~UiRenderer() {
-    Sprite::SetTextureReleaser(nullptr);
-    for (auto& page : GlyphAtlas::Get().pages()) page.texture = 0;
-    if (!program_ || !HaveContext()) return;
+    if (gRenderer == this) {
+        gRenderer = nullptr;
+        Sprite::SetTextureReleaser(nullptr);
+    }
+    bool live = program_ && HaveContext();
+    // Another context may come (a new window, the next test): nothing may keep this one's names.
+    for (const Sprite* s : uploaded_) {
+        if (live) {
+            GLuint t = s->texture;
+            glDeleteTextures(1, &t);
+        }
+        s->texture = 0;
+    }
+    for (auto& page : GlyphAtlas::Get().pages()) {
+        if (live && page.texture) {
+            GLuint t = page.texture;
+            glDeleteTextures(1, &t);
+        }
+        page.texture = 0;
+    }
+    if (!live) return;
     glDeleteProgram(program_);
     GLuint bufs[2] = {vbo_, ibo_};
     glDeleteBuffers(2, bufs);
@@ -183,12 +206,12 @@ bool UiRenderer::Init() {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    Sprite::SetTextureReleaser(&ReleaseTexture);
+    gRenderer = this;
+    Sprite::SetTextureReleaser(&UiRenderer::Release);
     return true;
 }
 
-uint32_t UiRenderer::SpriteTexture(const void* sp) {
-    const auto* s = static_cast<const Sprite*>(sp);
+uint32_t UiRenderer::SpriteTexture(const Sprite* s) {
     if (!s || s->kind != Sprite::Kind::Texture || s->pixels.empty()) return white_;
     if (s->texture) return s->texture;
     GLuint t = 0;
@@ -203,6 +226,7 @@ uint32_t UiRenderer::SpriteTexture(const void* sp) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     s->texture = t;
+    uploaded_.insert(s);
     return t;
 }
 

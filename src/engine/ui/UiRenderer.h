@@ -4,11 +4,13 @@
 // frame's vertices, new glyphs, new sprites) is uploaded.
 #include <cstddef>
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 namespace eng {
 
 class UiMesh;
+class Sprite;
 
 class UiRenderer {
 public:
@@ -24,7 +26,10 @@ public:
     int lastDrawCalls() const { return drawCalls_; }
 
 private:
-    uint32_t SpriteTexture(const void* sprite);
+    uint32_t SpriteTexture(const Sprite* sprite);
+    static void Release(const Sprite* sprite);
+    // Sprites with a texture of this context: it goes with the renderer, the sprites stay.
+    std::unordered_set<const Sprite*> uploaded_;
     void UploadAtlas();
     uint32_t program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0, white_ = 0;
     int uScreen_ = -1, uSprite_ = -1, uFont_ = -1;

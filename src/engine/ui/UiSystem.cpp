@@ -294,8 +294,10 @@ void UiSystem::BuildMesh() {
 int UiSystem::drawCalls() const { return renderer_ ? renderer_->lastDrawCalls() : 0; }
 
 void UiSystem::Draw() {
-    if (engine_.config().headless || Application::headless) return;
-    if (!SDL_GL_GetCurrentContext()) return;
+    // Drawing needs the window's GL context; without one (headless runs) layout and input
+    // still work, only nothing is drawn.
+    Window* w = engine_.GetSystem<Window>();
+    if (!w || !w->ok() || !SDL_GL_GetCurrentContext()) return;
     if (!renderer_ && !rendererFailed_) {
         renderer_ = std::make_unique<UiRenderer>();
         if (!renderer_->Init()) {
@@ -305,10 +307,8 @@ void UiSystem::Draw() {
     }
     BuildMesh();
     if (renderer_) renderer_->Draw(mesh_, Screen::width, Screen::height);
-    if (Window* w = engine_.GetSystem<Window>()) {
-        if (w->TakeKey(SDLK_F1)) devPanel_->Toggle();
-        devPanel_->Draw(w);
-    }
+    if (w->TakeKey(SDLK_F1)) devPanel_->Toggle();
+    devPanel_->Draw(w);
 }
 
 void UiSystem::EndFrame() { devPanel_->RecordFrame(Time::unscaledDeltaTime); }

@@ -1,0 +1,144 @@
+// The interface drawn on a real GL context with no display (the offscreen video driver): shapes
+// come out where the layout puts them, with their colours and rounded corners, text leaves ink,
+// a canvas is a handful of draw calls, and the developer panel opens over it. Skipped only where
+// no GL context can be made.
+#include <gtest/gtest.h>
+
+#include <stb_image_write.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include <filesystem>
+
+#include "UiFixture.h"
+#include "engine/app/Window.h"
+#include "engine/render/Screenshot.h"
+#include "engine/ui/DevPanel.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+using namespace eng;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+class UiDraw : public uitest::UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        EngineConfig cfg;
+        cfg.headless = true;  // the fixed clock; the window still gives a context to draw in
+        cfg.assets = assets.path();
+        engine = std::make_unique<Engine>(cfg);
+        WindowConfig wc;
+        wc.width = 270;
+        wc.height = 480;
+        auto w = std::make_unique<Window>(wc);
+        if (!w->ok()) GTEST_SKIP() << "no GL context can be made here";
+        window = w.get();
+        engine->AddSystem(std::move(w));
+        InstallUi(*engine);
+        window->presenting.Subscribe([this] { shot.Read(); });
+    }
+    // Screen pixels with y up, like the layout.
+    Rgb At(int x, int y) const {
+        int row = shot.height - 1 - y;
+        const uint8_t* p = &shot.rgba[(static_cast<size_t>(row) * shot.width + x) * 4];
+        return {p[0], p[1], p[2]};
+    }
+    static bool Near(Rgb a, Rgb b, int tol = 6) {
+        return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
+    }
+    Window* window = nullptr;
+    Screenshot shot;
+};
+
+TEST_F(UiDraw, ShapesAndTextLandWhereTheLayoutPutsThem) {
+    SceneObject* canvas = MakeCanvas();
+    SceneObject* bg = MakeRect(canvas, "Bg", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    bg->AddComponent<Image>()->color = {0.2f, 0.4f, 0.8f, 1};
+    // 800 x 400 units at scale 0.25: 200 x 100 pixels around the centre (135, 240).
+    SceneObject* card = MakeRect(canvas, "Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {800, 400});
+    auto* cardImage = card->AddComponent<Image>();
+    cardImage->sprite = Sprite::Builtin(Sprite::Kind::RoundedRect);
+    cardImage->cornerRadius = 120;  // 30 pixels
+    cardImage->color = {1, 0, 0, 1};
+    SceneObject* label = MakeRect(canvas, "Label", {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 80}, {1000, 300});
+    auto* text = label->AddComponent<Text>();
+    text->text = "宝箱 Ödül";
+    text->fontSize = 200;
+    text->alignment = TextAnchor::MiddleCenter;
+    text->color = {1, 1, 1, 1};
+    engine->Frame();
+    engine->Frame();
+    ASSERT_EQ(shot.width, 270);
+    ASSERT_EQ(shot.height, 480);
+
+    const Rgb red{255, 0, 0}, blue{51, 102, 204};
+    EXPECT_TRUE(Near(At(135, 240), red));
+    EXPECT_TRUE(Near(At(40, 240), red)) << "left part of the card";
+    EXPECT_TRUE(Near(At(30, 240), blue)) << "left of the card";
+    EXPECT_TRUE(Near(At(37, 192), blue)) << "the rounded corner leaves the rect's corner empty";
+    EXPECT_TRUE(Near(At(10, 400), blue));
+    // The label's band has white ink in it, and only there.
+    int ink = 0;
+    for (int y = 20; y < 57; ++y)
+        for (int x = 0; x < 270; ++x) ink += Near(At(x, y), {255, 255, 255}, 40);
+    EXPECT_GT(ink, 300);
+    int stray = 0;
+    for (int y = 300; y < 480; ++y)
+        for (int x = 0; x < 270; ++x) stray += !Near(At(x, y), blue);
+    EXPECT_EQ(stray, 0);
+    EXPECT_LE(engine->GetSystem<UiSystem>()->drawCalls(), 2);
+}
+
+TEST_F(UiDraw, PicturesFromPngDrawWithTheirColours) {
+    // A 4 x 4 picture: opaque yellow with a half-transparent magenta bottom row.
+    std::vector<uint8_t> px(4 * 4 * 4);
+    for (int i = 0; i < 16; ++i) {
+        bool bottom = i >= 12;
+        uint8_t c[4] = {255, static_cast<uint8_t>(bottom ? 0 : 220),
+                        static_cast<uint8_t>(bottom ? 255 : 0), static_cast<uint8_t>(bottom ? 128 : 255)};
+        std::copy(c, c + 4, &px[i * 4]);
+    }
+    std::filesystem::create_directories(assets.path() / "Icons");
+    ASSERT_TRUE(stbi_write_png((assets.path() / "Icons/Star.png").string().c_str(), 4, 4, 4, px.data(), 16));
+    assets.Write("scenes/Icons.json", R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}],
+        "children": [
+          {"name": "Bg", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+                                         "sizeDelta": [0, 0]}, {"type": "Image", "color": "#000000"}]},
+          {"name": "Star", "components": [{"type": "RectTransform", "sizeDelta": [800, 800]},
+                                           {"type": "Image", "sprite": "Icons/Star"}]}]}]})");
+    ASSERT_TRUE(engine->scenes().LoadScene("Icons"));
+    engine->Frame();
+    engine->Frame();
+    // 200 x 200 pixels around the centre; the top three quarters are yellow.
+    EXPECT_TRUE(Near(At(135, 280), {255, 220, 0}, 10));
+    // The bottom row is magenta at half strength over black (premultiplied, no dark fringe).
+    Rgb low = At(135, 150);
+    EXPECT_NEAR(low.r, 128, 12);
+    EXPECT_NEAR(low.g, 0, 12);
+    EXPECT_NEAR(low.b, 128, 12);
+}
+
+TEST_F(UiDraw, TheDeveloperPanelOpensOverTheInterface) {
+    SceneObject* canvas = MakeCanvas();
+    MakeRect(canvas, "Bg", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0})->AddComponent<Image>()->color = {0, 0.6f, 0, 1};
+    engine->Frame();
+    EXPECT_TRUE(Near(At(60, 440), {0, 153, 0}));
+    DevPanel* panel = engine->GetSystem<UiSystem>()->devPanel();
+    panel->SetVisible(true);
+    for (int i = 0; i < 3; ++i) engine->Frame();
+    EXPECT_FALSE(Near(At(60, 440), {0, 153, 0})) << "the panel's window covers the top left";
+    EXPECT_EQ(panel->FrameTimes().size(), 4u);
+    panel->SetVisible(false);
+    engine->Frame();
+    EXPECT_TRUE(Near(At(60, 440), {0, 153, 0}));
+}
+
+}  // namespace
