@@ -35,8 +35,13 @@ void Animator::Describe(Describer& d) {
 
 void Animator::Awake() { SetController(controller); }
 
+void Animator::Bind() {
+    if (bound_ != controller.get()) SetController(controller);
+}
+
 void Animator::SetController(AnimControllerRef c) {
     controller = std::move(c);
+    bound_ = controller.get();
     triggers_.assign(controller ? controller->triggers.size() : 0, 0);
     warned_.clear();
     state_ = -1;
@@ -58,6 +63,7 @@ void Animator::Hold(int state, float time) {
 }
 
 void Animator::OnEnable() {
+    Bind();
     if (!keepStateOnDisable || state_ < 0) Restart();
     listIndex_ = gLive.size();
     gLive.push_back(this);
@@ -72,6 +78,7 @@ void Animator::OnDisable() {
 }
 
 const AnimState* Animator::State() const {
+    if (bound_ != controller.get()) return nullptr;
     if (!controller || state_ < 0 || state_ >= static_cast<int>(controller->states.size())) return nullptr;
     return &controller->states[static_cast<size_t>(state_)];
 }
@@ -82,6 +89,7 @@ float Animator::Rate() const {
 }
 
 void Animator::SetTrigger(const std::string& name) {
+    Bind();
     int i = controller ? controller->FindTrigger(name) : -1;
     if (i < 0) {
         log::Warn("Animator on '{}' has no trigger '{}'", gameObject->name, name);
@@ -91,16 +99,19 @@ void Animator::SetTrigger(const std::string& name) {
 }
 
 void Animator::ResetTrigger(const std::string& name) {
+    Bind();
     int i = controller ? controller->FindTrigger(name) : -1;
     if (i >= 0) triggers_[static_cast<size_t>(i)] = 0;
 }
 
 bool Animator::IsTriggerSet(std::string_view name) const {
+    if (bound_ != controller.get()) return false;
     int i = controller ? controller->FindTrigger(name) : -1;
     return i >= 0 && triggers_[static_cast<size_t>(i)] != 0;
 }
 
 void Animator::Play(const std::string& stateName, float normalizedTime) {
+    Bind();
     int i = controller ? controller->FindState(stateName) : -1;
     if (i < 0) {
         log::Warn("Animator on '{}' has no state '{}'", gameObject->name, stateName);
@@ -187,6 +198,7 @@ const AnimTransition* Animator::NextTransition() const {
 }
 
 void Animator::Evaluate(float dt) {
+    Bind();
     if (!controller || state_ < 0) return;
     if (holdFirstFrame_) {
         holdFirstFrame_ = false;

@@ -56,6 +56,8 @@ public:
     static size_t LiveCount();
 
 private:
+    // Picks up a controller assigned straight to the field after Awake.
+    void Bind();
     const AnimState* State() const;
     float Rate() const;
     void Enter(int state, float time);   // during an evaluation: start events fire now
@@ -69,6 +71,7 @@ private:
     float time_ = 0;
     bool holdFirstFrame_ = true;   // the next evaluation shows time_ instead of advancing
     float heldFrom_ = -1;          // events after this time fire at that evaluation
+    const AnimController* bound_ = nullptr;
     std::vector<unsigned char> triggers_;
     std::vector<unsigned char> warned_;  // per track of the current controller: missing target logged
     size_t listIndex_ = SIZE_MAX;

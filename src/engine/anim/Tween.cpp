@@ -1,5 +1,6 @@
 #include "engine/anim/Tween.h"
 
+#include <deque>
 #include <vector>
 
 #include "engine/anim/AnimTargets.h"
@@ -42,7 +43,9 @@ public:
 };
 
 struct Pool {
-    std::vector<Slot> slots;
+    // A deque: slots never move, so a callback that starts tweens (growing the pool) cannot pull
+    // the running tween's callback out from under it.
+    std::deque<Slot> slots;
     std::vector<uint32_t> free;
     // In start order. A freed slot may be handed out again before the list is tidied, so an
     // entry counts only while its generation matches the slot's.
@@ -50,7 +53,6 @@ struct Pool {
     std::vector<Entry> running;
     bool dirty = false;
     Pool() {
-        slots.reserve(64);
         free.reserve(64);
         running.reserve(64);
     }

@@ -163,6 +163,23 @@ TEST_F(AnimatorTest, SpeedScalesTheStateLength) {
     EXPECT_EQ(animator->currentStateName(), "Idle");
 }
 
+// Made in code: the controller assigned to the field after the component was added.
+TEST_F(AnimTest, ControllerAssignedInCode) {
+    LoadObjects(R"([{"name": "Door"}])");
+    LoadContext ctx;
+    ctx.file = "code";
+    auto controller = ParseAnimController(Json::parse(R"({"states": [{"name": "Shut", "length": 1},
+        {"name": "Open", "tracks": [{"property": "localRotation", "ease": "OutQuad", "keys": [[0, [0, 0, 0]], [0.5, [0, 90, 0]]]}]}],
+        "transitions": [{"from": "Shut", "to": "Open", "trigger": "Knock"}]})"), ctx, "$");
+    SceneObject* door = Find("Door");
+    auto* a = door->AddComponent<Animator>();
+    a->controller = controller;
+    a->SetTrigger("Knock");
+    Seconds(0.6f);
+    EXPECT_TRUE(a->IsInState("Open"));
+    EXPECT_NEAR(door->transform.localEulerAngles().y, 90.0f, 0.01f);
+}
+
 // A shared controller file, referenced by path from two objects.
 TEST_F(AnimTest, SharedControllerFromTheAnimsFolder) {
     assets.Write("anims/Blink.json", R"({"states": [
