@@ -257,6 +257,54 @@ TEST_F(States, StartTypeAcrossALossAndAWin) {
     EXPECT_EQ(Reports().back().level, 2);
 }
 
+class TestEffects : public eng::Component, public EffectsRole {};
+
+TEST_F(States, AWinWithTheBonusKnifeShowsItsCoins) {
+    Start();
+    ReachPlay();
+    eng::World& w = engine->world();
+    // The scene's own effects when it has them, else a stand-in.
+    EffectsRole* fx = FindRole<EffectsRole>();
+    if (!fx) fx = w.Create("Effects")->AddComponent<TestEffects>();
+    fx->coinCount = 6;
+    fx->fKnifeBG = w.Create("fKnifeBG");
+    eng::SceneObject* glow = w.Create("Glow", &fx->fKnifeBG->transform);
+    HudRole& hud = Hud();
+    hud.coinText = w.Create("coinText");
+    hud.endCoinText = w.Create("endCoinText");
+    hud.endCoinText->SetActive(false);
+    eng::SceneObject* row = w.Create("Row", &hud.endCoinText->transform);
+    w.Create("Icon", &row->transform)->AddComponent<eng::Text>();
+    auto* amount = w.Create("Amount", &row->transform)->AddComponent<eng::Text>();
+    Game().bonusKnife = w.Create("BonusKnife");
+
+    Win();
+    EXPECT_FALSE(Game().bonusKnife->activeSelf());
+    EXPECT_FALSE(hud.coinText->activeSelf());
+    EXPECT_TRUE(hud.endCoinText->activeSelf());
+    EXPECT_EQ(TextOf(amount), "+6");
+    EXPECT_FALSE(glow->activeSelf());
+    EXPECT_EQ(Game().levelReward, 26) << "20 and the coins the bonus knife cut";
+}
+
+TEST_F(States, TheNotReadyOverlayFollowsVideoReadiness) {
+    Start("test");
+    ReachPlay();
+    eng::World& w = engine->world();
+    eng::SceneObject* button = w.Create("AdButton");
+    w.Create("Label", &button->transform);
+    eng::SceneObject* overlay = w.Create("NotReady", &button->transform);
+    overlay->SetActive(false);
+    Hud().NewAdButtons.push_back(button);
+    auto seq = Game().StartSequence(Game().checkInternetConnection());
+    EXPECT_TRUE(overlay->activeSelf()) << "no video during the warm-up";
+    EXPECT_TRUE(engine->world().sequences().IsRunning(seq));
+    ASSERT_TRUE(RunUntil([&] { return !overlay->activeSelf(); }, 4 * 90));
+    EXPECT_TRUE(PublisherServices::IsRewardedVideoReady());
+    Frames(2);
+    EXPECT_FALSE(engine->world().sequences().IsRunning(seq)) << "ends once a video is ready";
+}
+
 TEST_F(States, ProgressSurvivesARestart) {
     Start();
     ReachPlay();
