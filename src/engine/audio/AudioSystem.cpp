@@ -168,6 +168,12 @@ void AudioSystem::EndFrame() {
             if (v.position >= len) {
                 if (v.loop && len > 0) {
                     v.position = std::fmod(v.position, len);
+                    if (!v.deviceLoops) {
+                        // Looping was switched on mid-play: the device played its one pass.
+                        v.deviceLoops = true;
+                        backend_->Start(i, *v.clip, true, EffectiveVolume(v));
+                        v.applied = EffectiveVolume(v);
+                    }
                 } else {
                     // The device finishes on its own; only a loop it was told to repeat needs halting.
                     Release(i, v.deviceLoops);
