@@ -77,6 +77,12 @@ bool RectTransform::Apply(const Rect& parent) {
     Vec2 at{a0.x + span.x * pivot.x + anchoredPosition.x, a0.y + span.y * pivot.y + anchoredPosition.y};
     SetRect({-pivot.x * size.x, -pivot.y * size.y, size.x, size.y});
     Vec3 lp = transform->localPosition();
+    if (!laidOut_ && anchoredPosition == Vec2{} && (lp.x != 0 || lp.y != 0)) {
+        // Placed through its transform before it was ever laid out (a position in content, code
+        // putting it at a screen point): that placement stands.
+        anchoredPosition = {lp.x - (a0.x + span.x * pivot.x), lp.y - (a0.y + span.y * pivot.y)};
+        at = {lp.x, lp.y};
+    }
     Vec3 next{at.x, at.y, lp.z};
     if (!(next == lp)) transform->SetLocalPosition(next);
     lastLocal_ = next;

@@ -8,8 +8,10 @@
 //
 // The object's Transform carries the result: its local position is the pivot in the parent's
 // space, so animating or moving the transform works, and a move made through the transform
-// (transform->SetLocalPosition) is taken back into anchoredPosition at the next layout. Local
-// rotation and scale apply around the pivot as usual.
+// (transform->SetLocalPosition) is taken back into anchoredPosition at the next layout. An
+// element with no anchoredPosition that was placed through its transform before its first layout
+// (a "position" in content, code putting it at a screen point) keeps that place. Local rotation
+// and scale apply around the pivot as usual.
 //
 // Layout is lazy: a rect is recomputed only when one of its inputs or its parent's rect changed.
 // The interface system lays out every canvas once before it handles the pointer and once before

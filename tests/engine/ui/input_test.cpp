@@ -152,6 +152,29 @@ TEST_F(UiTest, ButtonBindingsFromContentAndTheGameBothSeeThePress) {
     EXPECT_EQ(Journal(), (std::vector<std::string>{"hit 7", "ping Start"}));
 }
 
+TEST_F(Widgets, ATogglePressFlipsItAndShowsItsMark) {
+    Build();
+    SceneObject* sw = MakeRect(main, "Sound", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 600}, {200, 200});
+    sw->AddComponent<Image>();
+    SceneObject* mark = MakeRect(sw, "Mark", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    auto* markImage = mark->AddComponent<Image>();
+    markImage->raycastTarget = false;
+    auto* toggle = sw->AddComponent<Toggle>();
+    toggle->graphic = markImage;
+    std::vector<bool> seen;
+    toggle->onValueChanged.Subscribe([&](bool on) { seen.push_back(on); });
+    Frames(1);
+    EXPECT_TRUE(markImage->enabled());
+    Tap({270, 480 + 300});
+    EXPECT_FALSE(toggle->isOn);
+    EXPECT_FALSE(markImage->enabled());
+    toggle->SetIsOn(true, false);  // quietly, as a screen does when it opens
+    EXPECT_TRUE(markImage->enabled());
+    toggle->Click();
+    EXPECT_EQ(seen, (std::vector<bool>{false, false}));
+    EXPECT_TRUE(Journal().empty()) << "the buttons under it saw nothing";
+}
+
 class Scrolling : public UiTest {
 protected:
     // A 400 x 400 view over a 1200 x 400 strip that starts at its left end.

@@ -97,6 +97,11 @@ TEST_F(UiTest, MovingTheTransformMovesTheAnchoredPosition) {
     rt->Refresh();
     EXPECT_FLOAT_EQ(rt->anchoredPosition.x, 100 - 1417);
     EXPECT_NEAR(rt->ScreenRect().center().x, 270 + (100 - 1417) * 0.5f, 0.01f);
+    // Put at a screen point before it was ever laid out, an element stays there.
+    SceneObject* pop = MakeRect(canvas, "Pop", {0, 0}, {0, 0}, {0.5f, 0.5f}, {0, 0}, {100, 100});
+    pop->transform.SetPosition({400, 300, 0});
+    EXPECT_NEAR(RectTransform::Of(pop)->ScreenRect().center().x, 400, 0.01f);
+    EXPECT_NEAR(RectTransform::Of(pop)->ScreenRect().center().y, 300, 0.01f);
     // And setting the anchored position moves the transform.
     rt->anchoredPosition = {0, 50};
     rt->Refresh();
