@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstring>
 
@@ -308,9 +309,16 @@ bool GlRenderer::EnsureMesh(Mesh& mesh) {
     if (g.hasColors) {
         if (!g.colorBuffer) glGenBuffers(1, &g.colorBuffer);
         glBindBuffer(GL_ARRAY_BUFFER, g.colorBuffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * sizeof(Color)), d.colors.data(), GL_DYNAMIC_DRAW);
+        // Content colours are sRGB; the shader wants linear light.
+        vertexScratch_.resize(n * 4);
+        for (size_t i = 0; i < n; ++i) {
+            Color c = SrgbToLinear(d.colors[i]);
+            float* v = &vertexScratch_[i * 4];
+            v[0] = c.r, v[1] = c.g, v[2] = c.b, v[3] = c.a;
+        }
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * 4 * sizeof(float)), vertexScratch_.data(), GL_DYNAMIC_DRAW);
         glEnableVertexAttribArray(shaders::kColor);
-        glVertexAttribPointer(shaders::kColor, 4, GL_FLOAT, GL_FALSE, sizeof(Color), nullptr);
+        glVertexAttribPointer(shaders::kColor, 4, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
     } else {
         glDisableVertexAttribArray(shaders::kColor);
     }
@@ -584,7 +592,9 @@ void GlRenderer::RenderCamera(Camera& cam, RenderStats& stats) {
     Mat4 view = cam.worldToCameraMatrix();
     Mat4 viewProj = cam.projectionMatrix() * view;
     Vec3 camPos = cam.transform->position();
+    auto t0 = std::chrono::steady_clock::now();
     Collect(cam, viewProj, camPos, stats);
+    stats.prepareMicroseconds += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
     Upload();
 
     Light* sun = Light::Sun();

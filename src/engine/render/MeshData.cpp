@@ -369,7 +369,7 @@ void PrimitiveShape::Build(MeshData& out) const {
         case PrimitiveType::Sphere: out = Primitives::Sphere(radius, count(segments, 48), count(sides, 24)); return;
         case PrimitiveType::Cylinder: out = Primitives::Cylinder(radius, height, count(segments, 40)); return;
         case PrimitiveType::Capsule: out = Primitives::Capsule(radius, height, count(segments, 32), count(sides, 8)); return;
-        case PrimitiveType::Torus: out = Primitives::Torus(radius, thickness, count(segments, 96), count(sides, 12)); return;
+        case PrimitiveType::Torus: out = Primitives::Torus(radius, thickness, count(segments, 64), count(sides, 10)); return;
         case PrimitiveType::Plane: out = Primitives::Plane(width, length, count(segments, 10)); return;
         case PrimitiveType::Quad: out = Primitives::Quad(width, height); return;
         case PrimitiveType::BandStrip: Primitives::BandStrip(Strip(), out); return;

@@ -28,6 +28,9 @@ struct RenderStats {
     int triangles = 0;
     int shadowCasters = 0;
     int particles = 0;
+    // CPU time spent collecting, sorting, batching and filling instance data (not counting the
+    // GL driver's own work).
+    double prepareMicroseconds = 0;
 };
 
 class RenderSystem final : public EngineSystem {

@@ -48,7 +48,7 @@ void main() {
     v_world = world.xyz;
     v_normal = n;
     v_uv = a_uv;
-    v_color = vec4(srgbToLinear(a_color.rgb), a_color.a);
+    v_color = a_color;  // linear: converted once when the mesh is uploaded
     // Sampling the shadow a little off the surface keeps it from shadowing itself.
     v_shadow = (u_shadowMatrix * vec4(world.xyz + n * u_normalBias, 1.0)).xyz;
     gl_Position = u_viewProj * world;

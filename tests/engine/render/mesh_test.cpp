@@ -164,7 +164,7 @@ TEST_F(MeshFilterTest, ContentDescribesThePrimitiveAndBadNumbersNameTheirPath) {
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->shape.primitive, PrimitiveType::Torus);
     EXPECT_NEAR(f->sharedMesh()->bounds().extents.x, 1.06f, 1e-4f);
-    EXPECT_EQ(f->meshData().vertexCount(), 41u * 13u);
+    EXPECT_EQ(f->meshData().vertexCount(), 41u * 11u);
 
     log::SetCapture(true);
     struct Bad {
