@@ -85,7 +85,7 @@ public:
     std::vector<std::string> MysteryLevelTemplates;   // under "Mystery/"
     std::vector<PinataData> PinataLevel;              // under "Piniata/"
     std::vector<::twang::RescueLevel> RescueLevel;    // under "Rescue/"
-    std::vector<std::string> levelIcon;
+    std::vector<eng::SpritePtr> levelIcon;           // pictures of the level strip
     eng::Text* loadingProgress = nullptr;
     eng::Image* loadingBar = nullptr;
     eng::SceneObject* loadedLevel = nullptr;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Enum.h"
 #include "engine/core/Registry.h"
+#include "engine/ui/Sprite.h"
 
 namespace twang {
 
@@ -23,8 +24,8 @@ ENG_ENUM(LevelType, Level, MiniGame, Pinata, MysteryLevel)
 // A chest level: its template under "Piniata/" and the two pictures of the level strip.
 struct PinataData {
     std::string Level;
-    std::string Filled;
-    std::string Unfilled;
+    eng::SpritePtr Filled;
+    eng::SpritePtr Unfilled;
     void Describe(eng::Describer& d) {
         d.field("Level", Level);
         d.field("Filled", Filled);
@@ -36,7 +37,7 @@ struct PinataData {
 struct RescueLevel {
     std::string Level;
     std::string LevelDescription;
-    std::string Icon;
+    eng::SpritePtr Icon;
     void Describe(eng::Describer& d) {
         d.field("Level", Level);
         d.field("LevelDescription", LevelDescription);

@@ -1,0 +1,109 @@
+// The game flow on the real content, headless: booting through the four scenes into the first
+// level, reloading the play scene for the next level (every level, retry and jump does this), and
+// a steady frame of the play scene waiting in its menu, with the allocations it makes. Figures
+// are printed, never asserted. Targets: a level change well under the 0.3 s a player notices,
+// and a steady frame with no allocation from the flow.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <new>
+
+#include "engine/app/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/ui/UiSystem.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/MainManager.h"
+#include "game/services/PublisherServices.h"
+
+namespace {
+std::atomic<size_t> gAllocs{0};
+}
+
+void* operator new(size_t n) {
+    ++gAllocs;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+
+using namespace twang;
+
+namespace {
+
+std::unique_ptr<eng::Engine> Boot() {
+    eng::log::SetLevel("error");
+    eng::EngineConfig cfg;
+    cfg.assets = TWANG_SOURCE_ASSETS;
+    cfg.systemLanguage = "English";
+    auto e = std::make_unique<eng::Engine>(cfg);  // the store in memory: every run is a fresh start
+    eng::InstallUi(*e);
+    InstallPublisherServices(*e, ServicesConfig{});
+    e->scenes().LoadScene("Boot");
+    return e;
+}
+
+bool InPlay(eng::Engine& e, GameManager* before) {
+    MainManager* m = MainManager::mainManager;
+    LevelManager* l = LevelManager::instance;
+    GameManager* g = GameManager::Instance;
+    return e.scenes().activeSceneName() == "Gameplay" && m && m->sceneState == MainManager::SceneState::Run && g &&
+           g != before && g->levelStarted() && l && !l->loading();
+}
+
+int FramesUntilPlay(eng::Engine& e, GameManager* before) {
+    int n = 0;
+    while (!InPlay(e, before) && n < 5000) {
+        e.Frame();
+        ++n;
+    }
+    return n;
+}
+
+void BM_BootToFirstLevel(benchmark::State& state) {
+    int frames = 0;
+    for (auto _ : state) {
+        auto e = Boot();
+        frames = FramesUntilPlay(*e, nullptr);
+        state.PauseTiming();
+        e.reset();
+        state.ResumeTiming();
+    }
+    state.counters["frames"] = frames;
+}
+BENCHMARK(BM_BootToFirstLevel)->Unit(benchmark::kMillisecond);
+
+void BM_ReloadPlayScene(benchmark::State& state) {
+    auto e = Boot();
+    FramesUntilPlay(*e, nullptr);
+    int frames = 0;
+    for (auto _ : state) {
+        GameManager* before = GameManager::Instance;
+        MainManager::SwitchScene("Gameplay");
+        frames = FramesUntilPlay(*e, before);
+    }
+    state.counters["frames"] = frames;
+}
+BENCHMARK(BM_ReloadPlayScene)->Unit(benchmark::kMillisecond);
+
+void BM_SteadyMenuFrame(benchmark::State& state) {
+    auto e = Boot();
+    FramesUntilPlay(*e, nullptr);
+    for (int i = 0; i < 30; ++i) e->Frame();
+    size_t allocs = 0;
+    for (auto _ : state) {
+        size_t before = gAllocs.load();
+        e->Frame();
+        allocs += gAllocs.load() - before;
+    }
+    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(allocs) / state.iterations());
+}
+BENCHMARK(BM_SteadyMenuFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
