@@ -125,16 +125,14 @@ GlyphRef FontLibrary::Resolve(const FontFace* primary, uint32_t cp) {
     uint64_t key = (static_cast<uint64_t>(primary ? primary->index() + 1 : 0) << 32) | cp;
     if (auto it = resolved_.find(key); it != resolved_.end()) return it->second;
     GlyphRef r;
-    const FontFace* chain[3] = {primary, Face(kRegular), Face(kFallback)};
-    for (const FontFace* f : chain) {
-        if (!f) continue;
-        if (int g = f->Glyph(cp)) {
-            r = {f, g, true};
-            break;
-        }
+    // Faces further down the chain are read only when a glyph needs them (the CJK face is large).
+    for (int step = 0; step < 3 && !r.found; ++step) {
+        const FontFace* f = step == 0 ? primary : step == 1 ? Face(kRegular) : Face(kFallback);
+        if (!f || (step > 0 && f == primary)) continue;
+        if (int g = f->Glyph(cp)) r = {f, g, true};
     }
     if (!r.found) {
-        r.face = primary ? primary : chain[1];
+        r.face = primary ? primary : Face(kRegular);
         r.glyph = 0;
     }
     resolved_[key] = r;
