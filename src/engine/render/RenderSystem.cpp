@@ -5,6 +5,7 @@
 #include "engine/app/Engine.h"
 #include "engine/app/Window.h"
 #include "engine/core/Log.h"
+#include "engine/render/ColliderMeshes.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/time/Time.h"
@@ -56,6 +57,7 @@ bool RenderSystem::SaveLastFrame(const std::string& path, std::string& error) co
 }
 
 RenderSystem* InstallRender(Engine& engine) {
+    InstallColliderMeshes();
     auto* rs = static_cast<RenderSystem*>(engine.AddSystem(std::make_unique<RenderSystem>()));
     if (Window* w = engine.GetSystem<Window>()) {
         // The window goes before the render system when the engine shuts down; the render system
