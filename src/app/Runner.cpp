@@ -11,7 +11,9 @@
 #include "engine/input/Input.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/MainManager.h"
@@ -51,6 +53,11 @@ bool ApplySet(eng::Engine& engine, const std::string& entry, std::string& error)
 }
 
 bool PrepareRun(eng::Engine& engine, const Options& o, std::string& error) {
+    if (!o.replay.empty()) {
+        // A mistake in the replay is reported before the game starts, not minutes into it.
+        Replay check;
+        if (!LoadReplay(o.replay, check, error)) return false;
+    }
     ServicesConfig sc;
     sc.ads = o.ads;
     sc.offlineNetwork = o.offlineNetwork;
@@ -95,6 +102,10 @@ bool ConditionHolds(eng::Engine& engine, const std::string& condition, std::stri
 
 namespace {
 
+bool Pointer(eng::Engine& engine, eng::PointerEvent::Kind kind, eng::Vec2 p);
+
+// Presses the control with the finger at its centre, so whatever covers it takes the press
+// instead, as it would from a player; without the interface system running, clicks it directly.
 bool Click(eng::Engine& engine, const ReplayStep& s, std::string& error) {
     eng::SceneObject* o = engine.world().Find(s.path);
     if (!o) {
@@ -106,12 +117,27 @@ bool Click(eng::Engine& engine, const ReplayStep& s, std::string& error) {
         error = s.Describe() + ": \"" + s.path + "\" is not a button";
         return false;
     }
-    if (!button->interactable) {
+    if (!button->IsInteractable()) {
         error = s.Describe() + ": \"" + s.path + "\" does not take clicks now";
         return false;
     }
-    button->Click();
-    return Step(engine);
+    if (!eng::UiSystem::Current()) {
+        button->Click();
+        return Step(engine);
+    }
+    eng::RectTransform* rect = eng::RectTransform::Of(o);
+    eng::Vec2 at = rect ? rect->ScreenRect().center() : eng::Vec2{};
+    unsigned before = button->clickCount();
+    if (!Pointer(engine, eng::PointerEvent::Kind::Down, at) || !Pointer(engine, eng::PointerEvent::Kind::Up, at))
+        return false;
+    if (button->clickCount() == before) {
+        eng::Graphic* top = eng::UiSystem::Raycast(at);
+        error = s.Describe() + ": the press at (" + std::to_string(static_cast<int>(at.x)) + ", " +
+                std::to_string(static_cast<int>(at.y)) + ") did not reach \"" + s.path + "\"" +
+                (top ? " (\"" + top->gameObject->Path() + "\" is on top)" : "");
+        return false;
+    }
+    return true;
 }
 
 bool Pointer(eng::Engine& engine, eng::PointerEvent::Kind kind, eng::Vec2 p) {

@@ -12,8 +12,8 @@ class Engine;
 
 namespace twang {
 
-// Before the first scene: installs the publisher's services (--ads, --offline-network) and
-// stores every --set value. False with a message on a bad option.
+// Before the first scene: checks the replay, installs the publisher's services (--ads,
+// --offline-network) and stores every --set value. False with a message on a bad option.
 bool PrepareRun(eng::Engine& engine, const Options& options, std::string& error);
 
 // Plays `replay` to its end; false with a message naming the step that failed.

@@ -9,6 +9,9 @@
 #include "app/Runner.h"
 #include "engine/input/Input.h"
 #include "engine/text/Localization.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/GameFixture.h"
 
 using namespace twang;
@@ -184,6 +187,38 @@ TEST_F(Runner, PointerAndPauseStepsReachTheGame) {
     ASSERT_TRUE(Play(R"([{"up": [540, 700]}, {"pause": true}, {"pause": false}, {"back": true}])", error)) << error;
     EXPECT_FALSE(eng::Input::pointerDown());
     EXPECT_EQ(l->pauses, (std::vector<bool>{true, false}));
+}
+
+TEST_F(Runner, AClickGoesToWhateverCoversTheControl) {
+    Options o;
+    o.ads = "test";
+    ASSERT_TRUE(Launch(o));
+    std::string error;
+    ASSERT_TRUE(Play(R"([{"until": "scene:Gameplay"}, {"seconds": 2.5}])", error)) << error;
+    // A button of the play scene under the advert's overlay.
+    eng::World& w = engine->world();
+    eng::SceneObject* canvas = w.Find("Canvas");
+    eng::SceneObject* retry = w.Create("Retry", &canvas->transform);
+    eng::RectTransform::GetOrAdd(retry)->sizeDelta = {400, 150};
+    retry->AddComponent<eng::Image>();
+    auto* button = retry->AddComponent<eng::Button>();
+    ASSERT_TRUE(Play(R"([{"click": "Canvas/Retry"}])", error)) << error;
+    EXPECT_EQ(button->clickCount(), 1u);
+    PublisherServices::PlayRewardedVideo("coinsReward", [](bool) {});
+    EXPECT_FALSE(Play(R"([{"click": "Canvas/Retry"}])", error));
+    EXPECT_NE(error.find("did not reach \"Canvas/Retry\" (\"TestAdOverlay/Panel"), std::string::npos) << error;
+    EXPECT_EQ(button->clickCount(), 1u);
+}
+
+TEST_F(Runner, AMistakeInTheReplayStopsTheRunBeforeItStarts) {
+    auto file = data.path() / "bad.json";
+    std::ofstream(file) << R"([{"frames": 1}, {"tap": [1, 2]}])";
+    Options o;
+    o.replay = file.string();
+    eng::Engine e(eng::EngineConfig{});
+    std::string error;
+    EXPECT_FALSE(PrepareRun(e, o, error));
+    EXPECT_NE(error.find("step 2: unknown step \"tap\""), std::string::npos) << error;
 }
 
 TEST_F(Runner, TheDumpGoesToAFile) {
