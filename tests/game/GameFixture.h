@@ -15,7 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/AnimSystem.h"
 #include "engine/app/Engine.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/haptics/Haptics.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/core/Json.h"
 #include "engine/core/Registry.h"
 #include "engine/time/Time.h"
@@ -45,6 +50,16 @@ ENG_COMPONENT(TestMissions);
 
 inline std::filesystem::path RealAssets() { return TWANG_SOURCE_ASSETS; }
 
+// The systems the game program installs, in its order.
+inline void InstallEngineSystems(eng::Engine& e) {
+    eng::InstallPhysics(e);
+    eng::InstallAnim(e);
+    eng::InstallRender(e);
+    eng::InstallUi(e);
+    eng::InstallAudio(e);
+    eng::InstallHaptics(e);
+}
+
 inline eng::Json ReadJson(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     return eng::Json::parse(in, nullptr, false);
@@ -62,7 +77,7 @@ protected:
         cfg.dataDir = data.path();
         cfg.systemLanguage = systemLanguage;
         engine = std::make_unique<eng::Engine>(cfg);
-        eng::InstallUi(*engine);
+        InstallEngineSystems(*engine);
         twang::ServicesConfig sc;
         sc.ads = ads;
         sc.offlineNetwork = offlineNetwork;

@@ -215,7 +215,9 @@ TEST_F(States, ALossWaitsOneSecondThenShowsGameOverAndStoresRetry) {
     ReachPlay();
     Hud().GamePlayScreen->SetActive(true);
     Game().CURRENTGAMEPLAYSTATE(State::Game);
+    int failures = eng::Haptics::CountPlayed(eng::HapticCall::Failure);
     Game().CURRENTGAMEPLAYSTATE(State::Lose);
+    EXPECT_EQ(eng::Haptics::CountPlayed(eng::HapticCall::Failure), failures + 1);
     EXPECT_EQ(StoredText("levelStartType"), "retry");
     EXPECT_FALSE(Shown(Hud().GamePlayScreen)) << "at once";
     EXPECT_NEAR(UntilShown(Hud().GameOverScreen), 1.0, 2.0 / 90);

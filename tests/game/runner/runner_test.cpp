@@ -93,7 +93,7 @@ protected:
         cfg.dataDir = data.path();
         cfg.systemLanguage = "English";
         engine = std::make_unique<eng::Engine>(cfg);
-        eng::InstallUi(*engine);
+        game_test::InstallEngineSystems(*engine);
         std::string error;
         if (!PrepareRun(*engine, o, error)) {
             ADD_FAILURE() << error;
