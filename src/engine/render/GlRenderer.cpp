@@ -409,9 +409,7 @@ void GlRenderer::Collect(Camera& cam, const Mat4& viewProj, Vec3 camPos, RenderS
     casters_.clear();
     Frustum frustum(viewProj);
     Vec3 forward = cam.transform->forward();
-    uint32_t order = 0;
     for (MeshRenderer* r : MeshRenderer::All()) {
-        ++order;
         SceneObject* o = r->gameObject;
         if (!(cam.cullingMask & (1 << (o->layer & 31)))) continue;
         MeshFilter* f = r->filter();
@@ -439,7 +437,6 @@ void GlRenderer::Collect(Camera& cam, const Mat4& viewProj, Vec3 camPos, RenderS
         }
         if (caster) casters_.push_back(item);
     }
-    (void)order;
     auto byState = [](const Item& x, const Item& y) {
         if (x.material != y.material) return x.material < y.material;
         if (x.mesh != y.mesh) return x.mesh < y.mesh;

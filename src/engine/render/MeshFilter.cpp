@@ -1,6 +1,8 @@
 #include "engine/render/MeshFilter.h"
 
 #include "engine/core/Registry.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/MeshRenderer.h"
 
 namespace eng {
 
@@ -30,6 +32,13 @@ void MeshFilter::SetShape(const PrimitiveShape& s) {
     mesh_.reset();
     own_ = false;
     ++replaced_;
+}
+
+void MeshFilter::OnDestroy() {
+    // Renderers keep a pointer to their filter; it must not outlive this one.
+    std::vector<MeshRenderer*> renderers;
+    gameObject->GetComponents(renderers);
+    for (MeshRenderer* r : renderers) r->ForgetFilter(this);
 }
 
 void MeshFilter::SetBend(float degrees) {

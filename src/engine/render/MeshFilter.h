@@ -32,6 +32,8 @@ public:
     void SetBend(float degrees);
     float bend() const { return shape.bend; }
 
+    void OnDestroy() override;
+
 private:
     std::shared_ptr<Mesh> mesh_;
     bool own_ = false;

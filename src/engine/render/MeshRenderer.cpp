@@ -41,7 +41,7 @@ void MeshRenderer::SetMaterial(std::shared_ptr<Material> m) {
 }
 
 MeshFilter* MeshRenderer::filter() {
-    if (!filter_ || filter_->destroyed()) filter_ = gameObject ? gameObject->GetComponent<MeshFilter>() : nullptr;
+    if (!filter_) filter_ = gameObject ? gameObject->GetComponent<MeshFilter>() : nullptr;
     return filter_;
 }
 

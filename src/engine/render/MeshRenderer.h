@@ -40,8 +40,11 @@ public:
     // True once material() made this renderer's own copy, and it is still the one assigned.
     bool hasInstance() const { return instance_ && instance_ == sharedMaterial; }
 
-    // The sibling filter (looked up once, then kept).
+    // The sibling filter (looked up once, then kept until that filter goes).
     MeshFilter* filter();
+    void ForgetFilter(const MeshFilter* f) {
+        if (filter_ == f) filter_ = nullptr;
+    }
     // World-space box around the drawn mesh.
     BoundingBox worldBounds();
 

@@ -5,6 +5,7 @@
 #include "engine/app/Application.h"
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 #include "engine/render/Camera.h"
 
 namespace eng {
@@ -79,12 +80,28 @@ void VirtualCamera::Unlist() {
     std::erase(List(), this);
 }
 
+Transform* VirtualCamera::Alive(Transform*& target, Transform*& seen, uint64_t& id) {
+    if (!target) return nullptr;
+    if (target != seen) {
+        // Newly assigned: the object is alive now; remember who it is.
+        seen = target;
+        id = target->gameObject()->id();
+    } else if (gameObject->world()->FindById(id) != target->gameObject()) {
+        // Gone since: never touch the pointer again.
+        target = seen = nullptr;
+        return nullptr;
+    }
+    return target->gameObject()->destroyed() ? nullptr : target;
+}
+
 void VirtualCamera::ComputePose(float dt, Vec3& position, Quat& rotation) {
     position = transform->position();
     rotation = transform->rotation();
-    if (Follow && !Follow->gameObject()->destroyed()) {
-        if (followOffset.x == kUnset) followOffset = position - Follow->position();
-        Vec3 target = Follow->position() + followOffset;
+    Transform* follow = Alive(Follow, followSeen_, followId_);
+    Transform* lookAt = Alive(LookAt, lookAtSeen_, lookAtId_);
+    if (follow) {
+        if (followOffset.x == kUnset) followOffset = position - follow->position();
+        Vec3 target = follow->position() + followOffset;
         if (followDamping > 0 && hasDampedPosition_) {
             float k = 1.0f - std::exp(-dt * 3.0f / followDamping);  // ~95% of the gap per `followDamping`
             position = Vec3::Lerp(dampedPosition_, target, k);
@@ -94,8 +111,8 @@ void VirtualCamera::ComputePose(float dt, Vec3& position, Quat& rotation) {
         dampedPosition_ = position;
         hasDampedPosition_ = true;
     }
-    if (LookAt && !LookAt->gameObject()->destroyed()) {
-        Vec3 d = LookAt->position() + lookAtOffset - position;
+    if (lookAt) {
+        Vec3 d = lookAt->position() + lookAtOffset - position;
         if (d.SqrLength() > 1e-10f) rotation = Quat::LookRotation(d, Vec3::Up());
     }
     transform->SetPositionAndRotation(position, rotation);

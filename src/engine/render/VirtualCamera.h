@@ -57,7 +57,12 @@ private:
     // Where this camera wants the main camera this frame.
     void ComputePose(float dt, Vec3& position, Quat& rotation);
     void Unlist();
+    // A target whose object was destroyed counts as none (and is cleared).
+    Transform* Alive(Transform*& target, Transform*& seen, uint64_t& id);
     bool listed_ = false;
+    Transform* followSeen_ = nullptr;
+    Transform* lookAtSeen_ = nullptr;
+    uint64_t followId_ = 0, lookAtId_ = 0;
     uint64_t enabledStamp_ = 0;
     bool hasDampedPosition_ = false;
     Vec3 dampedPosition_;

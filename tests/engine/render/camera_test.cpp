@@ -185,4 +185,11 @@ TEST_F(VirtualCameraTest, FollowKeepsTheOffsetAndLookAtKeepsTheTargetInView) {
         ASSERT_NEAR(s.x, 0.5f, 1e-4f);
         ASSERT_NEAR(s.y, 0.5f, 1e-4f);
     }
+    // A target that goes away is let go; the camera stays where it was.
+    Vec3 last = cam->transform->position();
+    world().Destroy(target);
+    Frames(3);
+    EXPECT_EQ(close->Follow, nullptr);
+    EXPECT_EQ(close->LookAt, nullptr);
+    EXPECT_LT(Vec3::Distance(cam->transform->position(), last), 1e-5f);
 }
