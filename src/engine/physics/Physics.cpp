@@ -103,7 +103,7 @@ int Physics::BoxCastAll(Vec3 center, Vec3 halfExtents, Vec3 direction, std::vect
     c.shape = Cast::Shape::Box;
     c.halfExtents = btVector3(std::max(std::fabs(halfExtents.x), 1e-5f), std::max(std::fabs(halfExtents.y), 1e-5f),
                               std::max(std::fabs(halfExtents.z), 1e-5f));
-    c.rotation = ToBt(orientation.Normalized());
+    c.SetRotation(ToBt(orientation.Normalized()));
     scene->CastAll(c, layerMask, HitTriggers(triggers), tHits);
     return Collect(out);
 }
@@ -173,7 +173,7 @@ std::vector<Collider*> Physics::OverlapBox(Vec3 center, Vec3 halfExtents, Quat o
     c.from = ToBt(center);
     c.halfExtents = btVector3(std::max(std::fabs(halfExtents.x), 1e-5f), std::max(std::fabs(halfExtents.y), 1e-5f),
                               std::max(std::fabs(halfExtents.z), 1e-5f));
-    c.rotation = ToBt(orientation.Normalized());
+    c.SetRotation(ToBt(orientation.Normalized()));
     std::vector<detail::ColliderState*> found;
     scene->Overlap(c, layerMask, HitTriggers(triggers), found);
     for (auto* s : found) out.push_back(s->collider);

@@ -132,6 +132,7 @@ struct BodyState {
 // One hit found by a query, before it becomes a RaycastHit.
 struct QueryHit {
     ColliderState* collider = nullptr;
+    uint64_t order = 0;           // the collider's creation order, for ties
     float distance = 0;
     btVector3 point{0, 0, 0};
     btVector3 normal{0, 0, 0};
@@ -147,7 +148,8 @@ struct Cast {
     float length = 0;
     float radius = 0;
     btVector3 halfExtents{0, 0, 0};
-    btQuaternion rotation = btQuaternion::getIdentity();
+    btMatrix3x3 basis = btMatrix3x3::getIdentity();  // the box's orientation
+    void SetRotation(const btQuaternion& q) { basis.setRotation(q); }
 };
 
 class PhysicsScene {
@@ -257,5 +259,33 @@ private:
     std::vector<ColliderState*> candidateColliders_;
     std::vector<btCollisionObject*> wake_;
 };
+
+// Inline: every sync compares it for every collider.
+inline ShapeKey PhysicsScene::MakeKey(const Collider& c) const {
+    ShapeKey k;
+    switch (c.kind_) {
+        case Collider::Kind::Box: {
+            auto& b = static_cast<const BoxCollider&>(c);
+            k.f[0] = b.size.x; k.f[1] = b.size.y; k.f[2] = b.size.z;
+            break;
+        }
+        case Collider::Kind::Sphere:
+            k.f[0] = static_cast<const SphereCollider&>(c).radius;
+            break;
+        case Collider::Kind::Capsule: {
+            auto& cap = static_cast<const CapsuleCollider&>(c);
+            k.f[0] = cap.radius; k.f[1] = cap.height; k.i = cap.direction;
+            break;
+        }
+        case Collider::Kind::Mesh: {
+            auto& m = static_cast<const MeshCollider&>(c);
+            k.i = m.convex ? 1 : 0;
+            k.mesh = m.sharedMesh.get();
+            k.revision = m.meshRevision_;
+            break;
+        }
+    }
+    return k;
+}
 
 }  // namespace eng::detail

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/physics/PhysicsScene.h"
 
@@ -127,59 +128,115 @@ bool RayCapsule(const btVector3& o, const btVector3& d, const btVector3& a, cons
     return true;
 }
 
-struct Obb {
-    btVector3 c;
-    btVector3 u[3];
-    btVector3 e;
-};
-
-Obb MakeObb(const btTransform& t, const btVector3& he) {
-    Obb o;
-    o.c = t.getOrigin();
-    const btMatrix3x3& m = t.getBasis();
-    for (int i = 0; i < 3; ++i) o.u[i] = m.getColumn(i);
-    o.e = he;
-    return o;
-}
-
-// Box A moving by dir * t for t in [0, maxT] against static box B, by separating axes: on each
-// axis the projections overlap during one interval of t; the boxes touch where all intervals
-// meet. Entry before 0 means they overlap at the start.
-bool SweepObb(const Obb& A, const btVector3& dir, float maxT, const Obb& B, float& tHit, btVector3& normal,
-              bool& startOverlap) {
-    float tEnter = -BT_LARGE_FLOAT, tExit = BT_LARGE_FLOAT;
-    btVector3 nEnter(0, 0, 0);
-    btVector3 d = B.c - A.c;
-    auto axis = [&](btVector3 n) -> bool {
-        float l2 = n.length2();
-        if (l2 < 1e-8f) return true;  // parallel edges: the face axes decide
-        n /= std::sqrt(l2);
-        float rA = A.e[0] * std::fabs(A.u[0].dot(n)) + A.e[1] * std::fabs(A.u[1].dot(n)) + A.e[2] * std::fabs(A.u[2].dot(n));
-        float rB = B.e[0] * std::fabs(B.u[0].dot(n)) + B.e[1] * std::fabs(B.u[1].dot(n)) + B.e[2] * std::fabs(B.u[2].dot(n));
-        float R = rA + rB;
-        float s = d.dot(n);
-        float v = dir.dot(n);
-        if (std::fabs(v) < kEps) return std::fabs(s) <= R;
-        float t0 = (s - R) / v, t1 = (s + R) / v;
-        if (t0 > t1) std::swap(t0, t1);
-        if (t0 > tEnter) {
-            tEnter = t0;
-            nEnter = v > 0 ? -n : n;
+// Box A (pose aw, half extents a) moving by dir * t for t in [0, maxT] against static box B, by
+// separating axes: on each axis the projections overlap during one interval of t, and the boxes
+// touch where all intervals meet; entry before 0 means they overlap at the start. Worked in B's
+// frame with the rotation between the boxes precomputed, so no axis needs normalising (an
+// axis's length scales both sides of its interval equation alike).
+bool SweepObb(const btTransform& aw, const btVector3& a, const btVector3& dir, float maxT, const btTransform& bw,
+              const btVector3& b, float& tHit, btVector3& normal, bool& startOverlap) {
+    const btMatrix3x3& bb = bw.getBasis();
+    btMatrix3x3 Rm = bb.transposeTimes(aw.getBasis());  // R[i][j] = B_i . A_j: A's axes in B's frame
+    btVector3 Tv = (aw.getOrigin() - bw.getOrigin()) * bb;  // A's centre in B's frame
+    btVector3 Dv = dir * bb;
+    float R[3][3], absR[3][3];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            R[i][j] = Rm[i][j];
+            absR[i][j] = std::fabs(R[i][j]) + 1e-6f;
         }
-        tExit = std::min(tExit, t1);
-        return tEnter <= tExit;
-    };
-    for (int i = 0; i < 3; ++i)
-        if (!axis(A.u[i])) return false;
-    for (int i = 0; i < 3; ++i)
-        if (!axis(B.u[i])) return false;
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-            if (!axis(A.u[i].cross(B.u[j]))) return false;
-    if (tExit < 0 || tEnter > maxT) return false;
+    const float T[3] = {Tv.x(), Tv.y(), Tv.z()}, D[3] = {Dv.x(), Dv.y(), Dv.z()};
+    const float ha[3] = {a.x(), a.y(), a.z()}, hb[3] = {b.x(), b.y(), b.z()};
+
+    // Every axis L: S = where B is from A along it at t = 0, V = A's speed along it, Rr = both
+    // radii. Gathered first, then solved in one branch-free pass the compiler can vectorise.
+    constexpr int kAxes = 16;
+    alignas(16) float S[kAxes], V[kAxes], Rr[kAxes];
+    for (int k = 6; k < kAxes; ++k) {
+        S[k] = 0;
+        V[k] = 0;
+        Rr[k] = 1;  // unused slots: never apart
+    }
+    for (int i = 0; i < 3; ++i) {
+        S[i] = -T[i];
+        V[i] = D[i];
+        Rr[i] = hb[i] + ha[0] * absR[i][0] + ha[1] * absR[i][1] + ha[2] * absR[i][2];
+    }
+    for (int j = 0; j < 3; ++j) {
+        S[3 + j] = -(R[0][j] * T[0] + R[1][j] * T[1] + R[2][j] * T[2]);
+        V[3 + j] = R[0][j] * D[0] + R[1][j] * D[1] + R[2][j] * D[2];
+        Rr[3 + j] = ha[j] + hb[0] * absR[0][j] + hb[1] * absR[1][j] + hb[2] * absR[2][j];
+    }
+    // Edge pairs: L = B_i x A_j, so L . X = (A_j x X)_i.
+    for (int j = 0; j < 3; ++j) {
+        int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+        const float c[3] = {R[0][j], R[1][j], R[2][j]};
+        const float cxT[3] = {c[1] * T[2] - c[2] * T[1], c[2] * T[0] - c[0] * T[2], c[0] * T[1] - c[1] * T[0]};
+        const float cxD[3] = {c[1] * D[2] - c[2] * D[1], c[2] * D[0] - c[0] * D[2], c[0] * D[1] - c[1] * D[0]};
+        for (int i = 0; i < 3; ++i) {
+            if (absR[i][j] > 0.9995f) continue;  // parallel edges: the face axes decide
+            int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+            // B_i x A_j lies along a face axis when A_j is square to another axis of B (or B_i
+            // to another axis of A); that face axis is tested already. Boxes sharing a direction
+            // (upright bands, an upright knife) skip every edge pair this way.
+            constexpr float kSquare = 1e-4f;
+            if (absR[i1][j] < kSquare || absR[i2][j] < kSquare || absR[i][j1] < kSquare || absR[i][j2] < kSquare) continue;
+            int k = 6 + i * 3 + j;
+            S[k] = -cxT[i];
+            V[k] = cxD[i];
+            Rr[k] = ha[j1] * absR[i][j2] + ha[j2] * absR[i][j1] + hb[i1] * absR[i2][j] + hb[i2] * absR[i1][j];
+        }
+    }
+    constexpr float kBig = BT_LARGE_FLOAT;
+    alignas(16) float T0[kAxes];
+    // Four axes at a time (GCC/Clang vector extensions: SSE on desktops, NEON on phones).
+    typedef float F4 __attribute__((vector_size(16)));
+    F4 enter4 = {-kBig, -kBig, -kBig, -kBig}, exit4 = {kBig, kBig, kBig, kBig};
+    const F4 big = {kBig, kBig, kBig, kBig}, one = {1, 1, 1, 1}, tiny = {1e-9f, 1e-9f, 1e-9f, 1e-9f};
+    for (int k = 0; k < kAxes; k += 4) {
+        F4 s4, v4, r4;
+        std::memcpy(&s4, S + k, sizeof s4);
+        std::memcpy(&v4, V + k, sizeof v4);
+        std::memcpy(&r4, Rr + k, sizeof r4);
+        F4 av = v4 < 0 ? -v4 : v4, as = s4 < 0 ? -s4 : s4;
+        auto still = av < tiny;  // not moving along it: always or never apart
+        auto inside = as <= r4;
+        F4 inv = one / (still ? one : v4);
+        F4 x = (s4 - r4) * inv, y = (s4 + r4) * inv;
+        F4 lo = x < y ? x : y, hi = x < y ? y : x;
+        F4 t0 = still ? (inside ? -big : big) : lo;
+        F4 t1 = still ? (inside ? big : -big) : hi;
+        std::memcpy(T0 + k, &t0, sizeof t0);
+        enter4 = t0 > enter4 ? t0 : enter4;
+        exit4 = t1 < exit4 ? t1 : exit4;
+    }
+    float tEnter = std::max(std::max(enter4[0], enter4[1]), std::max(enter4[2], enter4[3]));
+    float tExit = std::min(std::min(exit4[0], exit4[1]), std::min(exit4[2], exit4[3]));
+    if (tEnter > tExit || tExit < 0 || tEnter > maxT) return false;
+    int enter = -1;
+    for (int k = 0; k < kAxes && enter < 0; ++k)
+        if (T0[k] == tEnter && std::fabs(V[k]) >= 1e-9f) enter = k;
+    bool enterNegative = enter >= 0 && V[enter] > 0;
     startOverlap = tEnter <= 0;
     tHit = startOverlap ? 0.0f : tEnter;
-    normal = nEnter;
+    if (enter < 0 || startOverlap) {
+        normal = -dir;
+        return true;
+    }
+    btVector3 l;
+    if (enter < 3) {
+        l.setZero();
+        l[enter] = 1;
+    } else if (enter < 6) {
+        l.setValue(R[0][enter - 3], R[1][enter - 3], R[2][enter - 3]);
+    } else {
+        int i = (enter - 6) / 3, j = (enter - 6) % 3;
+        btVector3 c(R[0][j], R[1][j], R[2][j]);
+        btVector3 e(0, 0, 0);
+        e[i] = 1;
+        l = e.cross(c);
+    }
+    normal = (bb * (enterNegative ? -l : l)).normalized();
     return true;
 }
 
@@ -269,9 +326,16 @@ bool Usable(const ColliderState& s, int layerMask, bool hitTriggers) {
     return hitTriggers || !s.trigger;
 }
 
+// Half size of the cast shape's box, for the broadphase.
+btVector3 Extents(const Cast& c) {
+    if (c.shape == Cast::Shape::Sphere) return btVector3(c.radius, c.radius, c.radius);
+    if (c.shape == Cast::Shape::Box) return AbsRotatedExtents(c.basis, c.halfExtents);
+    return btVector3(0, 0, 0);
+}
+
 bool HitLess(const QueryHit& x, const QueryHit& y) {
     if (x.distance != y.distance) return x.distance < y.distance;
-    return x.collider->collider->creationOrder() < y.collider->collider->creationOrder();
+    return x.order < y.order;
 }
 
 }  // namespace
@@ -336,12 +400,12 @@ bool PhysicsScene::OverlapsAtRest(ColliderState& s, const Cast& cast, btVector3*
     btVector3 p;
     bool hit = false;
     if (cast.shape == Cast::Shape::Box) {
-        btTransform ct(cast.rotation, at);
+        btTransform ct(cast.basis, at);
         if (s.shapeKind == ShapeKind::Box) {
             float t;
             btVector3 n;
             bool start = false;
-            hit = SweepObb(MakeObb(ct, cast.halfExtents), btVector3(1, 0, 0), 0, MakeObb(s.world, s.halfExtents), t, n, start);
+            hit = SweepObb(ct, cast.halfExtents, btVector3(0, 0, 0), 0, s.world, s.halfExtents, t, n, start);
             if (hit) p = ClampIntoBox(at, s.world, s.halfExtents);
         } else if (s.shapeKind == ShapeKind::Sphere) {
             btVector3 q = ClampIntoBox(s.world.getOrigin(), ct, cast.halfExtents);
@@ -406,13 +470,13 @@ bool PhysicsScene::CastAgainst(ColliderState& s, const Cast& cast, QueryHit& hit
     float t = 0;
     btVector3 n;
     hit.collider = &s;
+    hit.order = s.collider->creationOrder();
 
     if (cast.shape != Cast::Shape::Ray) {
         // Box on box: one pass of separating axes covers the start overlap too.
         if (cast.shape == Cast::Shape::Box && s.shapeKind == ShapeKind::Box) {
             bool start = false;
-            if (!SweepObb(MakeObb(btTransform(cast.rotation, o), cast.halfExtents), d, L, MakeObb(s.world, s.halfExtents), t, n,
-                          start))
+            if (!SweepObb(btTransform(cast.basis, o), cast.halfExtents, d, L, s.world, s.halfExtents, t, n, start))
                 return false;
             hit.distance = t;
             btVector3 c = o + d * t;
@@ -455,7 +519,7 @@ bool PhysicsScene::CastAgainst(ColliderState& s, const Cast& cast, QueryHit& hit
         }
         OneSweep cb;
         cb.basis = s.world.getBasis();
-        btTransform from(cast.rotation, o), to(cast.rotation, o + d * L);
+        btTransform from(cast.basis, o), to(cast.basis, o + d * L);
         btCollisionWorld::objectQuerySingle(caster, from, to, host, s.shape.get(), s.world, cb, 0);
         if (!cb.hit) return false;
         hit.distance = cb.m_closestHitFraction * L;
@@ -510,10 +574,12 @@ bool PhysicsScene::CastAgainst(ColliderState& s, const Cast& cast, QueryHit& hit
 void PhysicsScene::CastAll(const Cast& cast, int layerMask, bool hitTriggers, std::vector<QueryHit>& out) {
     out.clear();
     candidates_.clear();
-    btVector3 ext(0, 0, 0);
-    if (cast.shape == Cast::Shape::Sphere) ext.setValue(cast.radius, cast.radius, cast.radius);
-    else if (cast.shape == Cast::Shape::Box) ext = AbsRotatedExtents(btMatrix3x3(cast.rotation), cast.halfExtents);
-    if (cast.length > 1e-5f) {
+    btVector3 ext = Extents(cast);
+    // A sweep close to an axis fills its bounding box well: the box test walks the tree faster
+    // than the ray test does.
+    btVector3 ad = cast.dir.absolute();
+    float spread = cast.length * (ad.x() + ad.y() + ad.z() - ad[ad.maxAxis()]);
+    if (cast.length > 1e-5f && spread > 2 * ext[ext.maxAxis()] + 0.25f) {
         RayGather cb;
         cb.out = &candidates_;
         btVector3 to = cast.from + cast.dir * cast.length;
@@ -526,7 +592,11 @@ void PhysicsScene::CastAll(const Cast& cast, int layerMask, bool hitTriggers, st
     } else {
         AabbGather cb;
         cb.out = &candidates_;
-        broadphase_->aabbTest(cast.from - ext, cast.from + ext, cb);
+        btVector3 to = cast.from + cast.dir * cast.length;
+        btVector3 lo = cast.from, hi = cast.from;
+        lo.setMin(to);
+        hi.setMax(to);
+        broadphase_->aabbTest(lo - ext, hi + ext, cb);
     }
     QueryHit h;
     auto test = [&](ColliderState* s) {
@@ -543,10 +613,53 @@ void PhysicsScene::CastAll(const Cast& cast, int layerMask, bool hitTriggers, st
 }
 
 bool PhysicsScene::CastClosest(const Cast& cast, int layerMask, bool hitTriggers, QueryHit& best) {
-    static thread_local std::vector<QueryHit> hits;
-    CastAll(cast, layerMask, hitTriggers, hits);
-    if (hits.empty()) return false;
-    best = hits.front();
+    // Each candidate is tested as the broadphase finds it, against a cast cut short at the best
+    // hit so far.
+    struct Closest final : btBroadphaseRayCallback {
+        PhysicsScene* scene;
+        Cast cast;
+        int mask;
+        bool triggers;
+        bool found = false;
+        QueryHit best, h;
+        void Test(ColliderState* s) {
+            if (!Usable(*s, mask, triggers) || !scene->CastAgainst(*s, cast, h)) return;
+            if (!found || HitLess(h, best)) {
+                best = h;
+                found = true;
+                cast.length = std::max(h.distance, 0.0f);
+            }
+        }
+        bool process(const btBroadphaseProxy* p) override {
+            ProxyInfo* info = InfoOf(static_cast<const btCollisionObject*>(p->m_clientObject));
+            if (!info) return true;
+            if (info->kind == ProxyInfo::Kind::Collider) Test(info->collider);
+            else
+                for (ColliderState* s : info->body->solids) Test(s);
+            return true;
+        }
+    } cb;
+    cb.scene = this;
+    cb.cast = cast;
+    cb.mask = layerMask;
+    cb.triggers = hitTriggers;
+    btVector3 ext = Extents(cast);
+    if (cast.length > 1e-5f) {
+        for (int i = 0; i < 3; ++i) {
+            cb.m_rayDirectionInverse[i] = cast.dir[i] == 0 ? BT_LARGE_FLOAT : 1.0f / cast.dir[i];
+            cb.m_signs[i] = cb.m_rayDirectionInverse[i] < 0.0f;
+        }
+        cb.m_lambda_max = cast.length;
+        broadphase_->rayTest(cast.from, cast.from + cast.dir * cast.length, cb, -ext, ext);
+    } else {
+        candidates_.clear();
+        AabbGather g;
+        g.out = &candidates_;
+        broadphase_->aabbTest(cast.from - ext, cast.from + ext, g);
+        for (const btCollisionObject* o : candidates_) cb.process(o->getBroadphaseHandle());
+    }
+    if (!cb.found) return false;
+    best = cb.best;
     return true;
 }
 
@@ -570,7 +683,7 @@ void PhysicsScene::Candidates(const btVector3& lo, const btVector3& hi, int laye
 }
 
 void PhysicsScene::Overlap(const Cast& shape, int layerMask, bool hitTriggers, std::vector<ColliderState*>& out) {
-    btVector3 ext = shape.shape == Cast::Shape::Box ? AbsRotatedExtents(btMatrix3x3(shape.rotation), shape.halfExtents)
+    btVector3 ext = shape.shape == Cast::Shape::Box ? AbsRotatedExtents(shape.basis, shape.halfExtents)
                                                     : btVector3(shape.radius, shape.radius, shape.radius);
     Candidates(shape.from - ext, shape.from + ext, layerMask, hitTriggers, candidateColliders_);
     out.clear();

@@ -25,33 +25,6 @@ float MaxOf(Vec3 v) { return std::max(v.x, std::max(v.y, v.z)); }
 
 }  // namespace
 
-ShapeKey PhysicsScene::MakeKey(const Collider& c) const {
-    ShapeKey k;
-    switch (c.kind_) {
-        case Collider::Kind::Box: {
-            auto& b = static_cast<const BoxCollider&>(c);
-            k.f[0] = b.size.x; k.f[1] = b.size.y; k.f[2] = b.size.z;
-            break;
-        }
-        case Collider::Kind::Sphere:
-            k.f[0] = static_cast<const SphereCollider&>(c).radius;
-            break;
-        case Collider::Kind::Capsule: {
-            auto& cap = static_cast<const CapsuleCollider&>(c);
-            k.f[0] = cap.radius; k.f[1] = cap.height; k.i = cap.direction;
-            break;
-        }
-        case Collider::Kind::Mesh: {
-            auto& m = static_cast<const MeshCollider&>(c);
-            k.i = m.convex ? 1 : 0;
-            k.mesh = m.sharedMesh.get();
-            k.revision = m.meshRevision_;
-            break;
-        }
-    }
-    return k;
-}
-
 bool PhysicsScene::BuildShape(ColliderState& s) {
     Collider& c = *s.collider;
     Vec3 sc = Abs(c.transform->lossyScale());
