@@ -20,6 +20,7 @@ bool ParseInt(std::string_view s, long long& out) {
 
 std::string UsageText() {
     return R"(Usage: twang [options]
+       twang check-content    play every ordinary level with the level bot; fails on one it cannot win
 
 Cut the rubber bands around an object with your knife.
 
@@ -42,6 +43,7 @@ Options:
   --dump-state FILE      write the state of the run as JSON at exit ("-": standard output)
   --ads offline|test     the ad backend: none (default), or a simulated ad network
   --offline-network      with --ads test: play as if there were no network
+  --autoplay N           the level bot plays until N levels have ended, one line per level
 )";
 }
 
@@ -104,6 +106,12 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             if (o.ads != "offline" && o.ads != "test") { error = "--ads takes offline or test"; return false; }
         } else if (a == "--offline-network") {
             o.offlineNetwork = true;
+        } else if (a == "--autoplay") {
+            const char* v = need(i, a);
+            if (!v) return false;
+            long long n = 0;
+            if (!ParseInt(v, n) || n < 1 || n > 100000) { error = "--autoplay takes a number of levels"; return false; }
+            o.autoplay = static_cast<int>(n);
         } else if (a == "--log") {
             const char* v = need(i, a);
             if (!v) return false;

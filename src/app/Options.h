@@ -26,6 +26,7 @@ struct Options {
     std::string dumpState;          // --dump-state FILE, "-" for standard output
     std::string ads = "offline";    // --ads offline|test
     bool offlineNetwork = false;    // --offline-network
+    int autoplay = 0;               // --autoplay N: the level bot plays N levels
 };
 
 // Parses argv; on a bad option returns false with a message in `error`.

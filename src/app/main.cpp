@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/Autoplay.h"
 #include "app/Options.h"
 #include "app/Runner.h"
 #include "engine/app/Application.h"
@@ -11,6 +12,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/haptics/Haptics.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Resources.h"
 #include "engine/ui/UiSystem.h"
@@ -32,10 +34,16 @@ int main(int argc, char** argv) {
     }
     eng::log::SetLevel(opt.logLevel);
 
+    // The content check plays headless on a store of its own, never the player's progress.
+    bool checkContent = !opt.positional.empty() && opt.positional[0] == "check-content";
+    if (checkContent) {
+        opt.headless = true;
+    }
+
     eng::EngineConfig cfg;
     cfg.headless = opt.headless;
     cfg.assets = twang::FindAssets(opt, argv[0]);
-    cfg.dataDir = opt.dataDir.empty() ? twang::DefaultDataDir() : opt.dataDir;
+    cfg.dataDir = checkContent ? std::string() : opt.dataDir.empty() ? twang::DefaultDataDir() : opt.dataDir;
     cfg.systemLanguage = opt.language;
     eng::Application::version = TWANG_VERSION;
     eng::Engine engine(cfg);
@@ -53,6 +61,7 @@ int main(int argc, char** argv) {
         engine.AddSystem(std::move(window));
     }
 
+    eng::InstallPhysics(engine);
     // Animation poses objects after Update, before drawing reads them.
     eng::InstallAnim(engine);
     // Headless runs get the render system too: cameras and virtual cameras work without drawing.
@@ -79,7 +88,9 @@ int main(int argc, char** argv) {
     std::string first = opt.scene;
     if (first == "Boot" && !eng::Resources::Exists("scenes/Boot")) first = "Showcase";
     if (!engine.scenes().LoadScene(first)) return 1;
-    int code = twang::RunAndReport(engine, opt);
+    int code = checkContent       ? twang::RunCheckContent(engine, opt)
+               : opt.autoplay > 0 ? twang::RunAutoplay(engine, opt)
+                                  : twang::RunAndReport(engine, opt);
     if (!opt.screenshot.empty()) {
         if (render->SaveLastFrame(opt.screenshot, error)) eng::log::Info("screenshot saved to {}", opt.screenshot);
         else {

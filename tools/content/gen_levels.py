@@ -14,6 +14,7 @@ from cutting_common import (CUT_LAYER, box_collider, capsule_collider, mat, mesh
 BASE = 0.3            # top of the turntable disc
 TUBE = 0.2            # band tube diameter
 GAP = 0.05            # band lift off the surface
+MIN_BAND_Y = 1.4      # lowest horizontal band the knife can sweep across
 
 # ---- Materials of the objects ------------------------------------------------------------------
 M = {
@@ -73,6 +74,9 @@ class Bands:
         self.nodes.append(node(f"Band{i:02d}", position, rotation, scale, comps, tag=tag, layer=CUT_LAYER))
 
     def horizontal(self, y, radius, material, cx=0.0, cz=0.0):
+        # The knife holds itself 1 unit above the ground: a band lower than this cannot be
+        # crossed from above and below.
+        assert y >= MIN_BAND_Y, f"a horizontal band at {y:.2f} is out of the knife's reach"
         self._add("Horizontal", (cx, y, cz), None, radius + GAP + TUBE / 2, material)
 
     def vertical(self, angle, cy, half_width, half_height, material, cx=0.0, cz=0.0):
@@ -199,7 +203,7 @@ def level_gift_drum():
              sphere("BowLeft", M["bow"], (0, BASE + h + 1.0, -0.55), 0.6, collider=False),
              sphere("BowRight", M["bow"], (0, BASE + h + 1.0, 0.55), 0.6, collider=False)]
     b = Bands()
-    for i, y in enumerate([0.7, 1.7, 2.7, 3.7]):
+    for i, y in enumerate([1.2, 2.0, 2.8, 3.6]):
         b.horizontal(BASE + y, r, palette(i + 2))
     for i, ang in enumerate([0, 60, 120]):
         b.vertical(ang, cy + 0.3, r, h / 2 + 0.6, palette(i))
@@ -250,7 +254,7 @@ def level_shampoo():
              cylinder("Cap", M["cap"], (0, BASE + h + 0.5, 0), 0.9, 1.0),
              box("Nozzle", M["cap"], (0.6, BASE + h + 1.1, 0), (1.4, 0.3, 0.4))]
     b = Bands()
-    for i, y in enumerate([0.8, 1.7, 2.6, 3.5, 4.4, 5.3, 6.2, 7.0]):
+    for i, y in enumerate([1.2, 2.0, 2.8, 3.6, 4.4, 5.2, 6.0, 6.8]):
         b.horizontal(BASE + y, r, palette(i))
     b.vertical(0, cy, r, h / 2, "BandGold")
     b.vertical(90, cy, r, h / 2, "BandTeal")
@@ -328,7 +332,7 @@ def level_milk_can():
              ring("HandleLeft", M["canTop"], (0, BASE + h - 0.6, -r - 0.1), 0.45, 0.16, (90, 90, 0)),
              ring("HandleRight", M["canTop"], (0, BASE + h - 0.6, r + 0.1), 0.45, 0.16, (90, 90, 0))]
     b = Bands()
-    ys = [0.5 + i * 0.55 for i in range(11)]
+    ys = [1.1 + i * 0.52 for i in range(11)]
     for i, y in enumerate(ys):
         b.horizontal(BASE + y, r, palette(i))
     for i, ang in enumerate([0, 30, 60, 90, 120, 150]):
@@ -351,7 +355,7 @@ def level_snowman():
              sphere("Button2", M["coal"], (1.72, 5.8, 0), 0.16, collider=False)]
     b = Bands()
     (c0, r0), (c1, r1), (c2, r2) = balls
-    for i, y in enumerate([1.3, 1.95, 2.6, 3.25, 3.9]):
+    for i, y in enumerate([1.45, 2.05, 2.65, 3.25, 3.9]):
         sphere_h(b, c0[1], r0, y, palette(i))
     for i, ang in enumerate([0, 45, 90, 135]):
         b.vertical(ang, c0[1], r0, r0, palette(i + 3))
@@ -394,13 +398,13 @@ def level_rocket():
 
 
 def level_totem():
-    balls = [((0, 2.1, 0), 1.8, M["totem1"]), ((0, 5.5, 0), 1.6, M["totem2"]), ((0, 8.6, 0), 1.5, M["totem3"])]
+    balls = [((0, 2.35, 0), 2.0, M["totem1"]), ((0, 5.9, 0), 1.6, M["totem2"]), ((0, 8.9, 0), 1.45, M["totem3"])]
     parts = [sphere(f"Ball{i}", m, c, r) for i, (c, r, m) in enumerate(balls)]
-    parts.append(sphere("Top", M["totem1"], (0, 10.6, 0), 0.6, collider=False))
+    parts.append(sphere("Top", M["totem1"], (0, 10.85, 0), 0.6, collider=False))
     b = Bands()
     k = 0
     for c, r, _ in balls:
-        for dy in (-1.0, -0.45, 0.1, 0.65, 1.15):
+        for dy in (-0.85, -0.35, 0.15, 0.65, 1.1):
             sphere_h(b, c[1], r, c[1] + dy, palette(k))
             k += 1
         for ang in (0, 45, 90, 135):
@@ -410,8 +414,8 @@ def level_totem():
             b.diagonal(tilt, ang, c[1], r, palette(k))
             k += 1
     # Two long loops holding the stack together.
-    b.vertical(60, 5.4, 1.9, 5.2, "BandGold")
-    b.vertical(150, 5.4, 1.9, 5.2, "BandRed")
+    b.vertical(60, 5.6, 2.1, 5.3, "BandGold")
+    b.vertical(150, 5.6, 2.1, 5.3, "BandRed")
     return "A stack of toy balls", parts, b, 75
 
 
@@ -426,8 +430,9 @@ def level_cake():
     k = 0
     for y0, r, h in tiers:
         n = 5 if h > 2.1 else 4
+        lo = max(y0 + 0.3, MIN_BAND_Y)
         for j in range(n):
-            b.horizontal(y0 + 0.3 + j * (h - 0.5) / (n - 1), r, palette(k))
+            b.horizontal(lo + j * (y0 + h - 0.2 - lo) / (n - 1), r, palette(k))
             k += 1
     for y0, r, h in tiers:
         for ang in (0, 30, 60, 90, 120, 150):
