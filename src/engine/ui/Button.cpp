@@ -27,6 +27,11 @@ void Selectable::Awake() {
     if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
 }
 
+// Code often adds the button before its image; by the first frame both are there.
+void Selectable::Start() {
+    if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
+}
+
 void Selectable::OnDisable() {
     pressed_ = false;
     tintValid_ = false;  // shown again, it starts in its state without a fade
@@ -95,7 +100,10 @@ void Toggle::Describe(Describer& d) {
     d.method("SetIsOn", &Toggle::SetOn);
 }
 
-void Toggle::Start() { ShowGraphic(); }
+void Toggle::Start() {
+    Selectable::Start();
+    ShowGraphic();
+}
 
 void Toggle::ShowGraphic() {
     if (graphic && !graphic->destroyed() && graphic->enabled() != isOn) graphic->SetEnabled(isOn);

@@ -32,6 +32,7 @@ public:
     Graphic* targetGraphic = nullptr;  // default: the graphic on the same object
 
     void Awake() override;
+    void Start() override;
     void OnDisable() override;
     void LateUpdate() override;
 

@@ -25,7 +25,9 @@ DevPanel::DevPanel(Engine& engine) : engine_(engine) {}
 
 DevPanel::~DevPanel() {
     if (!ready_) return;
-    if (SDL_GL_GetCurrentContext()) ImGui_ImplOpenGL3_Shutdown();
+    // The window (and its context) usually goes first; GL calls without a current context do
+    // nothing, and the backend still frees its own memory.
+    ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
 }
