@@ -203,6 +203,44 @@ void Physics::ResetLayerCollisions() {
     ++detail::gLayerRevision;
 }
 
+bool CastBatch::Begin(Vec3 lo, Vec3 hi, int layerMask, QueryTriggerInteraction triggers) {
+    candidates_.clear();
+    PhysicsScene* scene = Ready();
+    if (!scene) return false;
+    scene->Candidates(ToBt(lo), ToBt(hi), layerMask, HitTriggers(triggers), candidates_);
+    return !candidates_.empty();
+}
+
+bool CastBatch::Cast(Vec3 from, Vec3 to, float radius, RaycastHit& hit) const {
+    PhysicsScene* scene = PhysicsScene::Current();
+    if (!scene || candidates_.empty()) return false;
+    Vec3 d = to - from;
+    float len = d.Length();
+    detail::Cast c;
+    c.from = ToBt(from);
+    if (len > 1e-7f) c.dir = ToBt(d / len);
+    c.length = len;
+    if (radius > 0) {
+        c.shape = detail::Cast::Shape::Sphere;
+        c.radius = radius;
+    } else if (len <= 1e-7f) {
+        return false;
+    }
+    QueryHit best, h;
+    bool found = false;
+    for (detail::ColliderState* s : candidates_) {
+        if (!scene->CastAgainst(*s, c, h)) continue;
+        if (!found || h.distance < best.distance || (h.distance == best.distance && h.order < best.order)) {
+            best = h;
+            found = true;
+            c.length = h.distance;  // later candidates need only beat this one
+        }
+    }
+    if (!found) return false;
+    hit = PhysicsScene::ToHit(best);
+    return true;
+}
+
 void Physics::SyncTransforms() {
     if (PhysicsScene* s = PhysicsScene::Current()) s->Sync();
 }

@@ -20,6 +20,9 @@ class Collider;
 class Rigidbody;
 class SceneObject;
 class Transform;
+namespace detail {
+struct ColliderState;
+}
 
 ENG_ENUM(ForceMode, Force, Acceleration, Impulse, VelocityChange)
 
@@ -123,6 +126,22 @@ struct Physics {
 
     // True while a physics world is installed in the running engine.
     static bool available();
+};
+
+// Many short casts in one region (a particle system's step): the colliders near the region are
+// found once, then each cast tests only those. Valid until colliders change (use it within one
+// step of code that does not add, move or remove colliders).
+class CastBatch {
+public:
+    // Gathers the colliders whose bounds touch the box; false when there are none.
+    bool Begin(Vec3 regionMin, Vec3 regionMax, int layerMask,
+               QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+    // Closest hit of a sphere (radius 0: a ray) moving from `from` to `to`, among those colliders.
+    bool Cast(Vec3 from, Vec3 to, float radius, RaycastHit& hit) const;
+    size_t size() const { return candidates_.size(); }
+
+private:
+    std::vector<detail::ColliderState*> candidates_;
 };
 
 }  // namespace eng
