@@ -359,7 +359,8 @@ void InputManager::BurstBalloon(eng::SceneObject* colourSource, eng::Vec3 point)
     auto* balloonRenderer = colourSource->GetComponent<eng::MeshRenderer>();
     eng::SceneObject* fifth = ChildObject(burst, 4);
     auto* particles = fifth ? fifth->GetComponent<eng::ParticleSystem>() : nullptr;
-    if (balloonRenderer && particles) particles->SetMaterial(balloonRenderer->material());
+    // Particles carry a colour rather than a material: the burst takes the balloon's.
+    if (balloonRenderer && particles) particles->startColor = balloonRenderer->material()->color;
 #endif
 }
 
