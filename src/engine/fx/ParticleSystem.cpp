@@ -432,20 +432,20 @@ int ParticleSystem::GetCollisionEvents(SceneObject* other, std::vector<ParticleC
 void ParticleSystem::RaiseCollisionCallbacks() {
     if (!collision.sendCollisionMessages || hitObjects_.empty()) return;
     auto send = [](SceneObject* target, SceneObject* other) {
-        if (!target || target->destroyed() || !target->activeInHierarchy()) return;
         auto& comps = target->components();
         for (size_t i = 0; i < comps.size(); ++i) {
             Component* c = comps[i].get();
-            if (!c->enabled() || c->destroyed()) continue;
-            if (!target->activeInHierarchy()) return;
-            c->OnParticleCollision(other);
+            if (c->enabled() && !c->destroyed()) c->OnParticleCollision(other);
         }
     };
-    // Handlers never add to this list, though they may hide either object.
+    // Both sides of a hit hear it if they were showing when it was raised: the system's handler
+    // hiding the object it hit (a cut band) must not keep the news from that object.
     for (size_t h = 0; h < hitObjects_.size(); ++h) {
         SceneObject* hitObject = hitObjects_[h].object;
-        send(gameObject, hitObject);
-        send(hitObject, gameObject);
+        bool mine = !gameObject->destroyed() && gameObject->activeInHierarchy();
+        bool theirs = !hitObject->destroyed() && hitObject->activeInHierarchy();
+        if (mine) send(gameObject, hitObject);
+        if (theirs) send(hitObject, gameObject);
     }
 }
 

@@ -18,11 +18,10 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Registry.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 
 namespace eng {
-
-class Collider;
 
 struct Particle {
     Vec3 position;        // world space
