@@ -11,6 +11,7 @@
 #include "engine/anim/AnimSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
+#include "engine/fx/FxSystem.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderSystem.h"
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
     }
 
     eng::InstallPhysics(engine);
+    eng::InstallParticles(engine);
     // Animation poses objects after Update, before drawing reads them.
     eng::InstallAnim(engine);
     // Headless runs get the render system too: cameras and virtual cameras work without drawing.
