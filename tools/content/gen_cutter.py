@@ -343,6 +343,72 @@ KNIVES = [
 BONUS = ("Bonus Knife", bonus, "Heavy", "Coin", 0, 0, 4, "HeavyImpact", "CutGold",
          "Gold bands pay coins for every cut.", "POWER 4")
 
+def particles(**kw):
+    c = {"type": "ParticleSystem"}
+    c.update(kw)
+    return c
+
+
+def burst(count, time=0):
+    return [{"time": time, "count": count}]
+
+
+# Cut particles spawned where a band snaps, by template name.
+CUT_EFFECTS = {
+    "CutSparks": particles(duration=0.5, loop=False, startLifetime=[0.25, 0.45], startSpeed=[3, 7],
+                           startSize=[0.06, 0.14], startColor="#FFF4C2", gravityModifier=1.2, maxParticles=24,
+                           rateOverTime=0, bursts=burst(18), shape={"type": "Sphere", "radius": 0.05},
+                           colorOverLifetime={"enabled": True, "start": "#FFFFFF", "end": "#FF8A1E00"},
+                           sizeOverLifetime={"enabled": True, "start": 1, "end": 0.2}),
+    "CutStars": particles(duration=0.7, loop=False, startLifetime=[0.4, 0.7], startSpeed=[2, 5],
+                          startSize=[0.12, 0.22], startColor="#FFE066", gravityModifier=0.4, maxParticles=20,
+                          rateOverTime=0, bursts=burst(14), shape={"type": "Sphere", "radius": 0.1},
+                          colorOverLifetime={"enabled": True, "start": "#FFFFFF", "end": "#FFFFFF00"},
+                          sizeOverLifetime={"enabled": True, "start": 1, "end": 0}),
+    "CutConfetti": particles(duration=0.9, loop=False, startLifetime=[0.5, 0.9], startSpeed=[3, 6],
+                             startSize=[0.1, 0.18], startColor="#FF6FB5", gravityModifier=1.6, maxParticles=30,
+                             rateOverTime=0, bursts=burst(22), shape={"type": "Hemisphere", "radius": 0.1},
+                             colorOverLifetime={"enabled": True, "start": "#FFFFFF", "end": "#6FD3FF00"}),
+    "CutEmbers": particles(duration=0.8, loop=False, startLifetime=[0.4, 0.8], startSpeed=[1.5, 4],
+                           startSize=[0.1, 0.2], startColor="#FF7A1A", gravityModifier=-0.3, maxParticles=24,
+                           rateOverTime=0, bursts=burst(16), shape={"type": "Sphere", "radius": 0.1},
+                           colorOverLifetime={"enabled": True, "start": "#FFE08A", "end": "#7A1A0000"},
+                           sizeOverLifetime={"enabled": True, "start": 1, "end": 0.1}),
+    "CutCoins": particles(duration=0.9, loop=False, startLifetime=[0.5, 0.8], startSpeed=[3, 6],
+                          startSize=[0.18, 0.26], startColor="#FFC83A", gravityModifier=1.4, maxParticles=16,
+                          rateOverTime=0, bursts=burst(10), shape={"type": "Cone", "angle": 35, "radius": 0.1},
+                          colorOverLifetime={"enabled": True, "start": "#FFFFFF", "end": "#FFFFFF00"}),
+}
+# Which knife gets which cut particles (the others have none).
+KNIFE_EFFECT = {"Cleaver": "CutSparks", "Machete": "CutSparks", "Bowie Knife": "CutSparks", "Axe": "CutSparks",
+                "Hand Saw": "CutSparks", "Butcher Knife": "CutSparks", "Golden Blade": "CutStars",
+                "Crystal Knife": "CutStars", "Star Cutter": "CutStars", "Rainbow Blade": "CutConfetti",
+                "Lava Blade": "CutEmbers", "Dragon Slayer": "CutEmbers", "Blaster": "CutSparks",
+                "Laser Pistol": "CutStars", "Water Gun": "CutConfetti", "Zapper": "CutStars",
+                "Bonus Knife": "CutCoins"}
+
+
+def shots(color, rate=14, speed=20):
+    """A gun knife's shots: fired away from the camera while the finger is down; each one that
+    meets a band cuts it (ParticleCollision)."""
+    return node("Shots", (0.6, 0, 0), (0, -90, 0), None, [
+        particles(duration=1, loop=True, playOnAwake=False, startLifetime=0.6, startSpeed=speed,
+                  startSize=0.16, startColor=color, simulationSpace="World", maxParticles=24, rateOverTime=rate,
+                  shape={"type": "Cone", "angle": 2, "radius": 0.04},
+                  collision={"enabled": True, "lifetimeLoss": 1, "bounce": 0, "collidesWith": CUT_MASK,
+                             "radiusScale": 1}),
+        {"type": "ParticleCollision"}])
+
+
+def trail(color):
+    """A heavy knife's shower of sparks while it works (never cuts)."""
+    return node("Trail", (0.2, 0, 0), (0, 90, 0), None, [
+        particles(duration=1, loop=True, playOnAwake=False, startLifetime=[0.2, 0.4], startSpeed=[1, 2.5],
+                  startSize=[0.05, 0.1], startColor=color, gravityModifier=1.0, simulationSpace="World",
+                  maxParticles=30, rateOverTime=40, shape={"type": "Cone", "angle": 40, "radius": 0.05},
+                  colorOverLifetime={"enabled": True, "start": "#FFFFFF", "end": "#FFFFFF00"})])
+
+
 # Hit sounds by the sound catalogue's names; each is spawned at the cut point and plays once.
 HIT_SOUNDS = {"CutSnap": "BandSnap", "CutSlice": "BandSnap2", "CutChop": "HeavyHit", "CutZap": "GunShot",
               "CutPop": "BandSnap3", "CutGold": "Coin"}
@@ -350,16 +416,51 @@ HIT_SOUNDS = {"CutSnap": "BandSnap", "CutSlice": "BandSnap2", "CutChop": "HeavyH
 HELD_SOUND = {"Gun": ("sounds/GunBurst", True), "Heavy": ("sounds/KnifeSwish", False)}
 
 
+SPIN = {"defaultState": "Spin", "states": [{"name": "Spin", "loop": True, "length": 0.5, "tracks": [
+    {"property": "localRotation", "keys": [[0, [0, 0, 0]], [0.25, [180, 0, 0]], [0.5, [360, 0, 0]]]}]}]}
+BUZZ = {"defaultState": "Buzz", "states": [{"name": "Buzz", "loop": True, "length": 0.1, "tracks": [
+    {"property": "localPosition", "keys": [[0, [0, 0, 0]], [0.05, [0, 0.06, 0]], [0.1, [0, 0, 0]]]}]}]}
+RECOIL = {"defaultState": "Kick", "states": [{"name": "Kick", "loop": True, "length": 0.14, "tracks": [
+    {"property": "localPosition", "keys": [[0, [0, 0, 0]], [0.03, [0.12, 0, 0]], [0.14, [0, 0, 0]]]}]}]}
+GLOW = {"defaultState": "Glow", "states": [{"name": "Glow", "loop": True, "length": 0.8, "tracks": [
+    {"property": "localScale", "ease": "ease", "keys": [[0, [1, 1, 1]], [0.4, [1.08, 1.08, 1.08]], [0.8, [1, 1, 1]]]}]}]}
+# Knife animations (enabled while the knife works), by knife name: the controller and the part
+# it moves, as a path below the knife model.
+KNIFE_ANIMATION = {"Pizza Cutter": (SPIN, "Marker/Shape/Wheel"), "Hand Saw": (BUZZ, "Marker/Shape"),
+                   "Blaster": (RECOIL, "Marker/Shape"), "Laser Pistol": (RECOIL, "Marker/Shape"),
+                   "Water Gun": (RECOIL, "Marker/Shape"), "Zapper": (RECOIL, "Marker/Shape"),
+                   "Rainbow Blade": (GLOW, "Marker/Shape"), "Dragon Slayer": (GLOW, "Marker/Shape")}
+SHOT_COLOURS = {"Blaster": "#FFE066", "Laser Pistol": "#5CF2FF", "Water Gun": "#6FC8FF", "Zapper": "#D58CFF"}
+TRAIL_COLOURS = {"Lava Blade": "#FF7A1A", "Dragon Slayer": "#7CFFB2", "Bonus Knife": "#FFD86A"}
+
+
+def attach_animation(tree, path, controller):
+    """Adds a disabled animator to the node at `path` below `tree`."""
+    n = tree
+    for part_name in path.split("/"):
+        n = next(c for c in n["children"] if c["name"] == part_name)
+    n.setdefault("components", []).append({"type": "Animator", "enabled": False, "controller": controller})
+
+
 def knife_model(i, k, is_bonus=False):
     node_name = "BonusKnife" if is_bonus else f"Knife{i:02d}"
     shape_node = node("Shape", (0, 0, 0), (0, 0, -22), 0.85, None, k[1]())
     marker = node("Marker", (0, 0, 0), None, None, None, [shape_node])
+    children = [marker]
+    if k[2] == "Gun":
+        children.append(shots(SHOT_COLOURS.get(k[0], "#FFE066")))
+    elif k[2] == "Heavy":
+        children.append(trail(TRAIL_COLOURS.get(k[0], "#FFE9A8")))
     comps = []
     if k[2] in HELD_SOUND:
         clip, loop = HELD_SOUND[k[2]]
         comps.append({"type": "AudioSource", "clip": clip, "loop": loop, "playOnAwake": False, "volume": 0.6})
-    return node(node_name, MODEL_POSITION, (0, 0, 0), None, comps or None, [marker],
-                active=(i == 0 and not is_bonus))
+    model = node(node_name, MODEL_POSITION, (0, 0, 0), None, comps or None, children,
+                 active=(i == 0 and not is_bonus))
+    if k[0] in KNIFE_ANIMATION:
+        controller, path = KNIFE_ANIMATION[k[0]]
+        attach_animation(model, path, controller)
+    return model
 
 
 def knife_record(i, k, rig_path):
@@ -369,6 +470,14 @@ def knife_record(i, k, rig_path):
            "coins": coins, "knifeHitSize": 1.0, "knifeCutIntensity": intensity, "currencyType": currency,
            "knifeDescription": desc, "knifePower": power, "UnlockLevel": unlock,
            "hitSound": f"Cutting/Hit{HIT_SOUNDS[sound]}"}
+    if name in KNIFE_EFFECT:
+        rec["knifeParticle"] = f"Cutting/{KNIFE_EFFECT[name]}"
+    if ktype == "Gun":
+        rec["hitParticle"] = f"{model}/Shots"
+    elif ktype == "Heavy":
+        rec["hitParticle"] = f"{model}/Trail"
+    if name in KNIFE_ANIMATION:
+        rec["animation"] = f"{model}/{KNIFE_ANIMATION[name][1]}"
     return rec
 
 
@@ -391,6 +500,27 @@ def main():
         write_json(f"Cutting/Hit{n}.json", node(f"Hit{n}", components=[
             {"type": "AudioSource", "clip": f"sounds/{n}", "playOnAwake": False, "volume": 0.8},
             {"type": "ReturnToPool", "after": 0.6}]))
+
+    for n, ps in CUT_EFFECTS.items():
+        write_json(f"Cutting/{n}.json", node(n, components=[ps, {"type": "ReturnToPool", "after": 1.2}]))
+    # The balloon burst: a flash, a ring, two puffs and, fifth, the balloon's rubber scraps,
+    # which take the balloon's colour on balloon-cut levels.
+    puff = lambda name, color, speed, count, size: node(name, components=[particles(
+        duration=0.6, loop=False, startLifetime=[0.25, 0.5], startSpeed=speed, startSize=size, startColor=color,
+        maxParticles=count + 4, rateOverTime=0, bursts=burst(count), shape={"type": "Sphere", "radius": 0.2},
+        colorOverLifetime={"enabled": True, "start": "#FFFFFF", "end": "#FFFFFF00"},
+        sizeOverLifetime={"enabled": True, "start": 1, "end": 0.3})])
+    write_json("Cutting/BalloonBurst.json", node("BalloonBurst", components=[{"type": "ReturnToPool", "after": 1.4}],
+                                                 children=[puff("Flash", "#FFFFFF", [0.5, 1], 6, [0.5, 0.8]),
+                                                           puff("Ring", "#FFF6D6", [5, 6], 16, [0.1, 0.15]),
+                                                           puff("PuffA", "#FFE3F1", [1, 2], 8, [0.3, 0.5]),
+                                                           puff("PuffB", "#E3F4FF", [1, 2], 8, [0.3, 0.5]),
+                                                           node("Scraps", components=[particles(
+                                                               duration=1, loop=False, startLifetime=[0.6, 1.0],
+                                                               startSpeed=[3, 6], startSize=[0.15, 0.3],
+                                                               startColor="#FF4B6E", gravityModifier=1.5,
+                                                               maxParticles=24, rateOverTime=0, bursts=burst(18),
+                                                               shape={"type": "Sphere", "radius": 0.3})])]))
 
     write_json("Cutting/bandH.json", band_piece("bandH", "Horizontal",
                                                 {"length": 2.6, "width": 0.2, "thickness": 0.06, "arc": 150}))
@@ -438,7 +568,16 @@ def main():
         node("Glow", (0, 0, 0), (0, 0, 90), None, [mesh("Cylinder", radius=9, height=0.2, segments=64),
                                                     renderer(mat("BonusGlow", "#FFE27A", 10, 0, unlit=True))])],
         active=False)
-    sparkle = node("GoldSparkle", (4, 5, 0), None, None, None, [], active=False)
+    sparkle = node("GoldSparkle", (3, 6, 0), (0, 90, 0), None, [particles(
+        duration=2, loop=True, startLifetime=[0.8, 1.4], startSpeed=[0.3, 1.2], startSize=[0.1, 0.22],
+        startColor="#FFD86A", maxParticles=80, rateOverTime=45, shape={"type": "Box", "boxSize": [1, 10, 8]},
+        colorOverLifetime={"enabled": True, "start": "#FFFFFF", "end": "#FFFFFF00"})], active=False)
+    confetti = [node(f"Confetti{side}", (4, 0.5, z), (-60, 0 if z < 0 else 180, 0), None, [particles(
+        duration=1.5, loop=False, playOnAwake=False, startLifetime=[1.6, 2.4], startSpeed=[9, 13],
+        startSize=[0.14, 0.26], startColor=color, gravityModifier=0.9, maxParticles=90, rateOverTime=0,
+        bursts=[{"time": 0, "count": 45}, {"time": 0.25, "count": 35}], shape={"type": "Cone", "angle": 22, "radius": 0.3},
+        colorOverLifetime={"enabled": True, "start": "#FFFFFF", "end": "#FFFFFF00"})])
+        for side, z, color in (("Left", -4.5, "#FF6FB5"), ("Right", 4.5, "#5CC8FF"))]
 
     joystick = node("Joystick", None, None, None, [
         {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
@@ -463,9 +602,10 @@ def main():
         node("ShopManager", components=[{"type": "ShopManager", "Knifes": catalogue, "bonusKnife": bonus_record}]),
         node("EffectsController", components=[
             {"type": "EffectsController", "goldBandsMaterial": "BandGold", "fKnifeFloor": "GroundGold",
-             "goldParticle": "Cutter/GoldSparkle", "fKnifeBG": "Cutter/BonusBackdrop"}]),
+             "goldParticle": "Cutter/GoldSparkle", "fKnifeBG": "Cutter/BonusBackdrop",
+             "levelEndParticles": ["Cutter/ConfettiLeft", "Cutter/ConfettiRight"]}]),
         node("Environment", components=[{"type": "EnvironmentManager", "cameraColor": "#8FD3FF"}]),
-        camera, game_camera, cameras, sun, ground, backdrop, sparkle, interface])
+        camera, game_camera, cameras, sun, ground, backdrop, sparkle] + confetti + [interface])
     cutter["comment"] = "The knife, its catalogue, effects, camera and ground. Generated by tools/content/gen_cutter.py."
     write_json("Cutting/Cutter.json", cutter)
     print(f"{len(KNIVES)} knives and the bonus knife")

@@ -6,13 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Instance.h"
 #include "engine/core/Registry.h"
-// The particle module lands beside this code; until then shots and bursts are skipped.
-#if __has_include("engine/fx/ParticleSystem.h")
-#define TWANG_HAS_FX 1
 #include "engine/fx/ParticleSystem.h"
-#else
-#define TWANG_HAS_FX 0
-#endif
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Pool.h"
@@ -51,9 +45,7 @@ void SpawnShown(const eng::TemplateRef& t, eng::Vec3 pos, const eng::Quat* rot) 
 }  // namespace
 
 void EffectsController::Describe(eng::Describer& d) {
-#if TWANG_HAS_FX
     d.field("levelEndParticles", levelEndParticles);
-#endif
     d.field("goldBandsMaterial", goldBandsMaterial);
     d.field("fKnifeFloor", fKnifeFloor);
     d.field("goldParticle", goldParticle);
@@ -90,18 +82,14 @@ void EffectsController::StartGunParticle(int knifeID) {
     const KnifeSlot* k = KnifeFor(knifeID);
     if (!k) return;
     if (k->animation) k->animation->SetEnabled(true);
-#if TWANG_HAS_FX
     if (k->hitParticle) k->hitParticle->Play();
-#endif
 }
 
 void EffectsController::StopGunParticle(int knifeID) {
     const KnifeSlot* k = KnifeFor(knifeID);
     if (!k) return;
     if (k->animation) k->animation->SetEnabled(false);
-#if TWANG_HAS_FX
     if (k->hitParticle) k->hitParticle->Stop();
-#endif
 }
 
 void EffectsController::ParticleKnife(eng::Vec3 pos, eng::Quat rot, int knifeID) {
@@ -136,10 +124,8 @@ void EffectsController::ActivateFKnifeEffects() {
 }
 
 void EffectsController::OnGameEnd() {
-#if TWANG_HAS_FX
     for (eng::ParticleSystem* p : levelEndParticles)
         if (p) p->Play();
-#endif
 }
 
 }  // namespace twang

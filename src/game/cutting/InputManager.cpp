@@ -8,13 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
-// The particle module lands beside this code; until then shots and bursts are skipped.
-#if __has_include("engine/fx/ParticleSystem.h")
-#define TWANG_HAS_FX 1
 #include "engine/fx/ParticleSystem.h"
-#else
-#define TWANG_HAS_FX 0
-#endif
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -355,13 +349,11 @@ void InputManager::BurstBalloon(eng::SceneObject* colourSource, eng::Vec3 point)
     if (!burst) return;
     burst->SetActive(true);
     if (bm->currentGameType != GameType::BalloonCut || !colourSource) return;
-#if TWANG_HAS_FX
     auto* balloonRenderer = colourSource->GetComponent<eng::MeshRenderer>();
     eng::SceneObject* fifth = ChildObject(burst, 4);
     auto* particles = fifth ? fifth->GetComponent<eng::ParticleSystem>() : nullptr;
     // Particles carry a colour rather than a material: the burst takes the balloon's.
     if (balloonRenderer && particles) particles->startColor = balloonRenderer->material()->color;
-#endif
 }
 
 // ---- Knife-less levels -------------------------------------------------------------------------

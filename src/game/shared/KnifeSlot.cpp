@@ -1,13 +1,7 @@
 #include "game/shared/KnifeSlot.h"
 
 #include "engine/anim/Animator.h"
-// The particle module lands beside this code; until then shots and bursts are skipped.
-#if __has_include("engine/fx/ParticleSystem.h")
-#define TWANG_HAS_FX 1
 #include "engine/fx/ParticleSystem.h"
-#else
-#define TWANG_HAS_FX 0
-#endif
 
 namespace twang {
 
@@ -23,9 +17,7 @@ void KnifeSlot::Describe(eng::Describer& d) {
     d.field("knifeHitSize", knifeHitSize);
     d.field("knifeCutIntensity", knifeCutIntensity);
     d.field("animation", animation);
-#if TWANG_HAS_FX
     d.field("hitParticle", hitParticle);
-#endif
     d.field("hitSound", hitSound);
     d.field("currencyType", currencyType);
     d.field("knifeDescription", knifeDescription);

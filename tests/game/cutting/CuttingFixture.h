@@ -12,6 +12,7 @@
 #include "engine/anim/AnimSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
+#include "engine/fx/FxSystem.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/Camera.h"
@@ -65,6 +66,7 @@ protected:
         Preset("CurrentKnife", knife);
         Start();
         eng::InstallPhysics(*engine);
+        eng::InstallParticles(*engine);
         eng::InstallAnim(*engine);
         eng::InstallRender(*engine);
         eng::InstallAudio(*engine, eng::AudioOutput::Silent);

@@ -6,6 +6,8 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/services/PublisherServices.h"
+#include "game/shared/KnifeSlot.h"
+#include "engine/fx/ParticleSystem.h"
 
 namespace cutting_test {
 
@@ -40,6 +42,9 @@ TEST_P(CutTable, StrokeAgainstBand) {
     UseLevel(TestLevel({{c.tag}}));
     Play(c.knife);
     ASSERT_EQ(Bands().bandCount, 1);
+    // The sweep alone: a gun's shots (which do cut) are held back here.
+    if (const twang::KnifeSlot* k = Knife().CurrentKnife(); k && k->hitParticle && c.knife == kGun)
+        k->hitParticle->SetEnabled(false);
     StrokeOver(c.stroke);
     EXPECT_EQ(Cut(0), c.cuts);
     EXPECT_EQ(Bands().totalBands, c.cuts ? 1 : 0);
@@ -60,6 +65,23 @@ INSTANTIATE_TEST_SUITE_P(
                       CutCase{"GunSweepSparesDiagonal", kGun, "Diagonal", StrokeDir::Sideways, false},
                       CutCase{"GunSweepSparesBalloon", kGun, "Balloon", StrokeDir::Sideways, false}),
     [](const ::testing::TestParamInfo<CutCase>& i) { return std::string(i.param.name); });
+
+TEST_F(CuttingTest, GunShotsCutWhatTheFingerHoldsThemOn) {
+    UseLevel(TestLevel({{"Horizontal", 8, 0}, {"Vertical", 8, -2.5f}, {"Diagonal", 5, 2.5f}, {"Balloon", 8, 2.5f}}));
+    Play(kGun);
+    ASSERT_EQ(Knife().knifeType, twang::KnifeType::Gun);
+    // Aim at each band in turn from beside it and hold still: no sweep crosses it, the shots do.
+    Down(Screen(Rig()));
+    const eng::Vec2 spots[] = {{8, 0}, {8, -2.5f}, {5, 2.5f}, {8, 2.5f}};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        RigTo(spots[i].x + 0.7f, spots[i].y + 0.7f, 10);
+        RigTo(spots[i].x, spots[i].y, 4);
+        EXPECT_TRUE(RunUntil([&] { return Cut(i); }, 60));
+    }
+    Up(finger);
+    EXPECT_EQ(Game().currentGamePlayState, twang::GameManager::GamePlayState::Win);
+}
 
 TEST_F(CuttingTest, LightKnifeLocksTheAxisOnlyPastTheThreshold) {
     UseLevel(TestLevel({{"Horizontal"}}));
