@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/fx/ParticleSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -113,6 +114,44 @@ void BM_Step100FallingBodies(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Step100FallingBodies)->Unit(benchmark::kMicrosecond);
+
+// 1000 live particles of one looping system, stepped once (a frame's particle update). Arg 0: no
+// collision; 1: collision on, nothing near; 2: collision on, a floor and 50 bands in the spray.
+void BM_ParticleUpdate1000(benchmark::State& state) {
+    Rig rig;
+    int mode = static_cast<int>(state.range(0));
+    if (mode == 2) {
+        rig.Box({0, -0.5f, 0}, {20, 1, 20});
+        for (int i = 0; i < 50; ++i) rig.Box({-2.5f + 0.1f * static_cast<float>(i), 1, 0}, {0.01f, 1, 1});
+    }
+    auto* o = rig.world().Create("Sparks");
+    o->transform.SetPosition({0, 2, 0});
+    o->transform.SetEulerAngles({-90, 0, 0});  // spray upwards
+    auto* ps = o->AddComponent<ParticleSystem>();
+    ps->maxParticles = 1000;
+    ps->rateOverTime = 400;
+    ps->startLifetime = RandomRange(2.4f, 2.6f);
+    ps->startSpeed = RandomRange(2, 5);
+    ps->startSize = 0.05f;
+    ps->gravityModifier = 1;
+    ps->shape.angle = 35;
+    ps->shape.radius = 0.1f;
+    ps->colorOverLifetime.enabled = true;
+    ps->sizeOverLifetime.enabled = true;
+    ps->collision.enabled = mode > 0;
+    ps->collision.bounce = 0.4f;
+    ps->Stop(ParticleStopBehavior::StopEmittingAndClear);
+    ps->Play();
+    ps->Emit(1000);
+    for (int i = 0; i < 90; ++i) ps->Simulate(1.0f / 90);  // settle into a steady spray
+    for (auto _ : state) {
+        ps->Simulate(1.0f / 90);
+        benchmark::DoNotOptimize(ps->particles().data());
+    }
+    state.counters["particles"] = ps->particleCount();
+    state.counters["events"] = ps->collisionEventCount();
+}
+BENCHMARK(BM_ParticleUpdate1000)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

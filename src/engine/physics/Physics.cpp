@@ -208,6 +208,12 @@ bool CastBatch::Begin(Vec3 lo, Vec3 hi, int layerMask, QueryTriggerInteraction t
     PhysicsScene* scene = Ready();
     if (!scene) return false;
     scene->Candidates(ToBt(lo), ToBt(hi), layerMask, HitTriggers(triggers), candidates_);
+    bounds_.clear();
+    for (detail::ColliderState* s : candidates_) {
+        btVector3 a, b;
+        s->shape->getAabb(s->world, a, b);
+        bounds_.push_back({detail::FromBt(a), detail::FromBt(b)});
+    }
     return !candidates_.empty();
 }
 
@@ -226,9 +232,15 @@ bool CastBatch::Cast(Vec3 from, Vec3 to, float radius, RaycastHit& hit) const {
     } else if (len <= 1e-7f) {
         return false;
     }
+    c.rough = true;
+    Vec3 lo{std::min(from.x, to.x) - radius, std::min(from.y, to.y) - radius, std::min(from.z, to.z) - radius};
+    Vec3 hi{std::max(from.x, to.x) + radius, std::max(from.y, to.y) + radius, std::max(from.z, to.z) + radius};
     QueryHit best, h;
     bool found = false;
-    for (detail::ColliderState* s : candidates_) {
+    for (size_t i = 0; i < candidates_.size(); ++i) {
+        const Box& b = bounds_[i];
+        if (lo.x > b.max.x || hi.x < b.min.x || lo.y > b.max.y || hi.y < b.min.y || lo.z > b.max.z || hi.z < b.min.z) continue;
+        detail::ColliderState* s = candidates_[i];
         if (!scene->CastAgainst(*s, c, h)) continue;
         if (!found || h.distance < best.distance || (h.distance == best.distance && h.order < best.order)) {
             best = h;

@@ -130,7 +130,8 @@ struct Physics {
 
 // Many short casts in one region (a particle system's step): the colliders near the region are
 // found once, then each cast tests only those. Valid until colliders change (use it within one
-// step of code that does not add, move or remove colliders).
+// step of code that does not add, move or remove colliders). Spheres meet boxes as the cube
+// around them (up to 0.73 r early at edges and corners), which is plenty for particles.
 class CastBatch {
 public:
     // Gathers the colliders whose bounds touch the box; false when there are none.
@@ -141,7 +142,11 @@ public:
     size_t size() const { return candidates_.size(); }
 
 private:
+    struct Box {
+        Vec3 min, max;
+    };
     std::vector<detail::ColliderState*> candidates_;
+    std::vector<Box> bounds_;  // each candidate's world bounds, for a quick miss
 };
 
 }  // namespace eng

@@ -149,6 +149,9 @@ struct Cast {
     float radius = 0;
     btVector3 halfExtents{0, 0, 0};
     btMatrix3x3 basis = btMatrix3x3::getIdentity();  // the box's orientation
+    // A sphere may be taken as the cube around it against boxes (up to 0.73 r too early at
+    // edges and corners): good enough for particles, and much cheaper.
+    bool rough = false;
     void SetRotation(const btQuaternion& q) { basis.setRotation(q); }
 };
 

@@ -484,6 +484,22 @@ bool PhysicsScene::CastAgainst(ColliderState& s, const Cast& cast, QueryHit& hit
             hit.normal = start ? -d : n;
             return true;
         }
+        if (cast.shape == Cast::Shape::Sphere && cast.rough && s.shapeKind == ShapeKind::Box) {
+            btVector3 lo = s.world.invXform(o);
+            btVector3 ld = s.world.getBasis().transpose() * d;
+            btVector3 grown = s.halfExtents + btVector3(cast.radius, cast.radius, cast.radius);
+            if (std::fabs(lo.x()) <= grown.x() && std::fabs(lo.y()) <= grown.y() && std::fabs(lo.z()) <= grown.z()) {
+                hit.distance = 0;
+                hit.point = ClampIntoBox(o, s.world, s.halfExtents);
+                hit.normal = -d;
+                return true;
+            }
+            if (!RaySlab(lo, ld, grown, L, t, n)) return false;
+            hit.distance = t;
+            hit.normal = s.world.getBasis() * n;
+            hit.point = ClampIntoBox(o + d * t, s.world, s.halfExtents);
+            return true;
+        }
         btVector3 p;
         if (OverlapsAtRest(s, cast, &p)) {
             hit.distance = 0;
