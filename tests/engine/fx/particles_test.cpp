@@ -9,6 +9,7 @@
 #include "engine/fx/ParticleSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 #include "support/TempDir.h"
 
@@ -223,6 +224,37 @@ TEST_F(Particles, GravitySpaceAndLifetimeModules) {
     Frames(1);
     EXPECT_NEAR(local->particles()[0].position.x, 5, 1e-3f);
     EXPECT_NEAR(worldPs->particles()[0].position.x, 0, 1e-3f);
+}
+
+TEST_F(Particles, ContentDescribesEveryModule) {
+    assets.Write("scenes/Fx.json", R"({"objects": [{"name": "Coins", "components": [{"type": "ParticleSystem",
+        "duration": 1, "loop": false, "startLifetime": [0.5, 1], "startSpeed": 4, "startSize": 0.2,
+        "startColor": "#FFCC00", "gravityModifier": 1, "simulationSpace": "World", "maxParticles": 12,
+        "rateOverTime": 0, "bursts": [{"time": 0, "count": 30}],
+        "shape": {"type": "Sphere", "radius": 0.1},
+        "colorOverLifetime": {"enabled": true, "end": [1, 1, 1, 0]},
+        "collision": {"enabled": true, "bounce": 0.3, "lifetimeLoss": 0.5, "collidesWith": 1}}]}]})");
+    ASSERT_TRUE(engine->scenes().LoadScene("Fx"));
+    auto* ps = world().Find("Coins")->GetComponent<ParticleSystem>();
+    ASSERT_NE(ps, nullptr);
+    EXPECT_EQ(ps->particleCount(), 12) << "played on creation: the burst, up to the limit";
+    EXPECT_EQ(ps->shape.type, ParticleShapeType::Sphere);
+    EXPECT_EQ(ps->simulationSpace, ParticleSimulationSpace::World);
+    EXPECT_FLOAT_EQ(ps->startLifetime.min, 0.5f);
+    EXPECT_FLOAT_EQ(ps->startLifetime.max, 1);
+    EXPECT_FLOAT_EQ(ps->collision.bounce, 0.3f);
+    EXPECT_EQ(ps->collision.collidesWith, 1);
+    EXPECT_TRUE(ps->colorOverLifetime.enabled);
+    for (const Particle& p : ps->particles()) {
+        EXPECT_LE((p.position - Vec3{}).Length(), 0.1f + 1e-4f);
+        EXPECT_NEAR(p.velocity.Length(), 4, 1e-3f);
+    }
+
+    assets.Write("scenes/BadFx.json", R"({"objects": [{"name": "Bad", "components": [{"type": "ParticleSystem",
+        "startSpeed": [1, 2, 3]}]}]})");
+    auto op = engine->scenes().LoadSceneAsync("BadFx");
+    Frames(5);
+    EXPECT_NE(op->error.find("$.objects[0].components[0].startSpeed"), std::string::npos) << op->error;
 }
 
 }  // namespace
