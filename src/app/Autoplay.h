@@ -51,7 +51,12 @@ public:
     bool PlayCurrentLevel(AutoplayResult& out);
 
     const std::vector<AutoplayResult>& results() const { return results_; }
-    int64_t cutsDragged() const { return drags_; }
+    int64_t dragSteps() const { return drags_; }
+
+    // Decides this frame's pointer event (at most one) and queues it; the caller runs the frame.
+    void Drive();
+    // True while the scene in play has settled and its knife and camera are there.
+    bool InPlay() const;
 
 private:
     struct Plan {
@@ -62,10 +67,8 @@ private:
         int frames = 0;
     };
 
-    bool InPlay() const;
     bool LevelEnded() const;
     void Step();                       // one frame of play: at most one pointer event, then a frame
-    void Drive();                      // decides this frame's pointer event
     bool ChooseTarget();
     bool FrontPoint(eng::SceneObject* band, eng::Vec3& point, eng::Vec3& tangent);
     eng::Vec3 RigWorld() const;
