@@ -224,7 +224,11 @@ void PhysicsScene::Place(ColliderState& s, BodyState* owner) {
         if ((s.shapeKind == ShapeKind::Triangles) != wantTriangles && s.shapeKind != ShapeKind::None) BuildShape(s);
     }
     RefreshInfo(s);
-    if (!s.shape) return;  // a mesh collider still waiting for its mesh
+    if (!s.shape) {
+        // A mesh collider whose mesh is not there yet (its mesh filter may wake after it).
+        if (std::find(waitingMeshes_.begin(), waitingMeshes_.end(), &s) == waitingMeshes_.end()) waitingMeshes_.push_back(&s);
+        return;
+    }
     if (s.trigger || !owner) {
         AddOwnObject(s);
         if (owner) owner->triggers.push_back(&s);
@@ -269,6 +273,7 @@ void PhysicsScene::RemoveCollider(Collider* c) {
     if (!s.registered) return;
     Unplace(s);
     DropPairs(&s);
+    std::erase(waitingMeshes_, &s);
     colliders_[s.slot] = colliders_.back();
     colliders_[s.slot]->slot = s.slot;
     colliders_.pop_back();
@@ -595,6 +600,19 @@ void PhysicsScene::SyncCollider(ColliderState& s) {
 
 void PhysicsScene::Sync() {
     if (layerRevision_ != LayerMatrixRevision()) RefreshAllProxies();
+    for (size_t i = 0; i < waitingMeshes_.size();) {
+        ColliderState* s = waitingMeshes_[i];
+        if (!s->registered || BuildShape(*s)) {
+            waitingMeshes_.erase(waitingMeshes_.begin() + static_cast<std::ptrdiff_t>(i));
+            if (s->registered) {
+                Unplace(*s);
+                UpdatePose(*s);
+                Place(*s, FindOwner(s->collider));
+            }
+        } else {
+            ++i;
+        }
+    }
     for (size_t i = 0; i < bodies_.size(); ++i) {
         BodyState& b = *bodies_[i];
         if (b.dirty) continue;
@@ -633,6 +651,11 @@ void PhysicsScene::Sync() {
 
 void PhysicsScene::Step(float dt) {
     Sync();
+    for (ColliderState* s : waitingMeshes_)
+        if (!s->warnedNoMesh) {
+            s->warnedNoMesh = true;
+            log::Warn("mesh collider on '{}' has no mesh; it collides with nothing", s->collider->gameObject->Path());
+        }
     if (!(Physics::gravity == gravity_)) {
         gravity_ = Physics::gravity;
         world_->setGravity(ToBt(gravity_));

@@ -248,6 +248,7 @@ private:
     std::vector<BodyState*> bodies_;
     std::unordered_map<const SceneObject*, BodyState*> bodyByObject_;
     std::vector<BodyState*> dirtyBodies_;
+    std::vector<ColliderState*> waitingMeshes_;   // mesh colliders whose mesh was not there yet
     uint32_t layerRevision_ = 0;
     Vec3 gravity_;
 

@@ -81,13 +81,7 @@ bool PhysicsScene::BuildShape(ColliderState& s) {
         case Collider::Kind::Mesh: {
             auto& m = static_cast<MeshCollider&>(c);
             auto mesh = m.resolvedMesh();
-            if (!mesh || mesh->vertices.empty()) {
-                if (!s.warnedNoMesh) {
-                    log::Warn("mesh collider on '{}' has no mesh; it collides with nothing", c.gameObject->Path());
-                    s.warnedNoMesh = true;
-                }
-                return false;
-            }
+            if (!mesh || mesh->vertices.empty()) return false;  // the scene retries, then warns
             s.meshSource = mesh;
             // A body cannot be hollow: on one, even a triangle mesh collides as its hull.
             bool onBody = FindOwner(&c) != nullptr;
