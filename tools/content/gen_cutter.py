@@ -20,7 +20,7 @@ from cutting_common import (BAND_MATERIALS, CUT_MASK, mat, mesh, node, renderer,
 RIG_POSITION = (6.5, 5.2, 0)
 # The knife model's tip sits on the surface the blade ray finds; before that, a little in front.
 MODEL_POSITION = (-3.2, 0, 0)
-CAMERA_POSITION = (22, 6.3, 0)
+CAMERA_POSITION = (22, 5.5, 0)
 
 
 # ---- Metals, woods and paints ----------------------------------------------------------------------
@@ -83,7 +83,7 @@ def handle(y, length, radius, material, pommel=None, guard=None, guard_width=0.9
     parts = []
     if guard:
         parts.append(p("Guard", "Box", guard, (0, y + 0.06, 0), size=(0.2, 0.14, guard_width)))
-    parts.append(p("Grip", "Capsule", material, (0, y + length / 2 + 0.1, 0), radius=radius, height=length))
+    parts.append(p("Grip", "Capsule", material, (0, y + length / 2 + 0.02, 0), radius=radius, height=length))
     if pommel:
         parts.append(p("Pommel", "Sphere", pommel, (0, y + length + 0.12, 0), radius=radius * 1.35))
     return parts
