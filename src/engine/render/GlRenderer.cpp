@@ -372,7 +372,10 @@ void GlRenderer::Render(RenderStats& stats) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 
     cameras_.assign(Camera::allCameras().begin(), Camera::allCameras().end());
-    std::stable_sort(cameras_.begin(), cameras_.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    // Insertion sort: a handful of cameras, kept in list order on equal depth, and unlike
+    // stable_sort it needs no scratch memory.
+    for (size_t i = 1; i < cameras_.size(); ++i)
+        for (size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j) std::swap(cameras_[j], cameras_[j - 1]);
     if (cameras_.empty()) {
         // Nothing looks at the scene: a calm empty screen rather than whatever was there.
         glClearColor(0.80f, 0.86f, 0.93f, 1);

@@ -128,6 +128,30 @@ TEST_F(DrawTest, EqualMeshesWithOneMaterialDrawAsOneBatch) {
     EXPECT_EQ(render->stats().batches, 2);
 }
 
+TEST_F(DrawTest, ParticlesShowAsSoftRoundSprites) {
+    ASSERT_TRUE(Load("Puff", std::string(R"({"objects": [)") + kStage + R"(,
+        {"name": "Puff", "components": [{"type": "ParticleSystem", "startSpeed": 0, "startLifetime": 10,
+            "startSize": 1.5, "startColor": "#FF2080", "rateOverTime": 0, "maxParticles": 10,
+            "shape": {"type": "Point"}, "bursts": [{"time": 0, "count": 1}]}]}]})"));
+    Frames(3);
+    const Screenshot& s = Shot();
+    EXPECT_EQ(render->stats().particles, 1);
+    Camera* cam = Camera::main();
+    Vec3 c = cam->WorldToScreenPoint({0, 0, 0});
+    int cx = static_cast<int>(c.x), cy = s.height - 1 - static_cast<int>(c.y);
+    // Solid in the middle, fading towards the rim, nothing outside it.
+    Rgb mid = At(s, cx, cy);
+    EXPECT_NEAR(mid.r, 0xFF, 2);
+    EXPECT_NEAR(mid.g, 0x20, 2);
+    EXPECT_NEAR(mid.b, 0x80, 2);
+    float radiusPx = (cam->WorldToScreenPoint({0.75f, 0, 0}).x - c.x);
+    Rgb rim = At(s, cx + static_cast<int>(radiusPx * 0.85f), cy);
+    Rgb outside = At(s, cx + static_cast<int>(radiusPx * 1.2f), cy);
+    EXPECT_GT(rim.g, mid.g + 20);  // blended with the sky behind
+    EXPECT_NEAR(outside.r, 0xA9, 1);
+    EXPECT_NEAR(outside.b, 0xF7, 1);
+}
+
 TEST_F(DrawTest, DrawingLeavesThePlainStateForTheInterface) {
     ASSERT_TRUE(Load("Ball", std::string(R"({"objects": [)") + kStage + R"(,
         {"name": "Ball", "components": [{"type": "MeshFilter", "primitive": "Sphere"}, {"type": "MeshRenderer"}]}]})"));
