@@ -139,6 +139,33 @@ TEST_F(CuttingTest, HitCountLimitsWhatOneStepExamines) {
     }
 }
 
+TEST_F(CuttingTest, BallLevelsLetOnlyStrongKnivesLookDeeper) {
+    struct Case {
+        int knife;  // of the real catalogue
+        bool ballObject;
+        int hitCount;
+    };
+    for (Case c : {Case{0, false, 3}, Case{0, true, 3}, Case{2, false, 4}, Case{2, true, 5}}) {
+        SCOPED_TRACE(std::to_string(c.knife) + (c.ballObject ? " on a ball level" : ""));
+        eng::Json level = TestLevel({{"Horizontal"}});
+        level["components"][0]["ballObject"] = c.ballObject;
+        UseLevel(level);
+        Play(c.knife);
+        EXPECT_EQ(Knife().hitCount, c.hitCount);
+        TearDown();
+    }
+}
+
+TEST_F(CuttingTest, AnEndedLevelTakesNoStrokes) {
+    UseLevel(TestLevel({{"Horizontal", 9}, {"Horizontal", 8}}));
+    Play(kHeavy);
+    Game().CURRENTGAMEPLAYSTATE(twang::GameManager::GamePlayState::Lose);
+    eng::Vec3 before = Rig();
+    Stroke({{9.5f, 0.0f}, {6.0f, 0.0f}});
+    EXPECT_EQ(Rig(), before);
+    EXPECT_EQ(Bands().totalBands, 0);
+}
+
 TEST_F(CuttingTest, FiveBandLevelIsWonOnTheFifthCutWithTheWinReport) {
     std::vector<TestBand> five;
     for (int i = 0; i < 5; ++i) five.push_back({"Horizontal", 9.5f - i * 1.0f, 0});
