@@ -118,12 +118,14 @@ struct Frustum {
         planes[3] = add(r3, r1, -1);
         planes[4] = add(r3, r2, 1);
         planes[5] = add(r3, r2, -1);
+        for (Vec4& p : planes) {
+            float len = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
+            if (len > 0) p = {p.x / len, p.y / len, p.z / len, p.w / len};
+        }
     }
     bool Sees(Vec3 c, float radius) const {
-        for (const Vec4& p : planes) {
-            float len = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
-            if (p.x * c.x + p.y * c.y + p.z * c.z + p.w < -radius * len) return false;
-        }
+        for (const Vec4& p : planes)
+            if (p.x * c.x + p.y * c.y + p.z * c.z + p.w < -radius) return false;
         return true;
     }
 };
