@@ -633,7 +633,15 @@ void PhysicsScene::Sync() {
             for (ColliderState* s : b.solids) s->world = pose * s->local;
         }
     }
-    for (size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i]);
+    for (size_t i = 0, n = colliders_.size(); i < n; ++i) {
+        ColliderState& st = *colliders_[i];
+        const Collider& c = *st.collider;
+        // The common case, inline: nothing about this collider changed.
+        if (c.transform->version() == st.version && c.gameObject->layer == st.layer && c.isTrigger == st.trigger &&
+            c.center == st.center && MakeKey(c) == st.key)
+            continue;
+        SyncCollider(st);
+    }
     if (!dirtyBodies_.empty()) {
         for (size_t i = 0; i < dirtyBodies_.size(); ++i)
             if (dirtyBodies_[i]->registered && dirtyBodies_[i]->dirty) RebuildBody(*dirtyBodies_[i]);

@@ -259,8 +259,15 @@ private:
     bool delivering_ = false;
     Collision scratchA_, scratchB_;
 
+    struct SortKey {
+        float distance;
+        uint32_t index;
+        uint64_t order;
+    };
     std::vector<const btCollisionObject*> candidates_;
     std::vector<ColliderState*> candidateColliders_;
+    std::vector<SortKey> sortKeys_;
+    std::vector<QueryHit> sorted_;
     std::vector<btCollisionObject*> wake_;
 };
 

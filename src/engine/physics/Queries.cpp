@@ -214,8 +214,15 @@ bool SweepObb(const btTransform& aw, const btVector3& a, const btVector3& dir, f
     float tExit = std::min(std::min(exit4[0], exit4[1]), std::min(exit4[2], exit4[3]));
     if (tEnter > tExit || tExit < 0 || tEnter > maxT) return false;
     int enter = -1;
-    for (int k = 0; k < kAxes && enter < 0; ++k)
-        if (T0[k] == tEnter && std::fabs(V[k]) >= 1e-9f) enter = k;
+    if (tEnter > 0) {
+        // The axis that entered last gives the normal (axes that never move cannot be it: their
+        // entry is -big whenever the boxes can meet at all).
+        for (int k = 0; k < kAxes; ++k)
+            if (T0[k] == tEnter) {
+                enter = k;
+                break;
+            }
+    }
     bool enterNegative = enter >= 0 && V[enter] > 0;
     startOverlap = tEnter <= 0;
     tHit = startOverlap ? 0.0f : tEnter;
@@ -625,7 +632,16 @@ void PhysicsScene::CastAll(const Cast& cast, int layerMask, bool hitTriggers, st
         else
             for (ColliderState* s : info->body->solids) test(s);
     }
-    std::sort(out.begin(), out.end(), HitLess);
+    // Sort small keys, then move the hits once.
+    sortKeys_.clear();
+    for (uint32_t i = 0; i < out.size(); ++i) sortKeys_.push_back({out[i].distance, i, out[i].order});
+    std::sort(sortKeys_.begin(), sortKeys_.end(), [](const SortKey& a, const SortKey& b) {
+        if (a.distance != b.distance) return a.distance < b.distance;
+        return a.order < b.order;
+    });
+    sorted_.clear();
+    for (const SortKey& k : sortKeys_) sorted_.push_back(out[k.index]);
+    out.swap(sorted_);
 }
 
 bool PhysicsScene::CastClosest(const Cast& cast, int layerMask, bool hitTriggers, QueryHit& best) {
