@@ -453,7 +453,11 @@ void ParticleSystem::StepAll(float dt) {
     // A copy: systems may appear or go while callbacks run.
     static std::vector<ParticleSystem*> systems;
     systems.assign(LiveList().begin(), LiveList().end());
-    if (Physics::autoSyncTransforms) Physics::SyncTransforms();
+    // Colliders are brought up to date once for every system's collision look-ups; no game code
+    // runs until the callbacks.
+    bool autoSync = Physics::autoSyncTransforms;
+    if (autoSync) Physics::SyncTransforms();
+    Physics::autoSyncTransforms = false;
     uint64_t epoch = gLiveEpoch;
     auto stillLive = [&](ParticleSystem* ps) {
         if (epoch == gLiveEpoch) return true;
@@ -467,6 +471,7 @@ void ParticleSystem::StepAll(float dt) {
         float step = dt * std::max(ps->simulationSpeed, 0.0f);
         ps->Simulate(step);
     }
+    Physics::autoSyncTransforms = autoSync;
     for (ParticleSystem* ps : systems)
         if (stillLive(ps)) ps->RaiseCollisionCallbacks();
 }
