@@ -133,4 +133,23 @@ TEST_F(Bodies, KinematicBodiesMoveWherePutAndPushOthers) {
     EXPECT_GT(ball->transform->position().x, 1.5f) << "the ball was pushed ahead";
 }
 
+// A ball asleep on a pin falls once the pin is cut (hidden), and a pin moved under a sleeping
+// ball carries on holding it where it now is.
+TEST_F(Bodies, SleepingBodiesWakeWhenWhatHoldsThemChanges) {
+    auto* pin = Box("Pin", {0, 0, 0}, {2, 0.05f, 1});
+    auto* ball = Ball("Ball", {0, 0.5f, 0}, 0.2f);
+    Frames(400);
+    ASSERT_TRUE(ball->attachedRigidbody()->IsSleeping());
+    float rest = ball->transform->position().y;
+    EXPECT_NEAR(rest, 0.225f, 0.01f);
+
+    pin->transform->SetPosition({0, -0.3f, 0});
+    Frames(60);
+    EXPECT_NEAR(ball->transform->position().y, rest - 0.3f, 0.01f) << "it followed the moved pin down";
+
+    pin->gameObject->SetActive(false);
+    Frames(30);
+    EXPECT_LT(ball->transform->position().y, rest - 0.6f) << "with the pin gone it falls";
+}
+
 }  // namespace
