@@ -17,6 +17,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/GlProgram.h"
 #include "engine/render/Shaders.h"
 #include "engine/render/Texture.h"
 
@@ -33,49 +34,6 @@ constexpr uint32_t kCast = 1, kReceive = 2, kMirrored = 4;
 constexpr float kShadowDistance = 40.0f;
 // Half width of the soft edge of shadows, in world units.
 constexpr float kShadowPenumbra = 0.035f;
-
-GLuint Compile(GLenum type, const std::string& src, const char* what) {
-    GLuint s = glCreateShader(type);
-    const char* p = src.c_str();
-    glShaderSource(s, 1, &p, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char logText[2048] = {};
-        glGetShaderInfoLog(s, sizeof logText, nullptr, logText);
-        log::Error("render: {} shader does not compile: {}", what, logText);
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
-GLuint Link(const char* vs, const char* fs, bool es, const char* what) {
-    GLuint v = Compile(GL_VERTEX_SHADER, shaders::ShaderSource(vs, es), what);
-    GLuint f = Compile(GL_FRAGMENT_SHADER, shaders::ShaderSource(fs, es), what);
-    if (!v || !f) {
-        if (v) glDeleteShader(v);
-        if (f) glDeleteShader(f);
-        return 0;
-    }
-    GLuint p = glCreateProgram();
-    glAttachShader(p, v);
-    glAttachShader(p, f);
-    glLinkProgram(p);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char logText[2048] = {};
-        glGetProgramInfoLog(p, sizeof logText, nullptr, logText);
-        log::Error("render: {} program does not link: {}", what, logText);
-        glDeleteProgram(p);
-        return 0;
-    }
-    return p;
-}
 
 void SetColor3(GLint loc, Color c, float scale = 1.0f) {
     Color l = SrgbToLinear(c);
@@ -137,9 +95,9 @@ Vec3 DefaultSunDirection() { return (Quat::Euler(52, 35, 0) * Vec3::Forward()).N
 
 GlRenderer::GlRenderer() {
     es_ = !epoxy_is_desktop_gl();
-    lit_.id = Link(shaders::kLitVertex, shaders::kLitFragment, es_, "lit");
-    depth_.id = Link(shaders::kDepthVertex, shaders::kDepthFragment, es_, "depth");
-    sprite_.id = Link(shaders::kSpriteVertex, shaders::kSpriteFragment, es_, "sprite");
+    lit_.id = LinkProgram(shaders::kLitVertex, shaders::kLitFragment, es_, "render: lit");
+    depth_.id = LinkProgram(shaders::kDepthVertex, shaders::kDepthFragment, es_, "render: depth");
+    sprite_.id = LinkProgram(shaders::kSpriteVertex, shaders::kSpriteFragment, es_, "render: sprite");
     if (!lit_.id || !depth_.id || !sprite_.id) return;
     generation_ = gpu::BeginGeneration();
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/ui/Font.h"
+#include "engine/render/GlProgram.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UiMesh.h"
 
@@ -85,25 +86,6 @@ void main() {
 }
 )";
 
-uint32_t Compile(GLenum type, const char* body) {
-    bool es = epoxy_is_desktop_gl() == 0;
-    const char* header = es ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
-    const char* parts[2] = {header, body};
-    GLuint s = glCreateShader(type);
-    glShaderSource(s, 2, parts, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char logText[2048];
-        glGetShaderInfoLog(s, sizeof logText, nullptr, logText);
-        log::Error("interface shader: {}", logText);
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
 bool HaveContext() { return SDL_GL_GetCurrentContext() != nullptr; }
 
 UiRenderer* gRenderer = nullptr;
@@ -152,23 +134,8 @@ UiRenderer::~UiRenderer() {
 }
 
 bool UiRenderer::Init() {
-    GLuint vs = Compile(GL_VERTEX_SHADER, kVertex), fs = Compile(GL_FRAGMENT_SHADER, kFragment);
-    if (!vs || !fs) return false;
-    GLuint p = glCreateProgram();
-    glAttachShader(p, vs);
-    glAttachShader(p, fs);
-    glLinkProgram(p);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char logText[2048];
-        glGetProgramInfoLog(p, sizeof logText, nullptr, logText);
-        log::Error("interface shader: {}", logText);
-        glDeleteProgram(p);
-        return false;
-    }
+    GLuint p = LinkProgram(kVertex, kFragment, epoxy_is_desktop_gl() == 0, "interface");
+    if (!p) return false;
     program_ = p;
     uScreen_ = glGetUniformLocation(p, "uScreen");
     uSprite_ = glGetUniformLocation(p, "uSprite");
