@@ -267,6 +267,11 @@ private:
     std::vector<const btCollisionObject*> candidates_;
     std::vector<ColliderState*> candidateColliders_;
     std::vector<SortKey> sortKeys_;
+    struct WalkItem {
+        const btDbvtNode* node;
+        float t;
+    };
+    std::vector<WalkItem> walk_;
     std::vector<QueryHit> sorted_;
     std::vector<btCollisionObject*> wake_;
 };

@@ -677,12 +677,52 @@ bool PhysicsScene::CastClosest(const Cast& cast, int layerMask, bool hitTriggers
     cb.triggers = hitTriggers;
     btVector3 ext = Extents(cast);
     if (cast.length > 1e-5f) {
-        for (int i = 0; i < 3; ++i) {
-            cb.m_rayDirectionInverse[i] = cast.dir[i] == 0 ? BT_LARGE_FLOAT : 1.0f / cast.dir[i];
-            cb.m_signs[i] = cb.m_rayDirectionInverse[i] < 0.0f;
+        // Walk the broadphase tree nearest branch first, dropping branches that start beyond the
+        // best hit so far: a ray through a long row tests the first few colliders, not all.
+        btVector3 inv;
+        for (int i = 0; i < 3; ++i) inv[i] = std::fabs(cast.dir[i]) < 1e-12f ? BT_LARGE_FLOAT : 1.0f / cast.dir[i];
+        const btVector3 from = cast.from;
+        auto entry = [&](const btDbvtNode* node, float& t) {
+            btVector3 lo = node->volume.Mins() - ext, hi = node->volume.Maxs() + ext;
+            float tmin = 0, tmax = cb.cast.length;
+            for (int i = 0; i < 3; ++i) {
+                if (inv[i] == BT_LARGE_FLOAT) {
+                    if (from[i] < lo[i] || from[i] > hi[i]) return false;
+                    continue;
+                }
+                float a = (lo[i] - from[i]) * inv[i], b = (hi[i] - from[i]) * inv[i];
+                if (a > b) std::swap(a, b);
+                tmin = std::max(tmin, a);
+                tmax = std::min(tmax, b);
+                if (tmin > tmax) return false;
+            }
+            t = tmin;
+            return true;
+        };
+        walk_.clear();
+        for (const btDbvt& set : broadphase_->m_sets) {
+            float t;
+            if (set.m_root && entry(set.m_root, t)) walk_.push_back({set.m_root, t});
         }
-        cb.m_lambda_max = cast.length;
-        broadphase_->rayTest(cast.from, cast.from + cast.dir * cast.length, cb, -ext, ext);
+        while (!walk_.empty()) {
+            auto [node, t] = walk_.back();
+            walk_.pop_back();
+            if (t > cb.cast.length) continue;  // starts past the best hit
+            if (node->isleaf()) {
+                cb.process(static_cast<const btBroadphaseProxy*>(node->data));
+                continue;
+            }
+            float t0, t1;
+            bool h0 = entry(node->childs[0], t0), h1 = entry(node->childs[1], t1);
+            // The nearer child goes on top, so it is walked first.
+            if (h0 && h1 && t0 < t1) {
+                walk_.push_back({node->childs[1], t1});
+                walk_.push_back({node->childs[0], t0});
+            } else {
+                if (h0) walk_.push_back({node->childs[0], t0});
+                if (h1) walk_.push_back({node->childs[1], t1});
+            }
+        }
     } else {
         candidates_.clear();
         AabbGather g;
