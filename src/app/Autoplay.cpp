@@ -301,14 +301,12 @@ bool LevelBot::PlayCurrentLevel(AutoplayResult& out) {
 
 void LevelBot::MoveOn() {
     GameManager* before = GameManager::Instance;
-    double until = eng::Time::time + 4.0;
     // The end of a level plays out (reward, waits, screens); a player then takes the control
     // that leads on. Without one, the level-end flow's own scene reload is what moving on is.
-    while (eng::Time::time < until || eng::Time::timeScale == 0) {
+    for (int frame = 0; frame < 4 * 90; ++frame) {
         if (GameManager::Instance != before && InPlay()) return;
         if (PressControl({"NextLevel", "Next", "Retry", "SkipML", "NoThanks"})) break;
         engine_.Frame();
-        if (eng::Time::unscaledTime > 1e7) break;
     }
     if (GameManager::Instance == before) MainManager::SwitchScene("Gameplay");
     for (int guard = 0; guard < 3000 && !(GameManager::Instance != before && InPlay()); ++guard) engine_.Frame();

@@ -78,8 +78,7 @@ void InputManager::Describe(eng::Describer& d) {
 
 void InputManager::Awake() {
     eng::ClaimInstance(instance, this);
-    sweepHits_ = new std::vector<eng::RaycastHit>();
-    sweepHits_->reserve(64);
+    sweepHits_.reserve(64);
     if (scissor) {
         startRot = scissor->transform.localEulerAngles();
         defaultKnifePos = scissor->transform.localPosition();
@@ -92,11 +91,7 @@ void InputManager::Awake() {
     // The engine reports a single pointer, so there is no second touch to switch off.
 }
 
-void InputManager::OnDestroy() {
-    eng::ReleaseInstance(instance, this);
-    delete sweepHits_;
-    sweepHits_ = nullptr;
-}
+void InputManager::OnDestroy() { eng::ReleaseInstance(instance, this); }
 
 eng::SceneObject* InputManager::CurrentKnifeModel() const { return ChildObject(scissor, knifeID); }
 
@@ -159,16 +154,14 @@ eng::Sequence InputManager::ResetKnifePos(int id) {
     EnableCutter();
 }
 
-void InputManager::SetCutterShown(bool on) { Show(scissor, on); }
-
 void InputManager::DisableCutter() {
     inputDisable = true;
-    SetCutterShown(false);
+    Show(scissor, false);
 }
 
 void InputManager::EnableCutter() {
     inputDisable = false;
-    SetCutterShown(true);
+    Show(scissor, true);
 }
 
 // ---- The per-frame pass ----------------------------------------------------------------------
@@ -265,7 +258,7 @@ void InputManager::OnDrag() {
     if (!eng::Physics::Raycast(rig.position(), kBladeDirection, hit, kKnifeRayLength, targetMask)) return;
     model->transform.SetPosition(hit.point);
 
-    std::vector<eng::RaycastHit>& hits = *sweepHits_;
+    std::vector<eng::RaycastHit>& hits = sweepHits_;
     eng::Physics::BoxCastAll(rig.position(), {kSweepHalfExtent, kSweepHalfExtent, kSweepHalfExtent}, kBladeDirection,
                              hits, eng::Quat::Identity(), rayDistance, targetMask);
     int examined = std::min(static_cast<int>(hits.size()), hitCount);

@@ -4,8 +4,11 @@
 // cuts the bands it meets; every cut swaps the band for a flying piece and is counted by the
 // level's band bookkeeper. Gun knives cut with their shots instead (ParticleCollision). On the
 // pinata and shooting levels the knife is off and taps go to those games.
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/Content.h"
 #include "game/shared/CutRotation.h"
 #include "game/shared/KnifeTypes.h"
@@ -14,7 +17,6 @@
 namespace eng {
 class Describer;
 class SceneObject;
-struct RaycastHit;
 }  // namespace eng
 
 namespace twang {
@@ -84,9 +86,8 @@ public:
 private:
     void ApplyKnifeRecord(const KnifeSlot& k);
     void Cut(eng::SceneObject* other, eng::Vec3 point, const eng::TemplateRef& piece, bool deactivateFirst);
-    void SetCutterShown(bool on);
     // Scratch for the sweep, kept so a drag step does not allocate.
-    std::vector<eng::RaycastHit>* sweepHits_ = nullptr;
+    std::vector<eng::RaycastHit> sweepHits_;
 };
 
 }  // namespace twang

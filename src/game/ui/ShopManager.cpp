@@ -28,13 +28,9 @@ void ShopManager::Start() { EnableKnife(); }
 
 void ShopManager::OnDestroy() { eng::ReleaseInstance(instance, this); }
 
-int ShopManager::CurrentKnifeIndex() const {
-    int current = LevelManager::CURRENTKNIFE;
-    if (current < 0 || current >= static_cast<int>(Knifes.size())) return 0;
-    return current;
-}
-
 void ShopManager::EnableKnife() {
+    // A stored id from an older, longer catalogue (or a hand-edited store) would leave the
+    // cutter reading past the list: the starting knife takes its place.
     int current = LevelManager::CURRENTKNIFE;
     if (current < 0 || current >= static_cast<int>(Knifes.size())) {
         eng::log::Warn("ShopManager: stored knife {} is not in the catalogue of {}; the starting knife is used", current,

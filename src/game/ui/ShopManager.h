@@ -30,10 +30,6 @@ public:
     // Shows the current knife's model, hides the others, and tells the cutter which knife it is.
     void EnableKnife();
     int RVKnifeCount() const override { return static_cast<int>(RVKnifes.size()); }
-
-    // The current knife's position, held inside the catalogue (a stored id from an older, longer
-    // catalogue falls back to the starting knife).
-    int CurrentKnifeIndex() const;
 };
 
 }  // namespace twang
