@@ -45,7 +45,8 @@ public:
     Rigidbody* attachedRigidbody() const;
     // World-space box around the shape (empty at the origin while out of the world).
     Bounds bounds() const;
-    // Point of the shape nearest `p` (p itself when inside). Needs the collider in the world.
+    // Point of the shape nearest `p` (p itself when inside). Needs the collider in the world;
+    // triangle meshes, which have no inside, answer p.
     Vec3 ClosestPoint(Vec3 p) const;
     // Order in which colliders were created; ties between equal query distances follow it.
     uint64_t creationOrder() const { return order_; }
