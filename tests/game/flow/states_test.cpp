@@ -52,7 +52,7 @@ TEST_F(States, AnOrdinaryWinCountsAtOnceAndShowsTheEndScreenAfterTwoSeconds) {
 
 }
 
-TEST_F(States, ANewPlayerAlternatesOrdinaryLevelsAndMiniGames) {
+TEST_F(States, ANewPlayerPlaysALevelAMiniGameAndThenTheFirstChestLevel) {
     Start();
     ReachPlay();
     auto label = [] { return TextOf(FindRole<HudRole>()->levels[0]); };
@@ -64,13 +64,14 @@ TEST_F(States, ANewPlayerAlternatesOrdinaryLevelsAndMiniGames) {
         Seconds(2.1);
         Reload();
     }
-    // Chest levels come in through the level-end flow, which counts wins towards them.
+    // The level-end flow counts the wins towards the first chest level, due after two; a chest
+    // level is not numbered.
     LevelManager& l = Levels();
     EXPECT_EQ(played, (std::vector<std::pair<std::string, std::string>>{
                           {"Levels/" + l.LevelTemplates[0], loc.Translate("Level") + "1"},
                           {"MiniGames/" + l.MiniGameLevels[0], loc.Translate("Special Level")},
-                          {"Levels/" + l.LevelTemplates[1], loc.Translate("Level") + "3"},
-                          {"MiniGames/" + l.MiniGameLevels[1], loc.Translate("Special Level")}}));
+                          {"Piniata/" + l.PinataLevel[0].Level, loc.Translate("Bonus Level")},
+                          {"Levels/" + l.LevelTemplates[1], loc.Translate("Level") + "3"}}));
     EXPECT_EQ(Stored("VlevelCount"), 4);
 }
 
@@ -211,6 +212,9 @@ TEST_F(States, RescueAndMysteryWinsChangeNoCounter) {
 }
 
 TEST_F(States, ALossWaitsOneSecondThenShowsGameOverAndStoresRetry) {
+    // A first start switches vibration off; this player has switched it on.
+    Preset("isDefault", 1);
+    Preset("Vibrate", 0);
     Start();
     ReachPlay();
     Hud().GamePlayScreen->SetActive(true);

@@ -129,7 +129,8 @@ TEST_F(Services, TestVideosWarmUpAndPayOnlyWhenWatchedToTheEnd) {
     auto* overlay = engine->world().Find("TestAdOverlay")->GetComponent<TestAdOverlay>();
     EXPECT_EQ(TextOf(overlay->title), "test video: knifeReward");
     EXPECT_EQ(TextOf(overlay->countdown), "5");
-    Seconds(1.5);
+    EXPECT_EQ(eng::Time::timeScale, 0.0f) << "the HUD holds play while the video asks for a pause";
+    Frames(135);  // 1.5 s of real time: game time stands still behind the video
     EXPECT_EQ(TextOf(overlay->countdown), "4");
     Tap(engine->world().Find("TestAdOverlay/Panel/Close"));
     EXPECT_EQ(done, std::vector<bool>{false}) << "closed early: no reward";

@@ -1,0 +1,173 @@
+#pragma once
+// The heads-up display and the menus of the play scene, and what happens after a level ends.
+//
+// One lives in each load of "Gameplay" (the newest one wins). It owns the coin and level
+// counters, the shop badges, the main menu start, the level select, the cheer banner, the
+// settings, quit, mission and gift screens, the message toast, and the move-on logic after a win
+// or a loss (the mystery, rescue and special-knife offer screens, the chest level count, the
+// transition and reload of the scene). It plays the HUD role the level flow calls
+// (game/shared/Roles.h) and shows the mini-game captions.
+//
+// Split by concern: UIController.cpp (life cycle, settings, the pausing screens),
+// UIControllerHud.cpp (counters, badges, level strip, start, level select, cheers, toast),
+// UIControllerLevelEnd.cpp (moving on, offers of other levels, chest count, retry).
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/ui/Sprite.h"
+#include "game/shared/CutRoles.h"
+#include "game/shared/Roles.h"
+#include "game/shared/Stored.h"
+
+namespace eng {
+class Animator;
+class Button;
+class Describer;
+class Image;
+class Text;
+}  // namespace eng
+
+namespace twang {
+
+class UIController : public eng::Component, public HudRole, public MiniGameCaptionRole {
+public:
+    static inline UIController* instance = nullptr;
+
+    // Gift knives collected; the missions close once every gift knife is handed out.
+    static inline StoredInt GIFTCOUNT{"giftCount"};
+
+    // ---- Widgets and screens of the layout (HudRole and MiniGameCaptionRole hold the rest) ----
+    eng::Text* cheerText = nullptr;
+    eng::Text* miniGameSolution = nullptr;
+    eng::Text* LevelFailed = nullptr;
+    eng::Text* chestPercentage = nullptr;
+    // The win screen's reward line: the coins paid for the level just won ("+35").
+    eng::Text* levelRewardText = nullptr;
+    // The end screen's next control; its child 2 carries the button widget.
+    eng::SceneObject* nextButton = nullptr;
+    eng::SceneObject* LevelScreen = nullptr;
+    eng::SceneObject* WeaponScreen = nullptr;
+    eng::SceneObject* DailyMissionScreen = nullptr;
+    eng::SceneObject* MissionScreen = nullptr;
+    // Rescue offer panel: child 0 holds the icon image at child 3 -> child 0 and the
+    // description text at child 4.
+    eng::SceneObject* RescueLevel = nullptr;
+    eng::SceneObject* SPKnifeScreen1 = nullptr;
+    eng::SceneObject* SPKnifeScreen2 = nullptr;
+    // Gift screen; child 3 is its collect part.
+    eng::SceneObject* GiftScreen = nullptr;
+    eng::SceneObject* missionButton = nullptr;
+    eng::SceneObject* ImageCheer = nullptr;
+    eng::SceneObject* KnifeUnlocked = nullptr;
+    eng::SceneObject* KnifeDescription = nullptr;
+    eng::Image* ChestUnfilled = nullptr;
+    eng::Image* ChestFill = nullptr;
+    eng::Image* soundImage = nullptr;
+    eng::Image* vibrateImage = nullptr;
+    eng::Button* Continue = nullptr;
+    eng::Button* pinataNext = nullptr;
+    std::vector<std::string> Cheers;    // phrase keys
+    eng::SceneObject* BombText = nullptr;
+    std::vector<eng::SceneObject*> AdButton;
+    std::vector<eng::SceneObject*> NoThanks;
+    eng::SpritePtr SoundOn, SoundOff, VibrateOn, VibrateOff;
+    // Level strip: one child node per level shown.
+    eng::SceneObject* LevelUI = nullptr;
+    eng::SceneObject* SettingsScreen = nullptr;
+    eng::SceneObject* privacySettings = nullptr;
+    eng::SceneObject* privacyPolicy = nullptr;
+    eng::SceneObject* termOfUse = nullptr;
+    eng::SceneObject* mysteryLevelScreen = nullptr;
+    eng::SceneObject* mysteryLevelScreen2 = nullptr;
+    eng::SceneObject* mysteryTutorial = nullptr;
+    eng::SceneObject* pinataTutorial = nullptr;
+    // Message toast; child 0 is its text.
+    eng::SceneObject* messagePopUp = nullptr;
+    eng::SceneObject* quitScreen = nullptr;
+    eng::SceneObject* arrowCoin = nullptr;
+    eng::SceneObject* newRewardText = nullptr;
+    // True once the knife meter made a knife available in this scene.
+    bool knifeUnlocked = false;
+    // Scene-transition animation, trigger "FadeIn".
+    eng::Animator* sceneTransition = nullptr;
+
+    void Describe(eng::Describer& d);
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    // ---- Counters, badges, level strip ----------------------------------------------------------
+    eng::Sequence UpdateCoins(int value) override;
+    void DecreaseCoins(int value);
+    void EnableNotification();
+    void DisableNotification();
+    int CalculateKnifeCount() const;
+    void UpdateLevelCount(const std::string& value) override;
+    void UpdateLevelIcon();
+    void CheckLevelUI();
+    void UpdateRescueLevelIcon();
+
+    // ---- Menus ---------------------------------------------------------------------------------
+    void StartGame();
+    void CheckMissionButtons();
+    void LoadLevel(int level);
+    void LoadMiniGame(int level);
+    void LoadChest(int level);
+    void LoadMysteryLevel(int level);
+    void LoadChest();
+    // The cheer banner for a moment (untranslated phrase) / left up at a level's end (translated).
+    void Cheer();
+    void CheerEnd() override;
+    void SoundOnOff();
+    void VibrateOnOff();
+    void CheckSettings();
+    void OpenCloseSettingPopUp(bool value);
+    void OnPauseGameMusic(bool pauseMusic);
+    void ShowRateUsPopupAfterLevel() override;
+    void RateUsButtonClick();
+    void PrivacySettingsButtonClick();
+    void TermsOfUseButtonClick();
+    void PrivacyPolicyButtonClick();
+    void OpenCloseQuitScreen(bool value);
+    void QuitGame();
+    void OpenCloseMission(bool isOpen) override;
+    void OpenCloseNormalyMission(bool isOpen);
+    void CollectGift();
+    void LevelSelect(bool isOpen);
+    void Reset();
+    eng::Sequence MessagePopUP(std::string message);
+
+    // ---- Level end -------------------------------------------------------------------------------
+    void NextLevel() override;
+    void NextButton();
+    eng::Sequence Next();
+    void CheckMysterLevel();
+    void CheckRescueLevel();
+    void LoadMysterLevel(bool value);
+    void LoadRescueLevel(bool value);
+    void SkipML();
+    void CheckBonusLevel() override;
+    void Retry();
+
+    // The period of the mystery offer and of the chest level for the stored counts.
+    static int MysteryPeriod(int offersShown);
+    static int ChestPeriod(int morePinata, int chestLevelsPlayed);
+
+    // The first move-on of this scene has happened.
+    bool movedOn() const { return nextButtonClicked; }
+
+private:
+    // Controls cannot hold on to a sequence: these start the one of the same name.
+    void StartNext();
+    eng::Sequence CheerSequence();
+    eng::Sequence CheerEndSequence();
+    // Shows or hides a screen that holds game time while it is open.
+    void PauseBehind(eng::SceneObject* screen, bool open);
+
+    bool nextButtonClicked = false;
+    eng::Event<bool>::Token pauseToken_ = 0;
+};
+
+}  // namespace twang

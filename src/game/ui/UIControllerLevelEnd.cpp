@@ -1,0 +1,187 @@
+// After a level: moving on once per scene, the offers of other levels (mystery, rescue, the
+// special-knife screens), the chest level count, the transition and the reload, and the retry.
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/haptics/Haptics.h"
+#include "engine/scene/Pool.h"
+#include "engine/ui/Button.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/MainManager.h"
+#include "game/services/AnalyticsManager.h"
+#include "game/services/PublisherServices.h"
+#include "game/shared/Widgets.h"
+#include "game/ui/ShopManager.h"
+#include "game/ui/UIController.h"
+
+namespace twang {
+
+namespace {
+using L = LevelManager;
+
+// The knife whose trial level leads to the offer to keep it.
+constexpr size_t kSpecialKnife = 24;
+
+void MakeInert(eng::Button* b) {
+    if (b) b->interactable = false;
+}
+}  // namespace
+
+int UIController::MysteryPeriod(int offersShown) {
+    if (offersShown <= 0) return 9;
+    if (offersShown == 1) return 10;
+    if (offersShown <= 10) return 11;
+    return 12;
+}
+
+int UIController::ChestPeriod(int morePinata, int chestLevelsPlayed) {
+    if (morePinata != 0) return chestLevelsPlayed == 0 ? 2 : 3;
+    switch (chestLevelsPlayed) {
+        case 0: return 2;
+        case 1: return 3;
+        case 2: return 5;
+        default: return 10;
+    }
+}
+
+void UIController::NextLevel() {
+    if (nextButtonClicked) return;
+    nextButtonClicked = true;
+    LevelManager* lm = LevelManager::instance;
+    if (lm && (lm->mystryLevel || lm->rescueLevel)) {
+        lm->mystryLevel = false;
+        L::RESCUELEVEL = 0;
+        lm->rescueLevel = false;
+        StartNext();
+        return;
+    }
+    CheckMysterLevel();
+}
+
+void UIController::NextButton() {
+    // With the triple-coin offer on, its own controls move on.
+    if (L::TRIPLECOIN == 0) NextLevel();
+}
+
+void UIController::CheckMysterLevel() {
+    LevelManager* lm = LevelManager::instance;
+    int period = MysteryPeriod(L::MYSTERYLEVELCOUNT);
+    L::MYSTERYCOUNT += 1;
+    int count = L::MYSTERYCOUNT;
+    if (count != 0 && count % period == 0) {
+        eng::SceneObject* screen = L::ANIMATEDRV != 0 ? mysteryLevelScreen2 : mysteryLevelScreen;
+        L::MYSTERYCOUNT = 0;
+        if (!screen) {
+            // A layout without the offer would leave the player on the end screen for good.
+            eng::log::Warn("UIController: no mystery offer screen in the layout; moving on");
+            StartNext();
+            return;
+        }
+        Show(screen, true);
+        L::MYSTERYLEVELCOUNT += 1;
+        adSequence = StartSequence(ActivatAdButton("mysteryLevelReward", L::LEVELCOUNT, std::string()));
+        return;
+    }
+    if (L::KNIFETEASER != 0) {
+        bool trial = lm && lm->spKnife;
+        if (L::LEVELCOUNT == 3 && !trial && SPKnifeScreen1) {
+            L::SPKNIFE = 1;
+            Show(SPKnifeScreen1, true);
+            return;
+        }
+        ShopManager* shop = ShopManager::instance;
+        if (trial && SPKnifeScreen2 && shop && shop->Knifes.size() > kSpecialKnife) {
+            Show(SPKnifeScreen2, true);
+            adSequence = StartSequence(ActivatAdButton("specialKnifeReward", L::LEVELCOUNT, shop->Knifes[kSpecialKnife].knifeName));
+            return;
+        }
+        if (L::TRIPLECOIN != 0) return;
+    }
+    StartNext();
+}
+
+void UIController::StartNext() { StartSequence(Next()); }
+
+eng::Sequence UIController::Next() {
+    eng::Haptics::Light();
+    MakeInert(Continue);
+    if (nextButton && nextButton->transform.childCount() > 2)
+        MakeInert(nextButton->transform.GetChild(2)->gameObject()->GetComponent<eng::Button>());
+    MakeInert(pinataNext);
+    if (sceneTransition) sceneTransition->SetTrigger("FadeIn");
+    // The level's kind is read before its template goes back to the pool with everything else.
+    bool pinata = GameManager::CurrentGameType() == GameType::Pinata;
+    eng::ObjectPool::ReturnAll();
+    co_await eng::Seconds(0.5f);
+    if (pinata) {
+        PublisherServices::PlayInterstitial("post-level", [] { MainManager::SwitchScene("Gameplay"); });
+    } else {
+        MainManager::SwitchScene("Gameplay");
+    }
+}
+
+void UIController::LoadMysterLevel(bool value) {
+    if (!value) L::MYSTERYLEVEL = 0;
+    Show(L::ANIMATEDRV != 0 ? mysteryLevelScreen2 : mysteryLevelScreen, false);
+    if (LevelManager* lm = LevelManager::instance) lm->mystryLevel = value;
+    StartNext();
+}
+
+void UIController::LoadRescueLevel(bool value) {
+    if (!value) L::RESCUELEVEL = 0;
+    Show(RescueLevel, false);
+    if (LevelManager* lm = LevelManager::instance) lm->rescueLevel = value;
+    StartNext();
+}
+
+void UIController::CheckRescueLevel() {
+    LevelManager* lm = LevelManager::instance;
+    if (lm && lm->rescueLevel) {
+        Show(RescueLevel, false);
+        StartNext();
+        return;
+    }
+    // Past the last rescue record there is nothing to offer: move on as after a declined offer.
+    if (!lm || !RescueLevel || L::CURRENTRESCUELEVEL >= static_cast<int>(lm->RescueLevel.size())) {
+        StartNext();
+        return;
+    }
+    Show(RescueLevel, true);
+    UpdateRescueLevelIcon();
+    L::CURRENTRESCUELEVEL += 1;
+    adSequence = StartSequence(ActivatAdButton("rescueLevelReward", L::LEVELCOUNT, std::string()));
+}
+
+void UIController::SkipML() {
+    if (AnalyticsManager* a = AnalyticsManager::instance)
+        a->ML_Skipped(L::CURRENTMYSTERYLEVEL + 1, L::MLFAILED != 0 ? "fail" : "new");
+    L::CURRENTMYSTERYLEVEL += 1;
+    L::MYSTERYLEVEL = 0;
+    L::MLFAILED = 0;
+    LevelManager* lm = LevelManager::instance;
+    int templates = lm ? static_cast<int>(lm->MysteryLevelTemplates.size()) : 0;
+    if (L::CURRENTMYSTERYLEVEL >= templates) L::CURRENTMYSTERYLEVEL = 0;
+    NextLevel();
+}
+
+void UIController::CheckBonusLevel() {
+    int period = ChestPeriod(L::MOREPINATA, L::CHESTLEVELCOUNT);
+    L::CHESTCOUNT += 1;
+    if (L::CHESTCOUNT >= period) {
+        L::CHESTCOUNT = 0;
+        L::ENABLECHEST = 1;
+    }
+}
+
+void UIController::Retry() {
+    if (L::MYSTERYLEVEL == 1 && L::MLFAILED == 0) L::MLFAILED = 1;
+    eng::Haptics::Light();
+    if (sceneTransition) sceneTransition->SetTrigger("FadeIn");
+    eng::ObjectPool::ReturnAll();
+    MainManager::SwitchScene("Gameplay");
+}
+
+}  // namespace twang

@@ -1,0 +1,281 @@
+// The HUD and the level end on the real play scene: the controls are pressed with the finger,
+// the way a player reaches them.
+#include <gtest/gtest.h>
+
+#include "engine/haptics/Haptics.h"
+#include "engine/input/Input.h"
+#include "engine/text/Localization.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "game/GameFixture.h"
+#include "game/ui/UIController.h"
+
+using namespace twang;
+using game_test::GameTest;
+using State = GameManager::GamePlayState;
+
+namespace {
+
+class Hud : public GameTest {
+protected:
+    void SetUp() override { UseTestLevels(); }
+    UIController& UI() { return *UIController::instance; }
+    static bool Shown(eng::SceneObject* o) { return o && o->activeInHierarchy(); }
+
+    // Presses and releases the finger on the centre of the control at `path`; true when the
+    // press reached it.
+    bool Tap(const std::string& path) {
+        eng::SceneObject* o = engine->world().Find(path);
+        if (!o) return false;
+        auto* button = o->GetComponent<eng::Button>();
+        eng::RectTransform* rect = eng::RectTransform::Of(o);
+        if (!button || !rect) return false;
+        unsigned before = button->clickCount();
+        eng::Vec2 at = rect->ScreenRect().center();
+        eng::Input::Push({eng::PointerEvent::Kind::Down, at});
+        engine->Frame();
+        eng::Input::Push({eng::PointerEvent::Kind::Up, at});
+        engine->Frame();
+        return button->clickCount() != before;
+    }
+    void StartLevel() {
+        ReachPlay();
+        ASSERT_TRUE(Tap("Canvas/MainMenuScreen/Start"));
+    }
+    void End(State s) { Game().CURRENTGAMEPLAYSTATE(s); }
+    // Waits for the scene reload that moving on or retrying starts.
+    bool Reloaded(GameManager* before) {
+        return RunUntil([&] { return GameManager::Instance != before && InPlay(); });
+    }
+    std::string CoinText(size_t i = 0) { return TextOf(UI().coins.at(i)); }
+};
+
+TEST_F(Hud, TheStartControlLeavesTheMenuAndStartsPlay) {
+    Start();
+    ReachPlay();
+    EXPECT_EQ(Game().CURRENTGAMEPLAYSTATE(), State::Menu);
+    EXPECT_TRUE(Shown(UI().MainMenuScreen));
+    EXPECT_FALSE(Shown(UI().GamePlayScreen));
+    ASSERT_TRUE(Tap("Canvas/MainMenuScreen/Start"));
+    EXPECT_EQ(Game().CURRENTGAMEPLAYSTATE(), State::Game);
+    EXPECT_FALSE(Shown(UI().MainMenuScreen));
+    EXPECT_TRUE(Shown(UI().GamePlayScreen));
+    EXPECT_EQ(TextOf(UI().level), eng::Localization::Get().Translate("Level") + "1");
+    // A first start: sound on, vibration off.
+    EXPECT_EQ(Stored("Vibrate"), 1);
+    EXPECT_EQ(Stored("isDefault"), 1);
+    EXPECT_EQ(Stored("Mute"), 0);
+    EXPECT_FALSE(eng::Haptics::hapticsEnabled());
+}
+
+TEST_F(Hud, AWonLevelPaysItsRewardAndTheNextControlMovesOnWithTheStoredCounters) {
+    Preset("Coins", 40);
+    Start();
+    StartLevel();
+    std::string first = Levels().loadedTemplate();
+    End(State::Win);
+    EXPECT_EQ(Stored("Coins"), 60) << "paid at once";
+    ASSERT_TRUE(RunUntil([&] { return Shown(UI().EndScreen); }, 400));
+    EXPECT_EQ(TextOf(UI().levelRewardText), "+20");
+    for (size_t i = 0; i < UI().coins.size(); ++i) EXPECT_EQ(CoinText(i), "60") << "coin counter " << i;
+
+    GameManager* before = GameManager::Instance;
+    ASSERT_TRUE(Tap("Canvas/EndScreen/Card/NextButton/Button"));
+    EXPECT_TRUE(UI().movedOn());
+    EXPECT_FALSE(Tap("Canvas/EndScreen/Card/NextButton/Button")) << "the next control goes dead once pressed";
+    ASSERT_TRUE(Reloaded(before));
+    EXPECT_EQ(Stored("VlevelCount"), 1);
+    EXPECT_EQ(Stored("levelOrder"), 1);
+    EXPECT_EQ(Stored("mysteryCount"), 1);
+    EXPECT_EQ(Stored("ChestCount"), 1);
+    EXPECT_NE(Levels().loadedTemplate(), first);
+    EXPECT_EQ(Levels().loadedTemplate(), "MiniGames/" + Levels().MiniGameLevels[0]) << "the second level of a new player";
+    EXPECT_EQ(CoinText(), "60") << "the new scene shows the stored total";
+    EXPECT_TRUE(Shown(UI().MainMenuScreen));
+}
+
+struct RetryCase {
+    const char* name;
+    int mysteryLevel;    // stored "the next scene plays a mystery level"
+    int failedBefore;    // stored "the mystery level was lost before"
+    int failedAfter;
+};
+
+class Retry : public Hud, public ::testing::WithParamInterface<RetryCase> {};
+
+TEST_P(Retry, ALostLevelsRetryControlPlaysItAgain) {
+    const RetryCase& c = GetParam();
+    Preset("MysteryLevel", c.mysteryLevel);
+    Preset("mlFailed", c.failedBefore);
+    Start();
+    StartLevel();
+    std::string played = Levels().loadedTemplate();
+    End(State::Lose);
+    ASSERT_TRUE(RunUntil([&] { return Shown(UI().GameOverScreen); }, 400));
+    GameManager* before = GameManager::Instance;
+    ASSERT_TRUE(Tap("Canvas/GameOverScreen/Card/Retry"));
+    ASSERT_TRUE(Reloaded(before));
+    EXPECT_EQ(Levels().loadedTemplate(), played);
+    EXPECT_EQ(StoredText("levelStartType"), "retry");
+    EXPECT_EQ(Stored("VlevelCount"), 0);
+    EXPECT_EQ(Stored("mlFailed"), c.failedAfter);
+    EXPECT_EQ(Game().CURRENTGAMEPLAYSTATE(), State::Menu);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, Retry,
+                         ::testing::Values(RetryCase{"Ordinary", 0, 0, 0}, RetryCase{"MysteryFirstLoss", 1, 0, 1},
+                                           RetryCase{"MysteryLaterLoss", 1, 1, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct CountCase {
+    int stored;
+    int added;
+    std::vector<std::string> shown;   // the counter's values, one entry per change, frame by frame
+};
+
+class CoinCounter : public Hud, public ::testing::WithParamInterface<CountCase> {};
+
+TEST_P(CoinCounter, StoresAtOnceAndCountsUpByTenAFrameToTheExactTotal) {
+    const CountCase& c = GetParam();
+    Preset("Coins", c.stored);
+    Start();
+    ReachPlay();
+    Frames(2);
+    EXPECT_EQ(CoinText(), std::to_string(c.stored));
+    UI().StartSequence(UI().UpdateCoins(c.added));
+    EXPECT_EQ(Stored("Coins"), c.stored + c.added);
+    std::vector<std::string> seen{CoinText()};
+    for (int i = 0; i < 8; ++i) {
+        engine->Frame();
+        if (CoinText() != seen.back()) seen.push_back(CoinText());
+    }
+    EXPECT_EQ(seen, c.shown);
+    for (size_t i = 1; i < UI().coins.size(); ++i) EXPECT_EQ(CoinText(i), CoinText()) << "every copy";
+}
+
+INSTANTIATE_TEST_SUITE_P(Amounts, CoinCounter,
+                         ::testing::Values(CountCase{100, 25, {"110", "120", "130", "125"}},
+                                           CountCase{0, 20, {"10", "20"}},
+                                           CountCase{100, 0, {"100"}}));
+
+TEST_F(Hud, DecreasingCoinsShowsTheNewTotalAtOnce) {
+    Preset("Coins", 300);
+    Start();
+    ReachPlay();
+    UI().DecreaseCoins(120);
+    EXPECT_EQ(Stored("Coins"), 180);
+    EXPECT_EQ(CoinText(), "180");
+}
+
+// ---- Level end ----------------------------------------------------------------------------------
+
+TEST_F(Hud, MovingOnHappensOncePerScene) {
+    Start();
+    ReachPlay();
+    UI().NextLevel();
+    UI().NextLevel();
+    UI().NextButton();
+    EXPECT_EQ(Stored("mysteryCount"), 1);
+    GameManager* before = GameManager::Instance;
+    ASSERT_TRUE(Reloaded(before));
+    EXPECT_FALSE(UI().movedOn()) << "a fresh scene may move on again";
+}
+
+TEST_F(Hud, WithTheTripleCoinOfferOnTheNextControlLeavesTheMoveOnToTheOffer) {
+    Preset("isTripleCoin", 1);
+    Start();
+    ReachPlay();
+    UI().NextButton();
+    EXPECT_FALSE(UI().movedOn());
+}
+
+struct MysteryCase {
+    int offersShown;
+    int callsUntilOffer;
+};
+
+class MysteryOffer : public Hud, public ::testing::WithParamInterface<MysteryCase> {};
+
+TEST_P(MysteryOffer, ComesEveryPeriodAndThePeriodGrowsWithTheOffersShown) {
+    Preset("mystertLevelCount", GetParam().offersShown);
+    Start();
+    ReachPlay();
+    int calls = 0;
+    while (!Shown(UI().mysteryLevelScreen) && calls < 20) {
+        UI().CheckMysterLevel();
+        ++calls;
+    }
+    EXPECT_EQ(calls, GetParam().callsUntilOffer);
+    EXPECT_EQ(Stored("mysteryCount"), 0);
+    EXPECT_EQ(Stored("mystertLevelCount"), GetParam().offersShown + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Periods, MysteryOffer,
+                         ::testing::Values(MysteryCase{0, 9}, MysteryCase{1, 10}, MysteryCase{2, 11},
+                                           MysteryCase{10, 11}, MysteryCase{11, 12}));
+
+TEST_F(Hud, DecliningTheMysteryOfferMovesOnToAnOrdinaryLevel) {
+    Preset("mysteryCount", 8);
+    Start();
+    ReachPlay();
+    UI().NextLevel();
+    ASSERT_TRUE(Shown(UI().mysteryLevelScreen));
+    GameManager* before = GameManager::Instance;
+    ASSERT_TRUE(Tap("Canvas/mysteryLevelScreen/Card/NoThanks"));
+    ASSERT_TRUE(Reloaded(before));
+    EXPECT_EQ(Stored("MysteryLevel"), 0);
+    EXPECT_FALSE(Levels().mystryLevel);
+    EXPECT_EQ(Levels().loadedTemplate().rfind("Levels/", 0), 0u) << Levels().loadedTemplate();
+}
+
+TEST_F(Hud, AfterAMysteryLevelTheMoveOnSkipsTheOfferCount) {
+    Preset("MysteryLevel", 1);
+    Start();
+    ReachPlay();
+    ASSERT_TRUE(Levels().mystryLevel);
+    UI().NextLevel();
+    EXPECT_FALSE(Levels().mystryLevel);
+    EXPECT_EQ(Stored("mysteryCount"), 0);
+}
+
+struct ChestCase {
+    int morePinata;
+    int chestLevelsPlayed;
+    int winsUntilChest;
+};
+
+class ChestCount : public Hud, public ::testing::WithParamInterface<ChestCase> {};
+
+TEST_P(ChestCount, EnablesTheChestLevelAfterThePeriod) {
+    Preset("isMorePinata", GetParam().morePinata);
+    Preset("VchestLevelCount", GetParam().chestLevelsPlayed);
+    Start();
+    ReachPlay();
+    int wins = 0;
+    while (Stored("EnableChest") == 0 && wins < 20) {
+        UI().CheckBonusLevel();
+        ++wins;
+    }
+    EXPECT_EQ(wins, GetParam().winsUntilChest);
+    EXPECT_EQ(Stored("ChestCount"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Periods, ChestCount,
+                         ::testing::Values(ChestCase{0, 0, 2}, ChestCase{0, 1, 3}, ChestCase{0, 2, 5},
+                                           ChestCase{0, 3, 10}, ChestCase{1, 0, 2}, ChestCase{1, 4, 3}));
+
+TEST_F(Hud, SkippingAMysteryLevelWrapsPastTheLastTemplate) {
+    Preset("MysteryLevel", 1);
+    Start();
+    ReachPlay();
+    int last = static_cast<int>(Levels().MysteryLevelTemplates.size()) - 1;
+    engine->prefs().SetInt("currentMysteryLevel", last);
+    engine->prefs().SetInt("mlFailed", 1);
+    UI().SkipML();
+    EXPECT_EQ(Stored("currentMysteryLevel"), 0);
+    EXPECT_EQ(Stored("MysteryLevel"), 0);
+    EXPECT_EQ(Stored("mlFailed"), 0);
+    EXPECT_TRUE(UI().movedOn());
+}
+
+}  // namespace
