@@ -149,30 +149,28 @@ bool SweepObb(const btTransform& aw, const btVector3& a, const btVector3& dir, f
     const float ha[3] = {a.x(), a.y(), a.z()}, hb[3] = {b.x(), b.y(), b.z()};
 
     // Every axis L: S = where B is from A along it at t = 0, V = A's speed along it, Rr = both
-    // radii. Gathered first, then solved in one branch-free pass the compiler can vectorise.
+    // radii, Code = which axis (for the normal). Gathered first, packed, then solved four at a
+    // time.
     constexpr int kAxes = 16;
     alignas(16) float S[kAxes], V[kAxes], Rr[kAxes];
-    for (int k = 6; k < kAxes; ++k) {
-        S[k] = 0;
-        V[k] = 0;
-        Rr[k] = 1;  // unused slots: never apart
+    int Code[kAxes];
+    int n = 0;
+    for (int i = 0; i < 3; ++i, ++n) {
+        S[n] = -T[i];
+        V[n] = D[i];
+        Rr[n] = hb[i] + ha[0] * absR[i][0] + ha[1] * absR[i][1] + ha[2] * absR[i][2];
+        Code[n] = i;
     }
-    for (int i = 0; i < 3; ++i) {
-        S[i] = -T[i];
-        V[i] = D[i];
-        Rr[i] = hb[i] + ha[0] * absR[i][0] + ha[1] * absR[i][1] + ha[2] * absR[i][2];
-    }
-    for (int j = 0; j < 3; ++j) {
-        S[3 + j] = -(R[0][j] * T[0] + R[1][j] * T[1] + R[2][j] * T[2]);
-        V[3 + j] = R[0][j] * D[0] + R[1][j] * D[1] + R[2][j] * D[2];
-        Rr[3 + j] = ha[j] + hb[0] * absR[0][j] + hb[1] * absR[1][j] + hb[2] * absR[2][j];
+    for (int j = 0; j < 3; ++j, ++n) {
+        S[n] = -(R[0][j] * T[0] + R[1][j] * T[1] + R[2][j] * T[2]);
+        V[n] = R[0][j] * D[0] + R[1][j] * D[1] + R[2][j] * D[2];
+        Rr[n] = ha[j] + hb[0] * absR[0][j] + hb[1] * absR[1][j] + hb[2] * absR[2][j];
+        Code[n] = 3 + j;
     }
     // Edge pairs: L = B_i x A_j, so L . X = (A_j x X)_i.
     for (int j = 0; j < 3; ++j) {
         int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
         const float c[3] = {R[0][j], R[1][j], R[2][j]};
-        const float cxT[3] = {c[1] * T[2] - c[2] * T[1], c[2] * T[0] - c[0] * T[2], c[0] * T[1] - c[1] * T[0]};
-        const float cxD[3] = {c[1] * D[2] - c[2] * D[1], c[2] * D[0] - c[0] * D[2], c[0] * D[1] - c[1] * D[0]};
         for (int i = 0; i < 3; ++i) {
             if (absR[i][j] > 0.9995f) continue;  // parallel edges: the face axes decide
             int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
@@ -181,11 +179,22 @@ bool SweepObb(const btTransform& aw, const btVector3& a, const btVector3& dir, f
             // (upright bands, an upright knife) skip every edge pair this way.
             constexpr float kSquare = 1e-4f;
             if (absR[i1][j] < kSquare || absR[i2][j] < kSquare || absR[i][j1] < kSquare || absR[i][j2] < kSquare) continue;
-            int k = 6 + i * 3 + j;
-            S[k] = -cxT[i];
-            V[k] = cxD[i];
-            Rr[k] = ha[j1] * absR[i][j2] + ha[j2] * absR[i][j1] + hb[i1] * absR[i2][j] + hb[i2] * absR[i1][j];
+            // (c x X)_i for X = T and X = D.
+            float cxT = c[i1] * T[i2] - c[i2] * T[i1];
+            float cxD = c[i1] * D[i2] - c[i2] * D[i1];
+            S[n] = -cxT;
+            V[n] = cxD;
+            Rr[n] = ha[j1] * absR[i][j2] + ha[j2] * absR[i][j1] + hb[i1] * absR[i2][j] + hb[i2] * absR[i1][j];
+            Code[n] = 6 + i * 3 + j;
+            ++n;
         }
+    }
+    const int used = n;
+    for (; n % 4; ++n) {
+        S[n] = 0;
+        V[n] = 0;
+        Rr[n] = 1;  // padding: never apart
+        Code[n] = -1;
     }
     constexpr float kBig = BT_LARGE_FLOAT;
     alignas(16) float T0[kAxes];
@@ -193,7 +202,7 @@ bool SweepObb(const btTransform& aw, const btVector3& a, const btVector3& dir, f
     typedef float F4 __attribute__((vector_size(16)));
     F4 enter4 = {-kBig, -kBig, -kBig, -kBig}, exit4 = {kBig, kBig, kBig, kBig};
     const F4 big = {kBig, kBig, kBig, kBig}, one = {1, 1, 1, 1}, tiny = {1e-9f, 1e-9f, 1e-9f, 1e-9f};
-    for (int k = 0; k < kAxes; k += 4) {
+    for (int k = 0; k < n; k += 4) {
         F4 s4, v4, r4;
         std::memcpy(&s4, S + k, sizeof s4);
         std::memcpy(&v4, V + k, sizeof v4);
@@ -213,17 +222,18 @@ bool SweepObb(const btTransform& aw, const btVector3& a, const btVector3& dir, f
     float tEnter = std::max(std::max(enter4[0], enter4[1]), std::max(enter4[2], enter4[3]));
     float tExit = std::min(std::min(exit4[0], exit4[1]), std::min(exit4[2], exit4[3]));
     if (tEnter > tExit || tExit < 0 || tEnter > maxT) return false;
-    int enter = -1;
+    int enter = -1, slot = -1;
     if (tEnter > 0) {
         // The axis that entered last gives the normal (axes that never move cannot be it: their
         // entry is -big whenever the boxes can meet at all).
-        for (int k = 0; k < kAxes; ++k)
+        for (int k = 0; k < used; ++k)
             if (T0[k] == tEnter) {
-                enter = k;
+                slot = k;
+                enter = Code[k];
                 break;
             }
     }
-    bool enterNegative = enter >= 0 && V[enter] > 0;
+    bool enterNegative = slot >= 0 && V[slot] > 0;
     startOverlap = tEnter <= 0;
     tHit = startOverlap ? 0.0f : tEnter;
     if (enter < 0 || startOverlap) {
@@ -712,7 +722,7 @@ bool PhysicsScene::CastClosest(const Cast& cast, int layerMask, bool hitTriggers
                 cb.process(static_cast<const btBroadphaseProxy*>(node->data));
                 continue;
             }
-            float t0, t1;
+            float t0 = 0, t1 = 0;
             bool h0 = entry(node->childs[0], t0), h1 = entry(node->childs[1], t1);
             // The nearer child goes on top, so it is walked first.
             if (h0 && h1 && t0 < t1) {

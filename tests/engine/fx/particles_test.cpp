@@ -137,7 +137,9 @@ TEST_F(Particles, CollisionBouncesAndSpendsLifetime) {
         for (const Particle& p : ps->particles()) {
             EXPECT_NEAR(p.velocity.z, c.vz, 1e-3f);
             EXPECT_LT(p.position.z, 0.55f) << "stopped at the wall's face, then went back";
-            if (c.lifetimeLoss > 0) EXPECT_GT(p.age, c.lifetimeLoss * p.lifetime);
+            if (c.lifetimeLoss > 0) {
+                EXPECT_GT(p.age, c.lifetimeLoss * p.lifetime);
+            }
         }
     }
 }
