@@ -43,7 +43,7 @@ TEST_F(Bodies, ForceModesChangeVelocityAsDocumented) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(EnumName(c.mode)));
-        auto* ball = Ball(std::string("B") + std::string(EnumName(c.mode)), {0, 0, 0}, 0.5f, 2);
+        auto* ball = Ball(std::string(EnumName(c.mode)), {0, 0, 0}, 0.5f, 2);
         Rigidbody* rb = ball->attachedRigidbody();
         rb->useGravity = false;
         Frames(1);
