@@ -119,6 +119,27 @@ TEST_F(Events, TwoBallsOnOneBombInOneStep) {
     EXPECT_LT(left->transform->position().y, 0) << "with the bomb gone the balls fall on";
 }
 
+// A handler that destroys the other object outright: the callbacks still queued for it are
+// dropped, nothing reads freed memory.
+class Crusher : public Component {
+public:
+    int crushed = 0;
+    void OnCollisionEnter(const Collision& c) override {
+        ++crushed;
+        gameObject->world()->DestroyImmediate(c.gameObject);
+    }
+};
+
+TEST_F(Events, AHandlerMayDestroyTheOtherSideAtOnce) {
+    auto* press = Box("Press", {0, 0, 0}, {3, 0.2f, 1});
+    auto* crusher = press->gameObject->AddComponent<Crusher>();
+    for (float x : {-1.0f, 0.0f, 1.0f}) log(Ball("Ball", {x, 0.5f, 0}, 0.2f)->gameObject);
+    Frames(60);
+    EXPECT_EQ(crusher->crushed, 3);
+    EXPECT_EQ(world().Find("Ball"), nullptr);
+    EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, 4.8f)) << "only the press is left below";
+}
+
 TEST_F(Events, IgnoredLayerPairsNeitherTouchNorTrigger) {
     auto* floor = Floor();
     floor->gameObject->layer = 9;
