@@ -117,6 +117,19 @@ TEST_F(CuttingTest, AStrokeAlongTheTouchDownColumnNeverArmsTheDirectionTest) {
     EXPECT_FALSE(Cut(0));
 }
 
+TEST_F(CuttingTest, ANewStrokeComparesItsFirstStepWithWhereTheLastOneEnded) {
+    UseLevel(TestLevel({{"Horizontal", 8, 0}}));
+    Play(kLight);
+    Stroke({{5.2f, 3.0f}, {4.0f, 3.0f}});  // ends on a vertical step
+    ASSERT_EQ(Knife().currentAxis, twang::CutRotation::Vertical);
+    // Touch down far to the right; the first small step is measured from the old end point.
+    eng::Vec2 end = finger;
+    Down(end + eng::Vec2{300, 5});
+    Move(finger + eng::Vec2{2, -2});
+    EXPECT_EQ(Knife().currentAxis, twang::CutRotation::Horizontal);
+    Up(finger);
+}
+
 TEST_F(CuttingTest, HitCountLimitsWhatOneStepExamines) {
     // A pane in front of the band: the step that slides onto it still sweeps as deep as the
     // wall, so it returns the pane first and the band second.
