@@ -2,12 +2,15 @@
 // the way a player reaches them.
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioListener.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/input/Input.h"
 #include "engine/text/Localization.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/GameFixture.h"
+#include "game/ui/ShopManager.h"
 #include "game/ui/UIController.h"
 
 using namespace twang;
@@ -279,3 +282,146 @@ TEST_F(Hud, SkippingAMysteryLevelWrapsPastTheLastTemplate) {
 }
 
 }  // namespace
+
+// ---- Settings and pausing screens ---------------------------------------------------------------
+
+TEST_F(Hud, TheSettingsScreenHoldsPlayAndItsSwitchesStoreSoundAndVibration) {
+    Start();
+    ReachPlay();
+    ASSERT_TRUE(Tap("Canvas/MainMenuScreen/Settings"));
+    EXPECT_TRUE(Shown(UI().SettingsScreen));
+    EXPECT_EQ(eng::Time::timeScale, 0.0f);
+    EXPECT_TRUE(Shown(UI().privacyPolicy) && Shown(UI().termOfUse)) << "the offline services need no privacy settings";
+    EXPECT_FALSE(Shown(UI().privacySettings));
+    EXPECT_EQ(UI().vibrateImage->sprite, UI().VibrateOff) << "a first start has vibration off";
+    EXPECT_EQ(UI().soundImage->sprite, UI().SoundOn);
+
+    ASSERT_TRUE(Tap("Canvas/SettingsScreen/Card/Sound/Switch"));
+    EXPECT_EQ(Stored("Mute"), 1);
+    EXPECT_EQ(eng::AudioListener::volume, 0.0f);
+    EXPECT_EQ(UI().soundImage->sprite, UI().SoundOff);
+    ASSERT_TRUE(Tap("Canvas/SettingsScreen/Card/Vibration/Switch"));
+    EXPECT_EQ(Stored("Vibrate"), 0);
+    EXPECT_TRUE(eng::Haptics::hapticsEnabled());
+    EXPECT_EQ(UI().vibrateImage->sprite, UI().VibrateOn);
+
+    ASSERT_TRUE(Tap("Canvas/SettingsScreen/Card/Done"));
+    EXPECT_FALSE(Shown(UI().SettingsScreen));
+    EXPECT_EQ(eng::Time::timeScale, 1.0f);
+
+    // The stored choices hold in the next scene.
+    Reload();
+    EXPECT_EQ(eng::AudioListener::volume, 0.0f);
+    EXPECT_TRUE(eng::Haptics::hapticsEnabled());
+    ASSERT_TRUE(Tap("Canvas/MainMenuScreen/Settings"));
+    ASSERT_TRUE(Tap("Canvas/SettingsScreen/Card/Sound/Switch"));
+    EXPECT_EQ(eng::AudioListener::volume, 1.0f);
+}
+
+TEST_F(Hud, AScreenMissingFromTheLayoutDoesNotStopGameTime) {
+    Start();
+    ReachPlay();
+    UI().OpenCloseMission(true);   // no missions are open and the layout has no mission screen
+    UI().OpenCloseQuitScreen(true);
+    EXPECT_EQ(eng::Time::timeScale, 1.0f);
+}
+
+TEST_F(Hud, APauseRequestHoldsGameTimeAndSoundUntilItEnds) {
+    Start();
+    ReachPlay();
+    PublisherServices::PauseRequested.Raise(true);
+    EXPECT_EQ(eng::Time::timeScale, 0.0f);
+    EXPECT_EQ(eng::AudioListener::volume, 0.0f);
+    PublisherServices::PauseRequested.Raise(false);
+    EXPECT_EQ(eng::Time::timeScale, 1.0f);
+    EXPECT_EQ(eng::AudioListener::volume, 1.0f);
+}
+
+TEST_F(Hud, TheMessageToastClosesAfterASecondOfRealTime) {
+    Start();
+    ReachPlay();
+    eng::Time::timeScale = 0;
+    UI().StartSequence(UI().MessagePopUP("NO ADS AVAILABLE"));
+    EXPECT_TRUE(Shown(UI().messagePopUp));
+    EXPECT_EQ(TextOf(UI().messagePopUp->transform.GetChild(0)->gameObject()->GetComponent<eng::Text>()), "NO ADS AVAILABLE");
+    Frames(85);
+    EXPECT_TRUE(Shown(UI().messagePopUp));
+    Frames(10);
+    EXPECT_FALSE(Shown(UI().messagePopUp));
+    eng::Time::timeScale = 1;
+}
+
+// ---- Menus: level select, shop badges, gifts ----------------------------------------------------
+
+struct MiniGameSelectCase {
+    int morePinata;
+    int chestLevels;
+    int totalLevelCount;   // the count at which the level sequence serves the chosen mini-game
+};
+
+class MiniGameSelect : public Hud, public ::testing::WithParamInterface<MiniGameSelectCase> {};
+
+TEST_P(MiniGameSelect, LoadsTheChosenMiniGameNext) {
+    const MiniGameSelectCase& c = GetParam();
+    Preset("isMorePinata", c.morePinata);
+    Preset("VchestLevelCount", c.chestLevels);
+    Start();
+    ReachPlay();
+    GameManager* before = GameManager::Instance;
+    UI().LoadMiniGame(2);
+    EXPECT_EQ(Stored("VMiniGameCount"), 1);
+    EXPECT_EQ(Stored("VTotalLevel"), c.totalLevelCount);
+    EXPECT_EQ(Stored("EnableChest"), 0);
+    ASSERT_TRUE(Reloaded(before));
+    EXPECT_EQ(Levels().loadedTemplate(), "MiniGames/" + Levels().MiniGameLevels[1]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Thresholds, MiniGameSelect,
+                         ::testing::Values(MiniGameSelectCase{0, 4, 1}, MiniGameSelectCase{0, 6, 2},
+                                           MiniGameSelectCase{1, 7, 1}, MiniGameSelectCase{1, 8, 2}));
+
+TEST_F(Hud, ShopBadgesCountTheKnivesTheCoinsBuyInListOrder) {
+    Preset("Coins", 300);
+    Start();
+    ReachPlay();
+    ShopManager* shop = ShopManager::instance;
+    ASSERT_NE(shop, nullptr);
+    ASSERT_GE(shop->Knifes.size(), 4u);
+    for (KnifeSlot& k : shop->Knifes) k.coins = 0;
+    int prices[] = {0, 100, 250, 150};
+    for (int i = 0; i < 4; ++i) shop->Knifes[static_cast<size_t>(i)].coins = prices[i];
+    // A badge as the shop button carries it: a count text at child 0.
+    eng::SceneObject* badge = engine->world().Create("Badge");
+    eng::SceneObject* count = engine->world().Create("Count");
+    count->transform.SetParent(&badge->transform);
+    count->AddComponent<eng::Text>();
+    UI().shopNotification = {badge};
+
+    UI().EnableNotification();
+    EXPECT_EQ(UI().CalculateKnifeCount(), 2) << "100 and 150 fit; 250 no longer does after 100";
+    EXPECT_TRUE(badge->activeSelf());
+    EXPECT_EQ(TextOf(count->GetComponent<eng::Text>()), "2");
+
+    // Only knives paid with coins light the badge, though the count looks at prices only.
+    for (KnifeSlot& k : shop->Knifes)
+        if (k.coins != 0) k.currencyType = CurrencyType::RewardedVideo;
+    UI().EnableNotification();
+    EXPECT_FALSE(badge->activeSelf());
+    EXPECT_EQ(UI().CalculateKnifeCount(), 2);
+}
+
+TEST_F(Hud, CollectingTheLastGiftKnifeClosesTheMissions) {
+    Preset("isMission", 1);
+    Preset("isDailyMission", 1);
+    Preset("VlevelCount", 5);
+    Start();
+    ReachPlay();
+    ShopManager* shop = ShopManager::instance;
+    ASSERT_NE(shop, nullptr);
+    int gifts = static_cast<int>(shop->GiftKnives.size());
+    engine->prefs().SetInt("giftCount", gifts - 1);
+    UI().CollectGift();
+    EXPECT_EQ(Stored("giftCount"), gifts);
+    EXPECT_EQ(Stored("isMission"), 0);
+    EXPECT_EQ(Stored("isDailyMission"), 0);
+}
