@@ -116,7 +116,7 @@ TEST_P(Retry, ALostLevelsRetryControlPlaysItAgain) {
     End(State::Lose);
     ASSERT_TRUE(RunUntil([&] { return Shown(UI().GameOverScreen); }, 400));
     GameManager* before = GameManager::Instance;
-    ASSERT_TRUE(Tap("Canvas/GameOverScreen/Card/Retry"));
+    ASSERT_TRUE(Tap("Canvas/GameOverScreen/Retry"));
     ASSERT_TRUE(Reloaded(before));
     EXPECT_EQ(Levels().loadedTemplate(), played);
     EXPECT_EQ(StoredText("levelStartType"), "retry");
