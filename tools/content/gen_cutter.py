@@ -523,13 +523,13 @@ def main():
                                                                shape={"type": "Sphere", "radius": 0.3})])]))
 
     write_json("Cutting/bandH.json", band_piece("bandH", "Horizontal",
-                                                {"length": 2.6, "width": 0.2, "thickness": 0.06, "arc": 150}))
+                                                {"length": 2.6, "width": 0.2, "thickness": 0.06, "arc": 150, "segments": 16}))
     write_json("Cutting/bandV.json", band_piece("bandV", "Vertical",
-                                                {"length": 3.2, "width": 0.2, "thickness": 0.06, "arc": 120}))
+                                                {"length": 3.2, "width": 0.2, "thickness": 0.06, "arc": 120, "segments": 16}))
     write_json("Cutting/balloonH.json", band_piece("balloonH", "Horizontal",
-                                                   {"length": 1.2, "width": 0.45, "thickness": 0.04, "arc": 220}))
+                                                   {"length": 1.2, "width": 0.45, "thickness": 0.04, "arc": 220, "segments": 12}))
     write_json("Cutting/balloonV.json", band_piece("balloonV", "Vertical",
-                                                   {"length": 1.0, "width": 0.5, "thickness": 0.04, "arc": 260}))
+                                                   {"length": 1.0, "width": 0.5, "thickness": 0.04, "arc": 260, "segments": 12}))
 
     write_json("Cutting/MaterialManager.json", node("MaterialManager", components=[
         {"type": "MaterialManager", "Red": ["BandRed"], "Green": ["BandGreen"], "Blue": ["BandBlue"],

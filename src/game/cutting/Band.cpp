@@ -58,7 +58,7 @@ eng::Sequence Band::Parabola(float arcHeight, float duration) {
     } else {
         if (missions) missions->UpdateMissionCount(MissionType::Rubberband, MissionType::Rubberband);
         eng::MeshRenderer* r = bandRenderer();
-        if (MaterialManager::instance && r) MaterialManager::instance->CheckBandColor(r->material());
+        if (MaterialManager::instance && r) MaterialManager::instance->CheckBandColor(r->material(), missions);
     }
 
     distance = static_cast<float>(RandomRange(-2, 2));

@@ -38,10 +38,11 @@ void BandTail::Update() {
     if (maxStretch <= 0 && bend_ == curveY) return;
     float dt = eng::Time::deltaTime;
     age_ += dt;
-    // Ease towards the curl, plus a damped ripple that dies out in about half a second.
-    bend_ += (curveY - bend_) * std::fmin(1.0f, dt * 14.0f);
-    float wobble = maxStretch > 0 ? maxStretch * 300.0f * std::sin(age_ * 28.0f) * std::exp(-age_ * 7.0f) : 0.0f;
-    if (std::fabs(curveY - bend_) < 0.05f && std::fabs(wobble) < 0.05f) {
+    // Ease towards the curl, plus a damped ripple that dies out in about a third of a second
+    // (each change rebuilds the strip, so it settles for good once it is too small to see).
+    bend_ += (curveY - bend_) * std::fmin(1.0f, dt * 16.0f);
+    float wobble = maxStretch > 0 ? maxStretch * 300.0f * std::sin(age_ * 30.0f) * std::exp(-age_ * 10.0f) : 0.0f;
+    if (std::fabs(curveY - bend_) < 0.3f && std::fabs(wobble) < 0.3f) {
         bend_ = curveY;
         wobble = 0;
         maxStretch = 0;  // settled: nothing to rebuild any more

@@ -36,9 +36,10 @@ bool MaterialManager::IsPieceOf(const eng::Material& listed, const eng::Material
            std::string_view(n).substr(listed.name.size()) == kSuffix;
 }
 
-void MaterialManager::CheckBandColor(const eng::Material* mat) {
-    if (!mat) return;
-    MissionCountRole* missions = FindRole<MissionCountRole>();
+void MaterialManager::CheckBandColor(const eng::Material* mat) { CheckBandColor(mat, FindRole<MissionCountRole>()); }
+
+void MaterialManager::CheckBandColor(const eng::Material* mat, MissionCountRole* missions) {
+    if (!mat || !missions) return;
     struct List {
         const std::vector<std::shared_ptr<eng::Material>>* materials;
         MissionType mission;
@@ -50,7 +51,7 @@ void MaterialManager::CheckBandColor(const eng::Material* mat) {
     // Every entry counts: a material listed twice counts twice.
     for (const List& l : lists)
         for (const auto& m : *l.materials)
-            if (m && IsPieceOf(*m, *mat) && missions) missions->UpdateMissionCount(l.mission, l.mission);
+            if (m && IsPieceOf(*m, *mat)) missions->UpdateMissionCount(l.mission, l.mission);
 }
 
 }  // namespace twang
