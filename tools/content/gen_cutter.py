@@ -24,8 +24,8 @@ CAMERA_POSITION = (22, 5.5, 0)
 
 
 # ---- Metals, woods and paints ----------------------------------------------------------------------
-def metal(name, color, shine=110, spec=0.9, **kw):
-    return mat(name, color, shine, spec, **kw)
+def metal(name, color, shine=110, specular=0.9, **kw):
+    return mat(name, color, shine, specular, **kw)
 
 
 STEEL = metal("Steel", "#D9DEE6")
@@ -41,8 +41,8 @@ ROSE = metal("RoseGold", "#F4A7A0", 120, 0.9)
 EMERALD = metal("Emerald", "#2FD47A", 140, 0.9, emission="#052A12")
 
 
-def paint(name, color, shine=40, spec=0.3, **kw):
-    return mat(name, color, shine, spec, **kw)
+def paint(name, color, shine=40, specular=0.3, **kw):
+    return mat(name, color, shine, specular, **kw)
 
 
 WOOD = paint("Wood", "#9A5B2E", 12, 0.08)
