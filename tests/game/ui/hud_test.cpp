@@ -444,6 +444,9 @@ TEST_P(MoveOn, ReloadsHalfASecondAfterTheMoveOnAndAfterAChestLevelThroughAnInter
     UI().NextLevel();
     Seconds(0.45);
     EXPECT_EQ(GameManager::Instance, before) << "not before half a second";
+    eng::SceneObject* veil = engine->world().Find("Transition/Veil");
+    ASSERT_NE(veil, nullptr) << "the transition veil is shown while the scene fades out";
+    EXPECT_GT(veil->GetComponent<eng::Image>()->color.a, 0.9f);
     Seconds(0.1);
     if (GetParam().advertFirst) {
         ASSERT_NE(TestAdServices::current(), nullptr);
