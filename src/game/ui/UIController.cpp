@@ -122,6 +122,9 @@ void UIController::Describe(eng::Describer& d) {
 
 void UIController::Awake() {
     eng::ClaimInstance(instance, this);
+    // The screens that held game time went with the last scene (a reload from the settings or
+    // the level select, say); this one starts with play running.
+    eng::Time::timeScale = 1;
     StartSequence(UpdateCoins(0));
     if (L::DEFAULTSETTINGS == 0) {
         // First start: a non-zero VIBRATE means "vibration off", so a new player starts with

@@ -496,3 +496,22 @@ TEST_F(Hud, TheLevelStripShowsThePicturesAroundTheLevelsWon) {
     EXPECT_FALSE(pictures[2]->enabled());
     EXPECT_TRUE(marks[1]->activeSelf()) << "the next node is marked";
 }
+
+TEST_F(Hud, ResettingFromTheSettingsWipesTheProgressAndStartsAFreshRunningScene) {
+    Preset("Coins", 500);
+    Preset("VlevelCount", 7);
+    Preset("VLevel", 4);
+    Start();
+    ReachPlay();
+    ASSERT_TRUE(Tap("Canvas/MainMenuScreen/Settings"));
+    ASSERT_EQ(eng::Time::timeScale, 0.0f);
+    GameManager* before = GameManager::Instance;
+    UI().Reset();
+    ASSERT_TRUE(Reloaded(before)) << "the new scene must not inherit the settings' pause";
+    EXPECT_EQ(eng::Time::timeScale, 1.0f);
+    EXPECT_EQ(Stored("Coins"), 0);
+    EXPECT_EQ(Stored("VlevelCount"), 0);
+    EXPECT_EQ(Stored("isfloatingknife"), 1);
+    EXPECT_EQ(Levels().loadedTemplate(), "Levels/" + Levels().LevelTemplates[0]);
+    EXPECT_EQ(CoinText(), "0");
+}
