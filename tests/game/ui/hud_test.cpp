@@ -515,3 +515,50 @@ TEST_F(Hud, ResettingFromTheSettingsWipesTheProgressAndStartsAFreshRunningScene)
     EXPECT_EQ(Levels().loadedTemplate(), "Levels/" + Levels().LevelTemplates[0]);
     EXPECT_EQ(CoinText(), "0");
 }
+
+struct SelectCase {
+    const char* name;
+    const char* control;    // under Canvas/LevelScreen/Card
+    const char* folder;
+    int index;              // in that folder's list
+};
+
+class LevelSelect : public Hud, public ::testing::WithParamInterface<SelectCase> {};
+
+TEST_P(LevelSelect, TheChosenTemplateIsPlayedNext) {
+    const SelectCase& c = GetParam();
+    Start();
+    ReachPlay();
+    ASSERT_TRUE(Tap("Canvas/MainMenuScreen/Settings"));
+    ASSERT_TRUE(Tap("Canvas/SettingsScreen/Card/Levels"));
+    EXPECT_TRUE(Shown(UI().LevelScreen));
+    GameManager* before = GameManager::Instance;
+    ASSERT_TRUE(Tap(std::string("Canvas/LevelScreen/Card/") + c.control));
+    ASSERT_TRUE(Reloaded(before));
+    LevelManager& l = Levels();
+    std::string folder = c.folder;
+    std::string name = folder == "Levels"      ? l.LevelTemplates.at(c.index)
+                       : folder == "MiniGames" ? l.MiniGameLevels.at(c.index)
+                       : folder == "Piniata"   ? l.PinataLevel.at(c.index).Level
+                                               : l.MysteryLevelTemplates.at(c.index);
+    EXPECT_EQ(l.loadedTemplate(), folder + "/" + name);
+    EXPECT_EQ(eng::Time::timeScale, 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, LevelSelect,
+                         ::testing::Values(SelectCase{"Level5", "Level5", "Levels", 4},
+                                           SelectCase{"Level16", "Level16", "Levels", 15},
+                                           SelectCase{"MiniGame2", "MiniGame2", "MiniGames", 1},
+                                           SelectCase{"Chest2", "Chest2", "Piniata", 1},
+                                           SelectCase{"Mystery", "Mystery1", "Mystery", 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Hud, ClosingTheLevelSelectGoesBackToTheSettings) {
+    Start();
+    ReachPlay();
+    ASSERT_TRUE(Tap("Canvas/MainMenuScreen/Settings"));
+    ASSERT_TRUE(Tap("Canvas/SettingsScreen/Card/Levels"));
+    ASSERT_TRUE(Tap("Canvas/LevelScreen/Card/Close"));
+    EXPECT_FALSE(Shown(UI().LevelScreen));
+    EXPECT_TRUE(Shown(UI().SettingsScreen));
+}
