@@ -15,9 +15,7 @@
 #include "game/flow/LevelManager.h"
 #include "game/shared/Widgets.h"
 #include "game/ui/ShopManager.h"
-#if TWANG_HAS_UI
 #include "engine/ui/Text.h"
-#endif
 
 namespace twang {
 
@@ -108,9 +106,7 @@ void EffectsController::HitSound(eng::Vec3 pos, eng::Quat rot, int knifeID) {
         if (HudRole* hud = FindRole<HudRole>(); hud && hud->coinText) {
             Show(hud->coinText, true);
             if (auto* anim = hud->coinText->GetComponent<eng::Animator>()) anim->SetTrigger("Trigger");
-#if TWANG_HAS_UI
             SetText(hud->coinText->GetComponentInChildren<eng::Text>(true), "+" + std::to_string(coinCount));
-#endif
         }
         return;
     }

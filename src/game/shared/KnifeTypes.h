@@ -2,6 +2,7 @@
 // The three enumerations a knife record stores. Their values are stored and compared as numbers
 // (content names them), so the order here is the save format: never reorder, only append.
 #include "engine/core/Enum.h"
+#include "engine/haptics/Haptics.h"
 
 namespace twang {
 
@@ -13,7 +14,6 @@ ENG_ENUM(KnifeType, Light, Heavy, Gun)
 ENG_ENUM(CurrencyType, Coin, RewardedVideo, Gift)
 
 // The vibration styles of the haptics facility, as a knife record names its cut buzz.
-ENG_ENUM(HapticPreset, Selection, Success, Warning, Failure, LightImpact, MediumImpact, HeavyImpact, RigidImpact,
-         SoftImpact, None)
+using eng::HapticPreset;
 
 }  // namespace twang

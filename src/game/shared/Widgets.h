@@ -4,9 +4,6 @@
 #include <string>
 #include <string_view>
 
-// Code written while the interface widgets were still being built tests for them with this.
-#define TWANG_HAS_UI 1
-
 namespace eng {
 class SceneObject;
 class Text;

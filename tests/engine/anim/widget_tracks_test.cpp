@@ -1,7 +1,6 @@
 // Colour and fill tracks on the real renderers and widgets.
 #include <gtest/gtest.h>
 
-#if __has_include("engine/render/MeshRenderer.h") && __has_include("engine/ui/Image.h")
 #include "AnimFixture.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/Tween.h"
@@ -47,4 +46,3 @@ TEST_F(AnimTest, ColourAndFillTracksDriveRenderersAndWidgets) {
 }
 
 }  // namespace
-#endif
