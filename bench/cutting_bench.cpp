@@ -31,18 +31,8 @@
 #include "game/cutting/InputManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/services/PublisherServices.h"
+#include "support/AllocCounter.h"
 
-namespace {
-std::atomic<size_t> gAllocs{0};
-}
-
-void* operator new(size_t n) {
-    ++gAllocs;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 using namespace twang;
 
@@ -124,11 +114,11 @@ void BM_FrameWhileTheBotCuts(benchmark::State& state) {
         KeepPiecesFlying(bands);
         bot.Drive();
         int before = BandManger::instance->totalBands;
-        size_t a0 = gAllocs.load();
+        size_t a0 = bench_support::AllocationCount();
         auto t0 = std::chrono::steady_clock::now();
         engine->Frame();
         auto t1 = std::chrono::steady_clock::now();
-        allocs += gAllocs.load() - a0;
+        allocs += bench_support::AllocationCount() - a0;
         cuts += std::max(0, BandManger::instance->totalBands - before);
         micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
     }
@@ -146,9 +136,9 @@ void BM_FrameAtRest(benchmark::State& state) {
     for (int i = 0; i < 300; ++i) engine->Frame();
     size_t allocs = 0, frames = 0;
     for (auto _ : state) {
-        size_t a0 = gAllocs.load();
+        size_t a0 = bench_support::AllocationCount();
         engine->Frame();
-        allocs += gAllocs.load() - a0;
+        allocs += bench_support::AllocationCount() - a0;
         ++frames;
     }
     state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
@@ -176,9 +166,9 @@ void BM_DragStep(benchmark::State& state) {
         eng::Input::Push({eng::PointerEvent::Kind::Move, p});
         eng::Input::Sample();
         state.ResumeTiming();
-        size_t a0 = gAllocs.load();
+        size_t a0 = bench_support::AllocationCount();
         knife.OnDrag();
-        allocs += gAllocs.load() - a0;
+        allocs += bench_support::AllocationCount() - a0;
         ++steps;
     }
     state.counters["allocs_per_step"] = static_cast<double>(allocs) / static_cast<double>(steps);

@@ -18,18 +18,8 @@
 #include "game/flow/LevelManager.h"
 #include "game/flow/MainManager.h"
 #include "game/services/PublisherServices.h"
+#include "support/AllocCounter.h"
 
-namespace {
-std::atomic<size_t> gAllocs{0};
-}
-
-void* operator new(size_t n) {
-    ++gAllocs;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 using namespace twang;
 
@@ -96,9 +86,9 @@ void BM_SteadyMenuFrame(benchmark::State& state) {
     for (int i = 0; i < 30; ++i) e->Frame();
     size_t allocs = 0;
     for (auto _ : state) {
-        size_t before = gAllocs.load();
+        size_t before = bench_support::AllocationCount();
         e->Frame();
-        allocs += gAllocs.load() - before;
+        allocs += bench_support::AllocationCount() - before;
     }
     state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(allocs) / state.iterations());
 }

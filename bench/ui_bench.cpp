@@ -20,18 +20,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UiSystem.h"
+#include "support/AllocCounter.h"
 
-namespace {
-std::atomic<size_t> gAllocs{0};
-}
-
-void* operator new(size_t n) {
-    ++gAllocs;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 using namespace eng;
 
@@ -116,9 +106,9 @@ void BM_HudFrame(benchmark::State& state) {
     for (auto _ : state) {
         hud.ring->fillAmount = 0.5f + 0.4f * static_cast<float>(frame % 90) / 90.0f;
         if (frame % 3 == 0) hud.coins->text.assign(frame % 6 ? "12355" : "12345");
-        size_t before = gAllocs.load();
+        size_t before = bench_support::AllocationCount();
         hud.ui->BuildMesh();
-        allocs += gAllocs.load() - before;
+        allocs += bench_support::AllocationCount() - before;
         ++frames;
         ++frame;
         benchmark::DoNotOptimize(hud.ui->mesh().vertices.data());

@@ -342,13 +342,7 @@ int RunAutoplay(eng::Engine& engine, const Options& o) {
     int code = 0;
     for (const AutoplayResult& r : bot.results()) code |= r.won() ? 0 : 1;
     if (static_cast<int>(bot.results().size()) < o.autoplay) code = 1;
-    if (!o.dumpState.empty()) {
-        std::string error;
-        if (!WriteDump(DumpState(engine), o.dumpState, error)) {
-            eng::log::Error("{}", error);
-            code = 1;
-        }
-    }
+    if (!WriteDumpAtExit(engine, o.dumpState)) code = 1;
     return code;
 }
 

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/app/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
 #include "game/flow/GameManager.h"
@@ -68,6 +69,14 @@ bool WriteDump(const eng::Json& state, const std::string& target, std::string& e
         return false;
     }
     return true;
+}
+
+bool WriteDumpAtExit(eng::Engine& engine, const std::string& target) {
+    if (target.empty()) return true;
+    std::string error;
+    if (WriteDump(DumpState(engine), target, error)) return true;
+    eng::log::Error("{}", error);
+    return false;
 }
 
 }  // namespace twang

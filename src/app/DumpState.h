@@ -18,5 +18,8 @@ eng::Json DumpState(eng::Engine& engine);
 std::vector<std::string> ShownScreens(eng::Engine& engine);
 // Writes `state` to `target` ("-" is standard output); false with a message when it cannot.
 bool WriteDump(const eng::Json& state, const std::string& target, std::string& error);
+// At the end of a run: the dump to `target` when one was asked for (empty: none). False, with a
+// log line, when it could not be written.
+bool WriteDumpAtExit(eng::Engine& engine, const std::string& target);
 
 }  // namespace twang

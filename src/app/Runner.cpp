@@ -221,13 +221,7 @@ int RunAndReport(eng::Engine& engine, const Options& o) {
     } else {
         engine.Run(o.frames);
     }
-    if (!o.dumpState.empty()) {
-        std::string error;
-        if (!WriteDump(DumpState(engine), o.dumpState, error)) {
-            eng::log::Error("{}", error);
-            code = 1;
-        }
-    }
+    if (!WriteDumpAtExit(engine, o.dumpState)) code = 1;
     return code;
 }
 
