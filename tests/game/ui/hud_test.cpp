@@ -2,6 +2,8 @@
 // the way a player reaches them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/audio/AudioListener.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/input/Input.h"
@@ -79,6 +81,9 @@ TEST_F(Hud, AWonLevelPaysItsRewardAndTheNextControlMovesOnWithTheStoredCounters)
     std::string first = Levels().loadedTemplate();
     End(State::Win);
     EXPECT_EQ(Stored("Coins"), 60) << "paid at once";
+    EXPECT_TRUE(Shown(UI().ImageCheer)) << "a band level ends with a cheer";
+    const auto& cheers = UI().Cheers;
+    EXPECT_NE(std::find(cheers.begin(), cheers.end(), TextOf(UI().cheerText)), cheers.end());
     ASSERT_TRUE(RunUntil([&] { return Shown(UI().EndScreen); }, 400));
     EXPECT_EQ(TextOf(UI().levelRewardText), "+20");
     for (size_t i = 0; i < UI().coins.size(); ++i) EXPECT_EQ(CoinText(i), "60") << "coin counter " << i;
