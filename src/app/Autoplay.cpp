@@ -312,7 +312,7 @@ void LevelBot::MoveOn() {
     for (int guard = 0; guard < 3000 && !(GameManager::Instance != before && InPlay()); ++guard) engine_.Frame();
 }
 
-void LevelBot::Play(int levels, bool quiet) {
+void LevelBot::Play(int levels, std::FILE* report) {
     for (int guard = 0; guard < 6000 && !InPlay(); ++guard) engine_.Frame();
     for (int n = 1; n <= levels && !eng::Application::quitRequested; ++n) {
         if (!InPlay()) {
@@ -327,8 +327,10 @@ void LevelBot::Play(int levels, bool quiet) {
         for (int guard = 0; guard < 2000 && eng::Time::time < until; ++guard) engine_.Frame();
         r.coinsAfter = LevelManager::COINSCOUNT;
         results_.push_back(r);
-        if (!quiet) std::printf("autoplay: %s\n", r.Line().c_str());
-        std::fflush(stdout);
+        if (report) {
+            std::fprintf(report, "autoplay: %s\n", r.Line().c_str());
+            std::fflush(report);
+        }
         if (n < levels) MoveOn();
     }
 }
@@ -338,7 +340,8 @@ void LevelBot::Play(int levels, bool quiet) {
 int RunAutoplay(eng::Engine& engine, const Options& o) {
     SeedRandom(1);
     LevelBot bot(engine);
-    bot.Play(o.autoplay);
+    // A dump on standard output must stay one JSON document: the level lines then go to stderr.
+    bot.Play(o.autoplay, o.dumpState == "-" ? stderr : stdout);
     int code = 0;
     for (const AutoplayResult& r : bot.results()) code |= r.won() ? 0 : 1;
     if (static_cast<int>(bot.results().size()) < o.autoplay) code = 1;

@@ -6,6 +6,7 @@
 //
 // `twang --headless --autoplay N` plays until N levels have ended; `twang check-content` plays
 // every ordinary level template once and fails on one the bot cannot win.
+#include <cstdio>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -44,8 +45,8 @@ public:
     explicit LevelBot(eng::Engine& engine) : engine_(engine) {}
 
     // Plays frames until `levels` levels have ended (or the game quit). Each ended level is
-    // printed as it ends unless `quiet`.
-    void Play(int levels, bool quiet = false);
+    // printed to `report` as it ends (none when null).
+    void Play(int levels, std::FILE* report = stdout);
     // Plays the level of the scene in play until it ends; false when it did not end in time
     // (the result says so).
     bool PlayCurrentLevel(AutoplayResult& out);
