@@ -305,7 +305,7 @@ void LevelBot::MoveOn() {
     // that leads on. Without one, the level-end flow's own scene reload is what moving on is.
     for (int frame = 0; frame < 4 * 90; ++frame) {
         if (GameManager::Instance != before && InPlay()) return;
-        if (PressControl({"NextLevel", "Next", "Retry", "SkipML", "NoThanks"})) break;
+        if (PressControl({"NextLevel", "NextButton", "Next", "Retry", "SkipML", "NoThanks"})) break;
         engine_.Frame();
     }
     if (GameManager::Instance == before) MainManager::SwitchScene("Gameplay");
