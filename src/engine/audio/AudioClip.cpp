@@ -30,22 +30,22 @@ Cache& TheCache() {
 }
 
 bool ProbeWav(AudioClip& clip, const std::vector<uint8_t>& bytes, std::string& error) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wavFormat;
     Uint8* buf = nullptr;
     Uint32 len = 0;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len)) {
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &wavFormat, &buf, &len)) {
         error = clip.name + ": not a readable WAV file (" + SDL_GetError() + ")";
         return false;
     }
-    int bytesPerFrame = static_cast<int>(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+    int bytesPerFrame = static_cast<int>(SDL_AUDIO_BITSIZE(wavFormat.format) / 8) * wavFormat.channels;
     SDL_FreeWAV(buf);
-    if (bytesPerFrame <= 0 || spec.freq <= 0) {
+    if (bytesPerFrame <= 0 || wavFormat.freq <= 0) {
         error = clip.name + ": WAV file without sound";
         return false;
     }
-    clip.frequency = spec.freq;
-    clip.channels = spec.channels;
+    clip.frequency = wavFormat.freq;
+    clip.channels = wavFormat.channels;
     clip.samples = static_cast<int64_t>(len / static_cast<Uint32>(bytesPerFrame));
     return true;
 }

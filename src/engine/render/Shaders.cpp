@@ -119,9 +119,9 @@ void main() {
         if ((u_flags & 2) != 0 && u_shadowStrength > 0.0) shadow = mix(1.0, shadowAt(v_shadow), u_shadowStrength);
         vec3 ambient = mix(u_groundColor, u_skyColor, n.y * 0.5 + 0.5);
         vec3 h = normalize(l + v);
-        float spec = pow(max(dot(n, h), 0.0), u_shininess) * u_specular * smoothstep(0.0, 0.25, ndl);
+        float highlight = pow(max(dot(n, h), 0.0), u_shininess) * u_specular * smoothstep(0.0, 0.25, ndl);
         float rim = pow(1.0 - max(dot(n, v), 0.0), 4.0) * 0.10;
-        col = base.rgb * (ambient + u_lightColor * diffuse * shadow) + u_lightColor * spec * shadow
+        col = base.rgb * (ambient + u_lightColor * diffuse * shadow) + u_lightColor * highlight * shadow
             + u_skyColor * rim;
         // A soft shoulder instead of clipping: brightly lit light colours keep their shading.
         col = mix(col, 0.8 + 0.2 * (1.0 - exp((0.8 - col) * 5.0)), step(vec3(0.8), col)) + u_emission;
