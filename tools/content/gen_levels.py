@@ -466,11 +466,10 @@ def build(n, fn, path=None):
     return len(bands.nodes)
 
 
-# The schedule also serves mini-games, chests, mystery and rescue levels. Until those have their
+# The schedule also serves mini-games, mystery and rescue levels (chests: gen_pinata.py). Until those have their
 # own set-ups, easy band levels stand in for them so a player is never left in an empty level.
 STAND_INS = [("MiniGames/MiniGame1", level_orange), ("MiniGames/MiniGame2", level_duck),
-             ("Mystery/Mystery1", level_gift_drum), ("Rescue/Rescue1", level_bottle),
-             ("Piniata/Piniata1", level_beach_ball), ("Piniata/Piniata2", level_watermelon)]
+             ("Mystery/Mystery1", level_gift_drum), ("Rescue/Rescue1", level_bottle)]
 
 if __name__ == "__main__":
     for i, fn in enumerate(LEVELS, start=1):
