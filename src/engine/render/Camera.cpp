@@ -14,16 +14,11 @@ ENG_COMPONENT(Camera);
 const Camera::MainAccessor Camera::main{};
 
 namespace {
-std::vector<Camera*>& List() {
-    static std::vector<Camera*> list;
-    return list;
-}
-
 // The camera's pose without its scale: a scaled camera object must not stretch the view.
 Mat4 CameraToWorld(const Transform& t) { return Mat4::TRS(t.position(), t.rotation(), {1, 1, 1}); }
 }  // namespace
 
-Camera::~Camera() { Unlist(); }
+Camera::~Camera() { live_.Leave(this); }
 
 void Camera::Describe(Describer& d) {
     d.field("fieldOfView", fieldOfView);
@@ -38,26 +33,17 @@ void Camera::Describe(Describer& d) {
 }
 
 Camera* Camera::MainAccessor::operator()() const {
-    auto& list = List();
+    auto list = LiveSet<Camera>::All();
     for (Camera* c : list)
         if (c->gameObject->CompareTag("MainCamera")) return c;
     return list.empty() ? nullptr : list.front();
 }
 
-std::span<Camera* const> Camera::allCameras() { return List(); }
+std::span<Camera* const> Camera::allCameras() { return LiveSet<Camera>::All(); }
 
-void Camera::OnEnable() {
-    if (listed_) return;
-    listed_ = true;
-    List().push_back(this);
-}
-void Camera::OnDisable() { Unlist(); }
-void Camera::OnDestroy() { Unlist(); }
-void Camera::Unlist() {
-    if (!listed_) return;
-    listed_ = false;
-    std::erase(List(), this);
-}
+void Camera::OnEnable() { live_.Enter(this); }
+void Camera::OnDisable() { live_.Leave(this); }
+void Camera::OnDestroy() { live_.Leave(this); }
 
 int Camera::pixelWidth() const { return std::max(1, Screen::width); }
 int Camera::pixelHeight() const { return std::max(1, Screen::height); }

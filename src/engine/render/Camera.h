@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Enum.h"
+#include "engine/core/LiveSet.h"
 #include "engine/core/Math.h"
 
 namespace eng {
@@ -72,8 +73,7 @@ public:
     void OnDestroy() override;
 
 private:
-    void Unlist();
-    bool listed_ = false;
+    LiveSet<Camera> live_;
 };
 
 }  // namespace eng

@@ -9,14 +9,7 @@ namespace eng {
 
 ENG_COMPONENT(Light);
 
-namespace {
-std::vector<Light*>& List() {
-    static std::vector<Light*> list;
-    return list;
-}
-}  // namespace
-
-Light::~Light() { Unlist(); }
+Light::~Light() { live_.Leave(this); }
 
 void Light::Describe(Describer& d) {
     d.field("color", color);
@@ -30,20 +23,14 @@ void Light::Describe(Describer& d) {
 
 Vec3 Light::direction() const { return transform->forward(); }
 
-Light* Light::Sun() { return List().empty() ? nullptr : List().front(); }
-std::span<Light* const> Light::All() { return List(); }
+Light* Light::Sun() {
+    auto all = LiveSet<Light>::All();
+    return all.empty() ? nullptr : all.front();
+}
+std::span<Light* const> Light::All() { return LiveSet<Light>::All(); }
 
-void Light::OnEnable() {
-    if (listed_) return;
-    listed_ = true;
-    List().push_back(this);
-}
-void Light::OnDisable() { Unlist(); }
-void Light::OnDestroy() { Unlist(); }
-void Light::Unlist() {
-    if (!listed_) return;
-    listed_ = false;
-    std::erase(List(), this);
-}
+void Light::OnEnable() { live_.Enter(this); }
+void Light::OnDisable() { live_.Leave(this); }
+void Light::OnDestroy() { live_.Leave(this); }
 
 }  // namespace eng

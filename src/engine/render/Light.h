@@ -5,6 +5,7 @@
 #include <span>
 
 #include "engine/core/Component.h"
+#include "engine/core/LiveSet.h"
 #include "engine/core/Math.h"
 
 namespace eng {
@@ -36,8 +37,7 @@ public:
     void OnDestroy() override;
 
 private:
-    void Unlist();
-    bool listed_ = false;
+    LiveSet<Light> live_;
 };
 
 }  // namespace eng
