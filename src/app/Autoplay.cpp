@@ -24,6 +24,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/MainManager.h"
+#include "game/minigames/PinataManager.h"
 
 namespace twang {
 
@@ -44,6 +45,18 @@ bool Usable(eng::Vec3 p) {
 }
 
 std::string TypeName(GameType t) { return std::string(eng::EnumName(t)); }
+
+// ---- Chest levels: a tap goes on the middle of a pinata piece that is still hanging ---------------
+bool PinataTapPoint(eng::Vec3& point) {
+    twang::PinataManager* pm = twang::PinataManager::instance;
+    if (!pm || !pm->crack) return false;
+    for (eng::SceneObject* piece : pm->crackedObjects)
+        if (piece && piece->activeInHierarchy()) {
+            point = piece->transform.position();
+            return true;
+        }
+    return false;
+}
 
 }  // namespace
 
@@ -201,7 +214,11 @@ void LevelBot::Drive() {
     if (knife->inputDisable) {
         // Knife-less levels take taps; lift between them.
         if (down_) Push(eng::PointerEvent::Kind::Up, finger_);
-        else if (eng::Time::frameCount % 12 == 0) Push(eng::PointerEvent::Kind::Down, ToScreen(RigWorld()));
+        else if (eng::Time::frameCount % 12 == 0) {
+            eng::Vec3 at = RigWorld();
+            PinataTapPoint(at);
+            Push(eng::PointerEvent::Kind::Down, ToScreen(at));
+        }
         return;
     }
     if (!plan_.band || !plan_.band->activeInHierarchy()) {

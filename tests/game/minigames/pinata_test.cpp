@@ -1,0 +1,229 @@
+// Whole-game tests of the chest level: the real play scene and the real pinata templates on a
+// headless engine; the finger taps through the engine's input queue.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/fx/FxSystem.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Text.h"
+#include "game/GameFixture.h"
+#include "game/cutting/BandManger.h"
+#include "game/minigames/PinataManager.h"
+#include "game/ui/UIController.h"
+
+namespace {
+
+using twang::GameManager;
+using twang::GameType;
+using twang::PinataManager;
+
+class PinataTest : public game_test::GameTest {
+protected:
+    // Boots into a chest level (the first record unless another is preset).
+    void PlayChest(int record = 0) {
+        Preset("EnableChest", 1);
+        Preset("VchestLevelCount", record);
+        Preset("VTotalLevel", 1);
+        Preset("VtotalMiniCount", 1);
+        Preset("levelOrder", 2);
+        Preset("VlevelCount", 2);
+        Start();
+        eng::InstallParticles(*engine);
+        ReachPlay();
+        ASSERT_TRUE(RunUntil([] { return PinataManager::instance && twang::BandManger::instance; }));
+        Frames(2);
+        ASSERT_EQ(GameManager::CurrentGameType(), GameType::Pinata);
+    }
+
+    PinataManager& Pinata() const { return *PinataManager::instance; }
+    eng::SceneObject* Body() const {
+        for (eng::SceneObject* p : Pinata().crackedObjects)
+            if (auto* b = p->GetComponentInParent<twang::Pinata>()) return b->gameObject;
+        return nullptr;
+    }
+
+    // A tap at a screen point: down in one frame, up in the next.
+    void Tap(eng::Vec2 p) {
+        eng::Input::Push({eng::PointerEvent::Kind::Down, p});
+        engine->Frame();
+        eng::Input::Push({eng::PointerEvent::Kind::Up, p});
+        engine->Frame();
+    }
+    // A tap on the middle of the pinata as it hangs now, seen from the front.
+    void TapPinata() {
+        eng::Vec3 s = eng::Camera::main->WorldToScreenPoint(Body()->transform.position());
+        Tap({s.x, s.y});
+    }
+
+    const eng::Material* CrackLook() const {
+        return Pinata().crackRenders.empty() ? nullptr : Pinata().crackRenders[0]->sharedMaterial.get();
+    }
+    std::string Label(eng::SceneObject* o) const {
+        auto* t = o ? o->GetComponentInChildren<eng::Text>(true) : nullptr;
+        return t ? t->text : std::string();
+    }
+    bool Shown(eng::SceneObject* o) const { return o && o->activeInHierarchy(); }
+    twang::HudRole& Hud() { return *twang::FindRole<twang::HudRole>(); }
+};
+
+TEST_F(PinataTest, SevenTapsBreakThePinataAndWinTheChestLevel) {
+    PlayChest();
+    EXPECT_EQ(Game().currentGamePlayState, GameManager::GamePlayState::Game) << "a chest level starts by itself";
+    ASSERT_NE(Body(), nullptr);
+    ASSERT_GE(Pinata().cracks.size(), 3u);
+    EXPECT_TRUE(Shown(Pinata().Tutorial));
+    int wallet = Stored("Coins");
+
+    // The crack overlay moves on at taps 1, 3 and 5; the wallet waits for the break.
+    const eng::Material* before = CrackLook();
+    const int changesAt[] = {1, 0, 1, 0, 1, 0};
+    for (int tap = 1; tap <= 6; ++tap) {
+        int coins = Pinata().totalcoins;
+        TapPinata();
+        SCOPED_TRACE("tap " + std::to_string(tap));
+        EXPECT_EQ(Pinata().taps, tap);
+        int paid = Pinata().totalcoins - coins;
+        EXPECT_GE(paid, 4);
+        EXPECT_LE(paid, 11);
+        const eng::Material* now = CrackLook();
+        EXPECT_EQ(now != before, changesAt[tap - 1] == 1);
+        if (changesAt[tap - 1]) {
+            EXPECT_EQ(now, Pinata().cracks[static_cast<size_t>(tap / 2)].get());
+        }
+        before = now;
+        EXPECT_FALSE(Shown(Pinata().Tutorial)) << "the hint goes at the first tap";
+        EXPECT_EQ(Stored("Coins"), wallet);
+        EXPECT_EQ(Game().currentGamePlayState, GameManager::GamePlayState::Game) << "six taps do not win";
+    }
+
+    int small = Pinata().totalcoins;
+    std::vector<float> hung;
+    for (eng::SceneObject* p : Pinata().crackedObjects) hung.push_back(p->transform.position().y);
+    TapPinata();
+    EXPECT_FALSE(Pinata().crack);
+    int burst = Pinata().totalcoins - small;
+    EXPECT_GE(burst, 50);
+    EXPECT_LE(burst, 59);
+    EXPECT_EQ(Game().currentGamePlayState, GameManager::GamePlayState::Win);
+    EXPECT_EQ(Label(Pinata().burstText), "+" + std::to_string(Pinata().totalcoins));
+    EXPECT_TRUE(Shown(Pinata().burstText));
+    // The whole pay goes to the wallet at once on the break.
+    EXPECT_EQ(Stored("Coins"), wallet + Pinata().totalcoins);
+
+    // The chest counts as a won level but not as a numbered one.
+    EXPECT_EQ(Stored("VlevelCount"), 3);
+    EXPECT_EQ(Stored("levelOrder"), 2);
+    EXPECT_EQ(Stored("VchestLevelCount"), 1);
+    EXPECT_EQ(Stored("EnableChest"), 0);
+
+    // The pieces come apart and fall.
+    for (eng::SceneObject* p : Pinata().crackedObjects) {
+        auto* rb = p->GetComponent<eng::Rigidbody>();
+        ASSERT_NE(rb, nullptr) << p->name;
+        EXPECT_FALSE(rb->isKinematic);
+    }
+    Seconds(1.0);
+    for (size_t i = 0; i < hung.size(); ++i)
+        EXPECT_LT(Pinata().crackedObjects[i]->transform.position().y, hung[i] - 1) << Pinata().crackedObjects[i]->name;
+
+    // Further taps change nothing.
+    int total = Pinata().totalcoins;
+    TapPinata();
+    EXPECT_EQ(Pinata().totalcoins, total);
+    EXPECT_EQ(Pinata().taps, 6);
+}
+
+TEST_F(PinataTest, MissesChangeNothing) {
+    PlayChest(1);
+    Tap({3, 3});  // the sky in the corner
+    EXPECT_EQ(Pinata().taps, 0);
+    EXPECT_EQ(Pinata().totalcoins, 0);
+    EXPECT_TRUE(Shown(Pinata().Tutorial));
+}
+
+TEST_F(PinataTest, AfterTheChestTheNextLevelIsAnOrdinaryOne) {
+    PlayChest(1);
+    for (int i = 0; i < 7; ++i) TapPinata();
+    ASSERT_EQ(Game().currentGamePlayState, GameManager::GamePlayState::Win);
+    EXPECT_EQ(Stored("VchestLevelCount"), 0) << "the chest counter wraps after the last record";
+    ASSERT_TRUE(RunUntil([this] { return Shown(Hud().chestScreen); }, 600));
+    GameManager* before = GameManager::Instance;
+    Hud().NextLevel();
+    ASSERT_TRUE(RunUntil([&] { return GameManager::Instance != before && InPlay(); }, 1200));
+    EXPECT_EQ(Levels().loadedTemplate().rfind("Levels/", 0), 0u) << Levels().loadedTemplate();
+    EXPECT_EQ(GameManager::CurrentGameType(), GameType::Normal);
+}
+
+struct MultiplyCase {
+    const char* name;
+    int playable;
+    int totalcoins, multiplied;
+    int added;       // coins the multiplication adds to the wallet
+    int frames;      // of the count-up
+    size_t hiddenFirst, keptFirst;
+};
+
+class Multiply : public PinataTest, public ::testing::WithParamInterface<MultiplyCase> {};
+
+TEST_P(Multiply, AddsTheExtraCoinsCountsUpAndMovesOn) {
+    const MultiplyCase& c = GetParam();
+    Preset("isplayableRV", c.playable);
+    PlayChest();
+    for (int i = 0; i < 7; ++i) TapPinata();
+    ASSERT_FALSE(Pinata().crack);
+    auto* ui = twang::UIController::instance;
+    ASSERT_TRUE(RunUntil([&] { return Shown(ui->chestScreen); }, 600));
+    // The offers' reward and no-thanks buttons, where the screen layout has none yet.
+    for (auto* list : {&ui->AdButton, &ui->NoThanks})
+        while (list->size() < 6)
+            list->push_back(engine->world().Create("Offer" + std::to_string(list->size()), &ui->chestScreen->transform));
+    for (auto* b : ui->AdButton) twang::Show(b, true);
+    Pinata().totalcoins = c.totalcoins;
+    Pinata().multipliedCoins = c.multiplied;
+    int wallet = Stored("Coins");
+    int target = c.totalcoins + c.added;
+
+    Pinata().StartSequence(Pinata().MultiplyCoins());
+    EXPECT_FALSE(Shown(ui->AdButton[c.hiddenFirst]));
+    EXPECT_TRUE(Shown(ui->AdButton[c.keptFirst]));
+    EXPECT_EQ(Stored("Coins"), wallet + c.added);
+    int frames = 0;
+    while (Label(Pinata().burstText) != "+" + std::to_string(target) && frames < 100) {
+        engine->Frame();
+        ++frames;
+    }
+    EXPECT_EQ(frames, c.frames);
+    GameManager* before = GameManager::Instance;
+    double start = eng::Time::time;
+    ASSERT_TRUE(RunUntil([&] { return GameManager::Instance != before; }, 900));
+    EXPECT_GE(eng::Time::time - start, 1.8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, Multiply,
+                         ::testing::Values(MultiplyCase{"StandardTriples", 0, 100, 0, 200, 15, 5, 1},
+                                           MultiplyCase{"PlayableTakesTheArrow", 1, 100, 250, 150, 13, 1, 5}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(PinataTest, ABounceOfSpeedTwoLastsAQuarterSecond) {
+    PlayChest();
+    twang::PinataJoint* joint = Body()->GetComponent<twang::Pinata>()->joint;
+    ASSERT_NE(joint, nullptr);
+    joint->bounceSpeed = 2;
+    joint->StartBounce();
+    double start = eng::Time::time;
+    ASSERT_TRUE(RunUntil([&] { return !joint->isBouncing; }, 200));
+    double took = eng::Time::time - start;
+    EXPECT_GE(took, 0.25 - 1e-6);
+    EXPECT_LE(took, 0.25 + 1.5 / 90);
+    EXPECT_GT(joint->bounceTimer, 0.5f);
+}
+
+}  // namespace
