@@ -156,20 +156,23 @@ def level(name, build):
     write_json(f"Piniata/{name}.json", root)
 
 
-def particles(name, color, end, count, speed, size, gravity, shape, lifetime=(0.6, 1.1), after=1.8, extra=None):
+def particles(name, color, end, count, speed, size, gravity, shape, lifetime=(0.6, 1.1), after=1.8, extra=None,
+              rotation=None):
     ps = {"type": "ParticleSystem", "duration": 1.0, "loop": False, "startLifetime": list(lifetime),
           "startSpeed": list(speed), "startSize": list(size), "startColor": color, "gravityModifier": gravity,
           "maxParticles": count, "rateOverTime": 0, "bursts": [{"time": 0, "count": count}], "shape": shape,
           "colorOverLifetime": {"enabled": True, "start": "#FFFFFF", "end": end}}
     if extra:
         ps.update(extra)
-    write_json(f"{FX}{name}.json", node(name, components=[ps, {"type": "ReturnToPool", "after": after}]))
+    write_json(f"{FX}{name}.json", node(name, rotation=rotation, components=[ps, {"type": "ReturnToPool", "after": after}]))
 
 
 def effects():
-    # Coins: the burst is as large as any pay-out; the pinata limits it to the coins it throws.
-    particles("PinataCoins", "#FFC83A", "#FFB00000", 120, (4, 8), (0.22, 0.32), 1.5,
-              {"type": "Cone", "angle": 40, "radius": 0.3})
+    # Coins: the burst is as large as any pay-out; the pinata limits it to the coins it throws. The
+    # cone opens along +z, turned upwards so the coins fountain and rain down.
+    particles("PinataCoins", "#FFC83A", "#FFB000AA", 120, (5, 9), (0.26, 0.36), 1.6,
+              {"type": "Cone", "angle": 35, "radius": 0.3}, lifetime=(0.8, 1.3), rotation=(-90, 0, 0),
+              extra={"simulationSpace": "World"})
     particles("PinataHit", "#FFF2B0", "#FF6FB500", 16, (2, 4.5), (0.14, 0.24), 0.3, {"type": "Sphere", "radius": 0.2},
               lifetime=(0.3, 0.5), after=0.8, extra={"sizeOverLifetime": {"enabled": True, "start": 1, "end": 0}})
     # The breaking blast, spawned where the pinata hangs.
