@@ -7,6 +7,7 @@
 
 #include "engine/core/World.h"
 #include "engine/fx/FxSystem.h"
+#include "engine/fx/ParticleSystem.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
@@ -72,6 +73,12 @@ protected:
     }
     bool Shown(eng::SceneObject* o) const { return o && o->activeInHierarchy(); }
     twang::HudRole& Hud() { return *twang::FindRole<twang::HudRole>(); }
+    // Whether a coin shower in play holds exactly `n` coins.
+    bool CoinShowerOf(int n) const {
+        for (auto* ps : engine->world().FindObjectsOfType<eng::ParticleSystem>())
+            if (ps->gameObject->name == "PinataCoins" && ps->particleCount() == n) return true;
+        return false;
+    }
 };
 
 TEST_F(PinataTest, SevenTapsBreakThePinataAndWinTheChestLevel) {
@@ -93,6 +100,7 @@ TEST_F(PinataTest, SevenTapsBreakThePinataAndWinTheChestLevel) {
         int paid = Pinata().totalcoins - coins;
         EXPECT_GE(paid, 4);
         EXPECT_LE(paid, 11);
+        if (tap == 1) EXPECT_TRUE(CoinShowerOf(paid)) << "as many coins fly as are paid";
         const eng::Material* now = CrackLook();
         EXPECT_EQ(now != before, changesAt[tap - 1] == 1);
         if (changesAt[tap - 1]) {
@@ -112,6 +120,7 @@ TEST_F(PinataTest, SevenTapsBreakThePinataAndWinTheChestLevel) {
     int burst = Pinata().totalcoins - small;
     EXPECT_GE(burst, 50);
     EXPECT_LE(burst, 59);
+    EXPECT_TRUE(CoinShowerOf(burst));
     EXPECT_EQ(Game().currentGamePlayState, GameManager::GamePlayState::Win);
     EXPECT_EQ(Label(Pinata().burstText), "+" + std::to_string(Pinata().totalcoins));
     EXPECT_TRUE(Shown(Pinata().burstText));
