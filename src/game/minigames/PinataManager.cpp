@@ -340,3 +340,15 @@ void PinataManager::DisableAdButtons(int i) {
 }
 
 }  // namespace twang
+
+namespace eng {
+
+void FieldCodec<twang::PinataCracks>::Read(const Json& j, twang::PinataCracks& out, LoadContext& ctx,
+                                           const std::string& path) {
+    FieldCodec<std::vector<std::shared_ptr<Material>>>::Read(j, out, ctx, path);
+    if (out.size() < twang::PinataCracks::kMinStages)
+        ctx.Fail(path, "needs at least " + std::to_string(twang::PinataCracks::kMinStages) + " crack stages, found " +
+                           std::to_string(out.size()));
+}
+
+}  // namespace eng

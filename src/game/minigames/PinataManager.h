@@ -13,13 +13,14 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Registry.h"
+#include "engine/render/Material.h"
 #include "engine/scene/Content.h"
 #include "engine/time/Sequence.h"
 #include "game/shared/CutRoles.h"
 
 namespace eng {
 class Describer;
-class Material;
 class MeshRenderer;
 class Rigidbody;
 class Text;
@@ -88,14 +89,20 @@ private:
     float age_ = 0;
 };
 
+// The crack stages of a pinata, in the order the taps show them. A level with fewer than three
+// stops loading: the taps would have nothing to show.
+struct PinataCracks : std::vector<std::shared_ptr<eng::Material>> {
+    static constexpr size_t kMinStages = 3;
+};
+
 class PinataManager : public eng::Component, public TapGameRole {
 public:
     static inline PinataManager* instance = nullptr;
 
     eng::TemplateRef coinsParticle;
     std::vector<eng::MeshRenderer*> crackRenders;
-    // Crack stages, shown in order on every crack overlay; at least 3.
-    std::vector<std::shared_ptr<eng::Material>> cracks;
+    // Crack stages, shown in order on every crack overlay.
+    PinataCracks cracks;
     int crackCount = 0;
     int taps = 0;
     std::vector<eng::SceneObject*> crackedObjects;
@@ -137,3 +144,9 @@ private:
 };
 
 }  // namespace twang
+
+namespace eng {
+template <> struct FieldCodec<twang::PinataCracks> {
+    static void Read(const Json& j, twang::PinataCracks& out, LoadContext& ctx, const std::string& path);
+};
+}  // namespace eng

@@ -13,6 +13,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/scene/Content.h"
+#include "engine/scene/Resources.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Text.h"
 #include "game/GameFixture.h"
@@ -220,6 +222,23 @@ INSTANTIATE_TEST_SUITE_P(Variants, Multiply,
                          ::testing::Values(MultiplyCase{"StandardTriples", 0, 100, 0, 200, 15, 5, 1},
                                            MultiplyCase{"PlayableTakesTheArrow", 1, 100, 250, 150, 13, 1, 5}),
                          [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(PinataTest, TooFewCrackStagesStopTheLoadNamingTheField) {
+    PlayChest();
+    eng::Template t;
+    t.path = "Test/Pinata";
+    t.file = "Test/Pinata.json";
+    t.root = game_test::ReadJson(game_test::RealAssets() / "Piniata/Piniata1.json");
+    eng::Json* manager = nullptr;
+    for (auto& c : t.root["components"])
+        if (c["type"] == "PinataManager") manager = &c;
+    ASSERT_NE(manager, nullptr);
+    (*manager)["cracks"].erase(2);
+    std::string error;
+    EXPECT_EQ(eng::TryInstantiate(t, nullptr, nullptr, nullptr, error), nullptr);
+    EXPECT_NE(error.find("Test/Pinata.json"), std::string::npos) << error;
+    EXPECT_NE(error.find("cracks"), std::string::npos) << error;
+}
 
 TEST_F(PinataTest, ABounceOfSpeedTwoLastsAQuarterSecond) {
     PlayChest();
