@@ -96,7 +96,9 @@ void PinataJoint::Update() {
     if (rb && (hangSpring > 0 || hangDamping > 0)) {
         eng::Vec3 p = rb->position(), v = rb->velocity();
         float dt = eng::Time::deltaTime;
-        eng::Vec3 dv{(hangSpring * (rest_.x - p.x) - hangDamping * v.x) * dt, 0,
+        // While it bounces the bounce owns the height; otherwise the rope holds that too.
+        float dy = isBouncing ? 0 : (hangSpring * (rest_.y - p.y) - hangDamping * v.y) * dt;
+        eng::Vec3 dv{(hangSpring * (rest_.x - p.x) - hangDamping * v.x) * dt, dy,
                      (hangSpring * (rest_.z - p.z) - hangDamping * v.z) * dt};
         rb->AddForce(dv, eng::ForceMode::VelocityChange);
     }

@@ -37,9 +37,9 @@ struct PinataCurve {
 };
 
 // The bounce driver of a pinata body: a tap lifts the body along `curve` from where it is. The
-// body hangs: `hangSpring` pulls it back sideways towards where it hung at the start (per
-// second squared per unit away) and `hangDamping` calms the swing, so pushes swing it about
-// its place instead of sending it off.
+// body hangs: `hangSpring` pulls it back towards where it hung at the start (per second squared
+// per unit away; sideways only while a bounce runs) and `hangDamping` calms the swing, so pushes
+// swing it about its place instead of sending it off.
 class PinataJoint : public eng::Component {
 public:
     PinataCurve curve;

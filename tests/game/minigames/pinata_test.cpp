@@ -90,6 +90,7 @@ TEST_F(PinataTest, SevenTapsBreakThePinataAndWinTheChestLevel) {
     ASSERT_GE(Pinata().cracks.size(), 3u);
     EXPECT_TRUE(Shown(Pinata().Tutorial));
     int wallet = Stored("Coins");
+    eng::Vec3 hungAt = Body()->transform.position();
 
     // The crack overlay moves on at taps 1, 3 and 5; the wallet waits for the break.
     const eng::Material* before = CrackLook();
@@ -113,6 +114,13 @@ TEST_F(PinataTest, SevenTapsBreakThePinataAndWinTheChestLevel) {
         EXPECT_EQ(Stored("Coins"), wallet);
         EXPECT_EQ(Game().currentGamePlayState, GameManager::GamePlayState::Game) << "six taps do not win";
     }
+
+    // Pushed about, the pinata still hangs near its place.
+    Seconds(1.0);
+    eng::Vec3 at = Body()->transform.position();
+    EXPECT_NEAR(at.x, hungAt.x, 0.3f);
+    EXPECT_NEAR(at.y, hungAt.y, 0.3f);
+    EXPECT_NEAR(at.z, hungAt.z, 0.3f);
 
     int small = Pinata().totalcoins;
     std::vector<float> hung;
