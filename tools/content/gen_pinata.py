@@ -98,19 +98,21 @@ def drum_pinata(level):
     pieces = []
     slices, h, r = 6, 0.6, 1.7
     y0 = -slices * h / 2
+    # Streamers hang from the lowest slice (not the squashed bottom dome, which would squash them).
+    streamers = [deco(f"Streamer{k + 1}", "Box", PAPER[(k + 2) % len(PAPER)],
+                      (0.9, -h / 2 - 1.15, -1.0 + 0.5 * k), (0, 0, 4 * (k - 2)), size=(0.06, 1.7, 0.24))
+                 for k in range(5)]
     for i in range(slices):
         y = y0 + h * (i + 0.5)
         fringe = deco("Fringe", "Torus", FRINGE, (0, h / 2, 0), radius=r, thickness=0.12, segments=48)
         pieces.append(piece(f"Slice{i + 1}", "Cylinder", PAPER[i % len(PAPER)], (0, y, 0),
-                            box_collider((2 * r, h, 2 * r)), children=[fringe], radius=r, height=h, segments=40))
+                            box_collider((2 * r, h, 2 * r)), children=[fringe] + (streamers if i == 0 else []),
+                            radius=r, height=h, segments=40))
     top = y0 + slices * h
     pieces.append(piece("Top", "Sphere", PAPER[6], (0, top, 0), sphere_collider(r * 0.9), scale=(1, 0.45, 1),
                         radius=r * 0.98))
-    streamers = [deco(f"Streamer{k + 1}", "Box", PAPER[(k + 2) % len(PAPER)],
-                      (0.2 * math.cos(k * 1.26), -1.1, 1.1 * math.sin(k * 1.26) - 0.0), size=(0.08, 1.6, 0.22))
-                 for k in range(5)]
     pieces.append(piece("Bottom", "Sphere", PAPER[4], (0, y0, 0), sphere_collider(r * 0.9), scale=(1, 0.45, 1),
-                        children=streamers, radius=r * 0.98))
+                        radius=r * 0.98))
     cracks = crack_lines(r + 0.03, [(0.9, -0.5, 0.9, 25), (0.2, 0.6, 1.1, -35), (-0.6, -0.3, 0.8, 55),
                                     (-0.1, -0.9, 0.7, -15), (1.2, 0.7, 0.6, 70)])
     refs = [f"{level}/{body}/{c['name']}" for c in cracks]
