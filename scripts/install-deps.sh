@@ -15,6 +15,7 @@ PACKAGES=(
   libimgui-dev
   libgtest-dev libgmock-dev
   libbenchmark-dev
+  libgl1-mesa-dri libegl-mesa0
   fonts-dejavu-core fonts-droid-fallback
 )
 
