@@ -550,10 +550,11 @@ def main():
     bonus_record = knife_record(-1, BONUS, rig_path)
 
     # The camera looks straight down -x at the turntable, so a drag moves the knife in a plane
-    # facing the screen and the knife's depth never drifts.
+    # facing the screen and the knife's depth never drifts. Fog melts the far edge of the ground
+    # into the sky, so there is no hard horizon line behind the object.
     camera = node("Main Camera", CAMERA_POSITION, (0, -90, 0), None, [
         {"type": "Camera", "fieldOfView": 36, "nearClipPlane": 0.5, "farClipPlane": 200,
-         "backgroundColor": "#8FD3FF"}], tag="MainCamera")
+         "backgroundColor": "#8FD3FF", "fogStart": 30, "fogEnd": 70}], tag="MainCamera")
     game_camera = node("GameCamera", CAMERA_POSITION, (0, -90, 0), None, [
         {"type": "VirtualCamera", "Priority": 10, "fieldOfView": 36, "blendTime": 0.6}])
     cameras = node("Cameras", components=[
