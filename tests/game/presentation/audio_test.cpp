@@ -61,11 +61,13 @@ TEST_F(Audio, SurvivesReloadsWithoutRestartingTheMusic) {
     EXPECT_EQ(engine->world().Find("AudioManager2"), nullptr);
 }
 
-TEST_F(Audio, TheFlowsJingleReachesTheTableThroughItsRole) {
-    SoundRole* role = FindRole<SoundRole>();
-    ASSERT_EQ(role, static_cast<SoundRole*>(AudioManager::instance));
-    role->PlaySFX(EnumAudioId::Correct2);
+TEST_F(Audio, AWonLevelPlaysItsJingleOverTheMusic) {
+    ASSERT_EQ(FindRole<SoundRole>(), static_cast<SoundRole*>(AudioManager::instance));
+    EXPECT_FALSE(Src(kCorrect2).isPlaying());
+    GameManager::Instance->CURRENTGAMEPLAYSTATE(GameManager::GamePlayState::Game);
+    GameManager::Instance->CURRENTGAMEPLAYSTATE(GameManager::GamePlayState::Win);
     EXPECT_TRUE(Src(kCorrect2).isPlaying());
+    EXPECT_TRUE(Src(kMusic).isPlaying());
 }
 
 TEST_F(Audio, PlayStopPauseAndResumeById) {

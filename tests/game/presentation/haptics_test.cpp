@@ -107,6 +107,22 @@ TEST_F(HapticsTest, TheCoinPayoutPulsesTwiceAfterItsDelay) {
     }
 }
 
+TEST_F(HapticsTest, AWinWithBonusKnifeCoinsPulsesTheCoinPayout) {
+    EffectsRole* fx = FindRole<EffectsRole>();
+    ASSERT_NE(fx, nullptr);
+    fx->coinCount = 3;
+    double won = eng::Time::time;
+    GameManager::Instance->CURRENTGAMEPLAYSTATE(GameManager::GamePlayState::Game);
+    GameManager::Instance->CURRENTGAMEPLAYSTATE(GameManager::GamePlayState::Win);
+    ASSERT_TRUE(RunUntil([] { return Haptics::CountPlayed(HapticCall::Medium) == 2; }, 400));
+    std::vector<double> medium;
+    for (size_t i = 0; i < Haptics::LogCount(); ++i)
+        if (Haptics::LogAt(i).call == HapticCall::Medium) medium.push_back(Haptics::LogAt(i).time - won);
+    ASSERT_EQ(medium.size(), 2u);
+    EXPECT_NEAR(medium[0], 1.3, 0.04);
+    EXPECT_NEAR(medium[1], 1.5, 0.04);
+}
+
 TEST_F(HapticsTest, TheLongRumbleAndItsStop) {
     Haptics::OverrideCapabilities(true, true);
     H().PlayContinousHaptic();
