@@ -186,7 +186,8 @@ void UIController::OpenCloseSettingPopUp(bool value) {
 
 void UIController::OnPauseGameMusic(bool pauseMusic) {
     eng::Time::timeScale = pauseMusic ? 0.0f : 1.0f;
-    eng::AudioListener::volume = pauseMusic ? 0.0f : 1.0f;
+    // The end of an advert gives back the sound the player chose: a muted game stays muted.
+    eng::AudioListener::volume = pauseMusic || L::MUTE != 0 ? 0.0f : 1.0f;
 }
 
 void UIController::ShowRateUsPopupAfterLevel() { PublisherServices::PromptRateUs(); }

@@ -333,14 +333,19 @@ TEST_F(Hud, AScreenMissingFromTheLayoutDoesNotStopGameTime) {
 }
 
 TEST_F(Hud, APauseRequestHoldsGameTimeAndSoundUntilItEnds) {
-    Start();
-    ReachPlay();
-    PublisherServices::PauseRequested.Raise(true);
-    EXPECT_EQ(eng::Time::timeScale, 0.0f);
-    EXPECT_EQ(eng::AudioListener::volume, 0.0f);
-    PublisherServices::PauseRequested.Raise(false);
-    EXPECT_EQ(eng::Time::timeScale, 1.0f);
-    EXPECT_EQ(eng::AudioListener::volume, 1.0f);
+    // An advert ending gives back the player's own sound setting.
+    for (int muted : {0, 1}) {
+        SCOPED_TRACE(muted ? "muted" : "sound on");
+        Start();
+        ReachPlay();
+        LevelManager::MUTE = muted;
+        PublisherServices::PauseRequested.Raise(true);
+        EXPECT_EQ(eng::Time::timeScale, 0.0f);
+        EXPECT_EQ(eng::AudioListener::volume, 0.0f);
+        PublisherServices::PauseRequested.Raise(false);
+        EXPECT_EQ(eng::Time::timeScale, 1.0f);
+        EXPECT_EQ(eng::AudioListener::volume, muted ? 0.0f : 1.0f);
+    }
 }
 
 TEST_F(Hud, TheMessageToastClosesAfterASecondOfRealTime) {
