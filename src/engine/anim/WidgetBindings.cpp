@@ -1,30 +1,23 @@
 // What animation can drive on renderers and interface widgets: colours, fills, the interface's
-// own placement and fades. Built only with the modules that own those components.
+// own placement and fades.
 #include "engine/anim/AnimTargets.h"
 
-#if TWANG_ANIM_RENDER
 #include "engine/render/MeshRenderer.h"
-#endif
-#if TWANG_ANIM_UI
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#endif
 
 namespace eng {
 
 namespace {
 
 [[maybe_unused]] const bool kRegistered = [] {
-#if TWANG_ANIM_RENDER
     // The renderer's own material copy: animating one object's colour never repaints the others
     // that share its material.
     AnimTargets::RegisterColor<MeshRenderer>(
         "MeshRenderer", [](MeshRenderer& r) { return r.material()->color; },
         [](MeshRenderer& r, Color c) { r.material()->color = c; });
-#endif
-#if TWANG_ANIM_UI
     AnimTargets::RegisterColor<Image>("Image", [](Image& i) { return i.color; }, [](Image& i, Color c) { i.color = c; });
     AnimTargets::RegisterColor<Text>("Text", [](Text& t) { return t.color; }, [](Text& t, Color c) { t.color = c; });
     AnimTargets::RegisterFill<Image>("Image", [](Image& i) { return i.fillAmount; },
@@ -37,7 +30,6 @@ namespace {
         [](RectTransform& r, Vec2 s) { r.sizeDelta = s; });
     AnimTargets::RegisterFloat<CanvasGroup>(
         "alpha", "CanvasGroup", [](CanvasGroup& g) { return g.alpha; }, [](CanvasGroup& g, float a) { g.alpha = Clamp01(a); });
-#endif
     return true;
 }();
 

@@ -21,9 +21,7 @@
 #include "engine/render/Shaders.h"
 #include "engine/render/Texture.h"
 
-#if TWANG_RENDER_PARTICLES
 #include "engine/fx/ParticleSystem.h"
-#endif
 
 namespace eng {
 
@@ -620,7 +618,6 @@ void GlRenderer::RenderCamera(Camera& cam, RenderStats& stats) {
 }
 
 void GlRenderer::DrawParticles(const Camera& cam, const Mat4& viewProj, RenderStats& stats) {
-#if TWANG_RENDER_PARTICLES
     Vec3 camPos = cam.transform->position();
     Vec3 forward = cam.transform->forward();
     spriteSources_.clear();
@@ -664,11 +661,6 @@ void GlRenderer::DrawParticles(const Camera& cam, const Mat4& viewProj, RenderSt
     stats.particles += static_cast<int>(count);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-#else
-    (void)cam;
-    (void)viewProj;
-    (void)stats;
-#endif
 }
 
 }  // namespace eng
