@@ -24,6 +24,7 @@
 #include "engine/core/Enum.h"
 #include "engine/core/Json.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 
 namespace eng {
@@ -272,6 +273,27 @@ template <class T> struct FieldCodec<T*, std::enable_if_t<std::is_base_of_v<Comp
             T* c = o->GetComponent<T>();
             if (!c) ctx.Fail(path, "\"" + ref + "\" has no " + ComponentTypeName(typeid(T)));
             *slot = c;
+        });
+    }
+};
+
+// Self-clearing references (engine/core/Ref.h), read like the plain ones.
+template <class T> struct FieldCodec<Ref<T>> {
+    static void Read(const Json& j, Ref<T>& out, LoadContext& ctx, const std::string& path) {
+        out.reset();
+        if (j.is_null()) return;
+        if (!j.is_string()) ctx.Fail(path, "expected an object path, found " + JsonKindName(j));
+        std::string ref = j.get<std::string>();
+        Ref<T>* slot = &out;
+        ctx.fixups.push_back([slot, ref, path, &ctx] {
+            SceneObject* o = ctx.Resolve(ref, path);
+            if constexpr (std::is_same_v<T, SceneObject>) {
+                *slot = o;
+            } else {
+                T* c = o->GetComponent<T>();
+                if (!c) ctx.Fail(path, "\"" + ref + "\" has no " + ComponentTypeName(typeid(T)));
+                *slot = c;
+            }
         });
     }
 };

@@ -73,6 +73,12 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+    // Child `i` in order, or null when there is no such child.
+    SceneObject* child(int i) const {
+        Transform* t = transform.GetChild(i);
+        return t ? t->gameObject() : nullptr;
+    }
+
     // Path of names from the root, "A/B/C".
     std::string Path() const;
 
@@ -99,6 +105,10 @@ private:
     int sceneId_ = 0;          // meaningful on roots
     std::vector<std::unique_ptr<Component>> components_;
 };
+
+// Child `i` of `o`, or null when `o` is null or has no such child: layouts address parts of a
+// screen by position ("child 2 of the next button") and may leave any of them out.
+inline SceneObject* ChildAt(const SceneObject* o, int i) { return o ? o->child(i) : nullptr; }
 
 template <class T> T* Component::GetComponent() const { return gameObject->GetComponent<T>(); }
 template <class T> T* Component::GetComponentInChildren(bool inc) const { return gameObject->GetComponentInChildren<T>(inc); }

@@ -31,6 +31,7 @@ SceneObject* World::Create(std::string name, Transform* parent, bool staged) {
     raw->staged_ = staged || (parent && parent->gameObject()->staged_);
     raw->sceneId_ = activeScene_;
     objects_.push_back(std::move(obj));
+    byId_.emplace(raw->id_, raw);
     ++liveObjects_;
     if (parent) raw->transform.SetParent(parent, false);
     return raw;
@@ -112,6 +113,7 @@ void World::DestroyNow(SceneObject* obj) {
     if (obj->dead_) return;
     obj->destroyPending_ = true;
     obj->dead_ = true;
+    byId_.erase(obj->id_);
     for (auto& c : obj->components_) {
         if (c->destroyed_) continue;
         if (c->onEnableCalled_) CallDisable(c.get());
@@ -253,9 +255,8 @@ SceneObject* World::Find(std::string_view path) const {
 }
 
 SceneObject* World::FindById(uint64_t id) const {
-    for (auto& o : objects_)
-        if (o->id_ == id && !o->destroyPending_) return o.get();
-    return nullptr;
+    auto it = byId_.find(id);
+    return it != byId_.end() && !it->second->destroyPending_ ? it->second : nullptr;
 }
 
 void World::RunStart() {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/SceneObject.h"
@@ -48,17 +49,21 @@ public:
     SceneObject* FindWithTag(std::string_view tag) const;          // active only
     std::vector<SceneObject*> FindGameObjectsWithTag(std::string_view tag) const;
     SceneObject* Find(std::string_view nameOrPath) const;          // active only
+    // The live object with this id (one hash probe); null once it is gone or queued for
+    // destruction.
     SceneObject* FindById(uint64_t id) const;
+    // Components of a type on live objects, in creation order. Objects queued for destruction
+    // are skipped: they are as good as gone, and a newer instance may already stand beside them.
     template <class T> T* FindObjectOfType(bool includeInactive = false) const {
         for (Component* c : components_)
-            if (c && !c->destroyed_ && (includeInactive || c->gameObject->activeInHierarchy()))
+            if (Findable(c, includeInactive))
                 if (auto* t = dynamic_cast<T*>(c)) return t;
         return nullptr;
     }
     template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
         for (Component* c : components_)
-            if (c && !c->destroyed_ && (includeInactive || c->gameObject->activeInHierarchy()))
+            if (Findable(c, includeInactive))
                 if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
         return out;
     }
@@ -92,8 +97,13 @@ private:
     void DestroyNow(SceneObject* obj);
     void MarkPending(SceneObject* obj);
     void Compact();
+    static bool Findable(const Component* c, bool includeInactive) {
+        return c && !c->destroyed_ && !c->gameObject->destroyPending_ &&
+               (includeInactive || c->gameObject->activeInHierarchy());
+    }
 
     std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::unordered_map<uint64_t, SceneObject*> byId_;
     std::vector<Component*> components_;
     std::vector<SceneObject*> pending_;
     std::vector<Component*> pendingComponents_;
