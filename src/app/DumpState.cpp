@@ -10,7 +10,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/services/PublisherServices.h"
-#include "game/shared/Roles.h"
+#include "game/ui/UIController.h"
 #include "game/shared/Widgets.h"
 
 namespace twang {
@@ -35,7 +35,7 @@ eng::Json DumpState(eng::Engine& engine) {
     LevelManager* lm = LevelManager::instance;
     j["template"] = lm && !lm->loadedTemplate().empty() ? eng::Json(lm->loadedTemplate()) : eng::Json(nullptr);
     j["gameType"] = gm ? eng::Json(std::string(eng::EnumName(GameManager::CurrentGameType()))) : eng::Json(nullptr);
-    HudRole* hud = FindRole<HudRole>();
+    UIController* hud = UIController::instance;
     eng::Json label = nullptr;
     if (hud && !hud->levels.empty() && hud->levels.front()) label = TextOf(hud->levels.front());
     else if (hud && hud->level) label = TextOf(hud->level);

@@ -5,7 +5,8 @@
 //
 // Level templates can be swapped for small ones that name their level kind (UseTestLevels):
 // the real "Level" scene's lists are read and every template it names is written into a test
-// asset folder that otherwise holds a copy of the real assets.
+// asset folder that otherwise holds a copy of the real assets. Each small template is a real band
+// bookkeeper of that kind with no bands.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -26,27 +27,17 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "game/cutting/EffectsController.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/MainManager.h"
+#include "game/missions/MissionManager.h"
 #include "game/services/PublisherServices.h"
-#include "game/shared/Roles.h"
 #include "game/shared/Widgets.h"
+#include "game/ui/UIController.h"
 #include "support/TempDir.h"
 
 namespace game_test {
-
-// A level's kind, as the band bookkeeper of a real template would give it.
-class TestLevelKind : public eng::Component, public twang::BandsRole {
-public:
-    void Describe(eng::Describer& d) { d.field("currentGameType", currentGameType); }
-};
-
-// The missions of a scene, with a task completed in it.
-class TestMissions : public eng::Component, public twang::MissionsRole {};
-
-ENG_COMPONENT(TestLevelKind);
-ENG_COMPONENT(TestMissions);
 
 inline std::filesystem::path RealAssets() { return TWANG_SOURCE_ASSETS; }
 
@@ -161,7 +152,7 @@ protected:
         testAssets.Write("scenes/Level.json", level.dump());
         auto write = [&](const std::string& folder, const std::string& name, const char* kind) {
             eng::Json t = {{"name", name},
-                           {"components", eng::Json::array({{{"type", "TestLevelKind"}, {"currentGameType", kind}}})}};
+                           {"components", eng::Json::array({{{"type", "BandManger"}, {"currentGameType", kind}}})}};
             testAssets.Write(folder + "/" + name + ".json", t.dump());
         };
         for (auto& n : (*lm)["LevelTemplates"]) write("Levels", n.get<std::string>(), "Normal");

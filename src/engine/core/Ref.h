@@ -15,10 +15,9 @@
 
 namespace eng {
 
+// T may be incomplete where a Ref is declared (a header that forward-declares the widget type);
+// it must be complete where the reference is set or read.
 template <class T> class Ref {
-    static_assert(std::is_same_v<T, SceneObject> || std::is_base_of_v<Component, T>,
-                  "a Ref names a scene object or a component");
-
 public:
     Ref() = default;
     Ref(T* p) { *this = p; }  // NOLINT: a pointer converts, as a raw one would
@@ -33,6 +32,8 @@ public:
     }
 
     T* get() const {
+        static_assert(std::is_same_v<T, SceneObject> || std::is_base_of_v<Component, T>,
+                      "a Ref names a scene object or a component");
         if (!ptr_) return nullptr;
         World* w = World::Current();
         SceneObject* o = w ? w->FindById(id_) : nullptr;

@@ -10,8 +10,8 @@
 #include "game/cutting/BandTail.h"
 #include "game/cutting/CutRandom.h"
 #include "game/cutting/MaterialManager.h"
-#include "game/shared/CutRoles.h"
-#include "game/shared/Roles.h"
+#include "game/flow/GameManager.h"
+#include "game/missions/MissionManager.h"
 
 namespace twang {
 
@@ -51,14 +51,14 @@ void Band::Update() {
 }
 
 eng::Sequence Band::Parabola(float arcHeight, float duration) {
-    MissionCountRole* missions = FindRole<MissionCountRole>();
-    bool balloonPop = BandManger::instance && BandManger::instance->currentGameType == GameType::BalloonPop;
-    if (balloonPop) {
-        if (missions) missions->UpdateMissionCount(MissionType::Balloon, MissionType::Balloon);
-    } else {
-        if (missions) missions->UpdateMissionCount(MissionType::Rubberband, MissionType::Rubberband);
-        eng::MeshRenderer* r = bandRenderer();
-        if (MaterialManager::instance && r) MaterialManager::instance->CheckBandColor(r->material(), missions);
+    if (MissionManager* missions = MissionManager::instance) {
+        if (GameManager::CurrentGameType() == GameType::BalloonPop) {
+            missions->UpdateMissionCount(MissionType::Balloon, MissionType::Balloon);
+        } else {
+            missions->UpdateMissionCount(MissionType::Rubberband, MissionType::Rubberband);
+            eng::MeshRenderer* r = bandRenderer();
+            if (MaterialManager::instance && r) MaterialManager::instance->CheckBandColor(r->material());
+        }
     }
 
     distance = static_cast<float>(RandomRange(-2, 2));

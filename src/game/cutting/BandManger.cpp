@@ -11,8 +11,9 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/services/AnalyticsManager.h"
-#include "game/shared/CutRoles.h"
+#include "game/minigames/MiniGame.h"
 #include "game/shared/Widgets.h"
+#include "game/ui/UIController.h"
 
 namespace twang {
 
@@ -86,14 +87,14 @@ void BandManger::InitGame() {
         case Start::Bands: GetTotalBands(); break;
         case Start::BalloonBands:
             GetTotalBands();
-            if (auto* caption = FindRole<MiniGameCaptionRole>()) {
-                Show(ObjectOf(caption->miniGameText), true);
-                SetText(caption->miniGameText, eng::Localization::Get().Translate("POP THE BALLOONS"));
+            if (UIController* ui = UIController::instance) {
+                Show(ObjectOf(ui->miniGameText), true);
+                SetText(ui->miniGameText, eng::Localization::Get().Translate("POP THE BALLOONS"));
             }
             break;
         case Start::Knifeless: KnifelessStart(); break;
         case Start::MiniGame:
-            if (auto* game = FindRole<MiniGameRole>()) game->GetTotalNumberBands();
+            if (MiniGame* game = MiniGame::current) game->GetTotalNumberBands();
             break;
         case Start::Nothing: break;
     }
@@ -101,9 +102,9 @@ void BandManger::InitGame() {
 
 void BandManger::KnifelessStart() {
     if (GameManager* gm = GameManager::Instance) gm->CURRENTGAMEPLAYSTATE(GameManager::GamePlayState::Game);
-    if (HudRole* hud = FindRole<HudRole>()) {
-        Show(hud->MainMenuScreen, false);
-        Show(hud->GamePlayScreen, true);
+    if (UIController* ui = UIController::instance) {
+        Show(ui->MainMenuScreen, false);
+        Show(ui->GamePlayScreen, true);
     }
     if (InputManager::instance) InputManager::instance->DisableCutter();
 }
@@ -123,7 +124,7 @@ void BandManger::DecreaseBandCount() {
             CheckWinState();
             break;
         case OnCut::MiniGame:
-            if (auto* game = FindRole<MiniGameRole>()) game->CheckNumberBands();
+            if (MiniGame* game = MiniGame::current) game->CheckNumberBands();
             break;
         case OnCut::Nothing: break;
     }
@@ -135,8 +136,10 @@ void BandManger::CheckWinState() {
     if (!bands.empty() && static_cast<float>(totalBands) / static_cast<float>(bands.size()) < 1.0f) return;
     int levelNumber = LevelManager::LEVELCOUNT + 1;
     if (currentGameType == GameType::BalloonPop || currentGameType == GameType::HairCutting) {
-        if (auto* caption = FindRole<MiniGameCaptionRole>()) Show(ObjectOf(caption->miniGameText), false);
-        if (HudRole* hud = FindRole<HudRole>()) hud->CheerEnd();
+        if (UIController* ui = UIController::instance) {
+            Show(ObjectOf(ui->miniGameText), false);
+            ui->CheerEnd();
+        }
         if (AnalyticsManager::instance) AnalyticsManager::instance->LevelComplete("level", levelNumber);
     } else if (currentGameType == GameType::Normal) {
         if (AnalyticsManager::instance) AnalyticsManager::instance->LevelComplete("level", levelNumber);

@@ -9,7 +9,6 @@
 #include "engine/core/Component.h"
 #include "engine/scene/Content.h"
 #include "game/shared/GameTypes.h"
-#include "game/shared/Roles.h"
 
 namespace eng {
 class Animator;
@@ -20,7 +19,7 @@ class SceneObject;
 
 namespace twang {
 
-class BandManger : public eng::Component, public BandsRole {
+class BandManger : public eng::Component {
 public:
     // The level kinds live beside the other shared enums; this is where the bookkeeper names them.
     using GameType = ::twang::GameType;
@@ -31,7 +30,8 @@ public:
     std::vector<eng::SceneObject*> bands;
     int totalBands = 0;
     std::vector<eng::Animator*> endAnimation;
-    // `currentGameType` comes from BandsRole.
+    // The kind of this level template; every "which kind is in play" question reads it here.
+    GameType currentGameType = GameType::Normal;
     bool ballObject = false;
     int bandCount = 0;
     eng::TemplateRef balloonParticle;
@@ -48,7 +48,7 @@ public:
     void ChangeBandMaterial(const std::shared_ptr<eng::Material>& newMaterial);
     void ResetBands();
     void DisableBand();
-    void PlayAnimation() override;
+    void PlayAnimation();
 
 private:
     void KnifelessStart();

@@ -15,6 +15,7 @@
 #include "game/flow/LevelManager.h"
 #include "game/shared/Widgets.h"
 #include "game/ui/ShopManager.h"
+#include "game/ui/UIController.h"
 #include "engine/ui/Text.h"
 
 namespace twang {
@@ -103,10 +104,10 @@ void EffectsController::HitSound(eng::Vec3 pos, eng::Quat rot, int knifeID) {
         int bands = BandManger::instance ? BandManger::instance->bandCount : 0;
         // Big levels pay less per band so a bonus-knife level pays about the same either way.
         coinCount += bands <= 50 ? 8 : 2;
-        if (HudRole* hud = FindRole<HudRole>(); hud && hud->coinText) {
-            Show(hud->coinText, true);
-            if (auto* anim = hud->coinText->GetComponent<eng::Animator>()) anim->SetTrigger("Trigger");
-            SetText(hud->coinText->GetComponentInChildren<eng::Text>(true), "+" + std::to_string(coinCount));
+        if (UIController* ui = UIController::instance; ui && ui->coinText) {
+            Show(ui->coinText, true);
+            if (auto* anim = ui->coinText->GetComponent<eng::Animator>()) anim->SetTrigger("Trigger");
+            SetText(ui->coinText->GetComponentInChildren<eng::Text>(true), "+" + std::to_string(coinCount));
         }
         return;
     }

@@ -6,7 +6,6 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "game/shared/Roles.h"
 
 namespace eng {
 class Describer;
@@ -19,7 +18,7 @@ namespace twang {
 
 struct KnifeSlot;
 
-class EffectsController : public eng::Component, public EffectsRole {
+class EffectsController : public eng::Component {
 public:
     static inline EffectsController* instance = nullptr;
 
@@ -27,7 +26,10 @@ public:
     std::shared_ptr<eng::Material> goldBandsMaterial;
     std::shared_ptr<eng::Material> fKnifeFloor;
     eng::SceneObject* goldParticle = nullptr;
-    // `fKnifeBG` and `coinCount` come from EffectsRole.
+    // The bonus knife's backdrop; its first child is the glow hidden when the level is won.
+    eng::SceneObject* fKnifeBG = nullptr;
+    // Coins earned in this level by bonus-knife cuts.
+    int coinCount = 0;
 
     void Describe(eng::Describer& d);
     void Awake() override;
@@ -36,11 +38,11 @@ public:
     void PlayKnifeAnimation(int knifeID);
     void StopKnifeAnimation(int knifeID);
     void StartGunParticle(int knifeID);
-    void StopGunParticle(int knifeID) override;
+    void StopGunParticle(int knifeID);
     void ParticleKnife(eng::Vec3 pos, eng::Quat rot, int knifeID);
     void HitSound(eng::Vec3 pos, eng::Quat rot, int knifeID);
     void ActivateFKnifeEffects();
-    void OnGameEnd() override;
+    void OnGameEnd();
 
 private:
     // The knife's record for the per-knife effects; null under the bonus knife (whose effects are

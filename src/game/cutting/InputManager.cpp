@@ -24,7 +24,8 @@
 #include "game/cutting/KnifeMotion.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
-#include "game/shared/CutRoles.h"
+#include "game/minigames/MiniGame.h"
+#include "game/presentation/HapticsManager.h"
 #include "game/shared/KnifeSlot.h"
 #include "game/shared/Widgets.h"
 #include "game/ui/ShopManager.h"
@@ -36,15 +37,6 @@ ENG_COMPONENT(InputManager);
 namespace {
 
 constexpr eng::Vec3 kBladeDirection{-1, 0, 0};
-
-eng::SceneObject* ChildObject(eng::SceneObject* o, int i) {
-    if (!o || i < 0 || i >= o->transform.childCount()) return nullptr;
-    return o->transform.GetChild(i)->gameObject();
-}
-
-GameType CurrentGameType() {
-    return BandManger::instance ? BandManger::instance->currentGameType : GameType::Normal;
-}
 
 bool LevelOver() {
     GameManager* gm = GameManager::Instance;
@@ -86,14 +78,14 @@ void InputManager::Awake() {
     if (eng::SceneObject* model = CurrentKnifeModel()) {
         defaultPos = model->transform.localPosition();
         defaultRot = model->transform.localEulerAngles();
-        if (eng::SceneObject* marker = ChildObject(model, 0)) defaultMarkerRot = marker->transform.localEulerAngles();
+        if (eng::SceneObject* marker = eng::ChildAt(model, 0)) defaultMarkerRot = marker->transform.localEulerAngles();
     }
     // The engine reports a single pointer, so there is no second touch to switch off.
 }
 
 void InputManager::OnDestroy() { eng::ReleaseInstance(instance, this); }
 
-eng::SceneObject* InputManager::CurrentKnifeModel() const { return ChildObject(scissor, knifeID); }
+eng::SceneObject* InputManager::CurrentKnifeModel() const { return eng::ChildAt(scissor, knifeID); }
 
 const KnifeSlot* InputManager::CurrentKnife() const {
     ShopManager* shop = ShopManager::instance;
@@ -108,7 +100,7 @@ const KnifeSlot* InputManager::CurrentKnife() const {
 void InputManager::Init() {
     KnifeProperties();
     if (knifeType != KnifeType::Gun)
-        if (eng::SceneObject* marker = ChildObject(CurrentKnifeModel(), 0)) {
+        if (eng::SceneObject* marker = eng::ChildAt(CurrentKnifeModel(), 0)) {
             eng::Vec3 e = marker->transform.localEulerAngles();
             marker->transform.SetLocalEulerAngles({e.x, e.y + kIdleMarkerTurn, e.z});
         }
@@ -119,7 +111,7 @@ void InputManager::ApplyKnifeRecord(const KnifeSlot& k) {
     // Ball levels stack bands closely: strong knives get to look a little deeper.
     if (BandManger::instance && BandManger::instance->ballObject && k.knifeCutIntensity > 3) hitCount = 5;
     knifeType = k.knifeType;
-    if (auto* haptics = FindRole<KnifeHapticsRole>()) haptics->currentHaptics = k.haptic;
+    if (HapticsManager* haptics = HapticsManager::instance) haptics->currentHaptics = k.haptic;
 }
 
 void InputManager::KnifeProperties() {
@@ -136,15 +128,14 @@ void InputManager::BonusKnifeProperties() {
 }
 
 eng::Sequence InputManager::ResetKnifePos(int id) {
-    if (auto* haptics = FindRole<KnifeHapticsRole>())
-        if (eng::Component* c = RoleComponent(haptics)) c->StartSequence(haptics->ContinusHaptics());
+    if (HapticsManager* haptics = HapticsManager::instance) haptics->StartSequence(haptics->ContinusHaptics());
     EffectsController* fx = EffectsController::instance;
     if (fx) Show(fx->goldParticle, true);
     co_await eng::Seconds(1.0f);
 
     if (BandManger::instance && fx) BandManger::instance->ChangeBandMaterial(fx->goldBandsMaterial);
     if (scissor) scissor->transform.SetLocalPosition(defaultKnifePos);
-    if (eng::SceneObject* model = ChildObject(scissor, id)) {
+    if (eng::SceneObject* model = eng::ChildAt(scissor, id)) {
         model->transform.SetLocalPosition(defaultPos);
         model->transform.SetLocalEulerAngles(defaultRot);
         model->SetActive(true);
@@ -172,7 +163,7 @@ void InputManager::LateUpdate() {
     for (int i = 0; i < eng::Input::touchCount(); ++i) {
         const eng::Touch& t = eng::Input::GetTouch(i);
         if (inputDisable) {
-            GameType type = CurrentGameType();
+            GameType type = GameManager::CurrentGameType();
             if ((type == GameType::Pinata || type == GameType::Shooting) && t.phase == eng::TouchPhase::Began) {
                 if (type == GameType::Pinata) BreakPinata();
                 else Shoot();
@@ -194,7 +185,7 @@ void InputManager::OnDown() {
     if (model) {
         eng::Vec3 e = model->transform.localEulerAngles();
         model->transform.SetLocalEulerAngles({0, e.y, e.z});
-        if (eng::SceneObject* marker = ChildObject(model, 0)) marker->transform.SetLocalEulerAngles(defaultMarkerRot);
+        if (eng::SceneObject* marker = eng::ChildAt(model, 0)) marker->transform.SetLocalEulerAngles(defaultMarkerRot);
     }
     EffectsController* fx = EffectsController::instance;
     if (knifeType == KnifeType::Light) {
@@ -305,7 +296,7 @@ void InputManager::Cut(eng::SceneObject* other, eng::Vec3 point, const eng::Temp
     eng::MeshRenderer* bandRenderer = other->GetComponent<eng::MeshRenderer>();
     if (deactivateFirst) other->SetActive(false);
     if (knifeType != KnifeType::Gun) {
-        if (auto* haptics = FindRole<KnifeHapticsRole>()) haptics->PlayKnifeHaptic();
+        if (HapticsManager* haptics = HapticsManager::instance) haptics->PlayKnifeHaptic();
         if (EffectsController* fx = EffectsController::instance) {
             fx->HitSound(point, eng::Quat::Identity(), knifeID);
             if (knifeType == KnifeType::Heavy) fx->ParticleKnife(point, eng::Quat::Identity(), knifeID);
@@ -343,7 +334,7 @@ void InputManager::BurstBalloon(eng::SceneObject* colourSource, eng::Vec3 point)
     burst->SetActive(true);
     if (bm->currentGameType != GameType::BalloonCut || !colourSource) return;
     auto* balloonRenderer = colourSource->GetComponent<eng::MeshRenderer>();
-    eng::SceneObject* fifth = ChildObject(burst, 4);
+    eng::SceneObject* fifth = eng::ChildAt(burst, 4);
     auto* particles = fifth ? fifth->GetComponent<eng::ParticleSystem>() : nullptr;
     // Particles carry a colour rather than a material: the burst takes the balloon's.
     if (balloonRenderer && particles) particles->startColor = balloonRenderer->material()->color;
@@ -353,11 +344,11 @@ void InputManager::BurstBalloon(eng::SceneObject* colourSource, eng::Vec3 point)
 
 void InputManager::BreakPinata() {
     // The chest level's manager takes the tap.
-    if (auto* game = FindRole<TapGameRole>()) game->BreakPinata();
+    if (MiniGame* game = MiniGame::current) game->BreakPinata();
 }
 
 void InputManager::Shoot() {
-    if (auto* game = FindRole<TapGameRole>()) game->Shoot();
+    if (MiniGame* game = MiniGame::current) game->Shoot();
 }
 
 }  // namespace twang

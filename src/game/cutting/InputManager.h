@@ -12,7 +12,6 @@
 #include "engine/scene/Content.h"
 #include "game/shared/CutRotation.h"
 #include "game/shared/KnifeTypes.h"
-#include "game/shared/Roles.h"
 
 namespace eng {
 class Describer;
@@ -24,7 +23,7 @@ namespace twang {
 class DynamicJoystick;
 struct KnifeSlot;
 
-class InputManager : public eng::Component, public KnifeRole {
+class InputManager : public eng::Component {
 public:
     static inline InputManager* instance = nullptr;
 
@@ -32,7 +31,9 @@ public:
     int targetMask = ~0;
     eng::TemplateRef bandH, bandV;
     eng::TemplateRef balloonH, balloonV;
-    // `scissor` (the rig root) and `knifeID` come from KnifeRole.
+    // The held knife: its id in the shop catalogue and the rig that carries the knife models.
+    int knifeID = 0;
+    eng::SceneObject* scissor = nullptr;
     eng::Vec3 startPos;
     eng::Vec3 offset;
     eng::Vec2 startMouse;

@@ -6,8 +6,7 @@
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/render/Material.h"
-#include "game/shared/CutRoles.h"
-#include "game/shared/Roles.h"
+#include "game/missions/MissionManager.h"
 
 namespace twang {
 
@@ -36,9 +35,8 @@ bool MaterialManager::IsPieceOf(const eng::Material& listed, const eng::Material
            std::string_view(n).substr(listed.name.size()) == kSuffix;
 }
 
-void MaterialManager::CheckBandColor(const eng::Material* mat) { CheckBandColor(mat, FindRole<MissionCountRole>()); }
-
-void MaterialManager::CheckBandColor(const eng::Material* mat, MissionCountRole* missions) {
+void MaterialManager::CheckBandColor(const eng::Material* mat) {
+    MissionManager* missions = MissionManager::instance;
     if (!mat || !missions) return;
     struct List {
         const std::vector<std::shared_ptr<eng::Material>>* materials;

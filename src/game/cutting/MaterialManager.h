@@ -12,8 +12,6 @@ class Material;
 
 namespace twang {
 
-class MissionCountRole;
-
 class MaterialManager : public eng::Component {
 public:
     static inline MaterialManager* instance = nullptr;
@@ -26,8 +24,6 @@ public:
 
     // Counts a colour mission for every list entry `mat` was copied from.
     void CheckBandColor(const eng::Material* mat);
-    // The same, counting with `missions` (looked up once by a caller that has it already).
-    void CheckBandColor(const eng::Material* mat, MissionCountRole* missions);
 
     // How a cut piece's material is named after its two hand-overs (read from the band, then
     // read from the piece): "<name> (Instance) (Instance)".

@@ -6,8 +6,7 @@
 #include "game/cutting/EffectsController.h"
 #include "game/cutting/InputManager.h"
 #include "game/flow/GameManager.h"
-#include "game/shared/CutRoles.h"
-#include "game/shared/Roles.h"
+#include "game/presentation/HapticsManager.h"
 
 namespace twang {
 
@@ -30,7 +29,7 @@ void ParticleCollision::OnParticleCollision(eng::SceneObject* other) {
     eng::SceneObject* model = knife->CurrentKnifeModel();
     eng::Quat rot = model ? model->transform.rotation() : eng::Quat::Identity();
     EffectsController* fx = EffectsController::instance;
-    KnifeHapticsRole* haptics = FindRole<KnifeHapticsRole>();
+    HapticsManager* haptics = HapticsManager::instance;
     for (int i = 0; i < n; ++i) {
         const eng::ParticleCollisionEvent& e = collisionEvents[static_cast<size_t>(i)];
         if (fx && i == 0) fx->ParticleKnife(e.intersection, rot, knife->knifeID);

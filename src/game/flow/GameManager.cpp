@@ -6,11 +6,18 @@
 #include "engine/core/Registry.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/ui/Text.h"
+#include "engine/core/Ref.h"
+#include "game/cutting/BandManger.h"
+#include "game/cutting/EffectsController.h"
+#include "game/cutting/InputManager.h"
 #include "game/flow/LevelManager.h"
+#include "game/missions/MissionManager.h"
+#include "game/presentation/AudioManager.h"
+#include "game/presentation/HapticsManager.h"
 #include "game/services/PublisherServices.h"
-#include "game/shared/Roles.h"
-#include "game/shared/Weak.h"
 #include "game/shared/Widgets.h"
+#include "game/ui/ShopManager.h"
+#include "game/ui/UIController.h"
 
 namespace twang {
 
@@ -18,10 +25,6 @@ ENG_COMPONENT(GameManager);
 
 namespace {
 using L = LevelManager;
-
-eng::SceneObject* FirstChild(eng::SceneObject* o) {
-    return o && o->transform.childCount() > 0 ? o->transform.GetChild(0)->gameObject() : nullptr;
-}
 }  // namespace
 
 void GameManager::Describe(eng::Describer& d) {
@@ -43,8 +46,19 @@ void GameManager::Start() {
 }
 
 GameType GameManager::CurrentGameType() {
-    BandsRole* bands = FindRole<BandsRole>();
-    return bands ? bands->currentGameType : GameType::Normal;
+    return BandManger::instance ? BandManger::instance->currentGameType : GameType::Normal;
+}
+
+void GameManager::CURRENTGAMEPLAYSTATE(GamePlayState s) {
+    bool decision = s == GamePlayState::Win || s == GamePlayState::Lose;
+    if (decision && decided_) {
+        eng::log::Debug("GameManager: {} after the level was decided ({}); ignored", eng::EnumName(s),
+                        eng::EnumName(currentGamePlayState));
+        return;
+    }
+    if (decision) decided_ = true;
+    currentGamePlayState = s;
+    SwitchState();
 }
 
 void GameManager::SwitchState() {
@@ -56,31 +70,31 @@ void GameManager::SwitchState() {
 }
 
 void GameManager::PlayWinSound() {
-    if (SoundRole* s = FindRole<SoundRole>()) s->PlaySFX(EnumAudioId::Correct2);
+    AudioManager::PlaySFX(EnumAudioId::Correct2);
 }
 
 void GameManager::Won() {
     LevelManager* lm = LevelManager::instance;
     bool mystery = lm && lm->mystryLevel;
     bool rescue = lm && lm->rescueLevel;
-    HudRole* hud = FindRole<HudRole>();
+    UIController* hud = UIController::instance;
     if (!mystery && !rescue) {
         if (bonusKnife) {
-            EffectsRole* fx = FindRole<EffectsRole>();
+            EffectsController* fx = EffectsController::instance;
             bonusKnife->SetActive(false);
             if (hud) Show(hud->coinText, false);
             if (fx && fx->coinCount != 0 && hud && hud->endCoinText) {
                 Show(hud->endCoinText, true);
-                if (eng::SceneObject* first = FirstChild(hud->endCoinText)) {
+                if (eng::SceneObject* first = eng::ChildAt(hud->endCoinText, 0)) {
                     auto texts = first->GetComponentsInChildren<eng::Text>(true);
                     if (!texts.empty()) SetText(texts.back(), eng::format("+{}", fx->coinCount));
                 }
             }
-            if (fx) Show(FirstChild(fx->fKnifeBG), false);
+            if (fx) Show(eng::ChildAt(fx->fKnifeBG, 0), false);
         }
         if (lm && lm->spKnife) {
             L::SPKNIFE = 0;
-            if (ShopRole* shop = FindRole<ShopRole>()) shop->ResetKnife();
+            if (ShopManager* shop = ShopManager::instance) shop->ResetKnife();
         }
         if (hud) Show(hud->shopButton, false);
         CheckNextLevel();
@@ -122,36 +136,36 @@ void GameManager::CheckNextLevel() {
 }
 
 void GameManager::StopKnifeEffects() {
-    KnifeRole* knife = FindRole<KnifeRole>();
+    InputManager* knife = InputManager::instance;
     int id = knife ? knife->knifeID : 0;
-    if (EffectsRole* fx = FindRole<EffectsRole>()) fx->StopGunParticle(id);
+    if (EffectsController* fx = EffectsController::instance) fx->StopGunParticle(id);
     StopKnifeSound(knife);
 }
 
 bool GameManager::OpenMissionScreen() {
-    MissionsRole* missions = FindRole<MissionsRole>();
+    MissionManager* missions = MissionManager::instance;
     if (L::LEVELCOUNT < 3 || !missions || !missions->missionCompleted) return false;
-    if (HudRole* hud = FindRole<HudRole>()) hud->OpenCloseMission(true);
+    if (UIController* hud = UIController::instance) hud->OpenCloseMission(true);
     missions->missionCompleted = false;
     return true;
 }
 
 eng::Sequence GameManager::GameCompleted() {
     StopKnifeEffects();
-    HudRole* hud = FindRole<HudRole>();
+    UIController* hud = UIController::instance;
     if (hud) Show(ObjectOf(hud->level), false);
     GameType type = CurrentGameType();
     if (type != GameType::Pinata) {
-        EffectsRole* fx = FindRole<EffectsRole>();
+        EffectsController* fx = EffectsController::instance;
         int coinCount = fx ? fx->coinCount : 0;
         if (type == GameType::Normal && hud) hud->CheerEnd();
         levelReward = coinCount + 20;
         if (hud) StartSequence(hud->UpdateCoins(levelReward));
         if (coinCount >= 1)
-            if (HapticsRole* h = FindRole<HapticsRole>()) h->CoinContinusHaptics(1.3f);
+            if (HapticsManager* h = HapticsManager::instance) h->CoinContinusHaptics(1.3f);
     }
-    if (BandsRole* bands = FindRole<BandsRole>()) bands->PlayAnimation();
-    if (EffectsRole* fx = FindRole<EffectsRole>()) fx->OnGameEnd();
+    if (BandManger* bands = BandManger::instance) bands->PlayAnimation();
+    if (EffectsController* fx = EffectsController::instance) fx->OnGameEnd();
 
     if (type == GameType::Pinata) {
         L::CHESTLEVELCOUNT += 1;
@@ -166,10 +180,10 @@ eng::Sequence GameManager::GameCompleted() {
         if (OpenMissionScreen()) co_await eng::Seconds(0.5f);
         int chests = L::CHESTLEVELCOUNT;
         if (chests == 1 || chests == 3 || chests == 4) {
-            if ((hud = FindRole<HudRole>())) hud->ShowRateUsPopupAfterLevel();
+            if ((hud = UIController::instance)) hud->ShowRateUsPopupAfterLevel();
             co_await eng::Seconds(0.5f);
         }
-        if ((hud = FindRole<HudRole>())) {
+        if ((hud = UIController::instance)) {
             Show(hud->chestScreen, true);
             hud->adSequence = StartSequence(hud->ActivatAdButton("bonusReward", L::LEVELCOUNT, std::string()));
         }
@@ -179,7 +193,7 @@ eng::Sequence GameManager::GameCompleted() {
     co_await eng::Seconds(2.0f);
     if (OpenMissionScreen()) co_await eng::Seconds(0.5f);
     // The advert may close after this scene is gone (a reload while it shows).
-    Weak<GameManager> self(this);
+    eng::Ref<GameManager> self(this);
     PublisherServices::PlayInterstitial("post-level", [self] {
         if (GameManager* g = self.get()) g->AfterPostLevelAd();
     });
@@ -187,13 +201,13 @@ eng::Sequence GameManager::GameCompleted() {
 
 void GameManager::AfterPostLevelAd() {
     LevelManager* lm = LevelManager::instance;
-    HudRole* hud = FindRole<HudRole>();
+    UIController* hud = UIController::instance;
     if (!hud) return;
     if (lm && (lm->mystryLevel || lm->rescueLevel)) {
         hud->NextLevel();
         return;
     }
-    ShopRole* shop = FindRole<ShopRole>();
+    ShopManager* shop = ShopManager::instance;
     if (shop && L::RV_KNIFECOUNT >= shop->RVKnifeCount()) {
         hud->NextLevel();  // every video knife is unlocked: nothing for the knife meter to offer
         return;
@@ -205,25 +219,25 @@ void GameManager::AfterPostLevelAd() {
 
 void GameManager::Lost() {
     PlayFailureHaptics();
-    if (HudRole* hud = FindRole<HudRole>()) Show(hud->shopButton, false);
+    if (UIController* hud = UIController::instance) Show(hud->shopButton, false);
     StopKnifeEffects();
     LevelManager::UpdateLevelStartType(1);
     StartSequence(GameFailed());
 }
 
 eng::Sequence GameManager::GameFailed() {
-    if (HudRole* hud = FindRole<HudRole>()) Show(hud->GamePlayScreen, false);
+    if (UIController* hud = UIController::instance) Show(hud->GamePlayScreen, false);
     co_await eng::Seconds(1.0f);
-    Weak<GameManager> self(this);
+    eng::Ref<GameManager> self(this);
     PublisherServices::PlayInterstitial("fail", [self] {
         if (!self.get()) return;
-        if (HudRole* hud = FindRole<HudRole>()) Show(hud->GameOverScreen, true);
+        if (UIController* hud = UIController::instance) Show(hud->GameOverScreen, true);
     });
 }
 
 eng::Sequence GameManager::checkInternetConnection() {
     for (;;) {
-        HudRole* hud = FindRole<HudRole>();
+        UIController* hud = UIController::instance;
         bool ready = PublisherServices::IsRewardedVideoReady();
         if (hud)
             for (eng::SceneObject* b : hud->NewAdButtons)
@@ -244,7 +258,7 @@ void GameManager::ResetPinataLevel() {
 
 namespace twang {
 
-void GameManager::StopKnifeSound(KnifeRole* knife) {
+void GameManager::StopKnifeSound(InputManager* knife) {
     if (!knife || !knife->scissor) return;
     eng::Transform& rig = knife->scissor->transform;
     if (knife->knifeID < 0 || knife->knifeID >= rig.childCount()) return;

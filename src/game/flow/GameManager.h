@@ -4,8 +4,11 @@
 // interstitial and the hand-over to the level-end screens. One lives in each load of "Gameplay".
 //
 // The HUD, the band bookkeeper, the knife, the effects, the shop, the missions, the sounds and
-// the vibrations are reached through their roles (game/shared/Roles.h); a scene without one of
-// them skips that part.
+// the vibrations are reached through their managers' instances; a scene without one of them
+// skips that part.
+//
+// The first win or loss of a scene decides it: a later Win or Lose (a last band piece landing
+// after a loss, a pinata tap after its win) is ignored, so no level is counted or paid twice.
 #include "engine/core/Component.h"
 #include "engine/core/Enum.h"
 #include "game/shared/GameTypes.h"
@@ -17,7 +20,7 @@ class SceneObject;
 
 namespace twang {
 
-class KnifeRole;
+class InputManager;
 
 class GameManager : public eng::Component {
 public:
@@ -33,11 +36,8 @@ public:
     eng::SceneObject* bonusKnife = nullptr;
 
     GamePlayState CURRENTGAMEPLAYSTATE() const { return currentGamePlayState; }
-    // Stores the state and acts on it (a win or a loss runs its branch every time it is set).
-    void CURRENTGAMEPLAYSTATE(GamePlayState s) {
-        currentGamePlayState = s;
-        SwitchState();
-    }
+    // Stores the state and acts on it; a win or a loss after the scene's first decision is ignored.
+    void CURRENTGAMEPLAYSTATE(GamePlayState s);
     MenuState CURRENTMENUSTATE() const { return currentMenuState; }
     void CURRENTMENUSTATE(MenuState s) { currentMenuState = s; }
 
@@ -53,8 +53,11 @@ public:
     eng::Sequence checkInternetConnection();
     void ResetPinataLevel();
 
-    // The kind of the level in play, from its band bookkeeper; Normal when it has none.
+    // The kind of the level in play, from its band bookkeeper; Normal when it has none. The one
+    // answer to "which kind of level is this" for the flow, the knife and the tools.
     static GameType CurrentGameType();
+    // The scene's level was won or lost.
+    bool decided() const { return decided_; }
     // The level of this scene was asked for (the scene's first frame has come).
     bool levelStarted() const { return levelStarted_; }
 
@@ -62,13 +65,14 @@ private:
     void Won();
     void Lost();
     void StopKnifeEffects();
-    void StopKnifeSound(KnifeRole* knife);
+    void StopKnifeSound(InputManager* knife);
     void PlayFailureHaptics();
     void PlayWinSound();
     // The mission screen, when the third or a later won level completed a mission.
     bool OpenMissionScreen();
     void AfterPostLevelAd();
     bool levelStarted_ = false;
+    bool decided_ = false;
 };
 
 }  // namespace twang

@@ -12,7 +12,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/MainManager.h"
 #include "game/services/AnalyticsManager.h"
-#include "game/shared/Roles.h"
+#include "game/ui/UIController.h"
 #include "game/shared/Widgets.h"
 
 namespace twang {
@@ -42,15 +42,10 @@ void LevelManager::Awake() {
     eng::ClaimInstance(instance, this);
     if (PHASE == 0) PHASE = 1;
 
-    // The loading widgets and the spawned template belong to their scenes; this object outlives
-    // both, so it lets go of them when their scene is replaced.
-    widgetScene_ = gameObject->world()->activeScene();
+    // The loading widgets and the spawned template belong to their scenes and read null once
+    // they go (this object outlives both); a level still loading goes with its scene too.
     if (auto* sm = eng::SceneManager::Current())
         sceneLoadedToken_ = sm->sceneLoaded.Subscribe([this](const std::string&) {
-            if (eng::World::Current()->activeScene() != widgetScene_) {
-                loadingProgress = nullptr;
-                loadingBar = nullptr;
-            }
             loadedLevel = nullptr;
             loadedTemplate_.clear();
             // A level still loading belongs to the scene that just went.
@@ -88,8 +83,8 @@ void LevelManager::Init() {
     if (KNIFETEASER != 0) {
         spKnife = SPKNIFE == 1;
         if (spKnife)
-            if (HudRole* hud = FindRole<HudRole>())
-                for (eng::SceneObject* badge : hud->shopNotification)
+            if (UIController* ui = UIController::instance)
+                for (eng::SceneObject* badge : ui->shopNotification)
                     if (badge && badge->transform.parent()) badge->transform.parent()->gameObject()->SetActive(false);
     }
     StopSequence(loadSequence_);
@@ -100,17 +95,32 @@ bool LevelManager::loading() const {
     return loadSequence_.valid() && gameObject->world()->sequences().IsRunning(loadSequence_);
 }
 
-std::string LevelManager::Entry(const std::vector<std::string>& list, int index, const char* listName) const {
-    if (index < 0 || index >= static_cast<int>(list.size())) {
-        eng::log::Error("LevelManager: {} has no entry {} ({} entries); no level is spawned", listName, index,
-                        list.size());
+std::string LevelManager::Entry(const std::vector<std::string>& list, StoredInt& index, const char* listName) const {
+    if (list.empty()) {
+        eng::log::Error("LevelManager: {} is empty; no level is spawned", listName);
         return {};
     }
-    return list[static_cast<size_t>(index)];
+    int i = index;
+    if (i < 0 || i >= static_cast<int>(list.size())) {
+        // A level that spawns nothing can never be won: the player would be stuck for good.
+        eng::log::Warn("LevelManager: {} has no entry {} ({} entries); it starts again from the first", listName, i,
+                       list.size());
+        index = 0;
+        i = 0;
+    }
+    return list[static_cast<size_t>(i)];
 }
 
 LevelManager::TemplateChoice LevelManager::ChooseTemplate() {
     TemplateChoice c;
+    if (rescueLevel && (CURRENTRESCUELEVEL < 1 || CURRENTRESCUELEVEL > static_cast<int>(RescueLevel.size()))) {
+        // The offer names a record the list no longer has: the flag goes and the level chosen
+        // as if no offer had been taken.
+        eng::log::Warn("LevelManager: the rescue level {} is not in RescueLevel ({} entries); the flag is cleared",
+                       static_cast<int>(CURRENTRESCUELEVEL), RescueLevel.size());
+        RESCUELEVEL = 0;
+        rescueLevel = false;
+    }
     auto path = [](const char* folder, const std::string& name) { return name.empty() ? std::string() : folder + name; };
     if (miniGame) {
         if (checkMiniGame != 0) MINIGAMECOUNT = checkMiniGame;
@@ -121,9 +131,8 @@ LevelManager::TemplateChoice LevelManager::ChooseTemplate() {
         c.path = path("Mystery/", Entry(MysteryLevelTemplates, CURRENTMYSTERYLEVEL, "MysteryLevelTemplates"));
     } else if (rescueLevel) {
         c.choice = Choice::Rescue;
-        std::vector<std::string> names;
-        for (auto& r : RescueLevel) names.push_back(r.Level);
-        c.path = path("Rescue/", Entry(names, CURRENTRESCUELEVEL - 1, "RescueLevel"));
+        // Counted from 1, and the offer that set the flag named the record: the record itself.
+        c.path = path("Rescue/", RescueLevel[static_cast<size_t>(CURRENTRESCUELEVEL - 1)].Level);
     } else if (ENABLECHEST != 0) {
         c.choice = Choice::Chest;
         std::vector<std::string> names;
@@ -153,7 +162,7 @@ eng::Sequence LevelManager::LoadLevel() {
         }
     }
     auto label = [](const std::string& text) {
-        if (HudRole* hud = FindRole<HudRole>()) hud->UpdateLevelCount(text);
+        if (UIController* ui = UIController::instance) ui->UpdateLevelCount(text);
     };
     if (c.choice == Choice::TestMiniGame) co_return;
     if (c.choice == Choice::Rescue) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Event.h"
 #include "game/shared/GameTypes.h"
 #include "game/shared/Stored.h"
@@ -86,9 +87,9 @@ public:
     std::vector<PinataData> PinataLevel;              // under "Piniata/"
     std::vector<::twang::RescueLevel> RescueLevel;    // under "Rescue/"
     std::vector<eng::SpritePtr> levelIcon;           // pictures of the level strip
-    eng::Text* loadingProgress = nullptr;
-    eng::Image* loadingBar = nullptr;
-    eng::SceneObject* loadedLevel = nullptr;
+    eng::Ref<eng::Text> loadingProgress;
+    eng::Ref<eng::Image> loadingBar;
+    eng::Ref<eng::SceneObject> loadedLevel;
     // Test switches: always the current mini-game; force the ordinary or mini-game index.
     bool miniGame = false;
     int checkLevel = 0;
@@ -134,10 +135,11 @@ public:
     bool loading() const;
 
 private:
-    std::string Entry(const std::vector<std::string>& list, int index, const char* listName) const;
+    // The entry `index` of `list`. A stored index past the end (an older, longer list; a hand-edited
+    // store) wraps to the start of the list, and is stored so; only an empty list gives "".
+    std::string Entry(const std::vector<std::string>& list, StoredInt& index, const char* listName) const;
     eng::SequenceHandle loadSequence_;
     std::string loadedTemplate_;
-    int widgetScene_ = 0;
     eng::Event<const std::string&>::Token sceneLoadedToken_ = 0;
 };
 

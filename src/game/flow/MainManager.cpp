@@ -54,27 +54,12 @@ void MainManager::Awake() {
     eng::Application::vSyncCount = 0;
     eng::Application::targetFrameRate = 90;
 
-    // The loading widgets belong to this scene and go with it, while this object stays: forget
-    // them once another scene has replaced theirs.
-    widgetScene_ = gameObject->world()->activeScene();
-    if (auto* sm = eng::SceneManager::Current())
-        sceneLoadedToken_ = sm->sceneLoaded.Subscribe([this](const std::string&) {
-            if (eng::World::Current()->activeScene() != widgetScene_) {
-                loadingProgress = nullptr;
-                loadingBar = nullptr;
-                loadingScreen = nullptr;
-                LoadingCanvas = nullptr;
-            }
-        });
     LoadFirstScene();
 }
 
 void MainManager::OnDestroy() {
     for (auto& d : updateDelegates) d = nullptr;
     updateDelegates.clear();
-    if (sceneLoadedToken_)
-        if (auto* sm = eng::SceneManager::Current()) sm->sceneLoaded.Unsubscribe(sceneLoadedToken_);
-    sceneLoadedToken_ = 0;
     eng::ReleaseInstance(mainManager, this);
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Enum.h"
 #include "engine/core/Event.h"
 #include "engine/scene/SceneManager.h"
@@ -41,11 +42,11 @@ public:
     SceneState sceneState = SceneState::Reset;
     std::vector<UpdateDelegate> updateDelegates;
     bool stopStates = true;
-    eng::Text* loadingProgress = nullptr;
-    eng::Image* loadingBar = nullptr;
+    eng::Ref<eng::Text> loadingProgress;
+    eng::Ref<eng::Image> loadingBar;
     // Laid out in the scene; nothing reads them.
-    eng::SceneObject* loadingScreen = nullptr;
-    eng::SceneObject* LoadingCanvas = nullptr;
+    eng::Ref<eng::SceneObject> loadingScreen;
+    eng::Ref<eng::SceneObject> LoadingCanvas;
     bool oldDevice = false;
 
     void Describe(eng::Describer& d);
@@ -80,8 +81,6 @@ private:
     // The name the running load started with: the loaded scene is that one even when another
     // change was asked for meanwhile (that one follows from Run).
     std::string loadingSceneName_;
-    int widgetScene_ = 0;
-    eng::Event<const std::string&>::Token sceneLoadedToken_ = 0;
 };
 
 }  // namespace twang

@@ -25,7 +25,8 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/services/AnalyticsManager.h"
-#include "game/shared/Roles.h"
+#include "game/missions/MissionManager.h"
+#include "game/presentation/HapticsManager.h"
 #include "game/shared/Widgets.h"
 #include "game/ui/UIController.h"
 
@@ -181,10 +182,12 @@ void PinataManager::Describe(eng::Describer& d) {
 }
 
 void PinataManager::Awake() {
+    MiniGame::Awake();
     eng::ClaimInstance(instance, this);
     crackedObjects.clear();
-    if (eng::World* w = eng::World::Current()) crackedObjects = w->FindGameObjectsWithTag(kPieceTag);
-    if (HudRole* hud = FindRole<HudRole>()) Show(hud->shopButton, false);
+    if (eng::World* w = eng::World::Current())
+        for (eng::SceneObject* piece : w->FindGameObjectsWithTag(kPieceTag)) crackedObjects.emplace_back(piece);
+    if (UIController* ui = UIController::instance) Show(ui->shopButton, false);
 }
 
 void PinataManager::Start() {
@@ -192,7 +195,10 @@ void PinataManager::Start() {
     if (Tutorial) Tutorial->SetActive(true);
 }
 
-void PinataManager::OnDestroy() { eng::ReleaseInstance(instance, this); }
+void PinataManager::OnDestroy() {
+    eng::ReleaseInstance(instance, this);
+    MiniGame::OnDestroy();
+}
 
 void PinataManager::BreakPinata() {
     eng::Camera* cam = eng::Camera::main;
@@ -228,9 +234,7 @@ void PinataManager::CoinParticles(eng::Vec3 pos) {
     } else {
         int n = RandomRange(kBurstCoinsMin, kBurstCoinsMax + 1);
         totalcoins += n;
-        if (HudRole* hud = FindRole<HudRole>()) {
-            if (eng::Component* c = RoleComponent(hud)) c->StartSequence(hud->UpdateCoins(totalcoins));
-        }
+        if (UIController* ui = UIController::instance) ui->StartSequence(ui->UpdateCoins(totalcoins));
         if (coinsParticle) ShowParticles(SpawnAt(coinsParticle, pos), n);
         SetLabel(burstText, "+" + std::to_string(totalcoins));
         if (UIController* ui = UIController::instance; ui && ui->AdButton.size() > 1 && ui->AdButton[1]) {
@@ -241,7 +245,7 @@ void PinataManager::CoinParticles(eng::Vec3 pos) {
                 SetText(label, std::to_string(totalcoins));
         }
         Show(burstText, true);
-        if (auto* missions = FindRole<MissionCountRole>()) missions->UpdateMissionCount(MissionType::Pinata, MissionType::Pinata);
+        if (MissionManager* missions = MissionManager::instance) missions->UpdateMissionCount(MissionType::Pinata, MissionType::Pinata);
     }
     if (hitParticle) {
         if (eng::SceneObject* flash = SpawnAt(hitParticle, pos))
@@ -271,7 +275,8 @@ void PinataManager::CrackObject() {
     }
     for (eng::MeshRenderer* r : crackRenders)
         if (r) r->gameObject->SetActive(false);
-    for (eng::SceneObject* piece : crackedObjects) {
+    for (const eng::Ref<eng::SceneObject>& ref : crackedObjects) {
+        eng::SceneObject* piece = ref.get();
         if (!piece) continue;
         eng::Rigidbody* rb = piece->GetComponent<eng::Rigidbody>();
         if (!rb) rb = piece->AddComponent<eng::Rigidbody>();
@@ -305,10 +310,8 @@ eng::Sequence PinataManager::MultiplyCoins() {
             ShowParticles(fx, 100);
         }
     }
-    if (HapticsRole* h = FindRole<HapticsRole>()) h->CoinContinusHaptics(0);
-    if (HudRole* hud = FindRole<HudRole>()) {
-        if (eng::Component* c = RoleComponent(hud)) c->StartSequence(hud->UpdateCoins(target - totalcoins));
-    }
+    if (HapticsManager* h = HapticsManager::instance) h->CoinContinusHaptics(0);
+    if (UIController* ui = UIController::instance) ui->StartSequence(ui->UpdateCoins(target - totalcoins));
     // The label already shows the pinata's own coins; the count-up runs on from there.
     for (int counter = 0; counter < target;) {
         co_await eng::NextFrame();

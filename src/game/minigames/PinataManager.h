@@ -17,7 +17,8 @@
 #include "engine/render/Material.h"
 #include "engine/scene/Content.h"
 #include "engine/time/Sequence.h"
-#include "game/shared/CutRoles.h"
+#include "engine/core/Ref.h"
+#include "game/minigames/MiniGame.h"
 
 namespace eng {
 class Describer;
@@ -95,7 +96,7 @@ struct PinataCracks : std::vector<std::shared_ptr<eng::Material>> {
     static constexpr size_t kMinStages = 3;
 };
 
-class PinataManager : public eng::Component, public TapGameRole {
+class PinataManager : public MiniGame {
 public:
     static inline PinataManager* instance = nullptr;
 
@@ -105,7 +106,8 @@ public:
     PinataCracks cracks;
     int crackCount = 0;
     int taps = 0;
-    std::vector<eng::SceneObject*> crackedObjects;
+    // The pieces that fall when it breaks; a piece destroyed meanwhile reads null.
+    std::vector<eng::Ref<eng::SceneObject>> crackedObjects;
     bool crack = true;
     eng::TemplateRef hitParticle;
     eng::TemplateRef finalBlastParticle;

@@ -13,7 +13,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/time/Sequence.h"
-#include "game/shared/Roles.h"
+#include "game/shared/GameTypes.h"
 
 namespace eng {
 class AudioSource;
@@ -34,7 +34,7 @@ struct AudioFile {
     void Describe(eng::Describer& d);
 };
 
-class AudioManager : public eng::Component, public SoundRole {
+class AudioManager : public eng::Component {
 public:
     static inline AudioManager* instance = nullptr;
 
@@ -65,8 +65,7 @@ public:
     static void FadeOut(int audioId, float duration);
     static void FadeIn(int audioId, float targetVolume, float duration);
 
-    // The flow's call (the won level's jingle).
-    void PlaySFX(EnumAudioId id) override { PlaySFX(static_cast<int>(id)); }
+    static void PlaySFX(EnumAudioId id) { PlaySFX(static_cast<int>(id)); }
 
     // The first record with this id, else the not-found error and null.
     AudioFile* Find(int audioId);

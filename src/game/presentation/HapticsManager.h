@@ -6,8 +6,7 @@
 // the facility's switches off.
 #include "engine/core/Component.h"
 #include "engine/time/Sequence.h"
-#include "game/shared/CutRoles.h"
-#include "game/shared/Roles.h"
+#include "game/shared/KnifeTypes.h"
 
 namespace eng {
 class Describer;
@@ -15,21 +14,24 @@ class Describer;
 
 namespace twang {
 
-class HapticsManager : public eng::Component, public HapticsRole, public KnifeHapticsRole {
+class HapticsManager : public eng::Component {
 public:
     // The newest one wins; the older one's object goes.
     static inline HapticsManager* instance = nullptr;
+
+    // The current knife's cut style, set whenever the knife changes.
+    HapticPreset currentHaptics = HapticPreset::LightImpact;
 
     void Describe(eng::Describer& d);
     void Awake() override;
     void OnDestroy() override;
 
     // The cut buzz of `currentHaptics`.
-    void PlayKnifeHaptic() override;
+    void PlayKnifeHaptic();
     // The bonus knife's announcement, 1.2 s from the first pulse to the failure-style last one.
-    eng::Sequence ContinusHaptics() override;
+    eng::Sequence ContinusHaptics();
     // The coin payout's double pulse after `delay` seconds, run on this component.
-    void CoinContinusHaptics(float delay) override;
+    void CoinContinusHaptics(float delay);
     eng::Sequence CoinHaptics(float delay);
     // For controls and animation events: a long rumble, and its stop.
     void PlayContinousHaptic();

@@ -44,4 +44,7 @@ void ShopManager::EnableKnife() {
     }
 }
 
+// A trial puts its knife on the rig without storing it, so the stored knife is the one to give back.
+void ShopManager::ResetKnife() { EnableKnife(); }
+
 }  // namespace twang

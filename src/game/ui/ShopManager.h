@@ -5,11 +5,10 @@
 
 #include "engine/core/Component.h"
 #include "game/shared/KnifeSlot.h"
-#include "game/shared/Roles.h"
 
 namespace twang {
 
-class ShopManager : public eng::Component, public ShopRole {
+class ShopManager : public eng::Component {
 public:
     static inline ShopManager* instance = nullptr;
 
@@ -29,7 +28,10 @@ public:
 
     // Shows the current knife's model, hides the others, and tells the cutter which knife it is.
     void EnableKnife();
-    int RVKnifeCount() const override { return static_cast<int>(RVKnifes.size()); }
+    // How many knives are unlocked by videos.
+    int RVKnifeCount() const { return static_cast<int>(RVKnifes.size()); }
+    // Gives back the knife held before a one-level trial of a special knife.
+    void ResetKnife();
 };
 
 }  // namespace twang

@@ -5,8 +5,7 @@
 // counters, the shop badges, the main menu start, the level select, the cheer banner, the
 // settings, quit, mission and gift screens, the message toast, and the move-on logic after a win
 // or a loss (the mystery, rescue and special-knife offer screens, the chest level count, the
-// transition and reload of the scene). It plays the HUD role the level flow calls
-// (game/shared/Roles.h) and shows the mini-game captions.
+// transition and reload of the scene), and it shows the mini-game captions.
 //
 // Split by concern: UIController.cpp (life cycle, settings, the pausing screens),
 // UIControllerHud.cpp (counters, badges, level strip, start, level select, cheers, toast),
@@ -16,9 +15,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/time/Sequence.h"
 #include "engine/ui/Sprite.h"
-#include "game/shared/CutRoles.h"
-#include "game/shared/Roles.h"
 #include "game/shared/Stored.h"
 
 namespace eng {
@@ -31,14 +29,36 @@ class Text;
 
 namespace twang {
 
-class UIController : public eng::Component, public HudRole, public MiniGameCaptionRole {
+class UIController : public eng::Component {
 public:
     static inline UIController* instance = nullptr;
 
     // Gift knives collected; the missions close once every gift knife is handed out.
     static inline StoredInt GIFTCOUNT{"giftCount"};
 
-    // ---- Widgets and screens of the layout (HudRole and MiniGameCaptionRole hold the rest) ----
+    // ---- Widgets and screens of the layout -------------------------------------------------------
+    // In-play level label; hidden when a level is won.
+    eng::Text* level = nullptr;
+    // Every on-screen copy of the level counter and of the coin counter.
+    std::vector<eng::Text*> levels;
+    std::vector<eng::Text*> coins;
+    eng::SceneObject* MainMenuScreen = nullptr;
+    eng::SceneObject* GamePlayScreen = nullptr;
+    eng::SceneObject* EndScreen = nullptr;
+    eng::SceneObject* GameOverScreen = nullptr;
+    eng::SceneObject* chestScreen = nullptr;
+    eng::SceneObject* shopButton = nullptr;
+    eng::SceneObject* levelCompleted = nullptr;
+    eng::SceneObject* coinText = nullptr;
+    eng::SceneObject* endCoinText = nullptr;
+    // Shop badges; the flow hides their parents during the special-knife trial.
+    std::vector<eng::SceneObject*> shopNotification;
+    // Ad buttons whose last child is the not-ready overlay.
+    std::vector<eng::SceneObject*> NewAdButtons;
+    // The running offer-button sequence.
+    eng::SequenceHandle adSequence;
+    // The caption of a mini-game level ("POP THE BALLOONS").
+    eng::Text* miniGameText = nullptr;
     eng::Text* cheerText = nullptr;
     eng::Text* miniGameSolution = nullptr;
     eng::Text* LevelFailed = nullptr;
@@ -99,12 +119,14 @@ public:
     void OnDestroy() override;
 
     // ---- Counters, badges, level strip ----------------------------------------------------------
-    eng::Sequence UpdateCoins(int value) override;
+    // Adds `value` to the wallet at once and counts the coin texts up.
+    eng::Sequence UpdateCoins(int value);
     void DecreaseCoins(int value);
     void EnableNotification();
     void DisableNotification();
     int CalculateKnifeCount() const;
-    void UpdateLevelCount(const std::string& value) override;
+    // Writes `value` into every level counter.
+    void UpdateLevelCount(const std::string& value);
     void UpdateLevelIcon();
     void CheckLevelUI();
     void UpdateRescueLevelIcon();
@@ -119,20 +141,20 @@ public:
     void LoadChest();
     // The cheer banner for a moment (untranslated phrase) / left up at a level's end (translated).
     void Cheer();
-    void CheerEnd() override;
+    void CheerEnd();
     void SoundOnOff();
     void VibrateOnOff();
     void CheckSettings();
     void OpenCloseSettingPopUp(bool value);
     void OnPauseGameMusic(bool pauseMusic);
-    void ShowRateUsPopupAfterLevel() override;
+    void ShowRateUsPopupAfterLevel();
     void RateUsButtonClick();
     void PrivacySettingsButtonClick();
     void TermsOfUseButtonClick();
     void PrivacyPolicyButtonClick();
     void OpenCloseQuitScreen(bool value);
     void QuitGame();
-    void OpenCloseMission(bool isOpen) override;
+    void OpenCloseMission(bool isOpen);
     void OpenCloseNormalyMission(bool isOpen);
     void CollectGift();
     void LevelSelect(bool isOpen);
@@ -140,7 +162,7 @@ public:
     eng::Sequence MessagePopUP(std::string message);
 
     // ---- Level end -------------------------------------------------------------------------------
-    void NextLevel() override;
+    void NextLevel();
     void NextButton();
     eng::Sequence Next();
     void CheckMysterLevel();
@@ -148,8 +170,12 @@ public:
     void LoadMysterLevel(bool value);
     void LoadRescueLevel(bool value);
     void SkipML();
-    void CheckBonusLevel() override;
+    void CheckBonusLevel();
     void Retry();
+    // The knife meter of the end screen and the offer buttons of a level end.
+    void CheckKnifeCount();
+    eng::Sequence ActivatAdButton(std::string location, int lastMissionID, std::string knifeName);
+    eng::Sequence KnifeLoading();
 
     // The period of the mystery offer and of the chest level for the stored counts.
     static int MysteryPeriod(int offersShown);

@@ -22,10 +22,6 @@ namespace twang {
 namespace {
 using L = LevelManager;
 
-eng::SceneObject* Child(eng::SceneObject* o, int i) {
-    return o && i >= 0 && i < o->transform.childCount() ? o->transform.GetChild(i)->gameObject() : nullptr;
-}
-
 std::mt19937& CheerRandom() {
     static std::mt19937 r{std::random_device{}()};
     return r;
@@ -89,7 +85,7 @@ void UIController::EnableNotification() {
     std::string count = std::to_string(CalculateKnifeCount());
     for (eng::SceneObject* badge : shopNotification) {
         Show(badge, true);
-        if (eng::SceneObject* label = Child(badge, 0)) SetText(label->GetComponent<eng::Text>(), count);
+        if (eng::SceneObject* label = eng::ChildAt(badge, 0)) SetText(label->GetComponent<eng::Text>(), count);
     }
 }
 
@@ -121,7 +117,7 @@ void UIController::UpdateLevelIcon() {
     int count = L::LEVELCOUNT;
     int nodes = LevelUI ? LevelUI->transform.childCount() : 0;
     for (int k = 0; k < nodes; ++k) {
-        eng::SceneObject* pictureObject = Child(Child(LevelUI, k), 1);
+        eng::SceneObject* pictureObject = eng::ChildAt(eng::ChildAt(LevelUI, k), 1);
         eng::Image* picture = pictureObject ? pictureObject->GetComponent<eng::Image>() : nullptr;
         if (!picture) continue;
         int index = count - k;
@@ -138,14 +134,14 @@ void UIController::UpdateLevelIcon() {
 }
 
 void UIController::CheckLevelUI() {
-    eng::SceneObject* first = Child(LevelUI, 0);
+    eng::SceneObject* first = eng::ChildAt(LevelUI, 0);
     if (L::LEVELCOUNT == 0) {
-        Show(Child(first, 0), true);
+        Show(eng::ChildAt(first, 0), true);
         return;
     }
-    Show(Child(first, 2), true);
-    Show(Child(first, 1), false);
-    Show(Child(Child(LevelUI, 1), 0), true);
+    Show(eng::ChildAt(first, 2), true);
+    Show(eng::ChildAt(first, 1), false);
+    Show(eng::ChildAt(eng::ChildAt(LevelUI, 1), 0), true);
 }
 
 void UIController::UpdateRescueLevelIcon() {
@@ -153,10 +149,10 @@ void UIController::UpdateRescueLevelIcon() {
     int index = L::CURRENTRESCUELEVEL;
     if (!lm || index < 0 || index >= static_cast<int>(lm->RescueLevel.size())) return;
     const ::twang::RescueLevel& record = lm->RescueLevel[static_cast<size_t>(index)];
-    eng::SceneObject* panel = Child(RescueLevel, 0);
-    if (eng::SceneObject* iconObject = Child(Child(panel, 3), 0))
+    eng::SceneObject* panel = eng::ChildAt(RescueLevel, 0);
+    if (eng::SceneObject* iconObject = eng::ChildAt(eng::ChildAt(panel, 3), 0))
         if (auto* icon = iconObject->GetComponent<eng::Image>()) icon->sprite = record.Icon;
-    if (eng::SceneObject* description = Child(panel, 4)) SetText(description->GetComponent<eng::Text>(), record.LevelDescription);
+    if (eng::SceneObject* description = eng::ChildAt(panel, 4)) SetText(description->GetComponent<eng::Text>(), record.LevelDescription);
 }
 
 // ---- Starting play and the level select ---------------------------------------------------------------
@@ -237,7 +233,7 @@ eng::Sequence UIController::CheerEndSequence() {
 // ---- Message toast --------------------------------------------------------------------------------------
 
 eng::Sequence UIController::MessagePopUP(std::string message) {
-    if (eng::SceneObject* label = Child(messagePopUp, 0)) SetText(label->GetComponent<eng::Text>(), message);
+    if (eng::SceneObject* label = eng::ChildAt(messagePopUp, 0)) SetText(label->GetComponent<eng::Text>(), message);
     Show(messagePopUp, true);
     // Real time: the toast also closes while a pausing screen holds game time.
     co_await eng::RealSeconds(1.0f);

@@ -185,3 +185,13 @@ void UIController::Retry() {
 }
 
 }  // namespace twang
+
+namespace twang {
+
+// The end screen's knife meter and the offer buttons of the level-end screens: a level end shows
+// the screens with their own controls and no offer yet.
+void UIController::CheckKnifeCount() {}
+eng::Sequence UIController::ActivatAdButton(std::string, int, std::string) { co_return; }
+eng::Sequence UIController::KnifeLoading() { co_return; }
+
+}  // namespace twang

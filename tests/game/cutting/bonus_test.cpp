@@ -1,6 +1,8 @@
 // The bonus knife, the colour missions and the camera fit, each through the real play scene.
 #include "CuttingFixture.h"
 
+#include <map>
+
 #include "engine/app/Application.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/VirtualCamera.h"
@@ -10,22 +12,25 @@
 #include "game/cutting/MaterialManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
-#include "game/shared/CutRoles.h"
+#include "game/missions/MissionManager.h"
 
 namespace cutting_test {
 
 namespace {
 constexpr int kHeavy = 3;
 
-// Stands in for the missions of a scene: records what a cut counts.
-class CountedMissions : public eng::Component, public twang::MissionCountRole {
-public:
-    std::vector<twang::MissionType> counted;
-    void UpdateMissionCount(twang::MissionType daily, twang::MissionType normal) override {
-        EXPECT_EQ(daily, normal);
-        counted.push_back(daily);
+// What the scene's missions have counted so far, by kind (the daily and the normal set agree).
+std::map<twang::MissionType, int> Counted() {
+    std::map<twang::MissionType, int> out;
+    twang::MissionManager* m = twang::MissionManager::instance;
+    if (!m) return out;
+    for (int k = 0; k <= static_cast<int>(twang::MissionType::FloatingKnife); ++k) {
+        auto t = static_cast<twang::MissionType>(k);
+        EXPECT_EQ(m->DailyCount(t), m->NormalCount(t)) << eng::EnumName(t);
+        if (m->DailyCount(t) != 0) out[t] = m->DailyCount(t);
     }
-};
+    return out;
+}
 
 // A column of small horizontal bands at the wall's edge, out of the way of the strokes.
 std::vector<TestBand> WithFiller(std::vector<TestBand> bands, int total) {
@@ -122,14 +127,17 @@ TEST_F(BonusTest, ACutCountsItsColourMissions) {
         SCOPED_TRACE(std::string(c.material) + " on " + c.gameType);
         UseLevel(TestLevel({{"Horizontal", 8, 0, c.material}, {"Horizontal", 4, 0}}, c.gameType));
         Play(kHeavy);
-        auto* missions = engine->world().Create("Missions")->AddComponent<CountedMissions>();
+        ASSERT_NE(twang::MissionManager::instance, nullptr) << "the play scene has its missions";
+        auto before = Counted();
         auto* mm = twang::MaterialManager::instance;
         ASSERT_NE(mm, nullptr);
         if (c.listedTwice) mm->Blue.push_back(mm->Blue.front());
         CutDownTo(7.5f);
         ASSERT_TRUE(Cut(0));
         Frames(2);  // the piece counts on its first frame
-        EXPECT_EQ(missions->counted, c.counted);
+        std::map<twang::MissionType, int> expected = before;
+        for (twang::MissionType t : c.counted) expected[t] += 1;
+        EXPECT_EQ(Counted(), expected);
         TearDown();
     }
 }

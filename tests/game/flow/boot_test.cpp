@@ -33,7 +33,7 @@ TEST_F(Boot, FreshStartPlaysTheFirstOrdinaryLevel) {
     ASSERT_NE(Levels().loadedLevel, nullptr);
     EXPECT_EQ(Levels().loadedLevel->sceneId(), engine->scenes().activeSceneId()) << "the level goes with its scene";
 
-    HudRole* hud = FindRole<HudRole>();
+    UIController* hud = UIController::instance;
     ASSERT_NE(hud, nullptr) << "Gameplay shows the level label";
     ASSERT_FALSE(hud->levels.empty());
     EXPECT_EQ(TextOf(hud->levels[0]), eng::Localization::Get().Translate("Level") + "1");
@@ -190,7 +190,7 @@ TEST_F(GameTest, TheRealGameStartsOnItsFirstOrdinaryLevel) {
     Start();
     ReachPlay();
     EXPECT_EQ(Levels().loadedTemplate(), "Levels/" + Levels().LevelTemplates.at(0));
-    HudRole* hud = FindRole<HudRole>();
+    UIController* hud = UIController::instance;
     ASSERT_TRUE(hud && !hud->levels.empty());
     EXPECT_EQ(TextOf(hud->levels[0]), eng::Localization::Get().Translate("Level") + "1");
     EXPECT_EQ(Game().CURRENTGAMEPLAYSTATE(), GameManager::GamePlayState::Menu);

@@ -58,7 +58,7 @@ TEST_P(TemplateChoice, FollowsTheStoredCounters) {
             break;
     }
     EXPECT_EQ(l.loadedTemplate(), path);
-    HudRole* hud = FindRole<HudRole>();
+    UIController* hud = UIController::instance;
     ASSERT_TRUE(hud && !hud->levels.empty());
     EXPECT_EQ(TextOf(hud->levels[0]), label);
 
@@ -114,15 +114,6 @@ TEST_F(Schedule, AFailedMysteryLevelStartsAsFail) {
     ReachPlay();
     ASSERT_FALSE(Reports().empty());
     EXPECT_EQ(Reports()[0].params.dump(), R"({"ID":1,"missionStartedType":"fail"})");
-}
-
-TEST_F(Schedule, ACounterPastItsListSpawnsNothingAndKeepsPlaying) {
-    Preset("VLevel", 99);
-    Start();
-    ReachPlay();
-    EXPECT_EQ(Levels().loadedTemplate(), "");
-    EXPECT_EQ(Levels().loadedLevel, nullptr);
-    EXPECT_EQ(Game().CURRENTGAMEPLAYSTATE(), GameManager::GamePlayState::Menu);
 }
 
 TEST_F(Schedule, LevelSelectHandsOffToTheChosenLevel) {

@@ -15,7 +15,7 @@ namespace {
 class States : public GameTest {
 protected:
     void SetUp() override { UseTestLevels(); }
-    HudRole& Hud() { return *FindRole<HudRole>(); }
+    UIController& Hud() { return *UIController::instance; }
     bool Shown(eng::SceneObject* o) { return o && o->activeInHierarchy(); }
     void Win() {
         Game().CURRENTGAMEPLAYSTATE(State::Game);
@@ -28,8 +28,8 @@ protected:
         return eng::Time::time - t0;
     }
     void AddCompletedMission() {
-        eng::SceneObject* o = engine->world().Create("Missions");
-        o->AddComponent<game_test::TestMissions>()->missionCompleted = true;
+        ASSERT_NE(MissionManager::instance, nullptr) << "the play scene has its missions";
+        MissionManager::instance->missionCompleted = true;
     }
 };
 
@@ -55,7 +55,7 @@ TEST_F(States, AnOrdinaryWinCountsAtOnceAndShowsTheEndScreenAfterTwoSeconds) {
 TEST_F(States, ANewPlayerPlaysALevelAMiniGameAndThenTheFirstChestLevel) {
     Start();
     ReachPlay();
-    auto label = [] { return TextOf(FindRole<HudRole>()->levels[0]); };
+    auto label = [] { return TextOf(UIController::instance->levels[0]); };
     auto& loc = eng::Localization::Get();
     std::vector<std::pair<std::string, std::string>> played;
     for (int i = 0; i < 4; ++i) {
@@ -108,7 +108,7 @@ TEST_P(MissionScreen, OpensFromTheThirdWonLevelOn) {
     Start();
     ReachPlay();
     AddCompletedMission();
-    auto* missions = FindRole<MissionsRole>();
+    MissionManager* missions = MissionManager::instance;
     Win();
     double t = UntilShown(Hud().EndScreen);
     EXPECT_NEAR(t, GetParam().screen ? 2.5 : 2.0, 2.0 / 90);
@@ -263,19 +263,16 @@ TEST_F(States, StartTypeAcrossALossAndAWin) {
     EXPECT_EQ(Reports().back().level, 2);
 }
 
-class TestEffects : public eng::Component, public EffectsRole {};
-
 TEST_F(States, AWinWithTheBonusKnifeShowsItsCoins) {
     Start();
     ReachPlay();
     eng::World& w = engine->world();
-    // The scene's own effects when it has them, else a stand-in.
-    EffectsRole* fx = FindRole<EffectsRole>();
-    if (!fx) fx = w.Create("Effects")->AddComponent<TestEffects>();
+    EffectsController* fx = EffectsController::instance;
+    ASSERT_NE(fx, nullptr) << "the cutter brings the effects";
     fx->coinCount = 6;
     fx->fKnifeBG = w.Create("fKnifeBG");
     eng::SceneObject* glow = w.Create("Glow", &fx->fKnifeBG->transform);
-    HudRole& hud = Hud();
+    UIController& hud = Hud();
     hud.coinText = w.Create("coinText");
     hud.endCoinText = w.Create("endCoinText");
     hud.endCoinText->SetActive(false);
@@ -325,3 +322,83 @@ TEST_F(States, ProgressSurvivesARestart) {
 }
 
 }  // namespace
+
+namespace {
+
+// A stored index that has run past its list: the level it names must still be a level.
+struct PastTheEndCase {
+    const char* name;
+    std::vector<std::pair<std::string, int>> stored;
+    std::string folder;           // where the first template of the list lives
+    std::string listOf;           // the LevelManager list whose first entry is played
+    std::string indexKey;         // stored back in range
+};
+
+class PastTheEnd : public States, public ::testing::WithParamInterface<PastTheEndCase> {};
+
+TEST_P(PastTheEnd, AStoredIndexPastItsListWrapsToTheFirstTemplate) {
+    const PastTheEndCase& c = GetParam();
+    for (auto& [k, v] : c.stored) Preset(k, v);
+    Start();
+    ReachPlay();
+    std::string first;
+    if (c.listOf == "LevelTemplates") first = Levels().LevelTemplates.front();
+    if (c.listOf == "MiniGameLevels") first = Levels().MiniGameLevels.front();
+    if (c.listOf == "MysteryLevelTemplates") first = Levels().MysteryLevelTemplates.front();
+    if (c.listOf == "PinataLevel") first = Levels().PinataLevel.front().Level;
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(Levels().loadedTemplate(), c.folder + first);
+    EXPECT_EQ(Stored(c.indexKey.c_str()), 0) << "stored back in range";
+    // And the level it spawned can be won.
+    Win();
+    EXPECT_EQ(Game().CURRENTGAMEPLAYSTATE(), State::Win);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, PastTheEnd,
+    ::testing::Values(PastTheEndCase{"Ordinary", {{"VLevel", 999}}, "Levels/", "LevelTemplates", "VLevel"},
+                      PastTheEndCase{"Negative", {{"VLevel", -3}}, "Levels/", "LevelTemplates", "VLevel"},
+                      PastTheEndCase{"MiniGame", {{"VTotalLevel", 1}, {"VMiniGameCount", 40}}, "MiniGames/",
+                                     "MiniGameLevels", "VMiniGameCount"},
+                      PastTheEndCase{"Chest", {{"EnableChest", 1}, {"VchestLevelCount", 30}}, "Piniata/", "PinataLevel",
+                                     "VchestLevelCount"},
+                      PastTheEndCase{"Mystery", {{"MysteryLevel", 1}, {"currentMysteryLevel", 17}}, "Mystery/",
+                                     "MysteryLevelTemplates", "currentMysteryLevel"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+TEST_F(States, ARescueFlagWithNoRecordLeftClearsItselfAndAnOrdinaryLevelIsPlayed) {
+    Preset("checkRescueLevel", 1);
+    Preset("currentRescueLevel", 40);
+    Start();
+    ReachPlay();
+    EXPECT_FALSE(Levels().rescueLevel);
+    EXPECT_EQ(Stored("checkRescueLevel"), 0);
+    EXPECT_EQ(Levels().loadedTemplate(), "Levels/" + Levels().LevelTemplates.front());
+}
+
+TEST_F(States, OnlyTheFirstWinOrLossOfASceneCounts) {
+    Preset("Coins", 100);
+    Start();
+    ReachPlay();
+    Win();
+    int coins = Stored("Coins");
+    EXPECT_EQ(coins, 120);
+    // A late band piece, a second tap, a loss after the win: none of them is a second decision.
+    Game().CURRENTGAMEPLAYSTATE(State::Win);
+    Game().CURRENTGAMEPLAYSTATE(State::Lose);
+    Seconds(2.5);
+    EXPECT_EQ(Game().CURRENTGAMEPLAYSTATE(), State::Win);
+    EXPECT_EQ(Stored("VlevelCount"), 1);
+    EXPECT_EQ(Stored("VLevel"), 1);
+    EXPECT_EQ(Stored("Coins"), coins);
+    EXPECT_FALSE(Shown(Hud().GameOverScreen));
+
+    Reload();
+    Game().CURRENTGAMEPLAYSTATE(State::Game);
+    Game().CURRENTGAMEPLAYSTATE(State::Lose);
+    Game().CURRENTGAMEPLAYSTATE(State::Win);
+    EXPECT_EQ(Game().CURRENTGAMEPLAYSTATE(), State::Lose);
+    EXPECT_EQ(Stored("VlevelCount"), 1) << "a lost level is not won afterwards";
+}

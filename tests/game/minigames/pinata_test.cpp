@@ -74,7 +74,7 @@ protected:
         return t ? t->text : std::string();
     }
     bool Shown(eng::SceneObject* o) const { return o && o->activeInHierarchy(); }
-    twang::HudRole& Hud() { return *twang::FindRole<twang::HudRole>(); }
+    twang::UIController& Hud() { return *twang::UIController::instance; }
     // Whether a coin shower in play holds exactly `n` coins.
     bool CoinShowerOf(int n) const {
         for (auto* ps : engine->world().FindObjectsOfType<eng::ParticleSystem>())

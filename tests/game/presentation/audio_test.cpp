@@ -62,7 +62,6 @@ TEST_F(Audio, SurvivesReloadsWithoutRestartingTheMusic) {
 }
 
 TEST_F(Audio, AWonLevelPlaysItsJingleOverTheMusic) {
-    ASSERT_EQ(FindRole<SoundRole>(), static_cast<SoundRole*>(AudioManager::instance));
     EXPECT_FALSE(Src(kCorrect2).isPlaying());
     GameManager::Instance->CURRENTGAMEPLAYSTATE(GameManager::GamePlayState::Game);
     GameManager::Instance->CURRENTGAMEPLAYSTATE(GameManager::GamePlayState::Win);

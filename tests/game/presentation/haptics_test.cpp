@@ -9,6 +9,7 @@
 #include "engine/time/Time.h"
 #include "game/GameFixture.h"
 #include "game/cutting/CuttingFixture.h"
+#include "game/cutting/EffectsController.h"
 #include "game/presentation/HapticsManager.h"
 #include "game/ui/UIController.h"
 
@@ -79,11 +80,6 @@ INSTANTIATE_TEST_SUITE_P(
                       BuzzCase{HapticPreset::Warning, false, C{}}, BuzzCase{HapticPreset::Failure, false, C{}},
                       BuzzCase{HapticPreset::None, false, C{}}));
 
-TEST_F(HapticsTest, TheFlowAndTheCutterReachTheManagerThroughTheirRoles) {
-    EXPECT_EQ(FindRole<HapticsRole>(), static_cast<HapticsRole*>(HapticsManager::instance));
-    EXPECT_EQ(FindRole<KnifeHapticsRole>(), static_cast<KnifeHapticsRole*>(HapticsManager::instance));
-}
-
 TEST_F(HapticsTest, TheBonusKnifeAnnouncementRisesAndEndsWithAFailurePulse) {
     double start = eng::Time::time;
     H().StartSequence(H().ContinusHaptics());
@@ -98,8 +94,10 @@ TEST_F(HapticsTest, TheCoinPayoutPulsesTwiceAfterItsDelay) {
     for (float delay : {1.3f, 0.0f}) {
         Haptics::ClearLog();
         double start = eng::Time::time;
-        FindRole<HapticsRole>()->CoinContinusHaptics(delay);
-        if (delay == 0) EXPECT_EQ(Haptics::LogCount(), 1u) << "an immediate payout pulses on the call";
+        H().CoinContinusHaptics(delay);
+        if (delay == 0) {
+            EXPECT_EQ(Haptics::LogCount(), 1u) << "an immediate payout pulses on the call";
+        }
         Seconds(delay + 0.3);
         ASSERT_EQ(CallsSince(0), (C{HapticCall::Medium, HapticCall::Medium})) << delay;
         EXPECT_NEAR(Haptics::LogAt(0).time - start, delay, 0.04);
@@ -108,7 +106,7 @@ TEST_F(HapticsTest, TheCoinPayoutPulsesTwiceAfterItsDelay) {
 }
 
 TEST_F(HapticsTest, AWinWithBonusKnifeCoinsPulsesTheCoinPayout) {
-    EffectsRole* fx = FindRole<EffectsRole>();
+    EffectsController* fx = EffectsController::instance;
     ASSERT_NE(fx, nullptr);
     fx->coinCount = 3;
     double won = eng::Time::time;
@@ -192,9 +190,14 @@ TEST_P(KnifeCut, BuzzesInTheKnifesStyle) {
         }
         if (e.call == c.expected) ++expected;
     }
-    if (c.vibrator || c.anyPulse) EXPECT_GE(expected, 1);
-    else EXPECT_EQ(Haptics::LogCount(), 0u);
-    if (!c.vibrator) EXPECT_EQ(presets, 0);
+    if (c.vibrator || c.anyPulse) {
+        EXPECT_GE(expected, 1);
+    } else {
+        EXPECT_EQ(Haptics::LogCount(), 0u);
+    }
+    if (!c.vibrator) {
+        EXPECT_EQ(presets, 0);
+    }
     Haptics::ClearCapabilityOverride();
 }
 

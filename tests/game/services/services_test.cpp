@@ -151,7 +151,7 @@ TEST_F(Services, TestInterstitialHoldsTheWinSequenceUntilItCloses) {
     Start("test");
     ReachPlay();
     Seconds(2.5);  // an interstitial is ready by the time the win sequence asks
-    HudRole* hud = FindRole<HudRole>();
+    UIController* hud = UIController::instance;
     Game().CURRENTGAMEPLAYSTATE(GameManager::GamePlayState::Win);
     Seconds(2.1);
     ASSERT_TRUE(OverlayPanel() && OverlayPanel()->activeInHierarchy());

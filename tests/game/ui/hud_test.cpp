@@ -44,9 +44,11 @@ protected:
         engine->Frame();
         return button->clickCount() != before;
     }
+    // A knife-less level (the shooting of a mystery level) is in play without the menu's start.
     void StartLevel() {
         ReachPlay();
-        ASSERT_TRUE(Tap("Canvas/MainMenuScreen/Start"));
+        if (Shown(UI().MainMenuScreen)) ASSERT_TRUE(Tap("Canvas/MainMenuScreen/Start"));
+        ASSERT_EQ(Game().CURRENTGAMEPLAYSTATE(), State::Game);
     }
     void End(State s) { Game().CURRENTGAMEPLAYSTATE(s); }
     // Waits for the scene reload that moving on or retrying starts.
@@ -128,7 +130,8 @@ TEST_P(Retry, ALostLevelsRetryControlPlaysItAgain) {
     EXPECT_EQ(StoredText("levelStartType"), "retry");
     EXPECT_EQ(Stored("VlevelCount"), 0);
     EXPECT_EQ(Stored("mlFailed"), c.failedAfter);
-    EXPECT_EQ(Game().CURRENTGAMEPLAYSTATE(), State::Menu);
+    EXPECT_EQ(Game().CURRENTGAMEPLAYSTATE(), c.mysteryLevel ? State::Game : State::Menu)
+        << "the menu waits for a start; the shooting level starts by itself";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, Retry,

@@ -1,0 +1,28 @@
+#pragma once
+// What every mini-game manager shares: it registers itself as the level's mini-game when its
+// object wakes, and the band bookkeeper and the knife hand it the level's events. Each manager
+// maps these onto its own rules (a pull-the-pin level counts its balls at the start, a
+// balloon-cut level checks its balloons on every cut, the pinata takes a tap as a hit).
+#include "engine/core/Component.h"
+
+namespace twang {
+
+class MiniGame : public eng::Component {
+public:
+    // The mini-game manager of the level in play, or null on a level without one.
+    static inline MiniGame* current = nullptr;
+
+    // Managers that wake or go themselves call these first.
+    void Awake() override;
+    void OnDestroy() override;
+
+    // The level's first frame: count what has to be solved.
+    virtual void GetTotalNumberBands() {}
+    // A cut was made: test the level's rule.
+    virtual void CheckNumberBands() {}
+    // A tap while the knife is off: a hit on the pinata, a shot on a shooting level.
+    virtual void BreakPinata() {}
+    virtual void Shoot() {}
+};
+
+}  // namespace twang
