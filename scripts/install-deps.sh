@@ -17,6 +17,7 @@ PACKAGES=(
   libbenchmark-dev
   libgl1-mesa-dri libegl-mesa0
   fonts-dejavu-core fonts-droid-fallback
+  python3  # the content test reruns the asset generators
 )
 
 missing=()

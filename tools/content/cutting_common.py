@@ -1,10 +1,14 @@
 """Shared helpers for the cutting content generators: scene-object nodes, primitives and the
 band palette. Everything here writes the same JSON the content loader reads."""
+import argparse
 import json
 import math
 import os
 
 ASSETS = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", "..", "assets"))
+# Where write_json puts files: the committed assets unless the command line names another folder
+# (the content test regenerates into a scratch folder and compares).
+_out = ASSETS
 
 # Physics layer of everything the blade rests on or cuts (bands and the objects they wrap).
 CUT_LAYER = 8
@@ -43,8 +47,18 @@ def _dump(v, indent):
     return json.dumps(v, ensure_ascii=False)
 
 
+def parse_command_line(description):
+    """Reads the generator's command line; `--out DIR` writes there instead of assets/."""
+    global _out
+    parser = argparse.ArgumentParser(description=description,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--out", metavar="DIR", default=ASSETS,
+                        help="the asset folder to write into (default: the repository's assets/)")
+    _out = os.path.abspath(parser.parse_args().out)
+
+
 def write_json(rel, data):
-    path = os.path.join(ASSETS, rel)
+    path = os.path.join(_out, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", encoding="utf-8") as f:
         f.write(_dump(data, 0))

@@ -10,11 +10,13 @@
   assets/materials/Band*.json           the band colours
 
 Knife models are built from primitives in a frame where the tip is at the origin and the blade
-runs up +y with its flat facing the camera (+x). Run from anywhere; the JSON is committed.
+runs up +y with its flat facing the camera (+x). Run from anywhere; the JSON is committed, and a
+regeneration must leave it unchanged (the content test checks). `--out DIR` writes elsewhere.
 """
 import math
 
-from cutting_common import (BAND_MATERIALS, CUT_MASK, mat, mesh, node, renderer, write_json)
+from cutting_common import (BAND_MATERIALS, CUT_MASK, mat, mesh, node, parse_command_line, renderer,
+                            write_json)
 
 # Where the knife rests before the first touch: in front of the object, at mid height.
 RIG_POSITION = (6.5, 5.2, 0)
@@ -613,4 +615,5 @@ def main():
 
 
 if __name__ == "__main__":
+    parse_command_line(__doc__)
     main()

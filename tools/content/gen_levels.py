@@ -4,12 +4,13 @@
 Each level is an object built from primitives standing on a turntable, wrapped with rubber bands
 (tori tagged "Horizontal", "Vertical" or "Diagonal"). Levels rise in difficulty: more bands,
 more of them vertical or diagonal (which only face the knife as the turntable brings them round),
-a faster turntable, bands packed closer. Run from anywhere; the JSON it writes is committed.
+a faster turntable, bands packed closer. Run from anywhere; the JSON it writes is committed, and a
+regeneration must leave it unchanged (the content test checks). `--out DIR` writes elsewhere.
 """
 import math
 
-from cutting_common import (CUT_LAYER, box_collider, capsule_collider, mat, mesh, mesh_collider, node, part,
-                            renderer, sphere_collider, write_json)
+from cutting_common import (CUT_LAYER, box_collider, capsule_collider, mat, mesh, mesh_collider, node,
+                            parse_command_line, part, renderer, sphere_collider, write_json)
 
 BASE = 0.3            # top of the turntable disc
 TUBE = 0.2            # band tube diameter
@@ -474,6 +475,7 @@ STAND_INS = [("MiniGames/MiniGame1", level_orange, "HairCutting"), ("MiniGames/M
              ("Mystery/Mystery1", level_gift_drum, "Normal"), ("Rescue/Rescue1", level_bottle, "Normal")]
 
 if __name__ == "__main__":
+    parse_command_line(__doc__)
     for i, fn in enumerate(LEVELS, start=1):
         print(f"Level{i}: {build(i, fn)} bands")
     for path, fn, game_type in STAND_INS:

@@ -2,10 +2,12 @@
 (assets/Piniata/fx/): a bright pinata hanging from a beam, built from primitives, whose pieces
 (tagged "PiniataObjects") take the taps and fall apart on the breaking one.
 
-Run from anywhere: python3 tools/content/gen_pinata.py"""
+Run from anywhere: python3 tools/content/gen_pinata.py [--out DIR]. The JSON is committed, and a
+regeneration must leave it unchanged (the content test checks)."""
 import math
 
-from cutting_common import box_collider, capsule_collider, mat, mesh, node, renderer, sphere_collider, write_json
+from cutting_common import (box_collider, capsule_collider, mat, mesh, node, parse_command_line, renderer,
+                            sphere_collider, write_json)
 
 PIECE_TAG = "PiniataObjects"
 FX = "Piniata/fx/"
@@ -191,6 +193,7 @@ def effects():
 
 
 if __name__ == "__main__":
+    parse_command_line(__doc__)
     effects()
     level("Piniata1", drum_pinata)
     level("Piniata2", star_pinata)

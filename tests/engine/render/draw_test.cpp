@@ -1,6 +1,7 @@
 // Drawing on a real GL context with no display (the offscreen video driver): the picture is not
 // blank, colours come out as written, shadows fall, equal meshes batch, and the context is left
-// plain for the interface that draws next. Skipped only where no GL context can be made.
+// plain for the interface that draws next. Skipped only where no GL context can be made, and failed
+// there when TWANG_REQUIRE_GL is set.
 #include <gtest/gtest.h>
 
 #include <epoxy/gl.h>
@@ -13,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "support/RequireGl.h"
 
 using namespace eng;
 
@@ -41,7 +43,7 @@ class DrawTest : public RenderTest {
 protected:
     void SetUp() override {
         RenderTest::SetUp();
-        if (!BootWithWindow(270, 480)) GTEST_SKIP() << "no GL context can be made here";
+        TWANG_REQUIRE_GL_CONTEXT(BootWithWindow(270, 480));
         render->KeepLastFrame(true);
     }
     const Screenshot& Shot() { return render->lastFrame(); }

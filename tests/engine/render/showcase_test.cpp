@@ -12,6 +12,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
+#include "support/RequireGl.h"
 
 using namespace eng;
 
@@ -22,7 +23,7 @@ TEST(Showcase, BootsAndDrawsEveryFeature) {
     cfg.assets = TWANG_SOURCE_ASSETS;
     Engine engine(cfg);
     auto w = std::make_unique<Window>(WindowConfig{});
-    if (!w->ok()) GTEST_SKIP() << "no GL context can be made here";
+    TWANG_REQUIRE_GL_CONTEXT(w->ok());
     engine.AddSystem(std::move(w));
     InstallPhysics(engine);
     InstallParticles(engine);

@@ -1,7 +1,7 @@
 // The interface drawn on a real GL context with no display (the offscreen video driver): shapes
 // come out where the layout puts them, with their colours and rounded corners, text leaves ink,
 // a canvas is a handful of draw calls, and the developer panel opens over it. Skipped only where
-// no GL context can be made.
+// no GL context can be made, and failed there when TWANG_REQUIRE_GL is set.
 #include <gtest/gtest.h>
 
 #include <stb_image_write.h>
@@ -17,6 +17,7 @@
 #include "engine/ui/DevPanel.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "support/RequireGl.h"
 
 using namespace eng;
 
@@ -39,7 +40,7 @@ protected:
         wc.width = 270;
         wc.height = 480;
         auto w = std::make_unique<Window>(wc);
-        if (!w->ok()) GTEST_SKIP() << "no GL context can be made here";
+        TWANG_REQUIRE_GL_CONTEXT(w->ok());
         window = w.get();
         engine->AddSystem(std::move(w));
         InstallUi(*engine);

@@ -88,7 +88,9 @@ TEST_F(CuttingTest, KnifeCatalogueKeepsItsRules) {
         EXPECT_FALSE(k[i].knifePower.empty());
         EXPECT_TRUE(k[i].hitSound);
         types.insert(k[i].knifeType);
-        if (k[i].knifeType == twang::KnifeType::Gun) EXPECT_NE(k[i].hitParticle, nullptr) << "a gun shoots";
+        if (k[i].knifeType == twang::KnifeType::Gun) {
+            EXPECT_NE(k[i].hitParticle, nullptr) << "a gun shoots";
+        }
         if (k[i].currencyType == twang::CurrencyType::Coin) {
             EXPECT_GT(k[i].coins, lastPrice);
             lastPrice = k[i].coins;

@@ -117,7 +117,8 @@ TEST_P(MissionScreen, OpensFromTheThirdWonLevelOn) {
 
 INSTANTIATE_TEST_SUITE_P(LevelCounts, MissionScreen,
                          ::testing::Values(MissionCase{0, false}, MissionCase{1, false}, MissionCase{2, true},
-                                           MissionCase{5, true}));
+                                           MissionCase{5, true}),
+                         [](const auto& i) { return "AfterWins" + std::to_string(i.param.levelsWonBefore); });
 
 TEST_F(States, AWonMiniGameMovesTheMiniGameCounterAndResetsTheOrdinaryOne) {
     Preset("VTotalLevel", 1);
@@ -176,7 +177,8 @@ TEST_P(ChestWin, CountsTheChestAndShowsTheChestScreen) {
 INSTANTIATE_TEST_SUITE_P(Counts, ChestWin,
                          ::testing::Values(ChestCase{0, 1, false, true}, ChestCase{1, 2, true, false},
                                            ChestCase{2, 3, true, true}, ChestCase{3, 4, false, true},
-                                           ChestCase{4, 5, false, false}));
+                                           ChestCase{4, 5, false, false}),
+                         [](const auto& i) { return "ChestsBefore" + std::to_string(i.param.before); });
 
 TEST_F(States, ChestCounterWrapsAfterTheLastRecord) {
     Preset("EnableChest", 1);

@@ -103,7 +103,9 @@ TEST_F(PinataTest, SevenTapsBreakThePinataAndWinTheChestLevel) {
         int paid = Pinata().totalcoins - coins;
         EXPECT_GE(paid, 4);
         EXPECT_LE(paid, 11);
-        if (tap == 1) EXPECT_TRUE(CoinShowerOf(paid)) << "as many coins fly as are paid";
+        if (tap == 1) {
+            EXPECT_TRUE(CoinShowerOf(paid)) << "as many coins fly as are paid";
+        }
         const eng::Material* now = CrackLook();
         EXPECT_EQ(now != before, changesAt[tap - 1] == 1);
         if (changesAt[tap - 1]) {

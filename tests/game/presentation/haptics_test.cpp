@@ -78,7 +78,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BuzzCase{HapticPreset::RigidImpact, false, C{HapticCall::Heavy}},
                       BuzzCase{HapticPreset::Selection, false, C{}}, BuzzCase{HapticPreset::Success, false, C{}},
                       BuzzCase{HapticPreset::Warning, false, C{}}, BuzzCase{HapticPreset::Failure, false, C{}},
-                      BuzzCase{HapticPreset::None, false, C{}}));
+                      BuzzCase{HapticPreset::None, false, C{}}),
+    [](const auto& i) {
+        return std::string(eng::EnumName(i.param.preset)) + (i.param.vibrator ? "WithVibrator" : "Without");
+    });
 
 TEST_F(HapticsTest, TheBonusKnifeAnnouncementRisesAndEndsWithAFailurePulse) {
     double start = eng::Time::time;
@@ -207,6 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KnifeCase{"LightWithout", 0, HapticPreset::LightImpact, false, HapticCall::Light, true},
                       KnifeCase{"HeavyWithVibrator", 3, HapticPreset::HeavyImpact, true, HapticCall::Preset, true},
                       KnifeCase{"HeavyWithout", 3, HapticPreset::HeavyImpact, false, HapticCall::Heavy, true},
-                      KnifeCase{"SelectionWithout", 4, HapticPreset::Selection, false, HapticCall::Light, false}));
+                      KnifeCase{"SelectionWithout", 4, HapticPreset::Selection, false, HapticCall::Light, false}),
+    [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -19,6 +19,7 @@ using namespace twang;
 namespace {
 
 struct BadReplay {
+    const char* name;
     const char* json;
     const char* message;  // part of the error
 };
@@ -35,18 +36,20 @@ TEST_P(ReplayErrors, NameTheStep) {
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, ReplayErrors,
-    ::testing::Values(BadReplay{R"({"frames": 1})", "r.json: expected a list of steps"},
-                      BadReplay{R"([{"frames": 1}, {"jump": 3}])", "step 2: unknown step \"jump\""},
-                      BadReplay{R"([{"frames": 2, "speed": 1}])", "step 1: unknown field \"speed\""},
-                      BadReplay{R"([{"frames": 2, "limit": 5}])", "step 1: unknown field \"limit\""},
-                      BadReplay{R"([{"frames": -1}])", "step 1: \"frames\" takes"},
-                      BadReplay{R"([{"down": [1]}])", "step 1: \"down\" takes [x, y]"},
-                      BadReplay{R"([{"click": 3}])", "step 1: \"click\" takes"},
-                      BadReplay{R"([{"back": false}])", "step 1: \"back\" takes true"},
-                      BadReplay{R"([{"until": "level:3"}])", "step 1: unknown condition \"level:3\""},
-                      BadReplay{R"([{"until": "state:Win", "limit": 0}])", "step 1: \"limit\" takes"},
-                      BadReplay{R"([{"frames": 1, "seconds": 2}])", "step 1: one step per record"},
-                      BadReplay{R"([3])", "step 1: expected a record"}));
+    ::testing::Values(
+        BadReplay{"NotAList", R"({"frames": 1})", "r.json: expected a list of steps"},
+        BadReplay{"UnknownStep", R"([{"frames": 1}, {"jump": 3}])", "step 2: unknown step \"jump\""},
+        BadReplay{"UnknownField", R"([{"frames": 2, "speed": 1}])", "step 1: unknown field \"speed\""},
+        BadReplay{"LimitWithoutUntil", R"([{"frames": 2, "limit": 5}])", "step 1: unknown field \"limit\""},
+        BadReplay{"NegativeFrames", R"([{"frames": -1}])", "step 1: \"frames\" takes"},
+        BadReplay{"ShortPoint", R"([{"down": [1]}])", "step 1: \"down\" takes [x, y]"},
+        BadReplay{"ClickNotAControlPath", R"([{"click": 3}])", "step 1: \"click\" takes"},
+        BadReplay{"BackNotTrue", R"([{"back": false}])", "step 1: \"back\" takes true"},
+        BadReplay{"UnknownCondition", R"([{"until": "level:3"}])", "step 1: unknown condition \"level:3\""},
+        BadReplay{"ZeroLimit", R"([{"until": "state:Win", "limit": 0}])", "step 1: \"limit\" takes"},
+        BadReplay{"TwoStepsInOneRecord", R"([{"frames": 1, "seconds": 2}])", "step 1: one step per record"},
+        BadReplay{"NotARecord", R"([3])", "step 1: expected a record"}),
+    [](const auto& i) { return std::string(i.param.name); });
 
 TEST(ReplayParse, ReadsEveryStep) {
     Replay r;

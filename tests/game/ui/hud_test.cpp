@@ -168,7 +168,10 @@ TEST_P(CoinCounter, StoresAtOnceAndCountsUpByTenAFrameToTheExactTotal) {
 INSTANTIATE_TEST_SUITE_P(Amounts, CoinCounter,
                          ::testing::Values(CountCase{100, 25, {"110", "120", "130", "125"}},
                                            CountCase{0, 20, {"10", "20"}},
-                                           CountCase{100, 0, {"100"}}));
+                                           CountCase{100, 0, {"100"}}),
+                         [](const auto& i) {
+                             return "Add" + std::to_string(i.param.added) + "To" + std::to_string(i.param.stored);
+                         });
 
 TEST_F(Hud, DecreasingCoinsShowsTheNewTotalAtOnce) {
     Preset("Coins", 300);
@@ -224,7 +227,8 @@ TEST_P(MysteryOffer, ComesEveryPeriodAndThePeriodGrowsWithTheOffersShown) {
 
 INSTANTIATE_TEST_SUITE_P(Periods, MysteryOffer,
                          ::testing::Values(MysteryCase{0, 9}, MysteryCase{1, 10}, MysteryCase{2, 11},
-                                           MysteryCase{10, 11}, MysteryCase{11, 12}));
+                                           MysteryCase{10, 11}, MysteryCase{11, 12}),
+                         [](const auto& i) { return "AfterOffers" + std::to_string(i.param.offersShown); });
 
 TEST_F(Hud, DecliningTheMysteryOfferMovesOnToAnOrdinaryLevel) {
     Preset("mysteryCount", 8);
@@ -274,7 +278,11 @@ TEST_P(ChestCount, EnablesTheChestLevelAfterThePeriod) {
 
 INSTANTIATE_TEST_SUITE_P(Periods, ChestCount,
                          ::testing::Values(ChestCase{0, 0, 2}, ChestCase{0, 1, 3}, ChestCase{0, 2, 5},
-                                           ChestCase{0, 3, 10}, ChestCase{1, 0, 2}, ChestCase{1, 4, 3}));
+                                           ChestCase{0, 3, 10}, ChestCase{1, 0, 2}, ChestCase{1, 4, 3}),
+                         [](const auto& i) {
+                             return std::string(i.param.morePinata ? "MorePinata" : "Standard") + "AfterChests" +
+                                    std::to_string(i.param.chestLevelsPlayed);
+                         });
 
 TEST_F(Hud, SkippingAMysteryLevelWrapsPastTheLastTemplate) {
     Preset("MysteryLevel", 1);
@@ -392,7 +400,11 @@ TEST_P(MiniGameSelect, LoadsTheChosenMiniGameNext) {
 
 INSTANTIATE_TEST_SUITE_P(Thresholds, MiniGameSelect,
                          ::testing::Values(MiniGameSelectCase{0, 4, 1}, MiniGameSelectCase{0, 6, 2},
-                                           MiniGameSelectCase{1, 7, 1}, MiniGameSelectCase{1, 8, 2}));
+                                           MiniGameSelectCase{1, 7, 1}, MiniGameSelectCase{1, 8, 2}),
+                         [](const auto& i) {
+                             return std::string(i.param.morePinata ? "MorePinata" : "Standard") + "AfterChests" +
+                                    std::to_string(i.param.chestLevels);
+                         });
 
 TEST_F(Hud, ShopBadgesCountTheKnivesTheCoinsBuyInListOrder) {
     Preset("Coins", 300);
