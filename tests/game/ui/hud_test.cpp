@@ -47,7 +47,9 @@ protected:
     // A knife-less level (the shooting of a mystery level) is in play without the menu's start.
     void StartLevel() {
         ReachPlay();
-        if (Shown(UI().MainMenuScreen)) ASSERT_TRUE(Tap("Canvas/MainMenuScreen/Start"));
+        if (Shown(UI().MainMenuScreen)) {
+            ASSERT_TRUE(Tap("Canvas/MainMenuScreen/Start"));
+        }
         ASSERT_EQ(Game().CURRENTGAMEPLAYSTATE(), State::Game);
     }
     void End(State s) { Game().CURRENTGAMEPLAYSTATE(s); }
