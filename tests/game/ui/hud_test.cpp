@@ -76,6 +76,7 @@ TEST_F(Hud, AWonLevelPaysItsRewardAndTheNextControlMovesOnWithTheStoredCounters)
     ASSERT_TRUE(Press("Canvas/EndScreen/Card/NextButton/Button"));
     EXPECT_TRUE(UI().movedOn());
     EXPECT_FALSE(Press("Canvas/EndScreen/Card/NextButton/Button")) << "the next control goes dead once pressed";
+    EXPECT_NE(lastPress.find("does not take presses now"), std::string::npos) << lastPress;
     ASSERT_TRUE(Reloaded(before));
     EXPECT_EQ(Stored("VlevelCount"), 1);
     EXPECT_EQ(Stored("levelOrder"), 1);
@@ -85,6 +86,30 @@ TEST_F(Hud, AWonLevelPaysItsRewardAndTheNextControlMovesOnWithTheStoredCounters)
     EXPECT_EQ(Levels().loadedTemplate(), "MiniGames/" + Levels().MiniGameLevels[0]) << "the second level of a new player";
     EXPECT_EQ(CoinText(), "60") << "the new scene shows the stored total";
     EXPECT_TRUE(Shown(UI().MainMenuScreen));
+}
+
+// A press goes where a player's finger would: a covered or hidden control does not take it, and
+// the press says why.
+TEST_F(Hud, ACoveredOrHiddenControlDoesNotTakeThePress) {
+    Start();
+    ReachPlay();
+    auto* start = engine->world().Find("Canvas/MainMenuScreen/Start")->GetComponent<eng::Button>();
+    ASSERT_TRUE(Press("Canvas/MainMenuScreen/Settings"));
+    ASSERT_TRUE(Shown(UI().SettingsScreen));
+    EXPECT_FALSE(Press("Canvas/MainMenuScreen/Start")) << "the settings lie over the start control";
+    EXPECT_NE(lastPress.find("(\"Canvas/SettingsScreen"), std::string::npos) << lastPress;
+    EXPECT_EQ(Game().CURRENTGAMEPLAYSTATE(), State::Menu);
+    EXPECT_EQ(start->clickCount(), 0u);
+
+    ASSERT_TRUE(Press("Canvas/SettingsScreen/Card/Close"));
+    ASSERT_TRUE(Press("Canvas/MainMenuScreen/Start"));
+    ASSERT_FALSE(Shown(UI().MainMenuScreen));
+    EXPECT_FALSE(Press("Canvas/MainMenuScreen/Start"));
+    EXPECT_NE(lastPress.find("no shown object"), std::string::npos) << lastPress;
+    twang::PressResult held = twang::Press(*engine, *start);
+    EXPECT_FALSE(held.landed) << "a hidden control held by the caller is not pressed either";
+    EXPECT_NE(held.why.find("is not shown"), std::string::npos) << held.why;
+    EXPECT_EQ(start->clickCount(), 1u);
 }
 
 struct RetryCase {
