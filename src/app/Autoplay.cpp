@@ -447,8 +447,11 @@ bool LevelBot::Play(int levels, std::FILE* report) {
         // The pay-out comes with the end of the level: a player watches it.
         if (ended) ended = WatchLevelEnd();
         r.coinsAfter = LevelManager::COINSCOUNT;
-        results_.push_back(r);
-        say(r.Line());
+        // A level that never left its menu was not played: the dead end alone says where.
+        if (r.result != "dead end" && r.result != "quit") {
+            results_.push_back(r);
+            say(r.Line());
+        }
         if (!ended || (n < levels && !MoveOn())) {
             if (!deadEnd_.empty()) say("dead end: " + deadEnd_);
             return false;
