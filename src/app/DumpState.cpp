@@ -3,38 +3,25 @@
 #include <cstdio>
 #include <fstream>
 
+#include "app/GameView.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/time/Time.h"
-#include "engine/ui/Canvas.h"
-#include "game/flow/GameManager.h"
-#include "game/flow/LevelManager.h"
 #include "game/services/PublisherServices.h"
 #include "game/ui/UIController.h"
 #include "game/shared/Widgets.h"
 
 namespace twang {
 
-std::vector<std::string> ShownScreens(eng::Engine& engine) {
-    std::vector<std::string> out;
-    eng::World& w = engine.world();
-    for (eng::SceneObject* root : w.Roots(engine.scenes().activeSceneId())) {
-        if (!root->activeInHierarchy() || !root->GetComponent<eng::Canvas>()) continue;
-        for (eng::Transform* child : root->transform.children())
-            if (child->gameObject()->activeSelf()) out.push_back(child->gameObject()->name);
-    }
-    return out;
-}
-
 eng::Json DumpState(eng::Engine& engine) {
     eng::Json j = eng::Json::object();
     j["scene"] = engine.scenes().activeSceneName();
     j["frame"] = eng::Time::frameCount;
-    GameManager* gm = GameManager::Instance;
-    j["gameState"] = gm ? eng::Json(std::string(eng::EnumName(gm->CURRENTGAMEPLAYSTATE()))) : eng::Json(nullptr);
-    LevelManager* lm = LevelManager::instance;
-    j["template"] = lm && !lm->loadedTemplate().empty() ? eng::Json(lm->loadedTemplate()) : eng::Json(nullptr);
-    j["gameType"] = gm ? eng::Json(std::string(eng::EnumName(GameManager::CurrentGameType()))) : eng::Json(nullptr);
+    GameView view(engine);
+    std::string state = view.State(), level = view.Level();
+    j["gameState"] = state.empty() ? eng::Json(nullptr) : eng::Json(state);
+    j["template"] = level.empty() ? eng::Json(nullptr) : eng::Json(level);
+    j["gameType"] = state.empty() ? eng::Json(nullptr) : eng::Json(std::string(eng::EnumName(view.LevelKind())));
     UIController* hud = UIController::instance;
     eng::Json label = nullptr;
     if (hud && !hud->levels.empty() && hud->levels.front()) label = TextOf(hud->levels.front());
@@ -42,7 +29,7 @@ eng::Json DumpState(eng::Engine& engine) {
     j["label"] = label;
     j["coins"] = hud && !hud->coins.empty() && hud->coins.front() ? eng::Json(TextOf(hud->coins.front())) : eng::Json(nullptr);
     j["timeScale"] = eng::Time::timeScale;
-    j["screens"] = ShownScreens(engine);
+    j["screens"] = view.Screens();
     eng::Json prefs = eng::Json::object();
     for (auto& [key, value] : engine.prefs().Snapshot()) {
         if (const int* i = std::get_if<int>(&value)) prefs[key] = *i;

@@ -53,17 +53,10 @@ protected:
         return nullptr;
     }
 
-    // A tap at a screen point: down in one frame, up in the next.
-    void Tap(eng::Vec2 p) {
-        eng::Input::Push({eng::PointerEvent::Kind::Down, p});
-        engine->Frame();
-        eng::Input::Push({eng::PointerEvent::Kind::Up, p});
-        engine->Frame();
-    }
     // A tap on the middle of the pinata as it hangs now, seen from the front.
     void TapPinata() {
         eng::Vec3 s = eng::Camera::main->WorldToScreenPoint(Body()->transform.position());
-        Tap({s.x, s.y});
+        TapAt({s.x, s.y});
     }
 
     const eng::Material* CrackLook() const {
@@ -164,7 +157,7 @@ TEST_F(PinataTest, SevenTapsBreakThePinataAndWinTheChestLevel) {
 
 TEST_F(PinataTest, MissesChangeNothing) {
     PlayChest(1);
-    Tap({3, 3});  // the sky in the corner
+    TapAt({3, 3});  // the sky in the corner
     EXPECT_EQ(Pinata().taps, 0);
     EXPECT_EQ(Pinata().totalcoins, 0);
     EXPECT_TRUE(Shown(Pinata().Tutorial));
