@@ -194,7 +194,12 @@ bool LevelBot::ChooseTarget() {
     std::erase_if(resting_, [&](const auto& r) { return r.second <= now; });
     eng::Vec3 rig = RigWorld();
     float best = 1e30f;
-    for (eng::SceneObject* band : bm->bands) {
+    // A puzzle's eyes name the bands worth cutting, best first; the first one in reach is taken.
+    PuzzleEyes* eyes = EyesFor(view_.LevelKind());
+    candidates_.clear();
+    if (eyes) eyes->Targets(aim, candidates_);
+    else candidates_.assign(bm->bands.begin(), bm->bands.end());
+    for (eng::SceneObject* band : candidates_) {
         if (!band || !band->activeInHierarchy()) continue;
         if (std::any_of(resting_.begin(), resting_.end(), [&](const auto& r) { return r.first == band; })) continue;
         eng::Vec3 p, t;
@@ -226,6 +231,7 @@ bool LevelBot::ChooseTarget() {
             plan_.point = p;
             plan_.dir = dir;
         }
+        if (eyes && plan_.band) break;
     }
     return plan_.band != nullptr;
 }

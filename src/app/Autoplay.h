@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/GameView.h"
+#include "app/PuzzleEyes.h"
 #include "engine/core/Math.h"
 #include "engine/input/Input.h"
 
@@ -54,6 +55,8 @@ public:
     // game's frame clock whatever the time scale: a paused game that never resumes is stuck too.
     float deadEndSeconds = 10.0f;
     OfferChoice offers = OfferChoice::Decline;
+    // Win, or (check-content, on a kind that can be lost) lose on purpose.
+    Aim aim = Aim::Win;
     // Finger speed in screen pixels per frame: travelling, and sweeping across a band.
     float travelStep = 30.0f;
     float sweepStep = 15.0f;
@@ -123,6 +126,7 @@ private:
     // Bands a sweep missed recently, with the frame from which they may be tried again.
     std::vector<std::pair<eng::SceneObject*, int64_t>> resting_;
     std::vector<eng::Vec3> samples_;
+    std::vector<eng::SceneObject*> candidates_;
     // The dead-end watch: what the screen showed last, since when, and the last press.
     std::string seen_;
     double seenSince_ = 0;
