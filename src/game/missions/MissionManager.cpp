@@ -259,9 +259,11 @@ eng::Sequence MissionManager::UnlockPrize() {
             eng::Transform* picture = card && card->childCount() > 2 ? card->GetChild(2) : nullptr;
             if (auto* image = picture ? picture->gameObject()->GetComponent<eng::Image>() : nullptr) {
                 image->sprite = knife.shopIcon;
-                // A knife without a shop picture shows its name alone.
+                // A knife without a shop picture shows the frame's stand-in mark and its name.
                 image->SetEnabled(static_cast<bool>(knife.shopIcon));
             }
+            eng::Transform* frame = card && card->childCount() > 0 ? card->GetChild(0) : nullptr;
+            if (frame && frame->childCount() > 0) Show(frame->GetChild(0)->gameObject(), !knife.shopIcon);
             SetText(giftName, eng::Localization::Get().Translate(knife.knifeName));
         }
     }

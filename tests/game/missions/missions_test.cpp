@@ -101,6 +101,12 @@ TEST_F(Missions, AFullyClaimedDailyGroupMovesTheMeter) {
     for (int i = 0; i < 3; ++i) cash += M().dailyMissions[size_t(i)].cash;
     Claim("DailyMissionScreen", 0);
     EXPECT_TRUE(Shown(M().dailyCoin)) << "the coin flies from the slot";
+    RealSeconds(0.3);
+    EXPECT_TRUE(Shown(M().dailyCoin)) << "for the length of its flight";
+    eng::Vec3 coinAt = M().dailyCoin->transform.position();
+    eng::Vec3 amountAt = M().dailyMissionSlots[0].CoinText->gameObject->transform.position();
+    EXPECT_NEAR(coinAt.x, amountAt.x, 1.0f);
+    EXPECT_NEAR(coinAt.y, amountAt.y, 1.0f);
     Claim("DailyMissionScreen", 2);
     EXPECT_EQ(Stored("dailyPrizeCount"), 0) << "two of three move nothing";
     EXPECT_TRUE(Shown(M().dailyMissionSlots[0].Completed));
