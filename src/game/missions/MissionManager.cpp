@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "engine/anim/Animator.h"
 #include "game/flow/LevelManager.h"
+#include "game/missions/TimeManager.h"
 #include "game/shared/Widgets.h"
 #include "game/ui/ShopManager.h"
 #include "game/ui/UIController.h"
@@ -77,7 +78,16 @@ void MissionManager::Awake() {
     ReadGroups();
 }
 
-void MissionManager::Start() { CheckMissionID(); }
+void MissionManager::Start() {
+    CheckMissionID();
+    // The last scene ended between a full meter and its gift.
+    if (TimeManager* tm = TimeManager::Instance; tm && tm->giftOwed) StartSequence(UnlockPrize());
+}
+
+void MissionManager::OweGift() {
+    if (TimeManager* tm = TimeManager::Instance) tm->giftOwed = true;
+    StartSequence(UnlockPrize());
+}
 
 void MissionManager::OnDestroy() { eng::ReleaseInstance(instance, this); }
 
@@ -219,7 +229,7 @@ void MissionManager::UpdateDailyPrizeCount() {
     DrawMeter(DailyPrizeFill, DailyPrizeText, n, kDailyPrizeGroups);
     if (n >= kDailyPrizeGroups) {
         DAILYPRIZECOUNT = 0;
-        StartSequence(UnlockPrize());
+        OweGift();
     }
 }
 
@@ -231,7 +241,7 @@ void MissionManager::UpdateNormalPrizeCount() {
         // The slots keep showing the finished group until the gift screen has come up.
         NORMALMISSIONID += 1;
         NORMALPRIZECOUNT = 0;
-        StartSequence(UnlockPrize());
+        OweGift();
     }
 }
 

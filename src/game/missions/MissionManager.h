@@ -109,6 +109,8 @@ private:
     void ReadGroups();
     void UpdateDailyPrizeCount();
     void UpdateNormalPrizeCount();
+    // A full meter: the gift screen comes, in this scene or, after a reload, in the next one.
+    void OweGift();
 
     static constexpr size_t kKinds = static_cast<size_t>(MissionType::FloatingKnife) + 1;
     static size_t Index(MissionType t) { return static_cast<size_t>(t) < kKinds ? static_cast<size_t>(t) : 0; }

@@ -23,6 +23,7 @@ void TimeManager::Describe(eng::Describer& d) { d.field("timeText", timeText); }
 
 void TimeManager::Awake() {
     gameObject->world()->DontDestroyOnLoad(gameObject);
+    if (Instance && Instance != this) giftOwed = Instance->giftOwed;
     eng::ClaimInstance(Instance, this);
 }
 

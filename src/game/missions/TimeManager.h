@@ -35,6 +35,10 @@ public:
     bool timerSet = false;
     bool countReady = false;
     bool isPause = false;
+    // A full prize meter whose gift has not been collected yet. The gift screen belongs to the
+    // play scene, and a reload (the next level) can come before it does; kept here, across loads,
+    // the next scene shows it instead.
+    bool giftOwed = false;
 
     void Describe(eng::Describer& d);
     void Awake() override;

@@ -14,6 +14,7 @@
 #include "game/flow/LevelManager.h"
 #include "game/flow/MainManager.h"
 #include "game/missions/MissionManager.h"
+#include "game/missions/TimeManager.h"
 #include "game/services/PublisherServices.h"
 #include "game/shared/Widgets.h"
 #include "game/ui/ShopManager.h"
@@ -242,6 +243,7 @@ void UIController::CollectGift() {
     if (GiftScreen && GiftScreen->transform.childCount() > 3) Show(GiftScreen->transform.GetChild(3)->gameObject(), false);
     Show(GiftScreen, false);
     using M = MissionManager;
+    if (TimeManager* tm = TimeManager::Instance) tm->giftOwed = false;
     GiveGiftKnife(M::GIFTCOUNT + 1);
     M::GIFTCOUNT += 1;
     ShopManager* shop = ShopManager::instance;

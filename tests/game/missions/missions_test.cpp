@@ -172,6 +172,24 @@ TEST_F(Missions, TheThirdNormalClaimMovesToTheNextGroupAfterTheGift) {
     EXPECT_EQ(Stored("Knife9"), 1);
 }
 
+TEST_F(Missions, AGiftStillOwedWhenTheNextLevelLoadsComesInIt) {
+    Boot("isMission");
+    ReachNormal(0);
+    ASSERT_TRUE(Press("Canvas/MainMenuScreen/Missions")) << lastPress;
+    for (int i = 0; i < 3; ++i) Claim("MissionScreen", i);
+    RealSeconds(0.5);
+    Reload();  // before the gift screen came up
+    EXPECT_FALSE(Shown(Hud().GiftScreen));
+    RealSeconds(2.05);
+    ASSERT_TRUE(Shown(Hud().GiftScreen)) << "the new scene shows the gift";
+    ASSERT_TRUE(Press("Canvas/GiftScreen/Collect")) << lastPress;
+    EXPECT_EQ(Stored("giftCount"), 1);
+    EXPECT_EQ(Stored("Knife9"), 1);
+    Reload();
+    RealSeconds(2.05);
+    EXPECT_FALSE(Shown(Hud().GiftScreen)) << "collected once, shown once";
+}
+
 TEST_F(Missions, TheLastGiftEndsTheMissions) {
     int gifts = 0;
     {
