@@ -53,7 +53,7 @@ protected:
     }
 };
 
-TEST_F(Missions, NothingCountsInTheFirstTwoLevels) {
+TEST_F(Missions, NothingCountsInTheFirstTwoLevelsAndTheButtonComesWithTheThird) {
     for (int won : {0, 1, 2, 5}) {
         SCOPED_TRACE("levels won " + std::to_string(won));
         Boot("isMission", won);
@@ -61,6 +61,7 @@ TEST_F(Missions, NothingCountsInTheFirstTwoLevels) {
         M().UpdateMissionCount(MissionType::Rubberband, MissionType::Rubberband);
         EXPECT_EQ(M().normalMissions[0].CURRENTCOUNT(), before + (won >= 2 ? 1 : 0));
         EXPECT_EQ(M().NormalCount(MissionType::Rubberband), 1) << "the event itself arrived";
+        EXPECT_EQ(Shown(Hud().missionButton), won >= 3) << "the mission button from the third won level on";
         TearDown();
         presets.clear();
     }
