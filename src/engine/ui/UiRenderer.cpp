@@ -5,6 +5,7 @@
 
 #include <cstddef>
 
+#include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Font.h"
 #include "engine/render/GlProgram.h"
@@ -244,7 +245,7 @@ void UiRenderer::Draw(const UiMesh& mesh, int w, int h) {
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glViewport(0, 0, w, h);
+    glViewport(Screen::x, Screen::y, w, h);
 
     glUseProgram(program_);
     glUniform2f(uScreen_, static_cast<float>(w), static_cast<float>(h));
