@@ -51,11 +51,14 @@ def crack_lines(front_x, spots):
     return out
 
 
-def label(name, text, size, color, position, lifetime=0.0, rise=0.0, active=None, path=None):
+def label(name, text, size, color, position, lifetime=0.0, rise=0.0, active=None, path=None, localized=False):
     """A coin label that follows a world point: root (PinataLabel) -> canvas -> text."""
+    words = {"localized": True} if localized else {}
     text_node = node("Text", components=[
         {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "sizeDelta": [700, size * 1.4]},
-        {"type": "Text", "text": text, "fontSize": size, "fontStyle": "Bold", "alignment": "MiddleCenter",
+        {"type": "Text", "text": text, **words, "fontSize": size, "resizeTextForBestFit": True,
+         "resizeTextMinSize": max(16, round(size * 0.4)), "resizeTextMaxSize": size,
+         "fontStyle": "Bold", "alignment": "MiddleCenter",
          "color": color, "raycastTarget": False, "outlineWidth": max(4, size // 12), "outlineColor": "#5A3300",
          "shadowColor": "#2B2D4266", "shadowOffset": [0, -5]}])
     canvas = node("Canvas", components=[{"type": "Canvas", "sortingOrder": 5}], children=[text_node])
@@ -82,7 +85,7 @@ def scenery():
 def tutorial(level, y):
     ring = deco("Ring", "Torus", HINT, (2.4, y, 0), (0, 0, 90), radius=0.75, thickness=0.09, segments=40)
     dot = deco("Dot", "Sphere", HINT, (2.4, y, 0), radius=0.18)
-    tap = label("Label", "TAP!", 84, "#FFFFFF", (2.4, y - 1.3, 0), path=f"{level}/Tutorial/Label")
+    tap = label("Label", "TAP!", 84, "#FFFFFF", (2.4, y - 1.3, 0), path=f"{level}/Tutorial/Label", localized=True)
     return node("Tutorial", children=[ring, dot, tap])
 
 
