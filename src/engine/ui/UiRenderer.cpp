@@ -77,7 +77,10 @@ void main() {
         c *= tex;
     } else if (shade == 2) {
         float w = max(fieldAa, vParams.y);
-        c *= smoothstep(vParams.x - w, vParams.x + w, field);
+        // A wide outline, a soft shadow or a thickened fallback glyph at a small size reaches the
+        // far end of the stored field: fading out over its last texels keeps the glyph's quad
+        // from showing as a box.
+        c *= smoothstep(vParams.x - w, vParams.x + w, field) * clamp(field * 25.0, 0.0, 1.0);
     } else if (shade == 3) {
         c *= Cover(boxDist, boxAa, vParams.w);
     } else if (shade == 4) {
