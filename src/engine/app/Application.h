@@ -4,9 +4,16 @@
 
 namespace eng {
 
+// The game's screen: a portrait area of the window. A window wider than 9:16 (a landscape
+// window, a landscape full screen) shows the area at full height in the middle with black bars
+// beside it, so the portrait layout keeps its proportions instead of being squeezed.
 struct Screen {
     static inline int width = 1080;   // pixels
     static inline int height = 1920;
+    static inline int x = 0;          // the area's lower-left corner in the window's drawable pixels
+    static inline int y = 0;
+    // Widest shape the area takes, as width : height.
+    static constexpr int kAspectW = 9, kAspectH = 16;
     static inline float dpi = 420;
     static inline bool neverSleep = false;
 };

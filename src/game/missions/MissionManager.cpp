@@ -61,7 +61,6 @@ void MissionManager::Describe(eng::Describer& d) {
     d.field("normalCoin", normalCoin);
     d.field("giftName", giftName);
     d.field("missionBadge", missionBadge);
-    d.field("phrases", phrases);
     d.field("missionCompleted", missionCompleted);
     d.method("ClaimPrizeDailyMission", &MissionManager::ClaimPrizeDailyMission);
     d.method("ClaimPrizeNormalMission", &MissionManager::ClaimPrizeNormalMission);
@@ -71,8 +70,6 @@ void MissionManager::Awake() {
     eng::ClaimInstance(instance, this);
     for (DailyMissions& m : dailyMissions) m.BindKeys(DailyMissions::kPrefix);
     for (NormalMissions& m : normalMissions) m.BindKeys(NormalMissions::kPrefix);
-    for (eng::Text* t : phrases)
-        if (t) t->text = eng::Localization::Get().Translate(t->text);
     // Events can arrive before the first frame (a piece cut in the level's first frame): they
     // count towards the stored groups.
     ReadGroups();

@@ -58,9 +58,6 @@ public:
     eng::Text* giftName = nullptr;
     // A mark on the HUD's mission button while a reached task waits to be claimed.
     eng::SceneObject* missionBadge = nullptr;
-    // The fixed labels of the mission and gift screens (titles, controls); their phrase keys are
-    // put into the player's language once, when the scene starts.
-    std::vector<eng::Text*> phrases;
 
     // ---- Run time ----------------------------------------------------------------------------------
     int startDailyMission = 0, endDailyMission = 2;
