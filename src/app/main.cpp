@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     eng::log::SetLevel(opt.logLevel);
 
     // The content check plays headless on a store of its own, never the player's progress.
-    bool checkContent = !opt.positional.empty() && opt.positional[0] == "check-content";
+    bool checkContent = opt.checkContent;
     if (checkContent) {
         opt.headless = true;
     }

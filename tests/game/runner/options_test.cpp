@@ -1,0 +1,163 @@
+// The command line: what it takes, what it refuses and how the program ends. The option table is
+// parsed in the test; the program itself is started for what only a process shows (the exit code,
+// the usage line, a signal).
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <climits>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "app/Options.h"
+#include "app/Replay.h"
+#include "app/Runner.h"
+#include "engine/app/Application.h"
+#include "engine/input/Input.h"
+#include "engine/text/Localization.h"
+#include "game/GameFixture.h"
+#include "game/shared/Widgets.h"
+#include "game/ui/UIController.h"
+#include "support/TempDir.h"
+
+using namespace twang;
+
+namespace {
+
+struct OptionCase {
+    const char* name;
+    std::vector<const char*> args;
+    const char* error;  // part of the message; null when the line is taken
+};
+
+class OptionTable : public ::testing::TestWithParam<OptionCase> {};
+
+TEST_P(OptionTable, TakesOrRefusesTheLine) {
+    const OptionCase& c = GetParam();
+    std::vector<char*> argv{const_cast<char*>("twang")};
+    for (const char* a : c.args) argv.push_back(const_cast<char*>(a));
+    Options o;
+    std::string error;
+    bool ok = ParseOptions(static_cast<int>(argv.size()), argv.data(), o, error);
+    if (!c.error) {
+        EXPECT_TRUE(ok) << error;
+    } else {
+        EXPECT_FALSE(ok);
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << "one line: " << error;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, OptionTable,
+    ::testing::Values(
+        OptionCase{"TheCommand", {"check-content"}, nullptr},
+        OptionCase{"AMisspeltCommand", {"check-contents"}, "unknown command \"check-contents\""},
+        OptionCase{"AStrayWord", {"--headless", "play"}, "unknown command \"play\""},
+        OptionCase{"AWordAfterTheCommand", {"check-content", "Level3"}, "unexpected \"Level3\" after check-content"},
+        OptionCase{"AnUnknownOption", {"--frame", "5"}, "unknown option --frame"},
+        OptionCase{"AnOptionTwice", {"--frames", "1", "--frames", "2"}, "--frames is given twice"},
+        OptionCase{"SetIsRepeatable", {"--set", "A=1", "--set", "B=x"}, nullptr},
+        OptionCase{"LogLevelInAnyCase", {"--log", "WARN"}, nullptr},
+        OptionCase{"LogLevelUnknown", {"--log", "verbose"}, "--log takes debug, info, warn, error or off"},
+        OptionCase{"LogDoesNotEatTheNextOption", {"--log", "--headless"}, "--log needs a value"},
+        OptionCase{"AValueMissingAtTheEnd", {"--replay"}, "--replay needs a value"},
+        OptionCase{"AnEmptyValue", {"--data-dir", ""}, "--data-dir needs a value"},
+        OptionCase{"DumpToStandardOutput", {"--headless", "--dump-state", "-"}, nullptr},
+        OptionCase{"FramesZero", {"--frames", "0"}, nullptr},
+        OptionCase{"FramesNegative", {"--frames", "-1"}, "--frames takes a whole number from 0 to"},
+        OptionCase{"FramesPastTheRange", {"--frames", "99999999999999999999"}, "--frames takes"},
+        OptionCase{"FramesWithAPlus", {"--frames", "+5"}, "--frames takes"},
+        OptionCase{"FramesWithATail", {"--frames", "5s"}, "--frames takes"},
+        OptionCase{"AutoplayZero", {"--autoplay", "0"}, "--autoplay takes a number of levels from 1 to"},
+        OptionCase{"AutoplayTooMany", {"--autoplay", "100001"}, "--autoplay takes"},
+        OptionCase{"WindowTooSmall", {"--window", "63x960"}, "--window takes WIDTHxHEIGHT, each from 64 to 8192"},
+        OptionCase{"WindowTooLarge", {"--window", "540x8193"}, "--window takes"},
+        OptionCase{"WindowWithAThirdSide", {"--window", "540x960x2"}, "--window takes"},
+        OptionCase{"ReplayAndAutoplay", {"--replay", "r.json", "--autoplay", "2"}, "--replay and --autoplay do not go together"},
+        OptionCase{"FramesWithAReplay", {"--replay", "r.json", "--frames", "10"}, "--frames does nothing with --replay"},
+        OptionCase{"FramesWithTheBot", {"--autoplay", "2", "--frames", "10"}, "--frames does nothing with --autoplay"},
+        OptionCase{"OfflineNetworkAlone", {"--offline-network"}, "--offline-network does nothing without --ads test"},
+        OptionCase{"OfflineNetworkWithoutAds", {"--ads", "offline", "--offline-network"}, "without --ads test"},
+        OptionCase{"OfflineNetworkWithTestAds", {"--ads", "test", "--offline-network"}, nullptr},
+        OptionCase{"OffersWithoutTheBot", {"--offers", "accept"}, "--offers does nothing without --autoplay"},
+        OptionCase{"OffersWithTheContentCheck", {"check-content", "--offers", "accept"}, nullptr},
+        OptionCase{"ContentCheckOnAFolder", {"check-content", "--data-dir", "d"}, "check-content does not take --data-dir"},
+        OptionCase{"ContentCheckWithAReplay", {"check-content", "--replay", "r.json"}, "check-content does not take --replay"},
+        OptionCase{"HelpAnswersWhateverElse", {"--help", "--replay", "r.json", "--autoplay", "1"}, nullptr}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+TEST(OptionValues, TheLogLevelIsKeptInTheCaseTheLoggerReads) {
+    const char* argv[] = {"twang", "--log", "INFO"};
+    Options o;
+    std::string error;
+    ASSERT_TRUE(ParseOptions(3, const_cast<char**>(argv), o, error)) << error;
+    EXPECT_EQ(o.logLevel, "info");
+}
+
+// ---- The program ---------------------------------------------------------------------------------
+
+struct Ended {
+    int code = -1;  // the exit code; -1 when it did not end by itself
+    std::string out, err;
+};
+
+// Starts twang with `args` in `home` (its HOME and XDG_DATA_HOME), lets `meanwhile` act on the
+// running process, and waits for it to end (killing it after 60 s).
+Ended RunProgram(const std::vector<std::string>& args, const std::filesystem::path& home,
+                 const std::function<void(pid_t)>& meanwhile = {}) {
+    std::filesystem::path out = home / "stdout.txt", err = home / "stderr.txt";
+    pid_t pid = fork();
+    if (pid == 0) {
+        setenv("HOME", home.c_str(), 1);
+        setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+        int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(o, 1);
+        dup2(e, 2);
+        std::vector<char*> argv{const_cast<char*>(TWANG_PROGRAM)};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(TWANG_PROGRAM, argv.data());
+        _exit(127);
+    }
+    Ended r;
+    if (pid < 0) return r;
+    if (meanwhile) meanwhile(pid);
+    int status = 0;
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > until) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (WIFEXITED(status)) r.code = WEXITSTATUS(status);
+    auto slurp = [](const std::filesystem::path& p) {
+        std::ifstream in(p);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    };
+    r.out = slurp(out);
+    r.err = slurp(err);
+    return r;
+}
+
+TEST(Program, AMisspeltCommandIsRefusedWithTheUsageAndTouchesNoProgress) {
+    testing_support::TempDir home;
+    Ended r = RunProgram({"check-contents"}, home.path());
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("twang: unknown command \"check-contents\""), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Usage: twang [options]"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(home.path() / "data" / "twang")) << "the player's data folder";
+}
+
+}  // namespace
