@@ -1,5 +1,7 @@
 #include "app/Options.h"
 
+#include "app/Runner.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -91,7 +93,8 @@ Options:
   --log LEVEL            debug, info, warn, error or off, in any case (default info)
   --replay FILE          play the steps of a JSON replay, then stop (see docs/runner.md)
   --set KEY=VALUE        store a value before the game starts (repeatable; a whole
-                         number is stored as an integer, anything else as a string)
+                         number is stored as an integer, anything else as a string; a key
+                         the game keeps a number in takes only a whole number)
   --dump-state FILE      write the state of the run as JSON at exit ("-": standard output)
   --ads offline|test     the ad backend: none (default), or a simulated ad network
   --offline-network      with --ads test: play as if there were no network
@@ -145,9 +148,10 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         } else if (a == "--set") {
             const char* v = need(i, a);
             if (!v) return false;
-            std::string_view s = v;
-            if (s.find('=') == std::string_view::npos || s.front() == '=') return fail("--set takes KEY=VALUE");
-            o.sets.emplace_back(s);
+            // Checked against the key now, before anything opens the store.
+            SetValue checked;
+            if (!ParseSet(v, checked, error)) return false;
+            o.sets.emplace_back(v);
         } else if (a == "--ads") {
             const char* v = need(i, a);
             if (!v) return false;

@@ -2,6 +2,7 @@
 // The game's side of a run: the publisher's services, stored values set from the command line,
 // scripted replays and the state dump at exit.
 #include <string>
+#include <variant>
 
 #include "app/Options.h"
 #include "app/Replay.h"
@@ -27,7 +28,14 @@ bool ConditionHolds(eng::Engine& engine, const std::string& condition, std::stri
 // state dump when asked. Returns the process exit code.
 int RunAndReport(eng::Engine& engine, const Options& options);
 
-// "KEY=VALUE": an integer when VALUE is one, else a string. False on a malformed entry.
+// "KEY=VALUE". A key the game declares takes what it holds (an integer key only a whole number
+// that fits one); any other key stores a whole number as an integer and anything else as text.
+// False, with a message, on a malformed entry or a value the key cannot hold.
+struct SetValue {
+    std::string key;
+    std::variant<int, std::string> value;
+};
+bool ParseSet(const std::string& entry, SetValue& out, std::string& error);
 bool ApplySet(eng::Engine& engine, const std::string& entry, std::string& error);
 
 }  // namespace twang

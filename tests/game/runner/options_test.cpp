@@ -63,6 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"AnUnknownOption", {"--frame", "5"}, "unknown option --frame"},
         OptionCase{"AnOptionTwice", {"--frames", "1", "--frames", "2"}, "--frames is given twice"},
         OptionCase{"SetIsRepeatable", {"--set", "A=1", "--set", "B=x"}, nullptr},
+        OptionCase{"SetIsCheckedBeforeTheStoreOpens", {"--set", "Coins=abc"}, "Coins holds a whole number"},
         OptionCase{"LogLevelInAnyCase", {"--log", "WARN"}, nullptr},
         OptionCase{"LogLevelUnknown", {"--log", "verbose"}, "--log takes debug, info, warn, error or off"},
         OptionCase{"LogDoesNotEatTheNextOption", {"--log", "--headless"}, "--log needs a value"},
@@ -98,6 +99,54 @@ TEST(OptionValues, TheLogLevelIsKeptInTheCaseTheLoggerReads) {
     std::string error;
     ASSERT_TRUE(ParseOptions(3, const_cast<char**>(argv), o, error)) << error;
     EXPECT_EQ(o.logLevel, "info");
+}
+
+// ---- --set ---------------------------------------------------------------------------------------
+
+struct SetCase {
+    const char* name;
+    const char* entry;
+    const char* error;  // part of the message; null when stored
+};
+
+class SetTable : public ::testing::TestWithParam<SetCase> {};
+
+TEST_P(SetTable, StoresOnlyWhatTheKeyHolds) {
+    eng::Engine e(eng::EngineConfig{});
+    std::string error;
+    const SetCase& c = GetParam();
+    bool ok = ApplySet(e, c.entry, error);
+    std::string key = std::string(c.entry).substr(0, std::string(c.entry).find('='));
+    if (!c.error) {
+        EXPECT_TRUE(ok) << error;
+        EXPECT_TRUE(e.prefs().HasKey(key));
+    } else {
+        EXPECT_FALSE(ok);
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        EXPECT_FALSE(e.prefs().HasKey(key)) << "nothing stored";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, SetTable,
+    ::testing::Values(SetCase{"NumberKeyTakesANumber", "Coins=500", nullptr},
+                      SetCase{"NumberKeyAtTheTopOfItsRange", "Coins=2147483647", nullptr},
+                      SetCase{"NumberKeyRefusesText", "Coins=abc", "Coins holds a whole number"},
+                      SetCase{"NumberKeyRefusesTooLarge", "Coins=2147483648", "Coins holds a whole number from -2147483648 to 2147483647"},
+                      SetCase{"NumberKeyRefusesTooSmall", "Coins=-2147483649", "Coins holds a whole number"},
+                      SetCase{"NumberKeyRefusesNothing", "levelOrder=", "levelOrder holds a whole number"},
+                      SetCase{"TextKeyTakesDigits", "StartTime=5", nullptr},
+                      SetCase{"OtherKeyTakesText", "Note=12a", nullptr},
+                      SetCase{"OtherKeyRefusesATooLargeNumber", "Knife9=99999999999", "99999999999 is out of range"}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+TEST(SetValues, ATextKeyKeepsDigitsAsText) {
+    eng::Engine e(eng::EngineConfig{});
+    std::string error;
+    ASSERT_TRUE(ApplySet(e, "StartTime=5", error)) << error;
+    EXPECT_EQ(e.prefs().GetString("StartTime"), "5");
+    ASSERT_TRUE(ApplySet(e, "Coins=-20", error)) << error;
+    EXPECT_EQ(e.prefs().GetInt("Coins"), -20);
 }
 
 // ---- The program ---------------------------------------------------------------------------------
