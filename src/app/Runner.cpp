@@ -44,6 +44,11 @@ bool Step(eng::Engine& engine) { return engine.Frame(); }
 
 }  // namespace
 
+eng::Vec2 ReplayToScreen(eng::Vec2 p) {
+    return {p.x * static_cast<float>(eng::Screen::width) / kReplayCanvas.x,
+            p.y * static_cast<float>(eng::Screen::height) / kReplayCanvas.y};
+}
+
 bool ParseSet(const std::string& entry, SetValue& out, std::string& error) {
     size_t eq = entry.find('=');
     if (eq == std::string::npos || eq == 0) {
@@ -127,7 +132,7 @@ bool ConditionHolds(eng::Engine& engine, const std::string& condition, std::stri
 namespace {
 
 bool Pointer(eng::Engine& engine, eng::PointerEvent::Kind kind, eng::Vec2 p) {
-    eng::Input::Push({kind, p});
+    eng::Input::Push({kind, ReplayToScreen(p)});
     return Step(engine);
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/Options.h"
 #include "app/Replay.h"
+#include "engine/core/Math.h"
 
 namespace eng {
 class Engine;
@@ -27,6 +28,11 @@ bool ConditionHolds(eng::Engine& engine, const std::string& condition, std::stri
 // Runs the game as the options say (the replay, else --frames, else until quit) and writes the
 // state dump when asked. Returns the process exit code.
 int RunAndReport(eng::Engine& engine, const Options& options);
+
+// Replay positions are points of the 1080 x 1920 portrait layout, whatever the window: the
+// screen pixel a position lands on (the same point in a headless run's 1080 x 1920 screen).
+inline constexpr eng::Vec2 kReplayCanvas{1080, 1920};
+eng::Vec2 ReplayToScreen(eng::Vec2 canvasPoint);
 
 // "KEY=VALUE". A key the game declares takes what it holds (an integer key only a whole number
 // that fits one); any other key stores a whole number as an integer and anything else as text.

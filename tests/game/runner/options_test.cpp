@@ -149,6 +149,64 @@ TEST(SetValues, ATextKeyKeepsDigitsAsText) {
     EXPECT_EQ(e.prefs().GetInt("Coins"), -20);
 }
 
+// ---- Replay files --------------------------------------------------------------------------------
+
+TEST(ReplayFiles, EveryFileErrorIsOneLineNamingTheFile) {
+    testing_support::TempDir dir;
+    struct Case {
+        std::filesystem::path file;
+        const char* message;
+    };
+    dir.Write("broken.json", "[{\"frames\": ");
+    for (const Case& c : {Case{dir.path(), "is a folder"}, Case{dir.path() / "missing.json", "no such file"},
+                          Case{dir.path() / "broken.json", "not valid JSON"}}) {
+        SCOPED_TRACE(c.file.string());
+        Replay r;
+        std::string error;
+        EXPECT_FALSE(LoadReplay(c.file, r, error));
+        EXPECT_EQ(error.rfind(c.file.string() + ": ", 0), 0u) << error;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
+
+// ---- Through the runner --------------------------------------------------------------------------
+
+class RunnerLine : public game_test::GameTest {
+protected:
+    void SetUp() override { UseTestLevels(); }
+    void TearDown() override {
+        eng::Screen::width = 1080;
+        eng::Screen::height = 1920;
+        GameTest::TearDown();
+    }
+    bool Launch(const Options& o, std::string& error) {
+        engine.reset();
+        eng::EngineConfig cfg;
+        cfg.assets = assets;
+        cfg.dataDir = data.path();
+        cfg.systemLanguage = "English";
+        engine = std::make_unique<eng::Engine>(cfg);
+        game_test::InstallEngineSystems(*engine);
+        return PrepareRun(*engine, o, error) && engine->scenes().LoadScene("Boot");
+    }
+    bool Play(const char* json, std::string& error) {
+        Replay r;
+        return ParseReplay(eng::Json::parse(json), "r.json", r, error) && RunReplay(*engine, r, error);
+    }
+};
+
+TEST_F(RunnerLine, ReplayPositionsArePointsOfThePortraitLayoutInAWindowToo) {
+    std::string error;
+    ASSERT_TRUE(Launch({}, error)) << error;
+    // A 540 x 960 window: the layout at half size.
+    eng::Screen::width = 540;
+    eng::Screen::height = 960;
+    ASSERT_TRUE(Play(R"([{"down": [540, 960]}, {"move": [1080, 1920]}])", error)) << error;
+    EXPECT_EQ(eng::Input::mousePosition(), (eng::Vec2{540, 960}));
+    ASSERT_TRUE(Play(R"([{"up": [216, 384]}])", error)) << error;
+    EXPECT_EQ(eng::Input::mousePosition(), (eng::Vec2{108, 192}));
+}
+
 // ---- The program ---------------------------------------------------------------------------------
 
 struct Ended {
@@ -207,6 +265,15 @@ TEST(Program, AMisspeltCommandIsRefusedWithTheUsageAndTouchesNoProgress) {
     EXPECT_NE(r.err.find("twang: unknown command \"check-contents\""), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("Usage: twang [options]"), std::string::npos) << r.err;
     EXPECT_FALSE(std::filesystem::exists(home.path() / "data" / "twang")) << "the player's data folder";
+}
+
+TEST(Program, AReplayThatIsAFolderIsOneLineAndExitCodeTwo) {
+    testing_support::TempDir home;
+    Ended r = RunProgram({"--headless", "--data-dir", (home.path() / "d").string(), "--replay", home.path().string()},
+                         home.path());
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("twang: " + home.path().string() + ": is a folder"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("terminate"), std::string::npos) << r.err;
 }
 
 }  // namespace
