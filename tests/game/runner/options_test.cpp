@@ -276,4 +276,27 @@ TEST(Program, AReplayThatIsAFolderIsOneLineAndExitCodeTwo) {
     EXPECT_EQ(r.err.find("terminate"), std::string::npos) << r.err;
 }
 
+TEST(Program, ASignalEndsAHeadlessRunWithTheDumpWrittenAndTheStoreClosed) {
+    for (int sig : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(sig);
+        testing_support::TempDir home;
+        std::filesystem::path data = home.path() / "d", dump = home.path() / "state.json";
+        Ended r = RunProgram({"--headless", "--data-dir", data.string(), "--dump-state", dump.string()}, home.path(),
+                             [&](pid_t pid) {
+                                 // Until the first level has started (its report is on disk).
+                                 for (int i = 0; i < 3000 && !std::filesystem::exists(data / "analytics.jsonl"); ++i)
+                                     std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                                 kill(pid, sig);
+                             });
+        EXPECT_EQ(r.code, 128 + sig) << r.err;
+        eng::Json d = game_test::ReadJson(dump);
+        ASSERT_TRUE(d.is_object()) << "the dump";
+        EXPECT_GT(d["frame"].get<int64_t>(), 0);
+        EXPECT_EQ(d["scene"], "Gameplay");
+        // The store's last connection closed: its write-ahead log was folded back and removed.
+        EXPECT_TRUE(std::filesystem::exists(data / "prefs.sqlite3"));
+        EXPECT_FALSE(std::filesystem::exists(data / "prefs.sqlite3-wal"));
+    }
+}
+
 }  // namespace
