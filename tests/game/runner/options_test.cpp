@@ -207,6 +207,18 @@ TEST_F(RunnerLine, ReplayPositionsArePointsOfThePortraitLayoutInAWindowToo) {
     EXPECT_EQ(eng::Input::mousePosition(), (eng::Vec2{108, 192}));
 }
 
+TEST_F(RunnerLine, TheLevelLabelCountsPastTheTopOfTheStoredRange) {
+    Options o;
+    o.sets = {"levelOrder=2147483647"};
+    std::string error;
+    ASSERT_TRUE(Launch(o, error)) << error;
+    ASSERT_TRUE(Play(R"([{"until": "scene:Gameplay"}])", error)) << error;
+    UIController* hud = UIController::instance;
+    ASSERT_TRUE(hud && (hud->level || !hud->levels.empty()));
+    eng::Text* label = hud->levels.empty() ? hud->level : hud->levels.front();
+    EXPECT_EQ(twang::TextOf(label), eng::Localization::Get().Translate("Level") + "2147483648");
+}
+
 // ---- The program ---------------------------------------------------------------------------------
 
 struct Ended {
