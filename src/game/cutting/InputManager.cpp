@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
@@ -165,6 +166,7 @@ void InputManager::LateUpdate() {
     for (int i = 0; i < eng::Input::touchCount(); ++i) {
         const eng::Touch& t = eng::Input::GetTouch(i);
         if (inputDisable) {
+            strokeBroken_ = true;
             GameType type = GameManager::CurrentGameType();
             if ((type == GameType::Pinata || type == GameType::Shooting) && t.phase == eng::TouchPhase::Began) {
                 if (type == GameType::Pinata) BreakPinata();
@@ -203,6 +205,7 @@ void InputManager::OnDown() {
     startMouse = p;
     directionFrom_ = p;
     hasStarted = false;
+    strokeBroken_ = false;
     eng::Camera* cam = eng::Camera::main;
     if (!cam || !scissor) return;
     startPos = cam->WorldToScreenPoint(scissor->transform.position());
@@ -231,10 +234,14 @@ void InputManager::CheckDirection(eng::Vec2 pos) {
 
 void InputManager::OnDrag() {
     eng::Vec2 p = eng::Input::mousePosition();
+    eng::Camera* cam = eng::Camera::main;
+    bool jumped = strokeBroken_;
+    strokeBroken_ = false;
+    // Where the finger went while the knife was off is no part of the stroke's direction either.
+    if (jumped) directionFrom_ = p;
     CheckDirection(p);
     endMouse = p;
 
-    eng::Camera* cam = eng::Camera::main;
     if (!cam || !scissor) return;
     eng::Transform& rig = scissor->transform;
 
@@ -247,6 +254,12 @@ void InputManager::OnDrag() {
 
     eng::SceneObject* model = CurrentKnifeModel();
     if (!model) return;
+    if (jumped) {
+        // The blade did not travel from where it was last swept: it starts again here, as deep
+        // as the surface it finds here.
+        sweepFrom_ = rig.position();
+        restX_ = std::numeric_limits<float>::infinity();
+    }
     // A stroke that has not decided its direction holds its sweep back: the path it has moved
     // is swept from its start once it knows which way it goes.
     if (hasStarted) SweepBlade(rig.position());

@@ -101,6 +101,9 @@ private:
     // rested on there.
     eng::Vec3 sweepFrom_;
     float restX_ = 0;
+    // The finger moved while the knife was off (a screen over it, the bonus knife's reset): the
+    // blade did not travel that way, so the next step starts its sweep where it puts the rig.
+    bool strokeBroken_ = false;
     // Scratch for the sweep, kept so a drag step does not allocate.
     std::vector<eng::RaycastHit> sweepHits_;
 };

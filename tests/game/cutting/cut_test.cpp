@@ -159,6 +159,24 @@ TEST_F(CuttingTest, AStrokeCutsNothingUntilItHasDecidedItsDirection) {
     Up(finger);
 }
 
+TEST_F(CuttingTest, WhereTheFingerWentWhileTheKnifeWasOffIsNotSwept) {
+    UseLevel(TestLevel({{"Horizontal", 8, 0}}));
+    Play(kHeavy);
+    // Above the band's middle, the finger held down; the knife goes off (a screen over it, the
+    // bonus knife's reset) while the finger crosses the band, and comes back on below it.
+    Down(Screen(Rig()));
+    RigTo(5.2f, 3.0f, 8);
+    RigTo(9.5f, 3.0f, 8);
+    RigTo(9.5f, 0.0f, 8);
+    Knife().DisableCutter();
+    for (int i = 0; i < 20; ++i) Move(finger - eng::Vec2{0, 20});
+    Knife().EnableCutter();
+    Move(finger - eng::Vec2{0, 2});
+    ASSERT_LT(Rig().y, 7.5f);
+    EXPECT_FALSE(Cut(0));
+    Up(finger);
+}
+
 TEST_F(CuttingTest, HitCountLimitsWhatOneCastExamines) {
     // A thin pane lies just in front of the band and covers it: the blade rests on the pane and
     // reaches the band behind it, but meets the pane first.
