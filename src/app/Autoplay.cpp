@@ -132,7 +132,6 @@ void LevelBot::Push(eng::PointerEvent::Kind kind, eng::Vec2 p) {
     finger_ = p;
     if (kind == eng::PointerEvent::Kind::Down) {
         down_ = true;
-        touchDown_ = p;
     } else if (kind == eng::PointerEvent::Kind::Up || kind == eng::PointerEvent::Kind::Cancel) {
         down_ = false;
     } else {
@@ -147,12 +146,7 @@ void LevelBot::MoveRigToward(eng::Vec3 target, float maxStep) {
     eng::Vec2 d = (ToScreen(target) - ToScreen(rig)) / kDragFactor;
     float len = d.Length();
     if (len > maxStep) d = d * (maxStep / len);
-    eng::Vec2 next = finger_ + d;
-    // The knife reads a stroke's direction only once the finger has left the touch-down point on
-    // both axes; a person's finger never stays on one exact pixel column, and neither does this.
-    if (next.x == touchDown_.x) next.x += 1;
-    if (next.y == touchDown_.y) next.y += 1;
-    Push(eng::PointerEvent::Kind::Move, next);
+    Push(eng::PointerEvent::Kind::Move, finger_ + d);
 }
 
 // ---- Choosing what to cut -------------------------------------------------------------------------

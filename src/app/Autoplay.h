@@ -124,7 +124,6 @@ private:
     Plan plan_;
     bool down_ = false;
     eng::Vec2 finger_;
-    eng::Vec2 touchDown_;
     int64_t drags_ = 0;
     // Bands a sweep missed recently, with the frame from which they may be tried again.
     std::vector<std::pair<eng::SceneObject*, int64_t>> resting_;

@@ -1,6 +1,7 @@
 #include "app/Replay.h"
 
 #include <fstream>
+#include <ios>
 
 #include "engine/core/Log.h"
 
@@ -128,12 +129,30 @@ bool ParseReplay(const eng::Json& doc, const std::string& file, Replay& out, std
 }
 
 bool LoadReplay(const std::filesystem::path& file, Replay& out, std::string& error) {
+    // A folder opens as a stream on Linux and only fails when read: ask first.
+    std::error_code ec;
+    auto status = std::filesystem::status(file, ec);
+    if (ec || !std::filesystem::exists(status)) {
+        error = file.string() + ": no such file";
+        return false;
+    }
+    if (std::filesystem::is_directory(status)) {
+        error = file.string() + ": is a folder, not a replay file";
+        return false;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = file.string() + ": cannot be read";
         return false;
     }
-    eng::Json doc = eng::Json::parse(in, nullptr, false);
+    eng::Json doc;
+    try {
+        doc = eng::Json::parse(in, nullptr, false);
+    } catch (const std::ios_base::failure&) {
+        // The stream library reports a failed read (a bad disk, a vanished mount) by throwing.
+        error = file.string() + ": cannot be read";
+        return false;
+    }
     if (doc.is_discarded()) {
         error = file.string() + ": not valid JSON";
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 // Display and application settings the game reads and sets, served by whichever shell runs it.
+#include <atomic>
 #include <string>
 
 namespace eng {
@@ -26,7 +27,8 @@ struct Application {
     static inline std::string deviceName = "desktop";
     static inline std::string version = "0.1.0";
     static inline std::string dataPath;      // the data directory
-    static inline bool quitRequested = false;
+    // Lock-free, so a signal handler may ask for the quit too.
+    static inline std::atomic<bool> quitRequested{false};
     static void Quit() { quitRequested = true; }
     // Memory is managed by ownership here; this compacts engine bookkeeping between scenes.
     static void CollectGarbage();
