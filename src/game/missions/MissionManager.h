@@ -10,6 +10,7 @@
 
 #include "engine/core/Component.h"
 #include "game/shared/MissionType.h"
+#include "game/shared/Stored.h"
 
 namespace eng {
 class Describer;
@@ -21,6 +22,9 @@ class MissionManager : public eng::Component {
 public:
     // One lives in each load of "Gameplay"; the newest one wins.
     static inline MissionManager* instance = nullptr;
+
+    // The normal mission group the player is on; gift knives unlock by it.
+    static inline StoredInt NORMALMISSIONID{"normalMissionID"};
 
     // A task reached its target during this scene and is not yet claimed.
     bool missionCompleted = false;

@@ -118,6 +118,9 @@ void UIController::Describe(eng::Describer& d) {
     d.method("LoadRescueLevel", &UIController::LoadRescueLevel);
     d.method("SkipML", &UIController::SkipML);
     d.method("Retry", &UIController::Retry);
+    d.method("SkipSPKnife", &UIController::SkipSPKnife);
+    d.method("SkipSPKnifeTrial", &UIController::SkipSPKnifeTrial);
+    d.method("ShowVideoAd", &UIController::ShowVideoAd);
 }
 
 void UIController::Awake() {
