@@ -10,6 +10,7 @@
 #include "engine/text/Localization.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/cutting/InputManager.h"
@@ -100,7 +101,11 @@ void ShopManager::Start() {
                 b->clicked.Subscribe([this, id] { ChooseWeapon(id); });
             }
     CheckSlot();
-    if (shopPanel) currentPanelPos = shopPanel->transform.localPosition();
+    if (shopPanel) {
+        // Page 1 is where the layout puts the panel: laid out first, it has not been yet.
+        if (eng::RectTransform* rect = eng::RectTransform::Of(shopPanel)) rect->Refresh();
+        currentPanelPos = shopPanel->transform.localPosition();
+    }
     if (ShopPanel) scrollToken_ = ShopPanel->onValueChanged.Subscribe([this](eng::Vec2 v) { UpdatePageScroll(v); });
 }
 
