@@ -4,10 +4,13 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/text/Localization.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "game/GameFixture.h"
 #include "game/cutting/InputManager.h"
@@ -200,6 +203,22 @@ INSTANTIATE_TEST_SUITE_P(
                       GiftCase{"WeekNotReached", 0, 1, 0, false, true, false, "Week 1"},
                       GiftCase{"MissionReached", 1, 0, 1, false, false, true, ""}),
     [](const auto& i) { return std::string(i.param.name); });
+
+// ---- Pictures -----------------------------------------------------------------------------------------
+
+TEST_F(Shop, EverySlotShowsItsKnifesOwnPicture) {
+    Start();
+    OpenShop();
+    std::set<std::vector<uint8_t>> pictures;
+    for (size_t i = 0; i < S().Knifes.size(); ++i) {
+        const KnifeSlot& k = S().Knifes[i];
+        ASSERT_TRUE(k.shopIcon) << k.knifeName;
+        EXPECT_EQ(k.shopIcon->name, "Icons/Knives/" + k.knife->name) << "the picture of the knife's own model";
+        EXPECT_EQ(eng::ChildAt(Slot(static_cast<int>(i)), 2)->GetComponent<eng::Image>()->sprite, k.shopIcon);
+        pictures.insert(k.shopIcon->pixels);
+    }
+    EXPECT_EQ(pictures.size(), S().Knifes.size()) << "no two knives share a picture";
+}
 
 // ---- Pages ---------------------------------------------------------------------------------------------
 
@@ -395,6 +414,30 @@ TEST_F(Shop, TheTrialKnifeIsKeptThroughARetryAndGivenBackAtTheWin) {
     ASSERT_TRUE(RunUntil([&] { return GameManager::Instance != before && InPlay(); }));
     EXPECT_EQ(Stored(("Knife" + std::to_string(kSpecial)).c_str()), 0);
     EXPECT_EQ(InputManager::instance->knifeID, 0);
+}
+
+TEST_F(Shop, TheKeepControlWatchesTheVideoAndOwnsTheSpecialKnife) {
+    Preset("isknifeTeaser", 1);
+    Preset("checkSPKnife", 1);  // this scene plays the trial level
+    Preset("RV_KnifeCount", 100);
+    Start("test");
+    ReachPlay();
+    ASSERT_TRUE(Levels().spKnife);
+    ASSERT_TRUE(Press("Canvas/MainMenuScreen/Start")) << lastPress;
+    Game().CURRENTGAMEPLAYSTATE(State::Win);
+    ASSERT_TRUE(RunUntil([&] { return Shown(UI().SPKnifeScreen2); }, 1500)) << View().Where();
+    ASSERT_TRUE(RunUntil([] { return PublisherServices::IsRewardedVideoReady(); }, 600));
+    GameManager* before = GameManager::Instance;
+    ASSERT_TRUE(Press("Canvas/SPKnifeScreen2/Card/Watch")) << lastPress;
+    ASSERT_STREQ(TestAdServices::current()->showing(), "video");
+    Frames(static_cast<int>(TestAdServices::kVideoSeconds * 90) + 20);
+    if (engine->world().Find("TestAdOverlay/Panel/Close")) {
+        ASSERT_TRUE(Press("TestAdOverlay/Panel/Close")) << lastPress;
+    }
+    EXPECT_EQ(Stored("Knife24"), 1);
+    EXPECT_EQ(Stored("CurrentKnife"), kSpecial);
+    ASSERT_TRUE(RunUntil([&] { return GameManager::Instance != before && InPlay(); }));
+    EXPECT_EQ(InputManager::instance->knifeID, kSpecial);
 }
 
 // ---- Bad stored values ---------------------------------------------------------------------------------------
