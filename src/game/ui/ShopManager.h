@@ -128,7 +128,6 @@ private:
     // Shows the "no video" toast: no ads, or no connection.
     static void NoVideoToast();
     eng::Sequence KnifeIntro();
-    void StartUnlockRVKnife();
     int DrawOwnedOrCoin();
 
     std::vector<eng::SceneObject*> slots;

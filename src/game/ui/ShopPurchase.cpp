@@ -137,8 +137,6 @@ void ShopManager::CollectGift(int knifeID) {
     Report(L::CURRENTKNIFE, g.knifeName);
 }
 
-void ShopManager::StartUnlockRVKnife() { StartSequence(UnlockRVKnife()); }
-
 eng::Sequence ShopManager::UnlockRVKnife() {
     int reached = L::RV_KNIFECOUNT;
     if (reached < 1 || reached > static_cast<int>(RVKnifes.size())) {
