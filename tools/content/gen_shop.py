@@ -129,9 +129,9 @@ def lock_panel(unlock_text):
 def video_badge():
     return ui("Video", [rect((0.5, 0), pos=(0, 22), size=(230, 72), pivot=(0.5, 0)),
                         image(ORANGE, radius=36, shadow="#00000040")], [
-        ui("Play", [rect((0, 0.5), pos=(46, 0), size=(56, 56)), image(WHITE, "@Circle")],
-           [ui("Arrow", [rect(pos=(3, 0), size=(40, 40)), text("\u25b6", 34, ORANGE)])]),
-        ui("Label", [rect(FULL["amin"], FULL["amax"], pos=(30, 0), size=(-80, 0)), text("FREE", 42, WHITE, 3)])],
+        # A play mark says "watch" in every language.
+        ui("Play", [rect(pos=(0, 0), size=(58, 58)), image(WHITE, "@Circle")],
+           [ui("Arrow", [rect(pos=(3, 0), size=(40, 40)), text("\u25b6", 34, ORANGE)])])],
               active=False)
 
 
@@ -153,7 +153,8 @@ def knife_slot(i, k, x, y, shop=True):
         video_badge(),
     ]
     if shop:
-        kids.append(ui("Gift", [rect(**FULL), image("#9B5DE5D0", radius=40)], [gift_box((0, 20))], active=False))
+        # A surprise: the panel covers the whole card, knife and price alike.
+        kids.append(ui("Gift", [rect(**FULL), image(PURPLE, radius=40)], [gift_box((0, 0))], active=False))
     # The slot is the card; its parts draw over it in child order.
     return ui(f"Slot{i:02d}", [rect((0, 0.5), pos=(x, y), size=(SLOT_W, SLOT_H)),
                                image(card_color, radius=40, shadow="#00000050", raycast=True),
