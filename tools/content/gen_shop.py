@@ -277,7 +277,7 @@ def main():
     write_json("UI/ShopScreen.json", shop_screen())
     write_json("UI/WeaponScreen.json", weapon_screen())
     write_json("UI/SPKnifeScreen1.json", special_screen("SPKnifeScreen1", "SPECIAL KNIFE", "TRY IT FOR ONE LEVEL!",
-                                                        ("Try", "TRY IT"), ("NoThanks", "NO THANKS"), PURPLE))
+                                                        ("Accept", "TRY IT"), ("NoThanks", "NO THANKS"), PURPLE))
     # The keep control's video badge is the ad button of this offer.
     write_json("UI/SPKnifeScreen2.json", special_screen("SPKnifeScreen2", "KEEP IT?", "WATCH A VIDEO TO KEEP IT",
                                                         ("Watch", "\u25b6 KEEP IT"), ("NoThanks", "NO THANKS"),

@@ -389,7 +389,7 @@ TEST_F(Shop, TheTrialKnifeIsKeptThroughARetryAndGivenBackAtTheWin) {
     Game().CURRENTGAMEPLAYSTATE(State::Win);  // the third won level
     ASSERT_TRUE(RunUntil([&] { return Shown(UI().SPKnifeScreen1); }, 1500)) << View().Where();
     GameManager* before = GameManager::Instance;
-    ASSERT_TRUE(Press("Canvas/SPKnifeScreen1/Card/Try")) << lastPress;
+    ASSERT_TRUE(Press("Canvas/SPKnifeScreen1/Card/Accept")) << lastPress;
     ASSERT_TRUE(RunUntil([&] { return GameManager::Instance != before && InPlay(); }));
     EXPECT_TRUE(Levels().spKnife);
     EXPECT_EQ(Stored("CurrentKnife"), kSpecial);
