@@ -289,6 +289,33 @@ TEST_F(Shop, EverySlotOfAPageTakesItsOwnKnifeByPath) {
         }
 }
 
+TEST_F(Shop, OpenedWithAVideoReadyTheShopOffersMoreCoinsAndReportsItsVideoOffers) {
+    Preset("levelOrder", 6);  // the first three video knives are offered, the rest locked
+    Preset("Coins", 10);
+    Start("test");
+    ReachPlay();
+    ASSERT_TRUE(RunUntil([] { return PublisherServices::IsRewardedVideoReady(); }, 600));
+    PublisherServices::ClearReports();
+    ASSERT_TRUE(Press("Canvas/MainMenuScreen/Shop")) << lastPress;
+    std::vector<std::string> offered;
+    for (const AnalyticsReport& r : Reports())
+        if (r.name == "rvImpression") offered.push_back(r.params["location"].get<std::string>() + ":" + r.params["itemName"].dump());
+    EXPECT_EQ(offered, (std::vector<std::string>{"coinsReward:null", "knifeReward:\"Pizza Cutter\"",
+                                                 "knifeReward:\"Blaster\"", "knifeReward:\"Katana\""}));
+    ASSERT_TRUE(Press("Canvas/ShopScreen/MoreCoins")) << lastPress;
+    ASSERT_STREQ(TestAdServices::current()->showing(), "video");
+    Frames(static_cast<int>(TestAdServices::kVideoSeconds * 90) + 20);
+    if (engine->world().Find("TestAdOverlay/Panel/Close")) {
+        ASSERT_TRUE(Press("TestAdOverlay/Panel/Close")) << lastPress;
+    }
+    // The pop-up plays in game time, which the open shop holds: the coins come once it closes.
+    EXPECT_TRUE(Shown(eng::ChildAt(S().MoreCoinsButton, 0)));
+    EXPECT_FALSE(S().MoreCoinsButton->GetComponent<eng::Button>()->IsInteractable());
+    ASSERT_TRUE(Press("Canvas/ShopScreen/Header/Close")) << lastPress;
+    Seconds(1.5);
+    EXPECT_EQ(Stored("Coins"), 260);
+}
+
 // ---- Opening and closing -------------------------------------------------------------------------------
 
 TEST_F(Shop, OpeningHoldsPlayAndTheCutterClosingGivesThemBack) {
