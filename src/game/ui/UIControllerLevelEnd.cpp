@@ -193,6 +193,8 @@ namespace twang {
 // The end screen's knife meter and the offer buttons of the level-end screens: a level end shows
 // the screens with their own controls and no offer yet.
 void UIController::CheckKnifeCount() {}
+eng::Sequence UIController::ActivatAdButton(std::string, int, std::string) { co_return; }
+eng::Sequence UIController::KnifeLoading() { co_return; }
 
 void UIController::DisableAdButtons(int i) {
     if (i < 0) return;
@@ -227,14 +229,16 @@ void UIController::ShowVideoAd(std::string value) {
     }
     if (PublisherServices::IsRewardedVideoReady()) {
         PublisherServices::PlayRewardedVideo(value, [value, level, knife, special](bool rewarded) {
+            if (!special) return;
             UIController* hud = UIController::instance;
-            if (!special || !hud) return;
             if (!rewarded) {
-                hud->SkipSPKnife();
+                if (hud) hud->SkipSPKnife();
                 return;
             }
+            // The grant stands whatever the screens did meanwhile.
             if (AnalyticsManager* a = AnalyticsManager::instance) a->RVKnifeWatched(value, level, knife);
             if (ShopManager* s = ShopManager::instance) s->CollectSPKnife(static_cast<int>(kSpecialKnife));
+            if (!hud) return;
             Show(hud->SPKnifeScreen2, false);
             hud->StartNext();
         });
@@ -244,7 +248,5 @@ void UIController::ShowVideoAd(std::string value) {
     std::string phrase = PublisherServices::HasInternet() ? "NO ADS AVAILABLE" : "NO INTERNET CONNECTION";
     StartSequence(MessagePopUP(eng::Localization::Get().Translate(phrase)));
 }
-eng::Sequence UIController::ActivatAdButton(std::string, int, std::string) { co_return; }
-eng::Sequence UIController::KnifeLoading() { co_return; }
 
 }  // namespace twang
