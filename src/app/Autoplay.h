@@ -106,6 +106,9 @@ private:
     void ResetStall();
     // Runs the frames in which the end of a level plays out; false when the game quit.
     bool WatchLevelEnd();
+    // At a level's menu, when the mission button shows that a task waits: opens the missions,
+    // claims what is reached, collects a gift that comes of it and closes them again.
+    bool VisitMissions();
     eng::Button* WayOn() const;
     bool OnTop(const eng::Button& b) const;
     bool ChooseTarget();
@@ -131,6 +134,11 @@ private:
     std::string seen_;
     double seenSince_ = 0;
     double lastPress_ = -1e9;
+    // The last claim of a task: its coin flies and a gift may follow, so the screen stays open
+    // a moment before the bot closes it.
+    double claimedAt_ = -1e9;
+    // Where Play reports (levels, claims); null outside Play.
+    std::FILE* report_ = nullptr;
     std::string deadEnd_;
 };
 

@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/time/Time.h"
+#include "engine/time/WallClock.h"
 #include "game/flow/GameManager.h"
 #include "game/services/PublisherServices.h"
 
@@ -125,6 +126,10 @@ bool RunReplay(eng::Engine& engine, const Replay& replay, std::string& error) {
             case ReplayStep::Kind::Pause:
                 engine.SetApplicationPause(s.pause);
                 alive = Step(engine);
+                break;
+            case ReplayStep::Kind::Clock:
+                // The calendar moves on; no frame runs, so the next step sees the game as it was.
+                eng::WallClock::Shift(s.seconds);
                 break;
             case ReplayStep::Kind::Until: {
                 int64_t n = 0;
