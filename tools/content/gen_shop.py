@@ -75,9 +75,14 @@ def ui(name, components, children=None, active=None):
     return n
 
 
+def fit(size):
+    """Translated labels shrink to fit their box rather than run out of it."""
+    return {"resizeTextForBestFit": True, "resizeTextMinSize": max(20, size // 2), "resizeTextMaxSize": size}
+
+
 def label(value, size, outline=5, color=WHITE):
     return ui("Label", [rect(**FULL), text(value, size, color, outline, shadowColor="#2B2D4266",
-                                           shadowOffset=[0, -6])])
+                                           shadowOffset=[0, -6], **fit(size))])
 
 
 def button(name, r, color, caption=None, size=70, radius=80, interactable=None, children=None, active=None):
@@ -219,7 +224,7 @@ def shop_screen():
     header = ui("Header", [rect((0, 1), (1, 1), pos=(0, 0), size=(0, 260), pivot=(0.5, 1)),
                            image("#24263A", sprite=None)], [
         ui("Title", [rect((0, 0), pos=(200, 40), size=(500, 120), pivot=(0, 0)),
-                     text("KNIVES", 84, WHITE, 7, align="MiddleLeft", shadowColor="#00000066", shadowOffset=[0, -6])]),
+                     text("KNIVES", 84, WHITE, 7, align="MiddleLeft", shadowColor="#00000066", shadowOffset=[0, -6], **fit(84))]),
         button("Close", rect((0, 0), pos=(40, 40), size=(120, 120), pivot=(0, 0)), CORAL, "\u2715", 64, radius=60),
         ui("Coins", [rect((1, 0), pos=(-40, 45), size=(300, 110), pivot=(1, 0)),
                      image("#2B2D42A6", radius=55, shadow="#00000040")], [
@@ -238,7 +243,8 @@ def offer_card(name, title, color, height, children):
     card = ui("Card", [rect(pos=(0, 40), size=(900, height)), image(WHITE, radius=72, shadow="#00000070")], [
         ui("Header", [rect((0, 1), (1, 1), pos=(0, -20), size=(-60, 200), pivot=(0.5, 1)),
                       image(color, radius=100, shadow="#00000030")],
-           [ui("Title", [rect(**FULL), text(title, 84, WHITE, 7, shadowColor="#2B2D4266", shadowOffset=[0, -6])])])]
+           [ui("Title", [rect(FULL["amin"], FULL["amax"], size=(-60, 0)),
+                         text(title, 84, WHITE, 7, shadowColor="#2B2D4266", shadowOffset=[0, -6], **fit(84))])])]
           + children)
     return ui(name, [rect(**FULL), image("#2B2D428C", sprite=None, raycast=True)], [card], active=False)
 
@@ -265,7 +271,7 @@ def special_screen(name, title, body, accept, decline, color):
     icon = ui("Icon", [rect(pos=(0, 150), size=(380, 380)), image(WHITE, f"Icons/Knives/Knife{SPECIAL:02d}",
                                                                   preserveAspect=True)])
     glow = ui("Glow", [rect(pos=(0, 150), size=(430, 430)), image("#FFD23F55", "@Circle")])
-    words = ui("Body", [rect(pos=(0, -110), size=(780, 120)), text(body, 56, INK)])
+    words = ui("Body", [rect(pos=(0, -110), size=(780, 120)), text(body, 56, INK, **fit(56))])
     yes = button(accept[0], rect((0.5, 0), pos=(0, 250), size=(600, 170), pivot=(0.5, 0)), GREEN, accept[1], 72)
     no = button(decline[0], rect((0.5, 0), pos=(0, 70), size=(460, 130), pivot=(0.5, 0)), "#8D99AE", decline[1], 56)
     root = offer_card(name, title, color, 1200, [glow, icon, words, yes, no])
@@ -280,7 +286,7 @@ def main():
                                                         ("Accept", "TRY IT"), ("NoThanks", "NO THANKS"), PURPLE))
     # The keep control's video badge is the ad button of this offer.
     write_json("UI/SPKnifeScreen2.json", special_screen("SPKnifeScreen2", "KEEP IT?", "WATCH A VIDEO TO KEEP IT",
-                                                        ("Watch", "\u25b6 KEEP IT"), ("NoThanks", "NO THANKS"),
+                                                        ("Watch", "KEEP IT"), ("NoThanks", "NO THANKS"),
                                                         PURPLE))
     print(f"shop screens for {len(KNIVES)} knives")
 
