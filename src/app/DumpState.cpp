@@ -12,6 +12,7 @@
 #include "game/missions/MissionManager.h"
 #include "game/missions/TimeManager.h"
 #include "game/services/PublisherServices.h"
+#include "game/cutting/InputManager.h"
 #include "game/ui/ShopManager.h"
 #include "game/ui/UIController.h"
 #include "game/shared/Widgets.h"
@@ -87,6 +88,15 @@ eng::Json DumpState(eng::Engine& engine) {
     for (const AnalyticsReport& r : PublisherServices::Reports()) reports.push_back(r.ToJson());
     j["analytics"] = reports;
     j["ads"] = PublisherServices::backendName();
+    j["shop"] = nullptr;
+    if (ShopManager* shop = ShopManager::instance) {
+        eng::Json owned = eng::Json::array();
+        for (size_t i = 0; i < shop->Knifes.size(); ++i)
+            if (ShopManager::Owned(static_cast<int>(i))) owned.push_back(static_cast<int>(i));
+        j["shop"] = {{"currentKnife", shop->CurrentKnife()}, {"owned", owned}, {"page", shop->currentPage}};
+        // The knife the cutter holds in this scene (the bonus knife's model when it is in use).
+        if (InputManager* input = InputManager::instance) j["shop"]["knifeInHand"] = input->knifeID;
+    }
     j["missions"] = Missions();
     return j;
 }

@@ -467,8 +467,11 @@ def knife_model(i, k, is_bonus=False):
 
 def knife_record(i, k, rig_path):
     name, _, ktype, currency, coins, unlock, intensity, haptic, sound, desc, power = k
-    model = f"{rig_path}/{'BonusKnife' if i < 0 else f'Knife{i:02d}'}"
-    rec = {"knifeName": name, "haptic": haptic, "knifeType": ktype, "knife": model, "id": max(i, 0),
+    model_name = 'BonusKnife' if i < 0 else f'Knife{i:02d}'
+    model = f"{rig_path}/{model_name}"
+    # The picture of the model itself, drawn by tools/knife_icons.
+    rec = {"knifeName": name, "haptic": haptic, "knifeType": ktype, "shopIcon": f"Icons/Knives/{model_name}",
+           "knife": model, "id": max(i, 0),
            "coins": coins, "knifeHitSize": 1.0, "knifeCutIntensity": intensity, "currencyType": currency,
            "knifeDescription": desc, "knifePower": power, "UnlockLevel": unlock,
            "hitSound": f"Cutting/Hit{HIT_SOUNDS[sound]}"}

@@ -80,11 +80,48 @@ void AddComponentsAndChildren(World& world, const Json& node, SceneObject* o, Lo
 
 void CheckNodeKeys(const Json& node, LoadContext& ctx, const std::string& jp) {
     static const char* kKeys[] = {"name", "tag", "layer", "active", "position", "rotation",
-                                  "scale", "components", "children", "template", "comment"};
+                                  "scale", "components", "children", "template", "set", "comment"};
     for (auto it = node.begin(); it != node.end(); ++it) {
         bool known = false;
         for (const char* k : kKeys) known |= it.key() == k;
         if (!known) ctx.Fail(jp + "." + it.key(), "unknown key");
+    }
+}
+// "set" on a template instance: fields of components inside the instance, written by the file
+// that places it. The template stays self-contained (its own references resolve inside it); these
+// values belong to the placing file, so their references resolve there, like its own components'.
+void ApplyInstanceOverrides(const Json& node, SceneObject* root, LoadContext& ctx, const std::string& jp) {
+    auto it = node.find("set");
+    if (it == node.end()) return;
+    if (!node.contains("template")) ctx.Fail(jp + ".set", "only a template instance takes \"set\"");
+    if (!it->is_array()) ctx.Fail(jp + ".set", "expected a list of {\"object\", \"type\", fields...}");
+    for (size_t i = 0; i < it->size(); ++i) {
+        const Json& oj = (*it)[i];
+        std::string op = jp + ".set[" + std::to_string(i) + "]";
+        if (!oj.is_object()) ctx.Fail(op, "expected a record");
+        auto pit = oj.find("object");
+        auto tit = oj.find("type");
+        if (pit == oj.end() || !pit->is_string()) ctx.Fail(op + ".object", "expected the path of an object below the instance (\"\" for its root)");
+        if (tit == oj.end() || !tit->is_string()) ctx.Fail(op + ".type", "missing component type");
+        std::string rel = pit->get<std::string>();
+        SceneObject* target = root;
+        if (!rel.empty()) {
+            Transform* t = root->transform.Find(rel);
+            if (!t) ctx.Fail(op + ".object", "no object \"" + rel + "\" below \"" + root->name + "\"");
+            target = t->gameObject();
+        }
+        const TypeInfo* info = Registry::Get().Find(tit->get<std::string>());
+        if (!info) ctx.Fail(op + ".type", "unknown component type \"" + tit->get<std::string>() + "\"");
+        Component* c = nullptr;
+        for (const auto& owned : target->components())
+            if (owned->typeInfo == info) {
+                c = owned.get();
+                break;
+            }
+        if (!c) ctx.Fail(op + ".type", "\"" + target->name + "\" has no " + tit->get<std::string>());
+        Describer d(oj, ctx, op);
+        if (info->describe) info->describe(c, d);
+        d.CheckUnknown({"object", "type"});
     }
 }
 }  // namespace
@@ -130,6 +167,7 @@ SceneObject* BuildNode(World& world, const Json& node, Transform* parent, LoadCo
     }
     ApplyObjectKeys(node, o, ctx, jp);
     AddComponentsAndChildren(world, node, o, ctx, jp, depth);
+    ApplyInstanceOverrides(node, o, ctx, jp);
     return o;
 }
 

@@ -5,7 +5,9 @@
 //          "components": [{"type": "Name", "enabled": bool, <fields>...}], "children": [nodes],
 //          "template": "Folder/Name"}
 // With "template" the node is an instance of that template: its own keys rename, move, show or
-// hide the instance's root and add components and children to it.
+// hide the instance's root and add components and children to it, and its "set" list gives fields
+// of components inside the instance: [{"object": "Path/Below/Root", "type": "Name", <fields>...}]
+// ("" is the root). Those fields belong to the placing file: their references resolve there.
 #include <memory>
 #include <string>
 #include <vector>

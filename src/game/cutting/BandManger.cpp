@@ -13,6 +13,7 @@
 #include "game/services/AnalyticsManager.h"
 #include "game/minigames/MiniGame.h"
 #include "game/shared/Widgets.h"
+#include "game/ui/ShopManager.h"
 #include "game/ui/UIController.h"
 
 namespace twang {
@@ -80,6 +81,11 @@ void BandManger::Start() {
     bands.clear();
     InitGame();
     if (InputManager::instance) InputManager::instance->Init();
+    // Some levels open with the weapon choice; chest and shooting levels have no knife to choose.
+    int levels = LevelManager::LEVELCOUNT;
+    if (LevelManager::WEAPONSELECT == 1 && currentGameType != GameType::Pinata && currentGameType != GameType::Shooting &&
+        levels != 0 && levels % 2 == 0)
+        if (ShopManager* shop = ShopManager::instance) shop->CheckChooseWeapon();
 }
 
 void BandManger::InitGame() {

@@ -25,20 +25,6 @@ ENG_COMPONENT(UIController);
 
 namespace {
 using L = LevelManager;
-
-// Hands gift knife number `knifeID` - 1 of the shop's gift list to the player: owned from now
-// on, in the hand at once, and counted as a knife put to use.
-void GiveGiftKnife(int knifeID) {
-    ShopManager* shop = ShopManager::instance;
-    if (!shop || knifeID < 1 || knifeID > static_cast<int>(shop->GiftKnives.size())) return;
-    KnifeSlot* g = shop->GiftKnives[static_cast<size_t>(knifeID - 1)];
-    if (!g) return;
-    if (eng::PreferenceStore* s = eng::PreferenceStore::Current()) s->SetInt("Knife" + std::to_string(g->id), 1);
-    L::CURRENTKNIFE = g->id;
-    g->coins = 0;
-    shop->EnableKnife();
-    if (MissionManager* m = MissionManager::instance) m->UpdateMissionCount(MissionType::PlayKnife, MissionType::PlayKnife);
-}
 }  // namespace
 
 void UIController::Describe(eng::Describer& d) {
@@ -134,6 +120,9 @@ void UIController::Describe(eng::Describer& d) {
     d.method("LoadRescueLevel", &UIController::LoadRescueLevel);
     d.method("SkipML", &UIController::SkipML);
     d.method("Retry", &UIController::Retry);
+    d.method("SkipSPKnife", &UIController::SkipSPKnife);
+    d.method("SkipSPKnifeTrial", &UIController::SkipSPKnifeTrial);
+    d.method("ShowVideoAd", &UIController::ShowVideoAd);
 }
 
 void UIController::Awake() {
@@ -244,7 +233,8 @@ void UIController::CollectGift() {
     Show(GiftScreen, false);
     using M = MissionManager;
     if (TimeManager* tm = TimeManager::Instance) tm->giftOwed = false;
-    GiveGiftKnife(M::GIFTCOUNT + 1);
+    // The shop hands the knife over: owned, in the hand, counted and reported.
+    if (ShopManager* shop = ShopManager::instance) shop->CollectGift(M::GIFTCOUNT + 1);
     M::GIFTCOUNT += 1;
     ShopManager* shop = ShopManager::instance;
     if (shop && M::GIFTCOUNT >= static_cast<int>(shop->GiftKnives.size())) {

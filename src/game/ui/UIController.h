@@ -173,6 +173,11 @@ public:
     void CheckKnifeCount();
     eng::Sequence ActivatAdButton(std::string location, int lastMissionID, std::string knifeName);
     eng::Sequence KnifeLoading();
+    void DisableAdButtons(int i);
+    // Declines keeping the special knife (second screen) / trying it (first screen).
+    void SkipSPKnife();
+    void SkipSPKnifeTrial();
+    void ShowVideoAd(std::string value);
 
     // The period of the mystery offer and of the chest level for the stored counts.
     static int MysteryPeriod(int offersShown);

@@ -44,6 +44,22 @@ TEST_F(Scenes, SceneReferencesResolveInsideTheFile) {
     EXPECT_EQ(p->peer->label, "other");
 }
 
+// A template instance's "set" fields belong to the file that places it: a reference there names
+// that file's objects, which the template itself cannot see.
+TEST_F(Scenes, FieldsSetOnATemplateInstanceResolveInThePlacingFile) {
+    assets.Write("scenes/Placed.json", R"({"objects": [
+        {"name": "Other", "components": [{"type": "Probe", "label": "other"}]},
+        {"template": "Things/Crate", "set": [{"object": "", "type": "Probe", "label": "set", "peer": "Other",
+                                               "target": "Crate/Lid"}]}]})");
+    Boot();
+    ASSERT_TRUE(engine->scenes().LoadScene("Placed"));
+    auto* p = world().Find("Crate")->GetComponent<probe::Probe>();
+    EXPECT_EQ(p->label, "set");
+    ASSERT_NE(p->peer, nullptr);
+    EXPECT_EQ(p->peer->label, "other");
+    EXPECT_EQ(p->target, world().Find("Crate/Lid"));
+}
+
 TEST_F(Scenes, AsyncLoadHoldsActivationAtNinetyPercent) {
     Boot();
     engine->scenes().LoadScene("A");
@@ -191,6 +207,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadContent{"UnknownNodeKey", R"({"objects": [{"name": "A", "colour": "#ff0000"}]})", "$.objects[0].colour"},
         BadContent{"BadColour", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "tint": "red"}]}]})",
                    "$.objects[0].components[0].tint"},
+        BadContent{"SetOnAPlainNode", R"({"objects": [{"name": "A", "set": []}]})", "$.objects[0].set"},
+        BadContent{"SetOnAMissingObject",
+                   R"({"objects": [{"template": "Things/Crate", "set": [{"object": "Hinge", "type": "Probe"}]}]})",
+                   "$.objects[0].set[0].object"},
+        BadContent{"SetOnAMissingComponent",
+                   R"({"objects": [{"template": "Things/Crate", "set": [{"object": "Lid", "type": "Probe"}]}]})",
+                   "$.objects[0].set[0].type"},
+        BadContent{"SetAnUnknownField",
+                   R"({"objects": [{"template": "Things/Crate", "set": [{"object": "", "type": "Probe", "sped": 1}]}]})",
+                   "$.objects[0].set[0].sped"},
         BadContent{"BrokenJson", R"({"objects": )", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -232,6 +232,27 @@ TEST_F(Runner, AMistakeInTheReplayStopsTheRunBeforeItStarts) {
     EXPECT_NE(error.find("step 2: unknown step \"tap\""), std::string::npos) << error;
 }
 
+// The committed replay of docs/runner.md: open the shop, buy the cheapest coin knife, close the
+// shop and go on to the next level.
+TEST_F(Runner, TheShopReplayBuysTheCheapestKnifeAndTheNextLevelHoldsIt) {
+    Options o;
+    o.sets = {"Coins=1000"};
+    ASSERT_TRUE(Launch(o));
+    Replay r;
+    std::string error;
+    ASSERT_TRUE(LoadReplay(std::filesystem::path(TWANG_SOURCE_ASSETS) / "../docs/replays/buy-cheapest-knife.json", r, error))
+        << error;
+    ASSERT_TRUE(RunReplay(*engine, r, error)) << error;
+    eng::Json d = DumpState(*engine);
+    ASSERT_TRUE(d["shop"].is_object());
+    EXPECT_EQ(d["shop"]["currentKnife"], 1);
+    EXPECT_EQ(d["shop"]["owned"], eng::Json::parse("[0, 1]"));
+    EXPECT_EQ(d["shop"]["knifeInHand"], 1);
+    EXPECT_EQ(d["shop"]["page"], 1);
+    EXPECT_EQ(d["prefs"]["Coins"], 750);
+    EXPECT_EQ(d["coins"], "750");
+}
+
 TEST_F(Runner, TheDumpGoesToAFile) {
     ASSERT_TRUE(Launch({}));
     auto file = data.path() / "state.json";

@@ -1,0 +1,118 @@
+// The shop's pages (dots, arrows, the scroll view), opening and closing, and the ad checks of
+// an opening.
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/SceneObject.h"
+#include "engine/haptics/Haptics.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "game/cutting/InputManager.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
+#include "game/services/AnalyticsManager.h"
+#include "game/services/PublisherServices.h"
+#include "game/shared/Widgets.h"
+#include "game/ui/ShopManager.h"
+#include "game/ui/UIController.h"
+
+namespace twang {
+
+namespace {
+using L = LevelManager;
+}
+
+int ShopManager::PageForScroll(float x) {
+    if (x < 0.16f) return 1;
+    if (x < 0.33f) return 2;
+    if (x < 0.5f) return 3;
+    if (x < 0.66f) return 4;
+    if (x < 0.832f) return 5;
+    return 6;
+}
+
+void ShopManager::UpdatePageScroll(eng::Vec2 value) { UpdatePageDot(PageForScroll(value.x)); }
+
+void ShopManager::UpdatePageDot(int page) {
+    currentPage = page;
+    int dots = static_cast<int>(pages.size());
+    // A layout with fewer dots than pages keeps the marker on its last dot.
+    int dot = page - 1 < dots ? page - 1 : dots - 1;
+    if (Select && dot >= 0 && pages[static_cast<size_t>(dot)])
+        Select->transform.SetLocalPosition(pages[static_cast<size_t>(dot)]->gameObject->transform.localPosition());
+    Show(Left, page != 1);
+    Show(Right, page == 1 || page != dots);
+}
+
+void ShopManager::CheckKnifePage() {
+    int current = CurrentKnife();
+    if (shopPanel) {
+        eng::Vec3 p = currentPanelPos;
+        p.x -= static_cast<float>(current / kKnivesPerPage) * kPageWidth;
+        shopPanel->transform.SetLocalPosition(p);
+    }
+    UpdatePageDot(current / kKnivesPerPage + 1);
+}
+
+void ShopManager::LeftPage() {
+    if (!shopPanel) return;
+    eng::Vec3 p = shopPanel->transform.localPosition();
+    p.x += kPageWidth;
+    shopPanel->transform.SetLocalPosition(p);
+}
+
+void ShopManager::RightPage() {
+    if (!shopPanel) return;
+    eng::Vec3 p = shopPanel->transform.localPosition();
+    p.x -= kPageWidth;
+    shopPanel->transform.SetLocalPosition(p);
+}
+
+void ShopManager::OpenCloseShop(bool value) {
+    UIController* hud = UIController::instance;
+    InputManager* input = InputManager::instance;
+    if (value) {
+        eng::Time::timeScale = 0;
+        eng::Haptics::Light();
+        if (AnalyticsManager* a = AnalyticsManager::instance) a->UI_Interaction("knives_menu");
+        if (L::ADNOTREADY == 1)
+            if (GameManager* g = GameManager::Instance) g->StartSequence(g->checkInternetConnection());
+        CheckAdButton();
+        if (hud) hud->DisableNotification();
+        Show(ShopScreen, true);
+        if (input) input->DisableCutter();
+        CheckKnifePage();
+        return;
+    }
+    eng::Time::timeScale = 1;
+    // Opened over the end of a chest level: closing moves on.
+    if (hud && hud->chestScreen && hud->chestScreen->activeInHierarchy()) {
+        hud->NextLevel();
+        return;
+    }
+    Show(ShopScreen, false);
+    // During a find-object intro the cutter stays off until the intro hands over.
+    GameType type = GameManager::CurrentGameType();
+    bool introRunning = (type == GameType::FindObject || type == GameType::Pinata) && findObjectIntroRunning;
+    if (input && !introRunning) input->EnableCutter();
+}
+
+void ShopManager::CheckAdButton() {
+    if (!PublisherServices::IsRewardedVideoReady()) return;
+    if (MoreCoinsButton)
+        if (auto* b = MoreCoinsButton->GetComponent<eng::Button>()) b->interactable = true;
+    AnalyticsManager* a = AnalyticsManager::instance;
+    int level = L::LEVELCOUNT + 1;
+    if (a) a->RVImpression("coinsReward", level, std::nullopt);
+    for (size_t i = 0; i < Knifes.size(); ++i) {
+        KnifeSlot& k = Knifes[i];
+        k.id = static_cast<int>(i);
+        if (Owned(k.id) || k.currencyType != CurrencyType::RewardedVideo || !k.shopIcon) continue;
+        eng::SceneObject* slot = i < slots.size() ? slots[i] : nullptr;
+        eng::SceneObject* badge = eng::ChildAt(slot, 4);
+        if (badge && badge->activeSelf() && a) a->RVKnifeImpression("knifeReward", level, k.knifeName);
+    }
+}
+
+}  // namespace twang

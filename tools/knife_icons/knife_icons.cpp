@@ -1,0 +1,123 @@
+// knife_icons: draws every knife's shop picture from its own model.
+//
+//   SDL_VIDEODRIVER=offscreen ./build/release/knife_icons [--assets DIR] [--out DIR]
+//
+// Reads the knife rig of Cutting/Cutter (every knife model, the bonus knife last), builds each
+// model alone in front of a picture camera, and writes Icons/Knives/<Model>.png under the output
+// folder (default: the asset folder). The pictures are committed with the content; run this
+// after changing a knife's model in tools/content/gen_cutter.py.
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/Engine.h"
+#include "engine/app/Window.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/render/ObjectPicture.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/Content.h"
+#include "engine/scene/Resources.h"
+
+namespace {
+
+constexpr int kSize = 256;
+
+const eng::Json* Child(const eng::Json& node, const std::string& name) {
+    auto it = node.find("children");
+    if (it == node.end()) return nullptr;
+    for (const eng::Json& c : *it)
+        if (c.value("name", "") == name) return &c;
+    return nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::filesystem::path assets = std::filesystem::path(TWANG_SOURCE_DIR) / "assets";
+    std::filesystem::path out;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        std::string a = argv[i];
+        if (a == "--assets") assets = argv[i + 1];
+        else if (a == "--out") out = argv[i + 1];
+        else {
+            std::fprintf(stderr, "usage: knife_icons [--assets DIR] [--out DIR]\n");
+            return 2;
+        }
+    }
+    if (out.empty()) out = assets;
+
+    eng::EngineConfig cfg;
+    cfg.headless = false;
+    cfg.assets = assets.string();
+    eng::Engine engine(cfg);
+    eng::WindowConfig wc;
+    wc.width = kSize;
+    wc.height = kSize;
+    auto window = std::make_unique<eng::Window>(wc);
+    if (!window->ok()) {
+        std::fprintf(stderr, "knife_icons: no GL window (SDL_VIDEODRIVER=offscreen works without a display)\n");
+        return 1;
+    }
+    engine.AddSystem(std::move(window));
+    eng::RenderSystem* render = eng::InstallRender(engine);
+    if (!render->drawing()) {
+        std::fprintf(stderr, "knife_icons: the renderer cannot draw here\n");
+        return 1;
+    }
+
+    std::string error;
+    auto cutter = eng::Resources::TryLoadTemplate("Cutting/Cutter", error);
+    if (!cutter) {
+        std::fprintf(stderr, "knife_icons: %s\n", error.c_str());
+        return 1;
+    }
+    const eng::Json* rig = Child(cutter->root, "Scissor");
+    if (!rig || !rig->contains("children")) {
+        std::fprintf(stderr, "knife_icons: Cutting/Cutter has no knife rig \"Scissor\"\n");
+        return 1;
+    }
+    // Guns are modelled barrel first into the screen; their pictures show them from the side.
+    std::vector<std::string> types;
+    if (const eng::Json* shop = Child(cutter->root, "ShopManager"))
+        for (const eng::Json& c : shop->value("components", eng::Json::array()))
+            for (const eng::Json& k : c.value("Knifes", eng::Json::array())) types.push_back(k.value("knifeType", "Light"));
+    std::filesystem::create_directories(out / "Icons" / "Knives");
+    size_t index = 0;
+    int written = 0;
+    for (const eng::Json& model : (*rig)["children"]) {
+        // The model alone: its look (the "Marker" branch), none of its effects or sounds.
+        eng::Json node = eng::Json::object();
+        std::string name = model.value("name", "Knife");
+        node["name"] = name;
+        if (const eng::Json* marker = Child(model, "Marker")) node["children"] = eng::Json::array({*marker});
+        eng::Template t{"Icons/" + name, cutter->file + " (" + name + ")", node};
+        eng::SceneObject* o = eng::TryInstantiate(t, nullptr, nullptr, nullptr, error);
+        if (!o) {
+            std::fprintf(stderr, "knife_icons: %s\n", error.c_str());
+            return 1;
+        }
+        engine.Frame();  // the model's first frame: starts, poses
+        eng::PictureSettings view;
+        view.viewDirection = {-1, -0.2f, 0.3f};
+        if (index < types.size() && types[index] == "Gun") view.viewDirection = {-0.35f, -0.25f, -1};
+        ++index;
+        eng::Screenshot picture;
+        if (!eng::RenderObjectPicture(*render, *o, view, picture)) {
+            std::fprintf(stderr, "knife_icons: %s could not be drawn\n", name.c_str());
+            return 1;
+        }
+        eng::World::Current()->DestroyImmediate(o);
+        std::filesystem::path file = out / "Icons" / "Knives" / (name + ".png");
+        if (!picture.SavePng(file.string(), error)) {
+            std::fprintf(stderr, "knife_icons: %s\n", error.c_str());
+            return 1;
+        }
+        ++written;
+    }
+    std::printf("knife_icons: %d pictures in %s\n", written, (out / "Icons" / "Knives").string().c_str());
+    return 0;
+}
