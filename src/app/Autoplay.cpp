@@ -15,6 +15,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/scene/Content.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "game/cutting/BandManger.h"
@@ -379,6 +380,11 @@ int RunCheckContent(eng::Engine& engine, const Options&) {
     }
     std::vector<std::string> templates = lm->LevelTemplates;
     int failures = 0;
+    // Every template first, built out of sight: a limit or a mistake is named before any play.
+    for (const std::string& error : eng::CheckAllTemplates()) {
+        std::printf("check-content: %s\n", error.c_str());
+        ++failures;
+    }
     for (size_t i = 0; i < templates.size(); ++i) {
         using L = LevelManager;
         // Straight to the ordinary template i, as the level select would.
