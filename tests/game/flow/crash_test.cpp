@@ -6,6 +6,7 @@
 
 #include <map>
 
+#include "engine/core/Log.h"
 #include "game/GameFixture.h"
 
 using namespace twang;
@@ -113,5 +114,39 @@ INSTANTIATE_TEST_SUITE_P(
                       LevelEndCase{"MiniGame", GameType::Math, "VMiniGameCount", "MiniGameLevels", "VTotalLevel"},
                       LevelEndCase{"Chest", GameType::Pinata, "VchestLevelCount", "PinataLevel", "EnableChest"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+class UnsavedProgress : public GameTest {
+protected:
+    void SetUp() override { UseTestLevels(); }
+    bool ToastShown() const {
+        eng::SceneObject* t = UIController::instance ? UIController::instance->messagePopUp : nullptr;
+        return t && t->activeInHierarchy();
+    }
+};
+
+TEST_F(UnsavedProgress, IsToldOnceAndThePlayGoesOnFromMemory) {
+    // The store's journal cannot be created: nothing this run does reaches the disk.
+    std::filesystem::create_directory(data.path() / "prefs.sqlite3-wal");
+    eng::log::SetCapture(true);
+    Start();
+    ReachPlay();
+    eng::log::SetCapture(false);
+    EXPECT_TRUE(engine->prefs().writeFailed());
+    ASSERT_TRUE(RunUntil([this] { return ToastShown(); }, 30)) << "the player is told";
+    eng::SceneObject* label = eng::ChildAt(UIController::instance->messagePopUp, 0);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(TextOf(label->GetComponent<eng::Text>()), "PROGRESS CANNOT BE SAVED");
+    Game().CURRENTGAMEPLAYSTATE(State::Game);
+    Game().CURRENTGAMEPLAYSTATE(State::Win);
+    EXPECT_EQ(Stored("VlevelCount"), 1) << "the run keeps its progress in memory";
+    Seconds(1.5);
+    EXPECT_FALSE(ToastShown());
+    Reload();
+    EXPECT_FALSE(RunUntil([this] { return ToastShown(); }, 200)) << "once per run, not once per scene";
+}
 
 }  // namespace
