@@ -113,6 +113,8 @@ void PreferenceStore::MarkUnavailable(const std::string& why) {
 }
 
 void PreferenceStore::Fail(const std::string& what) {
+    // Once a write has failed, no later one may hold a frame waiting for a lock.
+    if (db_) sqlite3_busy_timeout(db_, 0);
     if (failed_) {
         log::Debug("preference store: {}", what);
         return;
