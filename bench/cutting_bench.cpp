@@ -13,8 +13,7 @@
 #include <new>
 #include <vector>
 
-#include "app/Autoplay.cpp"
-#include "app/DumpState.cpp"
+#include "app/Autoplay.h"
 #include "engine/anim/AnimSystem.h"
 #include "engine/app/Engine.h"
 #include "engine/audio/AudioSystem.h"
@@ -22,6 +21,7 @@
 #include "engine/fx/FxSystem.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Pool.h"

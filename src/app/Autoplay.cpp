@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <set>
 
 #include "app/DumpState.h"
 #include "app/Options.h"
+#include "app/Press.h"
 #include "engine/app/Application.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Enum.h"
@@ -16,15 +18,19 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/scene/Content.h"
+#include "engine/scene/Resources.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "game/cutting/BandManger.h"
 #include "game/cutting/CutRandom.h"
+#include "game/cutting/CutRule.h"
 #include "game/cutting/InputManager.h"
 #include "game/cutting/KnifeMotion.h"
-#include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
-#include "game/flow/MainManager.h"
 #include "game/minigames/PinataManager.h"
 
 namespace twang {
@@ -35,6 +41,13 @@ constexpr float kSweepHalfLength = 0.9f;   // world units either side of the ban
 constexpr int kRingSamples = 72;
 constexpr int kRestFrames = 40;            // a band a sweep missed waits this long
 constexpr int kPlanFrames = 420;           // a plan that has not cut by then is dropped
+// A player lets a press take effect before pressing again.
+constexpr double kPressRest = 0.5;
+// The end of a level plays out (the pay-out comes first) before the bot looks for a way on.
+constexpr double kLevelEndWatch = 2.2;
+// After a claim: the coin flies, and a full prize meter brings the gift screen a second later
+// with its collect control a second after that.
+constexpr double kClaimWatch = 2.5;
 
 eng::Vec2 ToScreen(eng::Vec3 w) {
     eng::Vec3 s = eng::Camera::main->WorldToScreenPoint(w);
@@ -44,8 +57,6 @@ eng::Vec2 ToScreen(eng::Vec3 w) {
 bool Usable(eng::Vec3 p) {
     return p.y > kRigMinY + 0.1f && p.y < kRigMaxY - 0.1f && p.z > kRigMinZ + 0.1f && p.z < kRigMaxZ - 0.1f;
 }
-
-std::string TypeName(GameType t) { return std::string(eng::EnumName(t)); }
 
 // ---- Chest levels: a tap goes on the middle of a pinata piece that is still hanging ---------------
 bool PinataTapPoint(eng::Vec3& point) {
@@ -59,6 +70,45 @@ bool PinataTapPoint(eng::Vec3& point) {
     return false;
 }
 
+// ---- Reading the controls -------------------------------------------------------------------------
+
+// What a control says it does, read from its name the way a player reads its label: the
+// object's own name, or its holder's for a bare "Button" inside a composed control.
+std::string_view ControlName(const eng::Button& b) {
+    const eng::SceneObject* o = b.gameObject;
+    if (o->name == "Button")
+        if (eng::Transform* parent = o->transform.parent()) return parent->gameObject()->name;
+    return o->name;
+}
+
+// The task a claim control pays for, as its slot shows it (the slot's "Task" label).
+std::string TaskOf(const eng::Button& claim) {
+    eng::Transform* slot = claim.gameObject->transform.parent();
+    if (!slot) return {};
+    for (int i = 0; i < slot->childCount(); ++i) {
+        eng::SceneObject* c = slot->GetChild(i)->gameObject();
+        if (c->name == "Task")
+            if (auto* t = c->GetComponent<eng::Text>()) return t->text;
+    }
+    return {};
+}
+
+bool NameIn(std::string_view name, std::initializer_list<std::string_view> names) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// The controls that lead on from a level's end, best first: what a player takes to go on, then
+// the answer to an offer, then closing whatever is in the way.
+int WayOnRank(std::string_view name, OfferChoice offers) {
+    if (NameIn(name, {"Retry"})) return 1;
+    if (NameIn(name, {"Next", "NextButton", "Continue"})) return 2;
+    if (NameIn(name, {"Claim", "Collect"})) return 3;
+    if (offers == OfferChoice::Decline && NameIn(name, {"NoThanks", "Skip", "Decline", "Later"})) return 4;
+    if (offers == OfferChoice::Accept && NameIn(name, {"Accept", "Watch", "Yes", "Get"})) return 4;
+    if (NameIn(name, {"Close"})) return 5;
+    return 0;
+}
+
 }  // namespace
 
 std::string AutoplayResult::Line() const {
@@ -68,21 +118,7 @@ std::string AutoplayResult::Line() const {
 
 // ---- Watching the game --------------------------------------------------------------------------
 
-bool LevelBot::InPlay() const {
-    auto* m = MainManager::mainManager;
-    auto* g = GameManager::Instance;
-    auto* l = LevelManager::instance;
-    if (engine_.scenes().activeSceneName() != "Gameplay" || engine_.scenes().busy()) return false;
-    if (m && (m->sceneState != MainManager::SceneState::Run || m->currentSceneName != "Gameplay")) return false;
-    if (!g || !g->levelStarted() || (l && l->loading())) return false;
-    return InputManager::instance && eng::Camera::main;
-}
-
-bool LevelBot::LevelEnded() const {
-    GameManager* g = GameManager::Instance;
-    return g && (g->currentGamePlayState == GameManager::GamePlayState::Win ||
-                 g->currentGamePlayState == GameManager::GamePlayState::Lose);
-}
+bool LevelBot::InPlay() const { return view_.LevelInPlay() && InputManager::instance && eng::Camera::main; }
 
 eng::Vec3 LevelBot::RigWorld() const {
     InputManager* k = InputManager::instance;
@@ -174,17 +210,25 @@ bool LevelBot::ChooseTarget() {
     std::erase_if(resting_, [&](const auto& r) { return r.second <= now; });
     eng::Vec3 rig = RigWorld();
     float best = 1e30f;
-    for (eng::SceneObject* band : bm->bands) {
+    // A puzzle's eyes name the bands worth cutting, best first; the first one in reach is taken.
+    PuzzleEyes* eyes = EyesFor(view_.LevelKind());
+    candidates_.clear();
+    if (eyes) eyes->Targets(aim, candidates_);
+    else candidates_.assign(bm->bands.begin(), bm->bands.end());
+    for (eng::SceneObject* band : candidates_) {
         if (!band || !band->activeInHierarchy()) continue;
         if (std::any_of(resting_.begin(), resting_.end(), [&](const auto& r) { return r.first == band; })) continue;
         eng::Vec3 p, t;
         if (!FrontPoint(band, p, t)) continue;
-        // Across the band in the plane the knife moves in. A light knife cuts a band tagged
-        // "Horizontal" only with a vertical stroke and a "Vertical" one only with a sideways one.
+        // Across the band in the plane the knife moves in, unless the cut rule takes only one
+        // stroke for this knife and band: then that stroke. (A gun's blade cuts nothing, but its
+        // shots cut where the finger holds them, so it sweeps across as well.)
+        bool sideways = Cuts(knife->knifeType, band->tag, CutRotation::Horizontal);
+        bool upDown = Cuts(knife->knifeType, band->tag, CutRotation::Vertical);
         eng::Vec3 dir;
-        if (knife->knifeType == KnifeType::Light && band->CompareTag("Horizontal")) dir = {0, -1, 0};
-        else if (knife->knifeType == KnifeType::Light && band->CompareTag("Vertical")) dir = {0, 0, 1};
-        else {
+        if (sideways != upDown) {
+            dir = sideways ? eng::Vec3{0, 0, 1} : eng::Vec3{0, -1, 0};
+        } else {
             eng::Vec3 across{0, -t.z, t.y};
             dir = across.SqrLength() > 1e-8f ? across.Normalized() : eng::Vec3{0, -1, 0};
         }
@@ -203,6 +247,7 @@ bool LevelBot::ChooseTarget() {
             plan_.point = p;
             plan_.dir = dir;
         }
+        if (eyes && plan_.band) break;
     }
     return plan_.band != nullptr;
 }
@@ -261,34 +306,141 @@ void LevelBot::Drive() {
     MoveRigToward(end, sweepStep);
 }
 
-void LevelBot::Step() {
-    Drive();
-    engine_.Frame();
+void LevelBot::LiftFinger() {
+    if (down_) Push(eng::PointerEvent::Kind::Up, finger_);
 }
 
-bool LevelBot::PressControl(const std::vector<std::string>& methods) {
+// ---- Pressing controls -----------------------------------------------------------------------------
+
+// The control's centre shows the control itself (or its label): nothing else lies over it.
+bool LevelBot::OnTop(const eng::Button& b) const {
+    eng::RectTransform* rect = eng::RectTransform::Of(b.gameObject);
+    if (!rect) return false;
+    eng::Graphic* top = eng::UiSystem::Raycast(rect->ScreenRect().center());
+    if (!top) return false;
+    return top->gameObject == b.gameObject || top->gameObject->transform.IsChildOf(&b.gameObject->transform);
+}
+
+eng::Button* LevelBot::WayOn() const {
+    eng::Button* best = nullptr;
+    int bestRank = 0;
     for (eng::Button* b : engine_.world().FindObjectsOfType<eng::Button>()) {
-        if (!b->interactable || !b->gameObject->activeInHierarchy()) continue;
-        for (const eng::MethodBinding& m : b->onClick)
-            if (m.method && std::find(methods.begin(), methods.end(), m.method->name) != methods.end()) {
-                b->Click();
-                return true;
-            }
+        if (!b->gameObject->activeInHierarchy() || !b->IsInteractable()) continue;
+        std::string_view name = ControlName(*b);
+        int rank = WayOnRank(name, offers);
+        if (name == "Close" && eng::Time::unscaledTime - claimedAt_ < kClaimWatch) continue;
+        if (rank == 0 || (best && rank >= bestRank) || !OnTop(*b)) continue;
+        best = b;
+        bestRank = rank;
     }
-    return false;
+    return best;
+}
+
+std::vector<std::string> LevelBot::ControlsOn(std::string_view screen) const {
+    std::vector<std::string> out;
+    for (eng::Button* b : engine_.world().FindObjectsOfType<eng::Button>()) {
+        eng::Transform* t = &b->gameObject->transform;
+        while (t->parent() && t->parent()->parent()) t = t->parent();
+        // `t` is now the screen: the child of a root canvas the control sits on.
+        if (!t->parent() || t->gameObject()->name != screen) continue;
+        if (b->gameObject->activeInHierarchy() && OnTop(*b)) out.push_back(b->gameObject->Path());
+    }
+    return out;
+}
+
+void LevelBot::ResetStall() {
+    seen_.clear();
+    seenSince_ = eng::Time::unscaledTime;
+}
+
+bool LevelBot::OutOfPlayFrame(std::string_view control) {
+    if (eng::Application::quitRequested) return false;
+    // Anything the player can see changing (a scene, a screen, the state, a load) is the game
+    // still going somewhere.
+    std::string seen = view_.Where() + (view_.AtRest(view_.Scene()) ? "" : " loading") + " #" +
+                       std::to_string(engine_.scenes().activeSceneId());
+    if (seen != seen_) {
+        seen_ = std::move(seen);
+        seenSince_ = eng::Time::unscaledTime;
+    } else if (eng::Time::unscaledTime - seenSince_ >= deadEndSeconds) {
+        deadEnd_ = eng::format("no way on for {:.0f} s: {}", deadEndSeconds, view_.Where());
+        return false;
+    }
+    if (eng::Time::unscaledTime - lastPress_ >= kPressRest) {
+        eng::Button* target = nullptr;
+        if (control.empty()) {
+            target = WayOn();
+        } else if (eng::SceneObject* o = engine_.world().Find(control)) {
+            eng::Button* b = o->GetComponent<eng::Button>();
+            if (b && b->IsInteractable() && OnTop(*b)) target = b;
+        }
+        if (target) {
+            LiftFinger();
+            lastPress_ = eng::Time::unscaledTime;
+            bool claim = ControlName(*target) == "Claim";
+            if (claim) claimedAt_ = lastPress_;
+            int coinsBefore = LevelManager::COINSCOUNT;
+            std::string task = claim ? TaskOf(*target) : std::string();
+            PressResult r = Press(engine_, *target);
+            if (claim && r.landed && report_) {
+                int coinsAfter = LevelManager::COINSCOUNT;
+                std::fprintf(report_, "autoplay: claimed \"%s\": +%d coins (%d -> %d)\n", task.c_str(),
+                             coinsAfter - coinsBefore, coinsBefore, coinsAfter);
+                std::fflush(report_);
+            }
+            if (!r.landed && r.alive) eng::log::Debug("autoplay: {}", r.why);
+            return r.alive;
+        }
+    }
+    return engine_.Frame();
+}
+
+bool LevelBot::PressUntil(std::string_view control, const std::function<bool()>& goal) {
+    ResetStall();
+    while (!goal())
+        if (!OutOfPlayFrame(control)) return false;
+    return true;
+}
+
+// ---- Playing --------------------------------------------------------------------------------------
+
+bool LevelBot::VisitMissions() {
+    // The badge is the mission button's own mark: shown only while the button is.
+    if (!engine_.world().Find("Canvas/MainMenuScreen/Missions/Badge")) return true;
+    auto missionsShown = [&] {
+        return view_.ScreenShown("MissionScreen") || view_.ScreenShown("DailyMissionScreen");
+    };
+    if (!PressUntil("Canvas/MainMenuScreen/Missions", missionsShown)) return false;
+    return PressUntil({}, [&] {
+        return !missionsShown() && !view_.ScreenShown("GiftScreen") &&
+               eng::Time::unscaledTime - claimedAt_ >= kClaimWatch;
+    });
 }
 
 bool LevelBot::PlayCurrentLevel(AutoplayResult& out) {
-    LevelManager* lm = LevelManager::instance;
-    out.level = lm ? lm->loadedTemplate() : std::string();
-    out.gameType = TypeName(GameManager::CurrentGameType());
+    out.level = view_.Level();
+    out.gameType = std::string(eng::EnumName(view_.LevelKind()));
     plan_ = Plan{};
     resting_.clear();
     int64_t startFrame = eng::Time::frameCount;
     double startTime = eng::Time::time;
-    bool pressedStart = false;
-    while (!LevelEnded()) {
-        if (eng::Application::quitRequested) break;
+    ResetStall();
+    while (!view_.LevelOver()) {
+        if (eng::Application::quitRequested) {
+            out.result = "quit";
+            return false;
+        }
+        if (view_.State() != "Game") {
+            // The level waits in its menu: a player looks at a waiting reward first, then presses
+            // its start control.
+            if (!VisitMissions() || !OutOfPlayFrame("Canvas/MainMenuScreen/Start")) {
+                out.result = "dead end";
+                out.frames = eng::Time::frameCount - startFrame;
+                return false;
+            }
+            continue;
+        }
+        ResetStall();
         if (eng::Time::time - startTime > levelTimeLimit) {
             std::string left;
             int count = 0;
@@ -301,56 +453,60 @@ bool LevelBot::PlayCurrentLevel(AutoplayResult& out) {
             out.result = eng::format("not won in {:.0f} s ({} bands left)", levelTimeLimit, count);
             if (count) eng::log::Info("autoplay: {} left uncut: {}", out.level, left);
             out.frames = eng::Time::frameCount - startFrame;
-            if (down_) Push(eng::PointerEvent::Kind::Up, finger_);
+            LiftFinger();
             engine_.Frame();
             return false;
         }
-        GameManager* g = GameManager::Instance;
-        if (!pressedStart && g && g->currentGamePlayState == GameManager::GamePlayState::Menu)
-            pressedStart = PressControl({"StartGame"});
-        Step();
+        Drive();
+        engine_.Frame();
     }
     out.frames = eng::Time::frameCount - startFrame;
-    GameManager* g = GameManager::Instance;
-    out.result = g && g->currentGamePlayState == GameManager::GamePlayState::Win ? "won" : "lost";
-    if (down_) Push(eng::PointerEvent::Kind::Up, finger_);
+    out.result = view_.LevelWon() ? "won" : "lost";
+    LiftFinger();
     return true;
 }
 
-void LevelBot::MoveOn() {
-    GameManager* before = GameManager::Instance;
-    // The end of a level plays out (reward, waits, screens); a player then takes the control
-    // that leads on. Without one, the level-end flow's own scene reload is what moving on is.
-    for (int frame = 0; frame < 4 * 90; ++frame) {
-        if (GameManager::Instance != before && InPlay()) return;
-        if (PressControl({"NextLevel", "NextButton", "Next", "Retry", "SkipML", "NoThanks"})) break;
-        engine_.Frame();
-    }
-    if (GameManager::Instance == before) MainManager::SwitchScene("Gameplay");
-    for (int guard = 0; guard < 3000 && !(GameManager::Instance != before && InPlay()); ++guard) engine_.Frame();
+bool LevelBot::WatchLevelEnd() {
+    double until = eng::Time::unscaledTime + kLevelEndWatch;
+    while (eng::Time::unscaledTime < until)
+        if (!engine_.Frame()) return false;
+    return true;
 }
 
-void LevelBot::Play(int levels, std::FILE* report) {
-    for (int guard = 0; guard < 6000 && !InPlay(); ++guard) engine_.Frame();
-    for (int n = 1; n <= levels && !eng::Application::quitRequested; ++n) {
-        if (!InPlay()) {
-            eng::log::Error("autoplay: the game is not in play (scene \"{}\")", engine_.scenes().activeSceneName());
-            break;
-        }
+bool LevelBot::MoveOn() {
+    int load = engine_.scenes().activeSceneId();
+    return PressUntil({}, [&] { return engine_.scenes().activeSceneId() != load && InPlay() && !view_.LevelOver(); });
+}
+
+bool LevelBot::Play(int levels, std::FILE* report) {
+    report_ = report;
+    auto say = [&](const std::string& line) {
+        if (!report) return;
+        std::fprintf(report, "autoplay: %s\n", line.c_str());
+        std::fflush(report);
+    };
+    if (!PressUntil({}, [&] { return InPlay() && !view_.LevelOver(); })) {
+        if (!deadEnd_.empty()) say("dead end: " + deadEnd_);
+        return false;
+    }
+    for (int n = 1; n <= levels; ++n) {
         AutoplayResult r;
         r.number = n;
-        PlayCurrentLevel(r);
-        // Let the end of the level play out as it would for a player (the pay-out comes first).
-        double until = eng::Time::time + 2.2;
-        for (int guard = 0; guard < 2000 && eng::Time::time < until; ++guard) engine_.Frame();
+        bool ended = PlayCurrentLevel(r);
+        // The pay-out comes with the end of the level: a player watches it.
+        if (ended) ended = WatchLevelEnd();
         r.coinsAfter = LevelManager::COINSCOUNT;
-        results_.push_back(r);
-        if (report) {
-            std::fprintf(report, "autoplay: %s\n", r.Line().c_str());
-            std::fflush(report);
+        // A level that never left its menu was not played: the dead end alone says where.
+        if (r.result != "dead end" && r.result != "quit") {
+            results_.push_back(r);
+            say(r.Line());
         }
-        if (n < levels) MoveOn();
+        if (!ended || (n < levels && !MoveOn())) {
+            if (!deadEnd_.empty()) say("dead end: " + deadEnd_);
+            return false;
+        }
     }
+    return true;
 }
 
 // ---- The two runs -----------------------------------------------------------------------------------
@@ -358,65 +514,152 @@ void LevelBot::Play(int levels, std::FILE* report) {
 int RunAutoplay(eng::Engine& engine, const Options& o) {
     SeedRandom(1);
     LevelBot bot(engine);
+    bot.offers = o.acceptOffers ? OfferChoice::Accept : OfferChoice::Decline;
     // A dump on standard output must stay one JSON document: the level lines then go to stderr.
-    bot.Play(o.autoplay, o.dumpState == "-" ? stderr : stdout);
-    int code = 0;
+    bool played = bot.Play(o.autoplay, o.dumpState == "-" ? stderr : stdout);
+    int code = played ? 0 : 1;
     for (const AutoplayResult& r : bot.results()) code |= r.won() ? 0 : 1;
     if (static_cast<int>(bot.results().size()) < o.autoplay) code = 1;
     if (!WriteDumpAtExit(engine, o.dumpState)) code = 1;
     return code;
 }
 
-int RunCheckContent(eng::Engine& engine, const Options&) {
+namespace {
+
+// Every template the level lists name, with whether a control is meant to reach it already:
+// the rescue offer's screen is not in the layout yet, so its levels can only be loaded.
+std::vector<std::pair<std::string, bool>> AllTemplates(const LevelManager& lm) {
+    std::vector<std::pair<std::string, bool>> out;
+    for (const std::string& n : lm.LevelTemplates) out.push_back({"Levels/" + n, true});
+    for (const std::string& n : lm.MiniGameLevels) out.push_back({"MiniGames/" + n, true});
+    for (const auto& p : lm.PinataLevel) out.push_back({"Piniata/" + p.Level, true});
+    for (const std::string& n : lm.MysteryLevelTemplates) out.push_back({"Mystery/" + n, true});
+    for (const auto& r : lm.RescueLevel) out.push_back({"Rescue/" + r.Level, false});
+    return out;
+}
+
+// The template built once, to check its content; the run ends after this, so what the new
+// objects register themselves with does not matter any more.
+bool CheckedLoad(const std::string& path, std::string& error) {
+    auto t = eng::Resources::TryLoadTemplate(path, error);
+    if (!t) return false;
+    eng::SceneObject* o = eng::TryInstantiate(*t, nullptr, nullptr, nullptr, error);
+    if (!o) return false;
+    eng::World::Current()->Destroy(o);
+    return true;
+}
+
+}  // namespace
+
+int RunCheckContent(eng::Engine& engine, const Options& o) {
     SeedRandom(1);
     LevelBot bot(engine);
-    for (int guard = 0; guard < 6000 && !(LevelManager::instance && MainManager::mainManager && GameManager::Instance);
-         ++guard)
-        engine.Frame();
+    bot.offers = o.acceptOffers ? OfferChoice::Accept : OfferChoice::Decline;
+    GameView view(engine);
+    int failures = 0;
+    auto deadEnd = [&](const std::string& doing) {
+        std::printf("check-content: FAILED %s: dead end: %s\n", doing.c_str(), bot.deadEnd().c_str());
+        std::fflush(stdout);
+        return 1;
+    };
+    auto atMenu = [&] { return bot.InPlay() && view.State() == "Menu"; };
+    if (!bot.PressUntil({}, atMenu)) return deadEnd("reaching the first level");
     LevelManager* lm = LevelManager::instance;
     if (!lm) {
-        std::printf("check-content: the game did not reach its play scene\n");
+        std::printf("check-content: FAILED: the play scene has no level lists\n");
         return 1;
     }
-    std::vector<std::string> templates = lm->LevelTemplates;
-    int failures = 0;
-    // Every template first, built out of sight: a limit or a mistake is named before any play.
+    std::vector<std::pair<std::string, bool>> templates = AllTemplates(*lm);
+    // Every template file first, built out of sight: a limit or a mistake is named before any play.
     for (const std::string& error : eng::CheckAllTemplates()) {
-        std::printf("check-content: %s\n", error.c_str());
+        std::printf("check-content: FAILED %s\n", error.c_str());
         ++failures;
     }
-    for (size_t i = 0; i < templates.size(); ++i) {
-        using L = LevelManager;
-        // Straight to the ordinary template i, as the level select would.
-        L::CURRENTLEVEL = static_cast<int>(i);
-        L::TOTALLEVELCOUNT = 0;
-        L::ENABLECHEST = 0;
-        L::MYSTERYLEVEL = 0;
-        L::RESCUELEVEL = 0;
-        GameManager* before = GameManager::Instance;
-        MainManager::SwitchScene("Gameplay");
-        for (int guard = 0; guard < 3000 && !(GameManager::Instance != before && GameManager::Instance &&
-                                               LevelManager::instance && !LevelManager::instance->loading() &&
-                                               GameManager::Instance->levelStarted());
-             ++guard)
-            engine.Frame();
+
+    // The level select, as a player opens it: settings, then levels.
+    auto openLevelSelect = [&] {
+        return bot.PressUntil("Canvas/MainMenuScreen/Settings", [&] { return view.ScreenShown("SettingsScreen"); }) &&
+               bot.PressUntil("Canvas/SettingsScreen/Card/Levels", [&] { return view.ScreenShown("LevelScreen"); });
+    };
+    if (!openLevelSelect()) return deadEnd("opening the level select");
+    std::vector<std::string> entries;
+    for (std::string& path : bot.ControlsOn("LevelScreen"))
+        if (path.substr(path.rfind('/') + 1) != "Close") entries.push_back(std::move(path));
+    if (entries.empty()) {
+        std::printf("check-content: FAILED: the level select shows no levels\n");
+        return 1;
+    }
+
+    std::set<std::string> reached;
+    int played = 0;
+    auto report = [&](const std::string& how, const AutoplayResult& r, int bands, bool ok) {
+        std::printf("check-content: %-10s -> %-20s %3d bands  %s in %lld frames%s\n", how.c_str(), r.level.c_str(),
+                    bands, r.result.c_str(), static_cast<long long>(r.frames), ok ? "" : "  FAILED");
+        std::fflush(stdout);
+    };
+    // Plays the level in play; false when the run cannot go on from it.
+    auto play = [&](const std::string& how) {
         AutoplayResult r;
-        r.number = static_cast<int>(i) + 1;
-        std::string expected = "Levels/" + templates[i];
         int bands = BandManger::instance ? BandManger::instance->bandCount : 0;
-        if (LevelManager::instance->loadedTemplate() != expected || !BandManger::instance) {
-            std::printf("check-content: %s did not load as an ordinary level\n", expected.c_str());
+        // A chest level has a pinata to break instead of bands; every other kind cuts bands.
+        bool needsBands = view.LevelKind() != GameType::Pinata;
+        bool ended = bot.PlayCurrentLevel(r);
+        bool ok = ended && r.won() && (bands > 0 || !needsBands);
+        reached.insert(r.level);
+        ++played;
+        report(how, r, bands, ok);
+        failures += ok ? 0 : 1;
+        return ended;
+    };
+    // From the end of a level to the menu of a level, where the level select is. A level that
+    // starts without a menu (a chest level) comes on the way: a player plays it.
+    auto toMenu = [&] {
+        for (int guard = 0; guard < 8; ++guard) {
+            if (!bot.MoveOn()) return false;
+            if (view.State() == "Menu") return true;
+            if (!play("(next)")) return false;
+        }
+        return false;
+    };
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const std::string& entry = entries[i];
+        std::string control = entry.substr(entry.rfind('/') + 1);
+        if (i > 0) {
+            if (!toMenu()) return failures + deadEnd("moving on to " + control);
+            if (!openLevelSelect()) return failures + deadEnd("opening the level select for " + control);
+        }
+        int load = engine.scenes().activeSceneId();
+        if (!bot.PressUntil(entry, [&] {
+                return engine.scenes().activeSceneId() != load && bot.InPlay() && !view.LevelOver();
+            }))
+            return failures + deadEnd("pressing " + control);
+        if (!play(control)) {
+            if (!bot.deadEnd().empty()) return failures + deadEnd("playing " + control);
+            std::printf("check-content: FAILED: the run cannot go on from %s\n", control.c_str());
+            return 1;
+        }
+    }
+
+    int loadedOnly = 0;
+    for (const auto& [path, reachable] : templates) {
+        if (reached.count(path)) continue;
+        if (reachable) {
+            std::printf("check-content: %-31s FAILED: no control reaches it\n", path.c_str());
             ++failures;
             continue;
         }
-        bot.PlayCurrentLevel(r);
-        bool ok = r.won() && bands > 0;
-        std::printf("check-content: %-16s %3d bands  %s in %lld frames\n", expected.c_str(), bands, r.result.c_str(),
-                    static_cast<long long>(r.frames));
-        std::fflush(stdout);
-        failures += ok ? 0 : 1;
+        std::string error;
+        if (CheckedLoad(path, error)) {
+            std::printf("check-content: %-31s loaded; no control reaches it yet\n", path.c_str());
+            ++loadedOnly;
+        } else {
+            std::printf("check-content: %-31s FAILED to load: %s\n", path.c_str(), error.c_str());
+            ++failures;
+        }
     }
-    std::printf("check-content: %zu ordinary levels, %d failed\n", templates.size(), failures);
+    std::printf("check-content: %zu templates, %zu reached through the level select, %d levels played, %d only "
+                "loaded, %d failed\n",
+                templates.size(), entries.size(), played, loadedOnly, failures);
     return failures == 0 ? 0 : 1;
 }
 

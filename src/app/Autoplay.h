@@ -1,20 +1,30 @@
 #pragma once
-// The level bot: plays levels as a player would. It reads where the bands are through the camera
-// (WorldToScreenPoint), drives the pointer through the engine's input queue (touch-down, drag
-// steps, touch-up) so the knife sweeps each band in a direction that cuts it, presses the start
-// control when a level waits in the menu, and moves on after a level ends.
+// The level bot: plays the game as a player does, and only through the screen. It reads where
+// the bands are through the camera (WorldToScreenPoint) and drags the knife through the engine's
+// input queue (touch-down, drag steps, touch-up) in a direction the cut rule says cuts; every
+// other step is a finger press on a shown control (app/Press.h): start, next, retry, claim,
+// collect, close, and accept or decline an offer as its options say. It never writes a stored
+// value, calls a manager or switches a scene, so its wins are evidence that a player can win.
 //
-// `twang --headless --autoplay N` plays until N levels have ended; `twang check-content` plays
-// every ordinary level template once and fails on one the bot cannot win.
-#include <cstdio>
+// When the game shows no way on for `deadEndSeconds` outside play, the bot stops and names the
+// scene, the screens and the level (GameView::Where).
+//
+// `twang --headless --autoplay N` plays until N levels have ended; `twang check-content` reaches
+// every level template through the level select and plays each.
 #include <cstdint>
+#include <cstdio>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "app/GameView.h"
+#include "app/PuzzleEyes.h"
 #include "engine/core/Math.h"
 #include "engine/input/Input.h"
 
 namespace eng {
+class Button;
 class Engine;
 class SceneObject;
 }  // namespace eng
@@ -27,36 +37,57 @@ struct AutoplayResult {
     int number = 0;            // 1, 2, ... in play order
     std::string level;         // template path, e.g. "Levels/Level1"
     std::string gameType;
-    std::string result;        // "won", "lost", or "not won in N s"
+    std::string result;        // "won", "lost", "not won in N s", or "dead end"
     int64_t frames = 0;        // from the level's start to its end
     int coinsAfter = 0;
     bool won() const { return result == "won"; }
     std::string Line() const;
 };
 
+// What the bot answers when the game offers something for an advert or another level.
+enum class OfferChoice { Decline, Accept };
+
 class LevelBot {
 public:
     // A level that is not won in this much game time is given up and reported as such.
     float levelTimeLimit = 150.0f;
+    // Outside play, a game that shows no way on for this long is at a dead end. Counted on the
+    // game's frame clock whatever the time scale: a paused game that never resumes is stuck too.
+    float deadEndSeconds = 10.0f;
+    OfferChoice offers = OfferChoice::Decline;
+    // Win, or (check-content, on a kind that can be lost) lose on purpose.
+    Aim aim = Aim::Win;
     // Finger speed in screen pixels per frame: travelling, and sweeping across a band.
     float travelStep = 30.0f;
     float sweepStep = 15.0f;
 
-    explicit LevelBot(eng::Engine& engine) : engine_(engine) {}
+    explicit LevelBot(eng::Engine& engine) : engine_(engine), view_(engine) {}
 
-    // Plays frames until `levels` levels have ended (or the game quit). Each ended level is
-    // printed to `report` as it ends (none when null).
-    void Play(int levels, std::FILE* report = stdout);
-    // Plays the level of the scene in play until it ends; false when it did not end in time
-    // (the result says so).
+    // Plays frames until `levels` levels have ended. Each ended level is printed to `report` as it
+    // ends (none when null), and so is a dead end. False on a dead end, a level not won in time,
+    // or when the game quit.
+    bool Play(int levels, std::FILE* report = stdout);
+    // Plays the level of the scene in play until it ends, pressing its start control first when
+    // it waits in the menu; false when it did not end in time or at a dead end (the result says
+    // which).
     bool PlayCurrentLevel(AutoplayResult& out);
+    // Takes the ways on that the screens offer until a level of a new load of the play scene is
+    // in play (its start control not pressed yet); false at a dead end.
+    bool MoveOn();
+    // Runs frames until `goal` holds, pressing the control at `control` (a scene path) whenever
+    // it is shown on top; false at a dead end.
+    bool PressUntil(std::string_view control, const std::function<bool()>& goal);
+    // The scene paths of the controls shown on top on the screen `screen`, in layout order.
+    std::vector<std::string> ControlsOn(std::string_view screen) const;
 
+    // Where the game stopped offering a way on ("" while it has not).
+    const std::string& deadEnd() const { return deadEnd_; }
     const std::vector<AutoplayResult>& results() const { return results_; }
     int64_t dragSteps() const { return drags_; }
 
     // Decides this frame's pointer event (at most one) and queues it; the caller runs the frame.
     void Drive();
-    // True while the scene in play has settled and its knife and camera are there.
+    // A level is in play and the knife and the camera are there.
     bool InPlay() const;
 
 private:
@@ -68,17 +99,27 @@ private:
         int frames = 0;
     };
 
-    bool LevelEnded() const;
-    void Step();                       // one frame of play: at most one pointer event, then a frame
+    // One frame outside play: presses `control` (or, when empty, a way on) if one is shown on
+    // top and the finger has rested since the last press, else just runs the frame. False once
+    // the game shows no way on for deadEndSeconds, or quit.
+    bool OutOfPlayFrame(std::string_view control);
+    void ResetStall();
+    // Runs the frames in which the end of a level plays out; false when the game quit.
+    bool WatchLevelEnd();
+    // At a level's menu, when the mission button shows that a task waits: opens the missions,
+    // claims what is reached, collects a gift that comes of it and closes them again.
+    bool VisitMissions();
+    eng::Button* WayOn() const;
+    bool OnTop(const eng::Button& b) const;
     bool ChooseTarget();
     bool FrontPoint(eng::SceneObject* band, eng::Vec3& point, eng::Vec3& tangent);
     eng::Vec3 RigWorld() const;
     void MoveRigToward(eng::Vec3 target, float maxStep);
-    bool PressControl(const std::vector<std::string>& methods);
-    void MoveOn();
     void Push(eng::PointerEvent::Kind kind, eng::Vec2 p);
+    void LiftFinger();
 
     eng::Engine& engine_;
+    GameView view_;
     std::vector<AutoplayResult> results_;
     Plan plan_;
     bool down_ = false;
@@ -88,12 +129,24 @@ private:
     // Bands a sweep missed recently, with the frame from which they may be tried again.
     std::vector<std::pair<eng::SceneObject*, int64_t>> resting_;
     std::vector<eng::Vec3> samples_;
+    std::vector<eng::SceneObject*> candidates_;
+    // The dead-end watch: what the screen showed last, since when, and the last press.
+    std::string seen_;
+    double seenSince_ = 0;
+    double lastPress_ = -1e9;
+    // The last claim of a task: its coin flies and a gift may follow, so the screen stays open
+    // a moment before the bot closes it.
+    double claimedAt_ = -1e9;
+    // Where Play reports (levels, claims); null outside Play.
+    std::FILE* report_ = nullptr;
+    std::string deadEnd_;
 };
 
 // The --autoplay run: plays, prints a line per level, writes --dump-state when asked. Returns the
 // process exit code (0 when every level played was won).
 int RunAutoplay(eng::Engine& engine, const Options& options);
-// `twang check-content`: the bot over every ordinary template. Returns the exit code.
+// `twang check-content`: every template of every kind, reached through the game's own controls
+// and played by the bot. Returns the exit code.
 int RunCheckContent(eng::Engine& engine, const Options& options);
 
 }  // namespace twang

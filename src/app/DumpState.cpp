@@ -3,38 +3,72 @@
 #include <cstdio>
 #include <fstream>
 
+#include "app/GameView.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/store/PreferenceStore.h"
 #include "engine/time/Time.h"
-#include "engine/ui/Canvas.h"
-#include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
+#include "game/missions/MissionManager.h"
+#include "game/missions/TimeManager.h"
 #include "game/services/PublisherServices.h"
+#include "game/ui/ShopManager.h"
 #include "game/ui/UIController.h"
 #include "game/shared/Widgets.h"
 
 namespace twang {
 
-std::vector<std::string> ShownScreens(eng::Engine& engine) {
-    std::vector<std::string> out;
-    eng::World& w = engine.world();
-    for (eng::SceneObject* root : w.Roots(engine.scenes().activeSceneId())) {
-        if (!root->activeInHierarchy() || !root->GetComponent<eng::Canvas>()) continue;
-        for (eng::Transform* child : root->transform.children())
-            if (child->gameObject()->activeSelf()) out.push_back(child->gameObject()->name);
+namespace {
+
+// The tasks of the current group of one set, as its screen shows them.
+template <class M> eng::Json Group(const std::vector<M>& list, int start) {
+    eng::Json out = eng::Json::array();
+    for (int i = 0; i < MissionManager::kGroupSize; ++i) {
+        size_t m = static_cast<size_t>(start + i);
+        if (m >= list.size()) break;
+        const M& r = list[m];
+        out.push_back({{"id", r.missionId}, {"task", r.Task}, {"type", std::string(eng::EnumName(r.missionType))},
+                       {"count", r.CURRENTCOUNT()}, {"target", r.Target()}, {"cash", r.cash},
+                       {"claimed", r.Claimed()}});
     }
     return out;
 }
+
+eng::Json Missions() {
+    MissionManager* mm = MissionManager::instance;
+    if (!mm) return nullptr;
+    using L = LevelManager;
+    eng::Json j = eng::Json::object();
+    j["daily"] = L::DAILYMISSION == 1;
+    j["normal"] = L::MISSION == 1;
+    j["dailyGroup"] = static_cast<int>(MissionManager::DAILYYMISSIONID);
+    j["dailyTasks"] = Group(mm->dailyMissions, mm->startDailyMission);
+    j["dailyPrize"] = static_cast<int>(MissionManager::DAILYPRIZECOUNT);
+    j["normalGroup"] = static_cast<int>(MissionManager::NORMALMISSIONID);
+    j["normalTasks"] = Group(mm->normalMissions, mm->startNormalMission);
+    j["normalPrize"] = static_cast<int>(MissionManager::NORMALPRIZECOUNT);
+    j["gifts"] = static_cast<int>(MissionManager::GIFTCOUNT);
+    eng::Json owned = eng::Json::array();
+    if (ShopManager* shop = ShopManager::instance)
+        for (const KnifeSlot* k : shop->GiftKnives)
+            if (k && eng::PreferenceStore::Current() && eng::PreferenceStore::Current()->GetInt("Knife" + std::to_string(k->id)) == 1) owned.push_back(k->knifeName);
+    j["giftKnivesOwned"] = owned;
+    TimeManager* tm = TimeManager::Instance;
+    j["countdown"] = tm ? eng::Json(tm->timeformat) : eng::Json(nullptr);
+    return j;
+}
+
+}  // namespace
 
 eng::Json DumpState(eng::Engine& engine) {
     eng::Json j = eng::Json::object();
     j["scene"] = engine.scenes().activeSceneName();
     j["frame"] = eng::Time::frameCount;
-    GameManager* gm = GameManager::Instance;
-    j["gameState"] = gm ? eng::Json(std::string(eng::EnumName(gm->CURRENTGAMEPLAYSTATE()))) : eng::Json(nullptr);
-    LevelManager* lm = LevelManager::instance;
-    j["template"] = lm && !lm->loadedTemplate().empty() ? eng::Json(lm->loadedTemplate()) : eng::Json(nullptr);
-    j["gameType"] = gm ? eng::Json(std::string(eng::EnumName(GameManager::CurrentGameType()))) : eng::Json(nullptr);
+    GameView view(engine);
+    std::string state = view.State(), level = view.Level();
+    j["gameState"] = state.empty() ? eng::Json(nullptr) : eng::Json(state);
+    j["template"] = level.empty() ? eng::Json(nullptr) : eng::Json(level);
+    j["gameType"] = state.empty() ? eng::Json(nullptr) : eng::Json(std::string(eng::EnumName(view.LevelKind())));
     UIController* hud = UIController::instance;
     eng::Json label = nullptr;
     if (hud && !hud->levels.empty() && hud->levels.front()) label = TextOf(hud->levels.front());
@@ -42,7 +76,7 @@ eng::Json DumpState(eng::Engine& engine) {
     j["label"] = label;
     j["coins"] = hud && !hud->coins.empty() && hud->coins.front() ? eng::Json(TextOf(hud->coins.front())) : eng::Json(nullptr);
     j["timeScale"] = eng::Time::timeScale;
-    j["screens"] = ShownScreens(engine);
+    j["screens"] = view.Screens();
     eng::Json prefs = eng::Json::object();
     for (auto& [key, value] : engine.prefs().Snapshot()) {
         if (const int64_t* i = std::get_if<int64_t>(&value)) prefs[key] = *i;
@@ -53,6 +87,7 @@ eng::Json DumpState(eng::Engine& engine) {
     for (const AnalyticsReport& r : PublisherServices::Reports()) reports.push_back(r.ToJson());
     j["analytics"] = reports;
     j["ads"] = PublisherServices::backendName();
+    j["missions"] = Missions();
     return j;
 }
 

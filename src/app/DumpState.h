@@ -3,7 +3,6 @@
 // state, the level in play, the labels, the shown screens, every stored value and every
 // analytics report of the run.
 #include <string>
-#include <vector>
 
 #include "engine/core/Json.h"
 
@@ -14,8 +13,6 @@ class Engine;
 namespace twang {
 
 eng::Json DumpState(eng::Engine& engine);
-// Names of the shown top-level screens of the play scene's interface, in layout order.
-std::vector<std::string> ShownScreens(eng::Engine& engine);
 // Writes `state` to `target` ("-" is standard output); false with a message when it cannot.
 bool WriteDump(const eng::Json& state, const std::string& target, std::string& error);
 // At the end of a run: the dump to `target` when one was asked for (empty: none). False, with a

@@ -20,7 +20,8 @@ bool ParseInt(std::string_view s, long long& out) {
 
 std::string UsageText() {
     return R"(Usage: twang [options]
-       twang check-content    play every ordinary level with the level bot; fails on one it cannot win
+       twang check-content    play every level template, reached through the level select, with
+                              the level bot; fails on one it cannot reach, win or leave
 
 Cut the rubber bands around an object with your knife.
 
@@ -43,7 +44,9 @@ Options:
   --dump-state FILE      write the state of the run as JSON at exit ("-": standard output)
   --ads offline|test     the ad backend: none (default), or a simulated ad network
   --offline-network      with --ads test: play as if there were no network
-  --autoplay N           the level bot plays until N levels have ended, one line per level
+  --autoplay N           the level bot plays until N levels have ended, one line per level;
+                         it stops with an error where the game shows no way on for 10 s
+  --offers accept|decline  what the level bot answers to an offer (default decline)
 )";
 }
 
@@ -112,6 +115,12 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             long long n = 0;
             if (!ParseInt(v, n) || n < 1 || n > 100000) { error = "--autoplay takes a number of levels"; return false; }
             o.autoplay = static_cast<int>(n);
+        } else if (a == "--offers") {
+            const char* v = need(i, a);
+            if (!v) return false;
+            std::string_view c = v;
+            if (c != "accept" && c != "decline") { error = "--offers takes accept or decline"; return false; }
+            o.acceptOffers = c == "accept";
         } else if (a == "--log") {
             const char* v = need(i, a);
             if (!v) return false;

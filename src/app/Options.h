@@ -27,6 +27,7 @@ struct Options {
     std::string ads = "offline";    // --ads offline|test
     bool offlineNetwork = false;    // --offline-network
     int autoplay = 0;               // --autoplay N: the level bot plays N levels
+    bool acceptOffers = false;      // --offers accept|decline: what the bot answers to offers
 };
 
 // Parses argv; on a bad option returns false with a message in `error`.

@@ -21,6 +21,7 @@ const char* KindName(ReplayStep::Kind k) {
         case ReplayStep::Kind::Back: return "back";
         case ReplayStep::Kind::Pause: return "pause";
         case ReplayStep::Kind::Until: return "until";
+        case ReplayStep::Kind::Clock: return "clock";
     }
     return "?";
 }
@@ -62,7 +63,7 @@ bool ParseReplay(const eng::Json& doc, const std::string& file, Replay& out, std
         if (!j.is_object() || j.empty()) return fail("expected a record such as {\"frames\": 10}");
         ReplayStep s;
         s.index = static_cast<int>(i + 1);
-        static const char* kSteps[] = {"frames", "seconds", "down", "move", "up", "click", "back", "pause", "until"};
+        static const char* kSteps[] = {"frames", "seconds", "down", "move", "up", "click", "back", "pause", "until", "clock"};
         std::string key;
         for (auto it = j.begin(); it != j.end(); ++it) {
             bool isStep = false;
@@ -99,6 +100,10 @@ bool ParseReplay(const eng::Json& doc, const std::string& file, Replay& out, std
             if (!v.is_boolean()) return fail("\"pause\" takes true or false");
             s.kind = ReplayStep::Kind::Pause;
             s.pause = v.get<bool>();
+        } else if (key == "clock") {
+            if (!v.is_number()) return fail("\"clock\" takes a number of seconds");
+            s.kind = ReplayStep::Kind::Clock;
+            s.seconds = v.get<double>();
         } else if (key == "until") {
             if (!v.is_string()) return fail("\"until\" takes a condition such as \"scene:Gameplay\"");
             std::string c = v.get<std::string>();

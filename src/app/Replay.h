@@ -24,7 +24,7 @@
 namespace twang {
 
 struct ReplayStep {
-    enum class Kind { Frames, Seconds, Down, Move, Up, Click, Back, Pause, Until };
+    enum class Kind { Frames, Seconds, Down, Move, Up, Click, Back, Pause, Until, Clock };
     Kind kind = Kind::Frames;
     int64_t frames = 0;
     double seconds = 0;

@@ -5,20 +5,16 @@
 #include <cstdlib>
 
 #include "app/DumpState.h"
+#include "app/GameView.h"
+#include "app/Press.h"
 #include "engine/app/Application.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/time/Time.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/UiSystem.h"
+#include "engine/time/WallClock.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/LevelManager.h"
-#include "game/flow/MainManager.h"
 #include "game/services/PublisherServices.h"
-#include "game/shared/Widgets.h"
 
 namespace twang {
 
@@ -74,71 +70,20 @@ bool PrepareRun(eng::Engine& engine, const Options& o, std::string& error) {
 bool ConditionHolds(eng::Engine& engine, const std::string& condition, std::string& error) {
     size_t colon = condition.find(':');
     std::string what = condition.substr(0, colon), name = condition.substr(colon + 1);
-    if (what == "scene") {
-        // Reached once the scene is in, the scene flow is at rest there and the level it plays
-        // (if any) has been chosen, spawned, labelled and reported.
-        if (engine.scenes().activeSceneName() != name || engine.scenes().busy()) return false;
-        if (MainManager* m = MainManager::mainManager)
-            if (m->sceneState != MainManager::SceneState::Run || m->currentSceneName != name) return false;
-        if (LevelManager* l = LevelManager::instance)
-            if (l->loading()) return false;
-        if (GameManager* g = GameManager::Instance)
-            if (LevelManager::instance && !g->levelStarted()) return false;
-        return true;
-    }
+    GameView view(engine);
+    if (what == "scene") return view.AtRest(name);
     if (what == "state") {
         const eng::EnumInfo& info = DescribeEnum(GameManager::GamePlayState{});
         if (info.Find(name) < 0) {
             error = "unknown game-play state \"" + name + "\" (one of " + info.Joined() + ")";
             return false;
         }
-        GameManager* g = GameManager::Instance;
-        return g && eng::EnumName(g->CURRENTGAMEPLAYSTATE()) == name;
+        return view.State() == name;
     }
-    for (const std::string& s : ShownScreens(engine))
-        if (s == name) return true;
-    return false;
+    return view.ScreenShown(name);
 }
 
 namespace {
-
-bool Pointer(eng::Engine& engine, eng::PointerEvent::Kind kind, eng::Vec2 p);
-
-// Presses the control with the finger at its centre, so whatever covers it takes the press
-// instead, as it would from a player; without the interface system running, clicks it directly.
-bool Click(eng::Engine& engine, const ReplayStep& s, std::string& error) {
-    eng::SceneObject* o = engine.world().Find(s.path);
-    if (!o) {
-        error = s.Describe() + ": no shown object at \"" + s.path + "\"";
-        return false;
-    }
-    auto* button = o->GetComponent<eng::Button>();
-    if (!button) {
-        error = s.Describe() + ": \"" + s.path + "\" is not a button";
-        return false;
-    }
-    if (!button->IsInteractable()) {
-        error = s.Describe() + ": \"" + s.path + "\" does not take clicks now";
-        return false;
-    }
-    if (!eng::UiSystem::Current()) {
-        button->Click();
-        return Step(engine);
-    }
-    eng::RectTransform* rect = eng::RectTransform::Of(o);
-    eng::Vec2 at = rect ? rect->ScreenRect().center() : eng::Vec2{};
-    unsigned before = button->clickCount();
-    if (!Pointer(engine, eng::PointerEvent::Kind::Down, at) || !Pointer(engine, eng::PointerEvent::Kind::Up, at))
-        return false;
-    if (button->clickCount() == before) {
-        eng::Graphic* top = eng::UiSystem::Raycast(at);
-        error = s.Describe() + ": the press at (" + std::to_string(static_cast<int>(at.x)) + ", " +
-                std::to_string(static_cast<int>(at.y)) + ") did not reach \"" + s.path + "\"" +
-                (top ? " (\"" + top->gameObject->Path() + "\" is on top)" : "");
-        return false;
-    }
-    return true;
-}
 
 bool Pointer(eng::Engine& engine, eng::PointerEvent::Kind kind, eng::Vec2 p) {
     eng::Input::Push({kind, p});
@@ -165,12 +110,15 @@ bool RunReplay(eng::Engine& engine, const Replay& replay, std::string& error) {
             case ReplayStep::Kind::Down: alive = Pointer(engine, eng::PointerEvent::Kind::Down, s.position); break;
             case ReplayStep::Kind::Move: alive = Pointer(engine, eng::PointerEvent::Kind::Move, s.position); break;
             case ReplayStep::Kind::Up: alive = Pointer(engine, eng::PointerEvent::Kind::Up, s.position); break;
-            case ReplayStep::Kind::Click:
-                if (!Click(engine, s, error)) {
-                    if (!error.empty()) return false;
-                    alive = false;
+            case ReplayStep::Kind::Click: {
+                PressResult press = Press(engine, s.path);
+                if (!press.landed && press.alive) {
+                    error = s.Describe() + ": " + press.why;
+                    return false;
                 }
+                alive = press.alive;
                 break;
+            }
             case ReplayStep::Kind::Back:
                 eng::Input::PushBack();
                 alive = Step(engine);
@@ -178,6 +126,10 @@ bool RunReplay(eng::Engine& engine, const Replay& replay, std::string& error) {
             case ReplayStep::Kind::Pause:
                 engine.SetApplicationPause(s.pause);
                 alive = Step(engine);
+                break;
+            case ReplayStep::Kind::Clock:
+                // The calendar moves on; no frame runs, so the next step sees the game as it was.
+                eng::WallClock::Shift(s.seconds);
                 break;
             case ReplayStep::Kind::Until: {
                 int64_t n = 0;

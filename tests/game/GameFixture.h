@@ -16,10 +16,13 @@
 #include <string>
 #include <vector>
 
+#include "app/GameView.h"
+#include "app/Press.h"
 #include "engine/anim/AnimSystem.h"
 #include "engine/app/Engine.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/haptics/Haptics.h"
+#include "engine/input/Input.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/core/Json.h"
@@ -109,12 +112,22 @@ protected:
     }
 
     // The play scene has settled and its level has been loaded, labelled and reported.
-    bool InPlay() const {
-        auto* m = twang::MainManager::mainManager;
-        auto* g = twang::GameManager::Instance;
-        auto* l = twang::LevelManager::instance;
-        return engine->scenes().activeSceneName() == "Gameplay" && m && m->sceneState == twang::MainManager::SceneState::Run &&
-               m->currentSceneName == "Gameplay" && g && g->levelStarted() && l && !l->loading();
+    bool InPlay() const { return twang::GameView(*engine).LevelInPlay(); }
+    twang::GameView View() const { return twang::GameView(*engine); }
+
+    // A finger press on the control at `path`, through the interface's hit test (app/Press.h);
+    // true when the control took it.
+    bool Press(const std::string& path) {
+        twang::PressResult r = twang::Press(*engine, path);
+        lastPress = r.why;
+        return r.landed;
+    }
+    // The finger down on a screen point in one frame and up in the next.
+    void TapAt(eng::Vec2 p) {
+        eng::Input::Push({eng::PointerEvent::Kind::Down, p});
+        engine->Frame();
+        eng::Input::Push({eng::PointerEvent::Kind::Up, p});
+        engine->Frame();
     }
     void ReachPlay() { ASSERT_TRUE(RunUntil([this] { return InPlay(); })) << "the game did not reach Gameplay"; }
 
@@ -176,6 +189,7 @@ protected:
     std::filesystem::path assets;
     std::vector<std::pair<std::string, std::variant<int, std::string>>> presets;
     std::vector<std::string> scenesLoaded;
+    std::string lastPress;   // why the last Press did not land
     std::unique_ptr<eng::Engine> engine;
 };
 

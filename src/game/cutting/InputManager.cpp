@@ -19,6 +19,7 @@
 #include "game/cutting/Band.h"
 #include "game/cutting/BandManger.h"
 #include "game/cutting/CutRandom.h"
+#include "game/cutting/CutRule.h"
 #include "game/cutting/DynamicJoystick.h"
 #include "game/cutting/EffectsController.h"
 #include "game/cutting/KnifeMotion.h"
@@ -260,18 +261,15 @@ void InputManager::OnDrag() {
         eng::SceneObject* other = c ? c->gameObject : nullptr;
         if (!other || !other->activeInHierarchy()) continue;
         eng::Vec3 point = hits[static_cast<size_t>(i)].point;
-        bool light = knifeType == KnifeType::Light, heavy = knifeType == KnifeType::Heavy;
-        if (other->CompareTag("Vertical")) {
-            if (heavy || (light && currentAxis == CutRotation::Horizontal)) SpawnVerticalRubberband(other, point);
-        } else if (other->CompareTag("Horizontal")) {
-            if (heavy || (light && currentAxis == CutRotation::Vertical)) SpawnHorizontalRubberband(other, point);
-        } else if (other->CompareTag("Diagonal")) {
-            if (knifeType != KnifeType::Gun) SpawnRandomBands(other, point, true);
-        } else if (other->CompareTag("Balloon")) {
-            if (knifeType != KnifeType::Gun) {
+        switch (CutFor(knifeType, other->tag, currentAxis)) {
+            case CutAction::VerticalPiece: SpawnVerticalRubberband(other, point); break;
+            case CutAction::HorizontalPiece: SpawnHorizontalRubberband(other, point); break;
+            case CutAction::RandomPiece: SpawnRandomBands(other, point, true); break;
+            case CutAction::Balloon:
                 SpawnRandomBands(other, point, false);
                 BurstBalloon(other, point);
-            }
+                break;
+            case CutAction::None: break;
         }
     }
 }

@@ -4,8 +4,7 @@
 
 #include <set>
 
-#include "app/Autoplay.cpp"
-#include "app/DumpState.cpp"
+#include "app/Autoplay.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/Resources.h"
 #include "game/cutting/CutRandom.h"

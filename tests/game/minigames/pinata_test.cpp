@@ -20,6 +20,7 @@
 #include "game/GameFixture.h"
 #include "game/cutting/BandManger.h"
 #include "game/minigames/PinataManager.h"
+#include "game/missions/MissionManager.h"
 #include "game/ui/UIController.h"
 
 namespace {
@@ -53,17 +54,10 @@ protected:
         return nullptr;
     }
 
-    // A tap at a screen point: down in one frame, up in the next.
-    void Tap(eng::Vec2 p) {
-        eng::Input::Push({eng::PointerEvent::Kind::Down, p});
-        engine->Frame();
-        eng::Input::Push({eng::PointerEvent::Kind::Up, p});
-        engine->Frame();
-    }
     // A tap on the middle of the pinata as it hangs now, seen from the front.
     void TapPinata() {
         eng::Vec3 s = eng::Camera::main->WorldToScreenPoint(Body()->transform.position());
-        Tap({s.x, s.y});
+        TapAt({s.x, s.y});
     }
 
     const eng::Material* CrackLook() const {
@@ -180,9 +174,21 @@ TEST_F(PinataTest, APieceDestroyedBeforeTheBreakReadsNullAndTheOthersStillFall) 
     }
 }
 
+TEST_F(PinataTest, TheBurstCountsTheBreakAPinataTask) {
+    Preset("isMission", 1);
+    Preset("normalMissionID", 1);  // Cut 40 bands, Cut 6 blue bands, Break a pinata (m_6)
+    PlayChest();
+    for (int tap = 0; tap < 6; ++tap) TapPinata();
+    EXPECT_EQ(Stored("m_6_currentCount"), 0) << "a crack is not a break";
+    TapPinata();
+    EXPECT_EQ(Stored("m_6_currentCount"), 1);
+    EXPECT_EQ(Stored("m_4_currentCount"), 0) << "taps cut no bands";
+    EXPECT_TRUE(twang::MissionManager::instance->missionCompleted) << "one break reaches the task";
+}
+
 TEST_F(PinataTest, MissesChangeNothing) {
     PlayChest(1);
-    Tap({3, 3});  // the sky in the corner
+    TapAt({3, 3});  // the sky in the corner
     EXPECT_EQ(Pinata().taps, 0);
     EXPECT_EQ(Pinata().totalcoins, 0);
     EXPECT_TRUE(Shown(Pinata().Tutorial));

@@ -83,6 +83,14 @@ TEST(RunnerOptions, ParseTheRunnerFlags) {
     EXPECT_FALSE(ParseOptions(3, const_cast<char**>(bad), o, error));
     const char* badSet[] = {"twang", "--set", "=5"};
     EXPECT_FALSE(ParseOptions(3, const_cast<char**>(badSet), o, error));
+    const char* bot[] = {"twang", "--headless", "--autoplay", "3", "--offers", "accept"};
+    Options b;
+    ASSERT_TRUE(ParseOptions(6, const_cast<char**>(bot), b, error)) << error;
+    EXPECT_EQ(b.autoplay, 3);
+    EXPECT_TRUE(b.acceptOffers);
+    const char* badOffers[] = {"twang", "--offers", "maybe"};
+    EXPECT_FALSE(ParseOptions(3, const_cast<char**>(badOffers), b, error));
+    EXPECT_NE(error.find("--offers takes accept or decline"), std::string::npos) << error;
 }
 
 class Runner : public game_test::GameTest {

@@ -27,14 +27,6 @@ protected:
         eng::Transform* panel = root ? root->transform.Find("Panel") : nullptr;
         return panel ? panel->gameObject() : nullptr;
     }
-    // Presses and releases the finger over a control, as a player would.
-    void Tap(eng::SceneObject* control) {
-        eng::Vec2 c = eng::RectTransform::Of(control)->ScreenRect().center();
-        eng::Input::Push({eng::PointerEvent::Kind::Down, c});
-        Frames(1);
-        eng::Input::Push({eng::PointerEvent::Kind::Up, c});
-        Frames(1);
-    }
 };
 
 TEST_F(Services, OfflineHasNothingToShowAndCallsBackAtOnce) {
@@ -165,7 +157,7 @@ TEST_F(Services, TestVideosWarmUpAndPayOnlyWhenWatchedToTheEnd) {
     EXPECT_EQ(eng::Time::timeScale, 0.0f) << "the HUD holds play while the video asks for a pause";
     Frames(135);  // 1.5 s of real time: game time stands still behind the video
     EXPECT_EQ(TextOf(overlay->countdown), "4");
-    Tap(engine->world().Find("TestAdOverlay/Panel/Close"));
+    ASSERT_TRUE(Press("TestAdOverlay/Panel/Close")) << lastPress;
     EXPECT_EQ(done, std::vector<bool>{false}) << "closed early: no reward";
     EXPECT_FALSE(OverlayPanel()->activeInHierarchy());
     EXPECT_EQ(pauses, (std::vector<bool>{true, false}));

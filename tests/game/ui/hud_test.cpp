@@ -28,27 +28,11 @@ protected:
     UIController& UI() { return *UIController::instance; }
     static bool Shown(eng::SceneObject* o) { return o && o->activeInHierarchy(); }
 
-    // Presses and releases the finger on the centre of the control at `path`; true when the
-    // press reached it.
-    bool Tap(const std::string& path) {
-        eng::SceneObject* o = engine->world().Find(path);
-        if (!o) return false;
-        auto* button = o->GetComponent<eng::Button>();
-        eng::RectTransform* rect = eng::RectTransform::Of(o);
-        if (!button || !rect) return false;
-        unsigned before = button->clickCount();
-        eng::Vec2 at = rect->ScreenRect().center();
-        eng::Input::Push({eng::PointerEvent::Kind::Down, at});
-        engine->Frame();
-        eng::Input::Push({eng::PointerEvent::Kind::Up, at});
-        engine->Frame();
-        return button->clickCount() != before;
-    }
     // A knife-less level (the shooting of a mystery level) is in play without the menu's start.
     void StartLevel() {
         ReachPlay();
         if (Shown(UI().MainMenuScreen)) {
-            ASSERT_TRUE(Tap("Canvas/MainMenuScreen/Start"));
+            ASSERT_TRUE(Press("Canvas/MainMenuScreen/Start"));
         }
         ASSERT_EQ(Game().CURRENTGAMEPLAYSTATE(), State::Game);
     }
@@ -66,7 +50,7 @@ TEST_F(Hud, TheStartControlLeavesTheMenuAndStartsPlay) {
     EXPECT_EQ(Game().CURRENTGAMEPLAYSTATE(), State::Menu);
     EXPECT_TRUE(Shown(UI().MainMenuScreen));
     EXPECT_FALSE(Shown(UI().GamePlayScreen));
-    ASSERT_TRUE(Tap("Canvas/MainMenuScreen/Start"));
+    ASSERT_TRUE(Press("Canvas/MainMenuScreen/Start"));
     EXPECT_EQ(Game().CURRENTGAMEPLAYSTATE(), State::Game);
     EXPECT_FALSE(Shown(UI().MainMenuScreen));
     EXPECT_TRUE(Shown(UI().GamePlayScreen));
@@ -93,9 +77,10 @@ TEST_F(Hud, AWonLevelPaysItsRewardAndTheNextControlMovesOnWithTheStoredCounters)
     for (size_t i = 0; i < UI().coins.size(); ++i) EXPECT_EQ(CoinText(i), "60") << "coin counter " << i;
 
     GameManager* before = GameManager::Instance;
-    ASSERT_TRUE(Tap("Canvas/EndScreen/Card/NextButton/Button"));
+    ASSERT_TRUE(Press("Canvas/EndScreen/Card/NextButton/Button"));
     EXPECT_TRUE(UI().movedOn());
-    EXPECT_FALSE(Tap("Canvas/EndScreen/Card/NextButton/Button")) << "the next control goes dead once pressed";
+    EXPECT_FALSE(Press("Canvas/EndScreen/Card/NextButton/Button")) << "the next control goes dead once pressed";
+    EXPECT_NE(lastPress.find("does not take presses now"), std::string::npos) << lastPress;
     ASSERT_TRUE(Reloaded(before));
     EXPECT_EQ(Stored("VlevelCount"), 1);
     EXPECT_EQ(Stored("levelOrder"), 1);
@@ -105,6 +90,30 @@ TEST_F(Hud, AWonLevelPaysItsRewardAndTheNextControlMovesOnWithTheStoredCounters)
     EXPECT_EQ(Levels().loadedTemplate(), "MiniGames/" + Levels().MiniGameLevels[0]) << "the second level of a new player";
     EXPECT_EQ(CoinText(), "60") << "the new scene shows the stored total";
     EXPECT_TRUE(Shown(UI().MainMenuScreen));
+}
+
+// A press goes where a player's finger would: a covered or hidden control does not take it, and
+// the press says why.
+TEST_F(Hud, ACoveredOrHiddenControlDoesNotTakeThePress) {
+    Start();
+    ReachPlay();
+    auto* start = engine->world().Find("Canvas/MainMenuScreen/Start")->GetComponent<eng::Button>();
+    ASSERT_TRUE(Press("Canvas/MainMenuScreen/Settings"));
+    ASSERT_TRUE(Shown(UI().SettingsScreen));
+    EXPECT_FALSE(Press("Canvas/MainMenuScreen/Start")) << "the settings lie over the start control";
+    EXPECT_NE(lastPress.find("(\"Canvas/SettingsScreen"), std::string::npos) << lastPress;
+    EXPECT_EQ(Game().CURRENTGAMEPLAYSTATE(), State::Menu);
+    EXPECT_EQ(start->clickCount(), 0u);
+
+    ASSERT_TRUE(Press("Canvas/SettingsScreen/Card/Close"));
+    ASSERT_TRUE(Press("Canvas/MainMenuScreen/Start"));
+    ASSERT_FALSE(Shown(UI().MainMenuScreen));
+    EXPECT_FALSE(Press("Canvas/MainMenuScreen/Start"));
+    EXPECT_NE(lastPress.find("no shown object"), std::string::npos) << lastPress;
+    twang::PressResult held = twang::Press(*engine, *start);
+    EXPECT_FALSE(held.landed) << "a hidden control held by the caller is not pressed either";
+    EXPECT_NE(held.why.find("is not shown"), std::string::npos) << held.why;
+    EXPECT_EQ(start->clickCount(), 1u);
 }
 
 struct RetryCase {
@@ -126,7 +135,7 @@ TEST_P(Retry, ALostLevelsRetryControlPlaysItAgain) {
     End(State::Lose);
     ASSERT_TRUE(RunUntil([&] { return Shown(UI().GameOverScreen); }, 400));
     GameManager* before = GameManager::Instance;
-    ASSERT_TRUE(Tap("Canvas/GameOverScreen/Retry"));
+    ASSERT_TRUE(Press("Canvas/GameOverScreen/Retry"));
     ASSERT_TRUE(Reloaded(before));
     EXPECT_EQ(Levels().loadedTemplate(), played);
     EXPECT_EQ(StoredText("levelStartType"), "retry");
@@ -239,7 +248,7 @@ TEST_F(Hud, DecliningTheMysteryOfferMovesOnToAnOrdinaryLevel) {
     UI().NextLevel();
     ASSERT_TRUE(Shown(UI().mysteryLevelScreen));
     GameManager* before = GameManager::Instance;
-    ASSERT_TRUE(Tap("Canvas/mysteryLevelScreen/Card/NoThanks"));
+    ASSERT_TRUE(Press("Canvas/mysteryLevelScreen/Card/NoThanks"));
     ASSERT_TRUE(Reloaded(before));
     EXPECT_EQ(Stored("MysteryLevel"), 0);
     EXPECT_FALSE(Levels().mystryLevel);
@@ -307,7 +316,7 @@ TEST_F(Hud, SkippingAMysteryLevelWrapsPastTheLastTemplate) {
 TEST_F(Hud, TheSettingsScreenHoldsPlayAndItsSwitchesStoreSoundAndVibration) {
     Start();
     ReachPlay();
-    ASSERT_TRUE(Tap("Canvas/MainMenuScreen/Settings"));
+    ASSERT_TRUE(Press("Canvas/MainMenuScreen/Settings"));
     EXPECT_TRUE(Shown(UI().SettingsScreen));
     EXPECT_EQ(eng::Time::timeScale, 0.0f);
     EXPECT_TRUE(Shown(UI().privacyPolicy) && Shown(UI().termOfUse)) << "the offline services need no privacy settings";
@@ -315,16 +324,16 @@ TEST_F(Hud, TheSettingsScreenHoldsPlayAndItsSwitchesStoreSoundAndVibration) {
     EXPECT_EQ(UI().vibrateImage->sprite, UI().VibrateOff) << "a first start has vibration off";
     EXPECT_EQ(UI().soundImage->sprite, UI().SoundOn);
 
-    ASSERT_TRUE(Tap("Canvas/SettingsScreen/Card/Sound/Switch"));
+    ASSERT_TRUE(Press("Canvas/SettingsScreen/Card/Sound/Switch"));
     EXPECT_EQ(Stored("Mute"), 1);
     EXPECT_EQ(eng::AudioListener::volume, 0.0f);
     EXPECT_EQ(UI().soundImage->sprite, UI().SoundOff);
-    ASSERT_TRUE(Tap("Canvas/SettingsScreen/Card/Vibration/Switch"));
+    ASSERT_TRUE(Press("Canvas/SettingsScreen/Card/Vibration/Switch"));
     EXPECT_EQ(Stored("Vibrate"), 0);
     EXPECT_TRUE(eng::Haptics::hapticsEnabled());
     EXPECT_EQ(UI().vibrateImage->sprite, UI().VibrateOn);
 
-    ASSERT_TRUE(Tap("Canvas/SettingsScreen/Card/Done"));
+    ASSERT_TRUE(Press("Canvas/SettingsScreen/Card/Done"));
     EXPECT_FALSE(Shown(UI().SettingsScreen));
     EXPECT_EQ(eng::Time::timeScale, 1.0f);
 
@@ -332,8 +341,8 @@ TEST_F(Hud, TheSettingsScreenHoldsPlayAndItsSwitchesStoreSoundAndVibration) {
     Reload();
     EXPECT_EQ(eng::AudioListener::volume, 0.0f);
     EXPECT_TRUE(eng::Haptics::hapticsEnabled());
-    ASSERT_TRUE(Tap("Canvas/MainMenuScreen/Settings"));
-    ASSERT_TRUE(Tap("Canvas/SettingsScreen/Card/Sound/Switch"));
+    ASSERT_TRUE(Press("Canvas/MainMenuScreen/Settings"));
+    ASSERT_TRUE(Press("Canvas/SettingsScreen/Card/Sound/Switch"));
     EXPECT_EQ(eng::AudioListener::volume, 1.0f);
 }
 
@@ -530,7 +539,7 @@ TEST_F(Hud, ResettingFromTheSettingsWipesTheProgressAndStartsAFreshRunningScene)
     Preset("VLevel", 4);
     Start();
     ReachPlay();
-    ASSERT_TRUE(Tap("Canvas/MainMenuScreen/Settings"));
+    ASSERT_TRUE(Press("Canvas/MainMenuScreen/Settings"));
     ASSERT_EQ(eng::Time::timeScale, 0.0f);
     GameManager* before = GameManager::Instance;
     UI().Reset();
@@ -556,11 +565,11 @@ TEST_P(LevelSelect, TheChosenTemplateIsPlayedNext) {
     const SelectCase& c = GetParam();
     Start();
     ReachPlay();
-    ASSERT_TRUE(Tap("Canvas/MainMenuScreen/Settings"));
-    ASSERT_TRUE(Tap("Canvas/SettingsScreen/Card/Levels"));
+    ASSERT_TRUE(Press("Canvas/MainMenuScreen/Settings"));
+    ASSERT_TRUE(Press("Canvas/SettingsScreen/Card/Levels"));
     EXPECT_TRUE(Shown(UI().LevelScreen));
     GameManager* before = GameManager::Instance;
-    ASSERT_TRUE(Tap(std::string("Canvas/LevelScreen/Card/") + c.control));
+    ASSERT_TRUE(Press(std::string("Canvas/LevelScreen/Card/") + c.control));
     ASSERT_TRUE(Reloaded(before));
     LevelManager& l = Levels();
     std::string folder = c.folder;
@@ -583,9 +592,9 @@ INSTANTIATE_TEST_SUITE_P(Controls, LevelSelect,
 TEST_F(Hud, ClosingTheLevelSelectGoesBackToTheSettings) {
     Start();
     ReachPlay();
-    ASSERT_TRUE(Tap("Canvas/MainMenuScreen/Settings"));
-    ASSERT_TRUE(Tap("Canvas/SettingsScreen/Card/Levels"));
-    ASSERT_TRUE(Tap("Canvas/LevelScreen/Card/Close"));
+    ASSERT_TRUE(Press("Canvas/MainMenuScreen/Settings"));
+    ASSERT_TRUE(Press("Canvas/SettingsScreen/Card/Levels"));
+    ASSERT_TRUE(Press("Canvas/LevelScreen/Card/Close"));
     EXPECT_FALSE(Shown(UI().LevelScreen));
     EXPECT_TRUE(Shown(UI().SettingsScreen));
 }

@@ -1,0 +1,116 @@
+// The level bot on the real game: it moves on only through the controls on the screen, so a
+// level end whose controls lead nowhere stops it, naming where.
+#include <gtest/gtest.h>
+
+#include "app/Autoplay.h"
+#include "app/Options.h"
+#include "game/GameFixture.h"
+#include "game/cutting/CutRandom.h"
+
+using namespace twang;
+
+namespace {
+
+class Bot : public game_test::GameTest {
+protected:
+    // Plays `levels` levels from a fresh boot on the real content.
+    bool Play(int levels, OfferChoice offers = OfferChoice::Decline) {
+        Start();
+        SeedRandom(1);
+        bot = std::make_unique<LevelBot>(*engine);
+        bot->offers = offers;
+        return bot->Play(levels, nullptr);
+    }
+    std::vector<std::string> Played() const {
+        std::vector<std::string> out;
+        for (const AutoplayResult& r : bot->results()) out.push_back(r.level + " " + r.result);
+        return out;
+    }
+    std::unique_ptr<LevelBot> bot;
+};
+
+TEST_F(Bot, MovesOnThroughTheLevelEndControls) {
+    ASSERT_TRUE(Play(3)) << bot->deadEnd();
+    EXPECT_EQ(Played(), (std::vector<std::string>{"Levels/Level1 won", "MiniGames/MiniGame1 won", "Piniata/Piniata1 won"}));
+    EXPECT_EQ(bot->deadEnd(), "");
+}
+
+TEST_F(Bot, TheTripleCoinSwitchWithoutItsControlsIsADeadEndOnTheEndScreen) {
+    Preset("isTripleCoin", 1);
+    EXPECT_FALSE(Play(2));
+    EXPECT_EQ(Played(), std::vector<std::string>{"Levels/Level1 won"});
+    const std::string& where = bot->deadEnd();
+    EXPECT_NE(where.find("no way on for 10 s"), std::string::npos) << where;
+    EXPECT_NE(where.find("scene \"Gameplay\""), std::string::npos) << where;
+    EXPECT_NE(where.find("EndScreen"), std::string::npos) << where;
+    EXPECT_NE(where.find("level Levels/Level1 (Win)"), std::string::npos) << where;
+    // The bot left the game where it stuck: no scene switch of its own.
+    EXPECT_EQ(View().Level(), "Levels/Level1");
+    EXPECT_TRUE(View().ScreenShown("EndScreen"));
+}
+
+// With missions on, the bot claims through the mission screens: two tasks waiting at the first
+// menu (the badge), the third reached by its cuts and claimed on the screen after the win; the
+// full meter brings the first gift knife, collected on the gift screen.
+TEST_F(Bot, ClaimsFinishedTasksAndCollectsTheGift) {
+    Preset("isMission", 1);
+    Preset("VlevelCount", 3);
+    Preset("Coins", 100);
+    Preset("m_1_currentCount", 14);  // Cut 15 bands
+    Preset("m_2_currentCount", 3);   // Cut 3 red bands
+    Preset("m_3_currentCount", 3);   // Cut 3 gold bands
+    ASSERT_TRUE(Play(2)) << bot->deadEnd();
+    EXPECT_EQ(Stored("m_1_Completed"), 1);
+    EXPECT_EQ(Stored("m_2_Completed"), 1);
+    EXPECT_EQ(Stored("m_3_Completed"), 1);
+    EXPECT_EQ(Stored("normalMissionID"), 1);
+    EXPECT_EQ(Stored("giftCount"), 1);
+    EXPECT_EQ(Stored("Knife9"), 1) << "the first gift knife is owned";
+    EXPECT_EQ(Stored("CurrentKnife"), 9) << "and in the hand";
+    const int levelPay = 20 + 20;  // two levels won, no coins collected on the way
+    EXPECT_GE(Stored("Coins"), 100 + 50 + 50 + 75 + levelPay) << "the three prizes were paid";
+}
+
+// The mystery offer comes after the first level here. Declined, the game goes on; accepted, it
+// has no control to accept with yet.
+TEST_F(Bot, ADeclinedOfferLeadsOn) {
+    Preset("mysteryCount", 8);
+    ASSERT_TRUE(Play(2, OfferChoice::Decline)) << bot->deadEnd();
+    EXPECT_EQ(Played().size(), 2u);
+    EXPECT_EQ(Stored("mystertLevelCount"), 1) << "the offer was shown";
+    EXPECT_EQ(Stored("MysteryLevel"), 0);
+}
+
+TEST_F(Bot, AnOfferWithoutAControlToAcceptItIsADeadEndWhenAccepting) {
+    Preset("mysteryCount", 8);
+    EXPECT_FALSE(Play(2, OfferChoice::Accept));
+    EXPECT_NE(bot->deadEnd().find("mysteryLevelScreen"), std::string::npos) << bot->deadEnd();
+}
+
+// The content check reaches every template through the game's own level select, and says which
+// ones no control reaches yet.
+TEST_F(Bot, CheckContentPlaysEveryTemplateReachedThroughTheLevelSelect) {
+    Start();
+    testing::internal::CaptureStdout();
+    int code = RunCheckContent(*engine, Options{});
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(code, 0) << out;
+    for (const char* line : {"Level16    -> Levels/Level16", "MiniGame2  -> MiniGames/MiniGame2", "Chest2     -> Piniata/Piniata2",
+                             "Mystery1   -> Mystery/Mystery1", "Rescue/Rescue1                  loaded; no control reaches it yet",
+                             "22 templates, 21 reached through the level select"})
+        EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+    EXPECT_EQ(out.find("FAILED"), std::string::npos) << out;
+}
+
+TEST_F(Bot, CheckContentFailsAtADeadEnd) {
+    Preset("isTripleCoin", 1);
+    Start();
+    testing::internal::CaptureStdout();
+    int code = RunCheckContent(*engine, Options{});
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(code, 0);
+    EXPECT_NE(out.find("FAILED moving on to Level2: dead end: no way on for 10 s: scene \"Gameplay\""), std::string::npos)
+        << out;
+}
+
+}  // namespace
