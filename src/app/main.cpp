@@ -71,6 +71,10 @@ int main(int argc, char** argv) {
     cfg.systemLanguage = opt.language;
     eng::Application::version = TWANG_VERSION;
     eng::Engine engine(cfg);
+    if (engine.dataFolderBusy()) {
+        std::fprintf(stderr, "twang: %s\n", engine.dataFolderError().c_str());
+        return 1;
+    }
 
     if (!opt.headless) {
         eng::WindowConfig wc;
@@ -129,6 +133,11 @@ int main(int argc, char** argv) {
             eng::log::Error("screenshot {}: {}", opt.screenshot, error);
             if (code == 0) code = 1;
         }
+    }
+    // The run went on from memory, but the next start will not see what it did.
+    if (engine.prefs().writeFailed()) {
+        eng::log::Error("progress was not saved: {}", engine.prefs().failure());
+        if (code == 0) code = 1;
     }
     return code;
 }

@@ -1,3 +1,4 @@
+#include "engine/core/JsonReader.h"
 #include "engine/audio/AudioClip.h"
 
 #include <SDL.h>
@@ -189,9 +190,10 @@ AudioClipRef AudioClip::Load(std::string_view resource, std::string& error) {
     std::string file = std::string(resource) + ext;
     AudioClipRef clip;
     if (std::strcmp(ext, ".json") == 0) {
-        Json j = Json::parse(text, nullptr, false);
-        if (j.is_discarded()) {
-            error = file + ": not valid JSON";
+        Json j;
+        std::string why;
+        if (!ReadJson(text, j, why)) {
+            error = file + ": " + why;
             return nullptr;
         }
         clip = FromRecipe(file, j, error);
