@@ -1,5 +1,5 @@
 // Building Bullet shapes from collider fields and the object's scale.
-#include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
+#include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 
 #include <algorithm>
 #include <cmath>
@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/PhysicsScene.h"
+#include "engine/physics/TriangleMeshes.h"
 
 namespace eng::detail {
 
@@ -22,6 +23,8 @@ constexpr float kHullMargin = 0.005f;
 
 Vec3 Abs(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 float MaxOf(Vec3 v) { return std::max(v.x, std::max(v.y, v.z)); }
+// A scaled mesh divides rays by its scale: a flattened axis keeps its sign and a tiny size.
+float NonZero(float v) { return std::fabs(v) >= kMinExtent ? v : std::copysign(kMinExtent, v); }
 
 }  // namespace
 
@@ -31,9 +34,7 @@ bool PhysicsScene::BuildShape(ColliderState& s) {
     s.scale = c.transform->lossyScale();
     s.key = MakeKey(c);
     s.shape.reset();
-    s.meshArrays.reset();
-    s.meshVertices.clear();
-    s.meshIndices.clear();
+    s.triangles.reset();
     s.meshSource.reset();
     s.shapeKind = ShapeKind::None;
     s.volume = 0;
@@ -88,29 +89,15 @@ bool PhysicsScene::BuildShape(ColliderState& s) {
             bool triangles = !m.convex && !onBody && mesh->indices.size() >= 3;
             btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
             if (triangles) {
-                size_t tris = mesh->indices.size() / 3;
-                s.meshVertices.reserve(mesh->vertices.size() * 3);
+                // The tree is shared by every collider on these triangles, at any scale.
+                s.triangles = ShareTriangles(*mesh);
                 for (Vec3 v : mesh->vertices) {
                     Vec3 w = Vec3::Scale(v, s.scale);
-                    s.meshVertices.insert(s.meshVertices.end(), {w.x, w.y, w.z});
                     lo.setMin(ToBt(w));
                     hi.setMax(ToBt(w));
                 }
-                s.meshIndices.reserve(tris * 3);
-                for (size_t i = 0; i < tris * 3; ++i) {
-                    uint32_t ix = mesh->indices[i];
-                    s.meshIndices.push_back(ix < mesh->vertices.size() ? static_cast<int>(ix) : 0);
-                }
-                btIndexedMesh im;
-                im.m_numTriangles = static_cast<int>(tris);
-                im.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(s.meshIndices.data());
-                im.m_triangleIndexStride = 3 * sizeof(int);
-                im.m_numVertices = static_cast<int>(mesh->vertices.size());
-                im.m_vertexBase = reinterpret_cast<const unsigned char*>(s.meshVertices.data());
-                im.m_vertexStride = 3 * sizeof(float);
-                s.meshArrays = std::make_unique<btTriangleIndexVertexArray>();
-                s.meshArrays->addIndexedMesh(im, PHY_INTEGER);
-                s.shape = std::make_unique<btBvhTriangleMeshShape>(s.meshArrays.get(), true);
+                Vec3 k{NonZero(s.scale.x), NonZero(s.scale.y), NonZero(s.scale.z)};
+                s.shape = std::make_unique<btScaledBvhTriangleMeshShape>(s.triangles->shape.get(), ToBt(k));
                 s.shapeKind = ShapeKind::Triangles;
             } else {
                 auto hull = std::make_unique<btConvexHullShape>();
