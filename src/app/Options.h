@@ -17,6 +17,7 @@ struct Options {
     int windowWidth = 540;
     int windowHeight = 960;
     bool fullscreen = false;
+    std::string msaa = "auto";      // --msaa auto|on|off
     std::string logLevel = "info";
     std::vector<std::string> positional;
     // Scripted runs (see docs/runner.md).
