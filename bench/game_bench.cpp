@@ -183,9 +183,10 @@ long PeakKb() {
 int ChildStart(bool window, const std::string& dir) {
     Game g = MakeGame(window, dir, true);
     if (!g.engine) return 3;
-    FramesUntilPlay(*g.engine, nullptr);
+    double set = Now();
+    int frames = FramesUntilPlay(*g.engine, nullptr);
     double t = Now();
-    std::printf("%.9f %ld\n", t, PeakKb());
+    std::printf("%.9f %ld %d %.9f\n", t, PeakKb(), frames, set);
     std::fflush(stdout);
     std::_Exit(0);
 }
@@ -270,7 +271,7 @@ void ColdStarts(int runs) {
                 kColdStartTargetS);
     for (const char* mode : {"headless", "window"}) {
         for (bool returning : {false, true}) {
-            std::vector<double> secs, mem;
+            std::vector<double> secs, mem, setup, frameCounts;
             std::filesystem::path keep = FreshDir("returning");
             bool failed = false;
             for (int i = 0; i < runs + (returning ? 1 : 0); ++i) {
@@ -279,14 +280,17 @@ void ColdStarts(int runs) {
                 double spawned = 0;
                 bool ok = RunChild({"--child", "start", mode, dir.string()}, out, spawned);
                 if (!returning) std::filesystem::remove_all(dir);
-                double ready = 0;
+                double ready = 0, set = 0;
                 long kb = 0;
-                if (!ok || std::sscanf(out.c_str(), "%lf %ld", &ready, &kb) != 2) {
+                int frames = 0;
+                if (!ok || std::sscanf(out.c_str(), "%lf %ld %d %lf", &ready, &kb, &frames, &set) != 4) {
                     failed = true;
                     break;
                 }
                 if (returning && i == 0) continue;  // the run that makes the player's data
                 secs.push_back(ready - spawned);
+                setup.push_back(set - spawned);
+                frameCounts.push_back(frames);
                 mem.push_back(static_cast<double>(kb) / 1024.0);
             }
             std::filesystem::remove_all(keep);
@@ -296,8 +300,9 @@ void ColdStarts(int runs) {
                             std::strcmp(mode, "window") == 0 ? " (no window: try SDL_VIDEODRIVER=offscreen)" : "");
                 continue;
             }
-            std::printf("  %-8s %-16s  %7.3f s   (target <= %.1f s)   peak memory so far %6.1f MB\n", mode, who,
-                        Median(secs), kColdStartTargetS, Median(mem));
+            std::printf("  %-8s %-16s  %7.3f s   (target <= %.1f s)   set up in %.3f s, then %.0f frames; peak memory "
+                        "so far %6.1f MB\n", mode, who, Median(secs), kColdStartTargetS, Median(setup), Median(frameCounts),
+                        Median(mem));
         }
     }
 }
