@@ -11,7 +11,8 @@
 //
 // The process figures run this program again as a child (`game_bench --child ...`), so every
 // start really is cold: no cache of this process is warm. Medians of --runs N (default 5);
-// --only reload|start|memory runs one group, --levels 12,50 picks the memory runs.
+// --only reload|start|memory runs one group, --levels 12,50 picks the memory runs;
+// TWANG_BENCH_TRACE=1 prints the length of every boot frame of the cold starts.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -184,7 +185,17 @@ int ChildStart(bool window, const std::string& dir) {
     Game g = MakeGame(window, dir, true);
     if (!g.engine) return 3;
     double set = Now();
-    int frames = FramesUntilPlay(*g.engine, nullptr);
+    int frames = 0;
+    if (const char* trace = std::getenv("TWANG_BENCH_TRACE"); trace && *trace) {
+        // Every boot frame's length, to see which one waits.
+        for (double t0 = Now(); !InPlay(*g.engine, nullptr) && frames < 5000; ++frames, t0 = Now()) {
+            g.engine->Frame();
+            std::fprintf(stderr, "frame %d: %.1f ms (%s)\n", frames, (Now() - t0) * 1e3,
+                         g.engine->scenes().activeSceneName().c_str());
+        }
+    } else {
+        frames = FramesUntilPlay(*g.engine, nullptr);
+    }
     double t = Now();
     std::printf("%.9f %ld %d %.9f\n", t, PeakKb(), frames, set);
     std::fflush(stdout);
