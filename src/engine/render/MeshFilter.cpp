@@ -52,7 +52,7 @@ namespace {
 // centimetres long, coarse enough that a run needs a few hundred strips at most.
 constexpr float kBendStep = 1.0f;
 // Strips nobody draws are let go once more than this many steps have been built.
-constexpr size_t kKeepUnusedSteps = 2048;
+constexpr size_t kKeepUnusedSteps = 512;
 
 struct StepKey {
     float length, width, thickness, arc;
