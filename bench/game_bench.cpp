@@ -55,6 +55,14 @@ constexpr double kReloadTargetMs = 22;
 constexpr double kColdStartTargetS = 0.5;
 constexpr double kMemoryTargetMb = 150;
 
+// CPU time of this thread: what a reload costs the game's thread, which a busy machine does not
+// inflate the way it does the wall clock. Worker threads (sound renders) are not in it.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 double Now() {
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
@@ -145,16 +153,19 @@ void BM_Reload(benchmark::State& state) {
     FramesUntilPlay(e, nullptr);
     // Once into the level first, so the figure is the reload a player gets level after level.
     ReloadInto(e, index);
-    std::vector<double> ms;
+    std::vector<double> ms, cpuMs;
     int frames = 0;
     for (auto _ : state) {
-        double t0 = Now();
+        double t0 = Now(), c0 = ThreadSeconds();
         frames = ReloadInto(e, index);
         ms.push_back((Now() - t0) * 1e3);
+        cpuMs.push_back((ThreadSeconds() - c0) * 1e3);
     }
     std::sort(ms.begin(), ms.end());
+    std::sort(cpuMs.begin(), cpuMs.end());
     state.counters["median_ms"] = ms[ms.size() / 2];
     state.counters["worst_ms"] = ms.back();
+    state.counters["cpu_median_ms"] = cpuMs[cpuMs.size() / 2];
     state.counters["frames"] = frames;
     state.counters["target_ms"] = kReloadTargetMs;
 }
