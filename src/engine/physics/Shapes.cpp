@@ -1,5 +1,4 @@
 // Building Bullet shapes from collider fields and the object's scale.
-#include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 
 #include <algorithm>
 #include <cmath>
@@ -23,8 +22,6 @@ constexpr float kHullMargin = 0.005f;
 
 Vec3 Abs(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 float MaxOf(Vec3 v) { return std::max(v.x, std::max(v.y, v.z)); }
-// A scaled mesh divides rays by its scale: a flattened axis keeps its sign and a tiny size.
-float NonZero(float v) { return std::fabs(v) >= kMinExtent ? v : std::copysign(kMinExtent, v); }
 
 }  // namespace
 
@@ -89,15 +86,14 @@ bool PhysicsScene::BuildShape(ColliderState& s) {
             bool triangles = !m.convex && !onBody && mesh->indices.size() >= 3;
             btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
             if (triangles) {
-                // The tree is shared by every collider on these triangles, at any scale.
-                s.triangles = ShareTriangles(*mesh);
+                // The tree is shared by every collider on these triangles at this scale.
+                s.triangles = ShareTriangles(*mesh, s.scale);
                 for (Vec3 v : mesh->vertices) {
                     Vec3 w = Vec3::Scale(v, s.scale);
                     lo.setMin(ToBt(w));
                     hi.setMax(ToBt(w));
                 }
-                Vec3 k{NonZero(s.scale.x), NonZero(s.scale.y), NonZero(s.scale.z)};
-                s.shape = std::make_unique<btScaledBvhTriangleMeshShape>(s.triangles->shape.get(), ToBt(k));
+                s.shape = s.triangles->NewShape();
                 s.shapeKind = ShapeKind::Triangles;
             } else {
                 auto hull = std::make_unique<btConvexHullShape>();

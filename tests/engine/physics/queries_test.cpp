@@ -216,10 +216,10 @@ std::shared_ptr<ColliderMesh> BoxOfTriangles(float h) {
 
 }  // namespace
 
-// Static colliders on the same triangles share one tree, built once for the run, whatever their
-// scale and wherever their copy of the triangles came from; each still meets casts and bodies at
-// its own scale.
-TEST_F(PhysicsTest, TriangleCollidersShareOneTreeAtEveryScale) {
+// Static colliders on the same triangles at the same scale share one tree, built once for the
+// run wherever their copy of the triangles came from; another scale gets a tree of its own, and
+// each collider meets casts and bodies at its own scale.
+TEST_F(PhysicsTest, TriangleCollidersShareOneTreePerMeshAndScale) {
     constexpr float h = 0.625f;  // a size no other test builds, so the run's tree count starts here
     uint64_t built = detail::TriangleTreesBuilt();
     auto place = [&](const char* name, Vec3 at, Vec3 scale) {
@@ -229,16 +229,19 @@ TEST_F(PhysicsTest, TriangleCollidersShareOneTreeAtEveryScale) {
         return c;
     };
     place("small", {0, 0, 0}, {1, 1, 1});
+    place("small too", {0, 0, 5}, {1, 1, 1});
+    Physics::SyncTransforms();
+    EXPECT_EQ(detail::TriangleTreesBuilt() - built, 1u) << "one tree for both";
     place("large", {0, 0, 10}, {3, 2, 2});
     place("flat", {0, 0, 20}, {2, 0, 2});
     Physics::SyncTransforms();
-    EXPECT_EQ(detail::TriangleTreesBuilt() - built, 1u);
+    EXPECT_EQ(detail::TriangleTreesBuilt() - built, 3u) << "one more per other scale";
 
     struct Case {
         float z;
         float surfaceX;
     };
-    for (Case c : {Case{0, h}, Case{10, 3 * h}}) {
+    for (Case c : {Case{0, h}, Case{5, h}, Case{10, 3 * h}}) {
         SCOPED_TRACE(c.z);
         RaycastHit hit;
         ASSERT_TRUE(Physics::Raycast({10, 0, c.z}, {-1, 0, 0}, hit, 100));
@@ -246,6 +249,9 @@ TEST_F(PhysicsTest, TriangleCollidersShareOneTreeAtEveryScale) {
         EXPECT_NEAR(hit.normal.x, 1, 1e-3f);
         ASSERT_TRUE(Physics::SphereCast({10, 0, c.z}, 0.1f, {-1, 0, 0}, hit, 100));
         EXPECT_NEAR(hit.distance, 10 - c.surfaceX - 0.1f, 0.02f);
+        auto boxHits = Physics::BoxCastAll({10, 0, c.z}, {0.1f, 0.1f, 0.1f}, {-1, 0, 0}, Quat::Identity(), 100);
+        ASSERT_EQ(boxHits.size(), 1u);
+        EXPECT_NEAR(boxHits[0].distance, 10 - c.surfaceX - 0.1f, 0.03f);
         EXPECT_EQ(Physics::OverlapSphere({c.surfaceX - 0.05f, 0, c.z}, 0.1f).size(), 1u);
     }
     RaycastHit top;
@@ -260,13 +266,13 @@ TEST_F(PhysicsTest, TriangleCollidersShareOneTreeAtEveryScale) {
     EXPECT_EQ(log->collisions.front().collider->gameObject->name, "large");
     EXPECT_NEAR(ball->transform->position().y, 2 * h + 0.25f, 0.03f);
 
-    // The next level's copy of the same triangles finds the tree ready.
-    for (const char* name : {"small", "large", "flat"}) world().Destroy(world().Find(name));
+    // The next level's copy of the same triangles finds its tree ready.
+    for (const char* name : {"small", "small too", "large", "flat"}) world().Destroy(world().Find(name));
     Frames(1);
-    place("again", {0, 0, 30}, {0.5f, 0.5f, 0.5f});
+    place("again", {0, 0, 30}, {3, 2, 2});
     Physics::SyncTransforms();
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({10, 0, 30}, {-1, 0, 0}, hit, 100));
-    EXPECT_NEAR(hit.distance, 10 - 0.5f * h, 1e-3f);
-    EXPECT_EQ(detail::TriangleTreesBuilt() - built, 1u);
+    EXPECT_NEAR(hit.distance, 10 - 3 * h, 1e-3f);
+    EXPECT_EQ(detail::TriangleTreesBuilt() - built, 3u);
 }
