@@ -81,6 +81,7 @@ int main(int argc, char** argv) {
         wc.width = opt.windowWidth;
         wc.height = opt.windowHeight;
         wc.fullscreen = opt.fullscreen;
+        wc.msaa = opt.msaa == "on" ? eng::Msaa::On : opt.msaa == "off" ? eng::Msaa::Off : eng::Msaa::Auto;
         auto window = std::make_unique<eng::Window>(wc);
         if (!window->ok()) {
             eng::log::Error("no window could be opened; try --headless");
