@@ -234,7 +234,9 @@ void ShopManager::CheckSlot() {
                 }
                 Show(Part(s, kVideo), false);
                 Show(Part(s, kLock), true);
-                SetPartText(s, kLock, (L::MISSION == 1 ? "Mission " : "Week ") + std::to_string(k.UnlockLevel));
+                std::string lock = words.Translate(L::MISSION == 1 ? "Mission {0}" : "Week {0}");
+                if (size_t at = lock.find("{0}"); at != std::string::npos) lock.replace(at, 3, std::to_string(k.UnlockLevel));
+                SetPartText(s, kLock, lock);
                 SetInteractable(s, false);
             } else {
                 Show(Part(s, kGift), true);

@@ -109,6 +109,17 @@ TEST_F(Shop, TheToastSpeaksThePlayersLanguage) {
     EXPECT_EQ(Toast(), "NICHT GENUG MÜNZEN");
 }
 
+TEST_F(Shop, TheLocksSpeakThePlayersLanguage) {
+    Preset("levelOrder", 5);
+    Preset("isDailyMission", 1);
+    Preset("normalMissionID", 0);
+    Start("offline", "Russian");
+    OpenShop();
+    EXPECT_EQ(PartText(kKatana, 3), "Уровень 7");
+    NextPage();
+    EXPECT_EQ(PartText(kScalpel, 3), "Неделя 1");
+}
+
 TEST_F(Shop, AnOwnedKnifeIsTakenFreeAndCountsPlayKnife) {
     Preset("Knife2", 1);
     Preset("Coins", 40);
