@@ -63,7 +63,6 @@ void ShopManager::Describe(eng::Describer& d) {
     d.field("MoreCoinsText", MoreCoinsText);
     d.field("bonusKnife", bonusKnife);
     d.field("weaponslot", weaponslot);
-    d.field("phrases", phrases);
 
     d.method("OpenCloseShop", &ShopManager::OpenCloseShop);
     d.method("UnlockKnife", &ShopManager::UnlockKnife);
@@ -83,8 +82,6 @@ void ShopManager::Awake() {
     CheckStoredValues();
     BuildLists();
     EnableKnife();
-    for (eng::Text* t : phrases)
-        if (t) t->text = eng::Localization::Get().Translate(t->text);
 }
 
 void ShopManager::Start() {
