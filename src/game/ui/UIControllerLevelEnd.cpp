@@ -8,7 +8,6 @@
 #include "engine/core/SceneObject.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/scene/Pool.h"
-#include "engine/text/Localization.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "game/flow/GameManager.h"
@@ -254,7 +253,7 @@ void UIController::ShowVideoAd(std::string value) {
     }
     if (special && NoThanks.size() > 4) Show(NoThanks[4], true);
     std::string phrase = PublisherServices::HasInternet() ? "NO ADS AVAILABLE" : "NO INTERNET CONNECTION";
-    StartSequence(MessagePopUP(eng::Localization::Get().Translate(phrase)));
+    StartSequence(MessagePopUP(phrase));  // a phrase key: the toast translates it
 }
 
 }  // namespace twang
