@@ -82,7 +82,11 @@ public:
     // Path of names from the root, "A/B/C".
     std::string Path() const;
 
+    // Something this object was built from (a template), held for as long as the object lives.
+    void KeepSource(std::shared_ptr<const void> source) { source_ = std::move(source); }
+
 private:
+    std::shared_ptr<const void> source_;
     friend class World;
     friend class Transform;
     template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {

@@ -172,6 +172,9 @@ SceneObject* BuildNode(World& world, const Json& node, Transform* parent, LoadCo
             throw;
         }
         if (!parent) ctx.roots.push_back(o);
+        // Kept parsed while the instance lives: the scene's next load (a level reload) finds the
+        // template in the cache instead of reading and parsing it again.
+        o->KeepSource(t);
     } else {
         if (!node.contains("name")) ctx.Fail(jp + ".name", "missing object name");
         // Counted before it is built: a few small templates that include each other many times

@@ -80,6 +80,22 @@ TEST_F(Scenes, AsyncLoadHoldsActivationAtNinetyPercent) {
     EXPECT_EQ(engine->scenes().activeSceneName(), "B");
 }
 
+// A scene's template instances keep their templates parsed while they live, so a reload of the
+// scene reads no template file again; once no instance is left, unloading frees them.
+TEST_F(Scenes, APlacedTemplateStaysParsedWhileItsInstanceLives) {
+    assets.Write("scenes/Placed.json", R"({"objects": [{"template": "Things/Crate"}]})");
+    Boot();
+    ASSERT_TRUE(engine->scenes().LoadScene("Placed"));
+    Resources::UnloadUnused();
+    std::shared_ptr<const Template> held = Resources::LoadTemplate("Things/Crate");
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held.use_count(), 3) << "the cache, the instance and this test";
+    held.reset();
+    ASSERT_TRUE(engine->scenes().LoadScene("B"));
+    Resources::UnloadUnused();
+    EXPECT_EQ(Resources::CachedTemplates(), 0u) << "nothing holds the crate any more";
+}
+
 TEST_F(Scenes, ReloadEndsSequencesButKeepsPersistentObjects) {
     Boot();
     engine->scenes().LoadScene("A");
