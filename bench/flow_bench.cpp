@@ -27,6 +27,7 @@
 #include "game/flow/MainManager.h"
 #include "game/services/PublisherServices.h"
 #include "support/AllocCounter.h"
+#include "support/Play.h"
 
 
 using namespace twang;
@@ -51,22 +52,8 @@ std::unique_ptr<eng::Engine> Boot() {
     return e;
 }
 
-bool InPlay(eng::Engine& e, GameManager* before) {
-    MainManager* m = MainManager::mainManager;
-    LevelManager* l = LevelManager::instance;
-    GameManager* g = GameManager::Instance;
-    return e.scenes().activeSceneName() == "Gameplay" && m && m->sceneState == MainManager::SceneState::Run && g &&
-           g != before && g->levelStarted() && l && !l->loading();
-}
-
-int FramesUntilPlay(eng::Engine& e, GameManager* before) {
-    int n = 0;
-    while (!InPlay(e, before) && n < 5000) {
-        e.Frame();
-        ++n;
-    }
-    return n;
-}
+using bench_support::FramesUntilPlay;
+using bench_support::InPlay;
 
 void BM_BootToFirstLevel(benchmark::State& state) {
     int frames = 0;

@@ -29,9 +29,10 @@
 #include <string>
 #include <vector>
 
-#include "app/Autoplay.cpp"
-#include "app/DumpState.cpp"
+#include "app/Autoplay.h"
+#include "app/DumpState.h"
 #include "engine/anim/AnimSystem.h"
+#include "support/Play.h"
 #include "engine/app/Engine.h"
 #include "engine/app/Window.h"
 #include "engine/audio/AudioSystem.h"
@@ -43,6 +44,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/UiSystem.h"
 #include "game/flow/GameManager.h"
+#include "game/cutting/CutRandom.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/MainManager.h"
 #include "game/services/PublisherServices.h"
@@ -111,22 +113,8 @@ Game MakeGame(bool window, const std::string& dataDir, bool paced) {
     return g;
 }
 
-bool InPlay(eng::Engine& e, GameManager* before) {
-    MainManager* m = MainManager::mainManager;
-    LevelManager* l = LevelManager::instance;
-    GameManager* g = GameManager::Instance;
-    return e.scenes().activeSceneName() == "Gameplay" && m && m->sceneState == MainManager::SceneState::Run && g &&
-           g != before && g->levelStarted() && l && !l->loading();
-}
-
-int FramesUntilPlay(eng::Engine& e, GameManager* before) {
-    int n = 0;
-    while (!InPlay(e, before) && n < 5000) {
-        e.Frame();
-        ++n;
-    }
-    return n;
-}
+using bench_support::FramesUntilPlay;
+using bench_support::InPlay;
 
 // Straight to ordinary template `index`, as the level select does.
 int ReloadInto(eng::Engine& e, int index) {

@@ -1,0 +1,24 @@
+#pragma once
+// The benches' wait for play: the game's own answer (GameView) to "a level is in play", on a new
+// load of the play scene when `before` names the game manager of the load that came before.
+#include "app/GameView.h"
+#include "engine/app/Engine.h"
+#include "game/flow/GameManager.h"
+
+namespace bench_support {
+
+inline bool InPlay(eng::Engine& e, twang::GameManager* before) {
+    return twang::GameView(e).LevelInPlay() && twang::GameManager::Instance != before;
+}
+
+// Frames run until play (at most 5000).
+inline int FramesUntilPlay(eng::Engine& e, twang::GameManager* before) {
+    int n = 0;
+    while (!InPlay(e, before) && n < 5000) {
+        e.Frame();
+        ++n;
+    }
+    return n;
+}
+
+}  // namespace bench_support
