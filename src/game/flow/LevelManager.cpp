@@ -162,7 +162,12 @@ eng::Sequence LevelManager::LoadLevel() {
         }
     }
     if (!c.path.empty() && !loadedLevel) {
-        SkipBrokenTemplate(c.choice, c.path);
+        if (!SkipBrokenTemplate(c.choice, c.path)) co_return;
+        // The load that brought this scene is still finishing; a reload asked for now would be
+        // taken for that same load.
+        while (MainManager::mainManager && MainManager::mainManager->sceneState != MainManager::SceneState::Run)
+            co_await eng::NextFrame();
+        MainManager::SwitchScene("Gameplay");
         co_return;
     }
     if (loadedLevel) brokenInARow_ = 0;
@@ -200,12 +205,12 @@ eng::Sequence LevelManager::LoadLevel() {
     }
 }
 
-void LevelManager::SkipBrokenTemplate(Choice choice, const std::string& path) {
+bool LevelManager::SkipBrokenTemplate(Choice choice, const std::string& path) {
     size_t all = LevelTemplates.size() + MiniGameLevels.size() + PinataLevel.size() + MysteryLevelTemplates.size() +
                  RescueLevel.size();
     if (++brokenInARow_ > static_cast<int>(all)) {
         eng::log::Error("LevelManager: no level template loads; the scene stays without a level");
-        return;
+        return false;
     }
     auto wrap = [](StoredInt& index, size_t size) {
         index += 1;
@@ -233,7 +238,7 @@ void LevelManager::SkipBrokenTemplate(Choice choice, const std::string& path) {
         case Choice::Ordinary: wrap(CURRENTLEVEL, LevelTemplates.size()); break;
     }
     eng::log::Warn("LevelManager: {} did not load; moving on to the next level", path);
-    MainManager::SwitchScene("Gameplay");
+    return true;
 }
 
 void LevelManager::UpdateMiniGameCount() {
