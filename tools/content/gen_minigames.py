@@ -384,8 +384,9 @@ def lights_level(name, prompt_key, layout, comment):
     for i, (kind, z) in enumerate(layout):
         if kind == "wire":
             k = len(wires) + 1
-            children.append(bulb(f"Bulb{k}", 8.4, z))
-            children.append(strap(f"Wire{k}", 5.4, z, 3.4, "BandOrange", False))
+            # Low enough that a lit bulb shows under the level-complete banner.
+            children.append(bulb(f"Bulb{k}", 7.1, z))
+            children.append(strap(f"Wire{k}", 4.9, z, 2.8, "BandOrange", False))
             bulbs.append(f"{name}/Bulb{k}")
             wires.append(f"{name}/Wire{k}")
         else:
