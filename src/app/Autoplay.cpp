@@ -41,6 +41,10 @@ constexpr float kSweepHalfLength = 0.9f;   // world units either side of the ban
 constexpr int kRingSamples = 72;
 constexpr int kRestFrames = 40;            // a band a sweep missed waits this long
 constexpr int kPlanFrames = 420;           // a plan that has not cut by then is dropped
+// The knife turns its stroke when the finger moves more than 6 pixels along an axis in a frame:
+// a puzzle's travel stays under that, and one push just over it turns the stroke on purpose.
+constexpr float kGentleStep = 4.0f;
+constexpr float kTurnPush = 8.0f;
 // A player lets a press take effect before pressing again.
 constexpr double kPressRest = 0.5;
 // The end of a level plays out (the pay-out comes first) before the bot looks for a way on.
@@ -285,8 +289,20 @@ void LevelBot::Drive() {
     if (plan_.leg == 0) {
         eng::Vec3 start = plan_.point - plan_.dir * kSweepHalfLength;
         if (std::hypot(rig.y - start.y, rig.z - start.z) < 0.08f) plan_.leg = 1;
-        else {
+        else if (!EyesFor(view_.LevelKind())) {
             MoveRigToward(start, travelStep);
+            return;
+        } else if (plan_.travelStage == 0) {
+            plan_.travelStage = 1;
+            MoveRigToward(start, 1.0f);
+            return;
+        } else if (plan_.travelStage == 1) {
+            plan_.travelStage = 2;
+            TurnStrokeFor(start);
+            return;
+        } else {
+            // Under the knife's turn threshold on both axes: the stroke keeps the safe axis.
+            MoveRigToward(start, kGentleStep);
             return;
         }
     }
@@ -298,6 +314,30 @@ void LevelBot::Drive() {
         return;
     }
     MoveRigToward(end, sweepStep);
+}
+
+void LevelBot::TurnStrokeFor(eng::Vec3 start) {
+    InputManager* knife = InputManager::instance;
+    eng::Vec3 rig = RigWorld();
+    // What the blade would meet on the way, the way the blade meets it: the first surface under it.
+    bool upright = false, across = false;
+    float length = std::hypot(start.y - rig.y, start.z - rig.z);
+    int steps = std::max(1, static_cast<int>(length / 0.08f));
+    for (int i = 0; i <= steps; ++i) {
+        float t = static_cast<float>(i) / static_cast<float>(steps);
+        eng::Vec3 p{rig.x, rig.y + (start.y - rig.y) * t, rig.z + (start.z - rig.z) * t};
+        eng::RaycastHit hit;
+        if (!eng::Physics::Raycast(p, {-1, 0, 0}, hit, kKnifeRayLength, knife->targetMask)) continue;
+        eng::SceneObject* o = hit.collider ? hit.collider->gameObject : nullptr;
+        if (!o || o == plan_.band || !o->activeInHierarchy()) continue;
+        upright |= Cuts(knife->knifeType, o->tag, CutRotation::Horizontal);
+        across |= Cuts(knife->knifeType, o->tag, CutRotation::Vertical);
+    }
+    if (!upright && !across) return;
+    // A short push along one screen axis (past the threshold there, not on the other) sets the
+    // stroke's axis: an up-or-down push passes upright bands by, a sideways one bands across.
+    eng::Vec2 d = upright ? eng::Vec2{1, kTurnPush} : eng::Vec2{kTurnPush, 1};
+    Push(eng::PointerEvent::Kind::Move, finger_ + d);
 }
 
 void LevelBot::LiftFinger() {
@@ -331,14 +371,23 @@ eng::Button* LevelBot::WayOn() const {
 }
 
 std::vector<std::string> LevelBot::ControlsOn(std::string_view screen) const {
-    std::vector<std::string> out;
+    // Layout order is the order of the tree (a control made in code in front of a sibling comes
+    // before it), whatever order the controls were made in.
+    std::vector<std::pair<std::vector<int>, std::string>> found;
     for (eng::Button* b : engine_.world().FindObjectsOfType<eng::Button>()) {
         eng::Transform* t = &b->gameObject->transform;
-        while (t->parent() && t->parent()->parent()) t = t->parent();
+        std::vector<int> place;
+        while (t->parent() && t->parent()->parent()) {
+            place.insert(place.begin(), t->GetSiblingIndex());
+            t = t->parent();
+        }
         // `t` is now the screen: the child of a root canvas the control sits on.
         if (!t->parent() || t->gameObject()->name != screen) continue;
-        if (b->gameObject->activeInHierarchy() && OnTop(*b)) out.push_back(b->gameObject->Path());
+        if (b->gameObject->activeInHierarchy() && OnTop(*b)) found.push_back({std::move(place), b->gameObject->Path()});
     }
+    std::sort(found.begin(), found.end());
+    std::vector<std::string> out;
+    for (auto& f : found) out.push_back(std::move(f.second));
     return out;
 }
 
@@ -589,9 +638,11 @@ int RunCheckContent(eng::Engine& engine, const Options& o) {
     // Plays the level in play; false when the run cannot go on from it.
     auto play = [&](const std::string& how) {
         AutoplayResult r;
+        PuzzleEyes* eyes = EyesFor(view.LevelKind());
         int bands = BandManger::instance ? BandManger::instance->bandCount : 0;
-        // A chest level has a pinata to break instead of bands; every other kind cuts bands.
-        bool needsBands = view.LevelKind() != GameType::Pinata;
+        // A chest level has a pinata to break instead of bands, and a puzzle counts its own groups;
+        // every other kind registers bands.
+        bool needsBands = view.LevelKind() != GameType::Pinata && !eyes;
         bool ended = bot.PlayCurrentLevel(r);
         bool ok = ended && r.won() && (bands > 0 || !needsBands);
         reached.insert(r.level);
@@ -599,6 +650,31 @@ int RunCheckContent(eng::Engine& engine, const Options& o) {
         report(how, r, bands, ok);
         failures += ok ? 0 : 1;
         return ended;
+    };
+    // A puzzle that can be lost is lost once on purpose first: the game-over screen must show its
+    // failure line. Its retry brings the same template back for the win. False when the run
+    // cannot go on.
+    auto lose = [&](const std::string& control) {
+        PuzzleEyes* eyes = EyesFor(view.LevelKind());
+        if (!eyes || !eyes->CanLose()) return true;
+        AutoplayResult r;
+        bot.aim = Aim::Lose;
+        bool ended = bot.PlayCurrentLevel(r);
+        bot.aim = Aim::Win;
+        std::string step = r.result == "lost" ? "" : "losing on purpose (" + r.result + ")";
+        std::string expected;
+        // Nothing is pressed meanwhile: the screen comes by itself after a loss.
+        if (ended && step.empty() &&
+            !bot.PressUntil("(no control)", [&] { return view.ScreenShown("GameOverScreen"); }))
+            step = "waiting for the game-over screen";
+        if (ended && step.empty() && !eyes->ShowsFailure(expected))
+            step = "the game-over screen does not show \"" + expected + "\"";
+        std::printf("check-content: %-10s -> %-20s lost on purpose%s%s\n", ("lose " + control).c_str(),
+                    r.level.c_str(), step.empty() ? "" : "  FAILED at ", step.c_str());
+        std::fflush(stdout);
+        if (!step.empty()) ++failures;
+        if (!ended || !bot.deadEnd().empty()) return false;
+        return bot.MoveOn();
     };
     // From the end of a level to the menu of a level, where the level select is. A level that
     // starts without a menu (a chest level) comes on the way: a player plays it.
@@ -622,6 +698,7 @@ int RunCheckContent(eng::Engine& engine, const Options& o) {
                 return engine.scenes().activeSceneId() != load && bot.InPlay() && !view.LevelOver();
             }))
             return failures + deadEnd("pressing " + control);
+        if (!lose(control)) return failures + deadEnd("retrying " + control);
         if (!play(control)) {
             if (!bot.deadEnd().empty()) return failures + deadEnd("playing " + control);
             std::printf("check-content: FAILED: the run cannot go on from %s\n", control.c_str());

@@ -97,6 +97,10 @@ private:
         eng::Vec3 dir;          // sweep direction (y/z plane)
         int leg = 0;            // 0: travel to the start, 1: sweep across
         int frames = 0;
+        // A puzzle's travel: 0 the finger settles (the knife measures a turn from the finger's
+        // last place, which after a touch-down is the last touch's), 1 the stroke is turned to
+        // the safe axis, 2 it travels.
+        int travelStage = 0;
     };
 
     // One frame outside play: presses `control` (or, when empty, a way on) if one is shown on
@@ -115,6 +119,9 @@ private:
     bool FrontPoint(eng::SceneObject* band, eng::Vec3& point, eng::Vec3& tangent);
     eng::Vec3 RigWorld() const;
     void MoveRigToward(eng::Vec3 target, float maxStep);
+    // On a puzzle, the way to the next band must not cut another: turns the stroke to the axis
+    // that cuts none of the bands between the knife and `start`.
+    void TurnStrokeFor(eng::Vec3 start);
     void Push(eng::PointerEvent::Kind kind, eng::Vec2 p);
     void LiftFinger();
 
