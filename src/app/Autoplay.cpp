@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <set>
 
 #include "app/DumpState.h"
@@ -41,10 +42,6 @@ constexpr float kSweepHalfLength = 0.9f;   // world units either side of the ban
 constexpr int kRingSamples = 72;
 constexpr int kRestFrames = 40;            // a band a sweep missed waits this long
 constexpr int kPlanFrames = 420;           // a plan that has not cut by then is dropped
-// The knife turns its stroke when the finger moves more than 6 pixels along an axis in a frame:
-// a puzzle's travel stays under that, and one push just over it turns the stroke on purpose.
-constexpr float kGentleStep = 4.0f;
-constexpr float kTurnPush = 8.0f;
 // A player lets a press take effect before pressing again.
 constexpr double kPressRest = 0.5;
 // The end of a level plays out (the pay-out comes first) before the bot looks for a way on.
@@ -280,7 +277,9 @@ void LevelBot::Drive() {
     // The band turns with its turntable: keep aiming at where it is now.
     eng::Vec3 p, t;
     if (FrontPoint(plan_.band, p, t)) plan_.point = p;
-    if (++plan_.frames > kPlanFrames) {
+    // Nudging takes three frames a step: only the rest of the plan's frames count.
+    bool nudging = plan_.leg == 0 && plan_.route == Plan::Route::Nudges;
+    if (!nudging && ++plan_.frames > kPlanFrames) {
         resting_.push_back({plan_.band, eng::Time::frameCount + kRestFrames});
         plan_ = Plan{};
         return;
@@ -288,21 +287,17 @@ void LevelBot::Drive() {
     eng::Vec3 rig = RigWorld();
     if (plan_.leg == 0) {
         eng::Vec3 start = plan_.point - plan_.dir * kSweepHalfLength;
-        if (std::hypot(rig.y - start.y, rig.z - start.z) < 0.08f) plan_.leg = 1;
-        else if (!EyesFor(view_.LevelKind())) {
-            MoveRigToward(start, travelStep);
-            return;
-        } else if (plan_.travelStage == 0) {
-            plan_.travelStage = 1;
-            MoveRigToward(start, 1.0f);
-            return;
-        } else if (plan_.travelStage == 1) {
-            plan_.travelStage = 2;
-            TurnStrokeFor(start);
-            return;
+        if (!EyesFor(view_.LevelKind())) {
+            if (std::hypot(rig.y - start.y, rig.z - start.z) < 0.08f) plan_.leg = 1;
+            else {
+                MoveRigToward(start, travelStep);
+                return;
+            }
         } else {
-            // Under the knife's turn threshold on both axes: the stroke keeps the safe axis.
-            MoveRigToward(start, kGentleStep);
+            if (!TravelTo(start)) return;
+            // The cut is a stroke of its own: it decides its direction from where it begins.
+            plan_.leg = 1;
+            LiftFinger();
             return;
         }
     }
@@ -316,28 +311,77 @@ void LevelBot::Drive() {
     MoveRigToward(end, sweepStep);
 }
 
-void LevelBot::TurnStrokeFor(eng::Vec3 start) {
+bool LevelBot::ClearWay(eng::Vec3 from, eng::Vec3 to, CutRotation stroke) {
     InputManager* knife = InputManager::instance;
-    eng::Vec3 rig = RigWorld();
-    // What the blade would meet on the way, the way the blade meets it: the first surface under it.
-    bool upright = false, across = false;
-    float length = std::hypot(start.y - rig.y, start.z - rig.z);
-    int steps = std::max(1, static_cast<int>(length / 0.08f));
-    for (int i = 0; i <= steps; ++i) {
-        float t = static_cast<float>(i) / static_cast<float>(steps);
-        eng::Vec3 p{rig.x, rig.y + (start.y - rig.y) * t, rig.z + (start.z - rig.z) * t};
-        eng::RaycastHit hit;
-        if (!eng::Physics::Raycast(p, {-1, 0, 0}, hit, kKnifeRayLength, knife->targetMask)) continue;
-        eng::SceneObject* o = hit.collider ? hit.collider->gameObject : nullptr;
-        if (!o || o == plan_.band || !o->activeInHierarchy()) continue;
-        upright |= Cuts(knife->knifeType, o->tag, CutRotation::Horizontal);
-        across |= Cuts(knife->knifeType, o->tag, CutRotation::Vertical);
+    // As the knife sweeps: a cube cast at each step, as deep as the surface it sat on a moment
+    // ago or sits on now, looking at as many things as the knife's intensity lets it.
+    eng::Vec3 path = to - from;
+    int casts = std::max(1, static_cast<int>(std::ceil(path.Length() / kSweepSpacing)));
+    float restX = std::numeric_limits<float>::infinity();
+    for (int i = 0; i <= casts; ++i) {
+        eng::Vec3 at = from + path * (static_cast<float>(i) / static_cast<float>(casts));
+        eng::RaycastHit rest;
+        if (!eng::Physics::Raycast(at, {-1, 0, 0}, rest, kKnifeRayLength, knife->targetMask)) continue;
+        float depth = at.x - std::min(restX, rest.point.x);
+        restX = rest.point.x;
+        eng::Physics::BoxCastAll(at, {kSweepHalfExtent, kSweepHalfExtent, kSweepHalfExtent}, {-1, 0, 0}, hits_,
+                                 eng::Quat::Identity(), depth, knife->targetMask);
+        int examined = std::min(static_cast<int>(hits_.size()), knife->hitCount);
+        for (int h = 0; h < examined; ++h) {
+            eng::Collider* c = hits_[static_cast<size_t>(h)].collider;
+            eng::SceneObject* o = c ? c->gameObject : nullptr;
+            if (!o || o == plan_.band || !o->activeInHierarchy()) continue;
+            if (Cuts(knife->knifeType, o->tag, stroke)) return false;
+        }
     }
-    if (!upright && !across) return;
-    // A short push along one screen axis (past the threshold there, not on the other) sets the
-    // stroke's axis: an up-or-down push passes upright bands by, a sideways one bands across.
-    eng::Vec2 d = upright ? eng::Vec2{1, kTurnPush} : eng::Vec2{kTurnPush, 1};
-    Push(eng::PointerEvent::Kind::Move, finger_ + d);
+    return true;
+}
+
+void LevelBot::PlanRoute(eng::Vec3 start) {
+    eng::Vec3 rig = RigWorld();
+    start.x = rig.x;
+    // A sideways leg (along z) is a sideways stroke, an up-or-down leg (along y) an up-or-down one.
+    eng::Vec3 sidewaysFirst{rig.x, rig.y, start.z};
+    eng::Vec3 upDownFirst{rig.x, start.y, rig.z};
+    if (ClearWay(rig, sidewaysFirst, CutRotation::Horizontal) &&
+        ClearWay(sidewaysFirst, start, CutRotation::Vertical)) {
+        plan_.route = Plan::Route::Legs;
+        plan_.corner = sidewaysFirst;
+    } else if (ClearWay(rig, upDownFirst, CutRotation::Vertical) &&
+               ClearWay(upDownFirst, start, CutRotation::Horizontal)) {
+        plan_.route = Plan::Route::Legs;
+        plan_.corner = upDownFirst;
+    } else {
+        plan_.route = Plan::Route::Nudges;
+    }
+}
+
+bool LevelBot::TravelTo(eng::Vec3 start) {
+    eng::Vec3 rig = RigWorld();
+    auto yz = [](eng::Vec3 a, eng::Vec3 b) { return std::hypot(a.y - b.y, a.z - b.z); };
+    if (yz(rig, start) < 0.03f) return true;
+    if (plan_.route == Plan::Route::Unplanned) PlanRoute(start);
+    if (plan_.route == Plan::Route::Legs) {
+        if (!plan_.pastCorner && yz(rig, plan_.corner) < 0.03f) {
+            // The second leg goes along the other axis: a new touch decides it afresh.
+            plan_.pastCorner = true;
+            LiftFinger();
+            return false;
+        }
+        MoveRigToward(plan_.pastCorner ? start : plan_.corner, travelStep);
+        return false;
+    }
+    // Nudges: one short move per touch, less than the knife needs to decide a stroke, so the
+    // knife moves and sweeps nothing.
+    if (plan_.nudged) {
+        plan_.nudged = false;
+        LiftFinger();
+        return false;
+    }
+    InputManager* knife = InputManager::instance;
+    MoveRigToward(start, 0.8f * knife->minDragDistance);
+    plan_.nudged = true;
+    return false;
 }
 
 void LevelBot::LiftFinger() {
