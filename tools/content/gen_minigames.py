@@ -355,7 +355,7 @@ def findobject_level(name, candy_box, moves, comment):
         node("ShowCandy", (0.6, 8.0, BOX_Z[candy_box]), None, None, active=False, children=[
             deco("Ball", "Sphere", M["candy"], (0, 0, 0), radius=0.45),
             deco("Stripe", "Torus", M["candyStripe"], (0, 0, 0), (0, 0, 90), radius=0.42, thickness=0.1)])])
-    manager = {"type": "FindObjectManager", **texts("find the candy", "YOU FOUND IT!", "EMPTY BOX"),
+    manager = {"type": "FindObjectManager", **texts("FIND THE CANDY", "YOU FOUND IT!", "EMPTY BOX"),
                "SolutionBox": f"{name}/Boxes/SolutionBox", "Box1": f"{name}/Boxes/Box1", "Box2": f"{name}/Boxes/Box2",
                "anim": f"{name}/Boxes"}
     return root(name, "FindObject", manager, [board(), boxes], comment)

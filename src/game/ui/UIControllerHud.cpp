@@ -218,7 +218,8 @@ void UIController::FillMiniGameEntries() {
         if (auto* rect = eng::RectTransform::Of(o))
             rect->anchoredPosition = {miniGameFirst.x + static_cast<float>(i % columns) * miniGameStep.x,
                                       miniGameFirst.y - static_cast<float>(i / columns) * miniGameStep.y};
-        if (auto* label = o->GetComponentInChildren<eng::Text>()) label->text = "MINI\n" + std::to_string(i + 1);
+        if (auto* label = o->GetComponentInChildren<eng::Text>())
+            label->text = eng::Localization::Get().Translate("MINI") + "\n" + std::to_string(i + 1);
         if (auto* button = o->GetComponent<eng::Button>()) button->clicked.Subscribe([this, i] { LoadMiniGame(i + 1); });
     }
 }

@@ -48,8 +48,9 @@ protected:
         ASSERT_TRUE(Press("Canvas/MainMenuScreen/Start")) << lastPress;
         // The prompt comes 0.3 s into the level; a shuffle takes longer.
         Seconds(0.5);
-        if (auto* find = twang::FindObjectManager::instance)
+        if (auto* find = twang::FindObjectManager::instance) {
             ASSERT_TRUE(RunUntil([find] { return !find->Shuffling(); }, 1500));
+        }
     }
     static int IndexOf(const std::string& name) {
         eng::Json level = game_test::ReadJson(game_test::RealAssets() / "scenes/Level.json");
@@ -295,8 +296,12 @@ TEST_P(FindObject, OpensTheFreedBoxesOnly) {
     EXPECT_EQ(Enabled(Part("Boxes/Box1")), c.box1Opens);
     EXPECT_EQ(Enabled(Part("Boxes/Box2")), c.box2Opens);
     EXPECT_EQ(Missions(MissionType::Candy), c.state == State::Win ? 1 : 0);
-    if (c.state == State::Lose) EXPECT_EQ(UI().LevelFailed->text, "EMPTY BOX");
-    if (c.state == State::Win) EXPECT_EQ(UI().miniGameSolution->text, "YOU FOUND IT!");
+    if (c.state == State::Lose) {
+        EXPECT_EQ(UI().LevelFailed->text, "EMPTY BOX");
+    }
+    if (c.state == State::Win) {
+        EXPECT_EQ(UI().miniGameSolution->text, "YOU FOUND IT!");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
