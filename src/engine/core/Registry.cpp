@@ -6,6 +6,10 @@
 
 namespace eng {
 
+void Describer::Require(bool holds, const char* field, const std::string& message) const {
+    if (mode_ == Mode::Read && !holds) ctx_->Fail(path_ + "." + field, message);
+}
+
 void LoadContext::Fail(const std::string& jsonPath, const std::string& message) const {
     throw ContentError{file + ": " + (jsonPath.empty() ? std::string("$") : jsonPath) + ": " + message};
 }

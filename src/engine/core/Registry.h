@@ -136,6 +136,9 @@ public:
 
     // After a Read: every key of the source must have been a declared field.
     void CheckUnknown(std::initializer_list<std::string_view> reserved) const;
+    // Read mode: a rule between fields that no single field can check (one list at least as long
+    // as another). A broken rule stops the load with one line naming `field`.
+    void Require(bool holds, const char* field, const std::string& message) const;
     Mode mode() const { return mode_; }
 
 private:
