@@ -31,6 +31,8 @@
 #include "game/cutting/KnifeMotion.h"
 #include "game/flow/LevelManager.h"
 #include "game/minigames/PinataManager.h"
+#include "game/shared/Widgets.h"
+#include "game/ui/UIController.h"
 
 namespace twang {
 
@@ -549,12 +551,50 @@ int RunCheckContent(eng::Engine& engine, const Options& o) {
                     bands, r.result.c_str(), static_cast<long long>(r.frames), ok ? "" : "  FAILED");
         std::fflush(stdout);
     };
+    // A puzzle that can be lost is lost once on purpose first: the game-over screen must show
+    // the template's failure line, and its retry must bring the same template back. False when
+    // the run cannot go on from it.
+    auto loseOnce = [&](const std::string& how, PuzzleEyes& eyes) {
+        AutoplayResult r;
+        std::string expected = eyes.FailureLine();
+        bot.aim = Aim::Lose;
+        bool ended = bot.PlayCurrentLevel(r);
+        bot.aim = Aim::Win;
+        std::string failed;
+        std::string shown;
+        if (!ended) failed = "losing on purpose: " + r.result;
+        else if (r.won()) failed = "losing on purpose: the level was won";
+        else if (!bot.PressUntil("Canvas/GameOverScreen/Retry", [&] { return view.ScreenShown("GameOverScreen"); }))
+            failed = "waiting for the game-over screen: dead end: " + bot.deadEnd();
+        else {
+            shown = UIController::instance ? TextOf(UIController::instance->LevelFailed) : std::string();
+            if (!expected.empty() && shown != expected)
+                failed = "the game-over screen says \"" + shown + "\", not the failure line \"" + expected + "\"";
+        }
+        std::printf("check-content: %-10s -> %-20s lost on purpose in %lld frames: \"%s\"%s%s\n", how.c_str(),
+                    r.level.c_str(), static_cast<long long>(r.frames), shown.c_str(), failed.empty() ? "" : "  FAILED ",
+                    failed.c_str());
+        std::fflush(stdout);
+        if (!failed.empty()) ++failures;
+        // On to the win, failed or not: the retry brings the level back.
+        if (!ended || !bot.MoveOn()) return false;
+        if (view.Level() != r.level) {
+            std::printf("check-content: %-10s -> %-20s FAILED retrying: the retry played %s\n", how.c_str(),
+                        r.level.c_str(), view.Level().c_str());
+            ++failures;
+            return false;
+        }
+        return true;
+    };
     // Plays the level in play; false when the run cannot go on from it.
     auto play = [&](const std::string& how) {
+        if (PuzzleEyes* eyes = EyesFor(view.LevelKind()); eyes && eyes->CanLose())
+            if (!loseOnce(how, *eyes)) return false;
         AutoplayResult r;
         int bands = BandManger::instance ? BandManger::instance->bandCount : 0;
-        // A chest level has a pinata to break instead of bands; every other kind cuts bands.
-        bool needsBands = view.LevelKind() != GameType::Pinata;
+        // A chest level has a pinata to break instead of bands, and a puzzle with eyes keeps its
+        // bands in its own groups; every other kind registers the bands it cuts.
+        bool needsBands = view.LevelKind() != GameType::Pinata && !EyesFor(view.LevelKind());
         bool ended = bot.PlayCurrentLevel(r);
         bool ok = ended && r.won() && (bands > 0 || !needsBands);
         reached.insert(r.level);

@@ -5,6 +5,7 @@
 // eyes (an ordinary level, a balloon pop) every band is worth cutting.
 //
 // One reader per kind, each in its own file under app/eyes/, listed in PuzzleEyes.cpp.
+#include <string>
 #include <vector>
 
 #include "game/shared/GameTypes.h"
@@ -27,6 +28,9 @@ public:
     virtual void Targets(Aim aim, std::vector<eng::SceneObject*>& out) = 0;
     // The level can be lost by a wrong cut, so check-content loses it once on purpose.
     virtual bool CanLose() const { return false; }
+    // The line the game-over screen of this level should show after such a loss, in the
+    // player's language ("" where the level writes none).
+    virtual std::string FailureLine() const { return {}; }
 };
 
 // The reader for `kind`, or null when every band is worth cutting.
