@@ -121,12 +121,19 @@ INSTANTIATE_TEST_SUITE_P(LevelCounts, MissionScreen,
                          [](const auto& i) { return "AfterWins" + std::to_string(i.param.levelsWonBefore); });
 
 TEST_F(States, AWonMiniGameMovesTheMiniGameCounterAndResetsTheOrdinaryOne) {
+    // The last entry of the list, whatever its length.
+    int last = -1;
+    eng::Json level = game_test::ReadJson(assets / "scenes/Level.json");
+    for (auto& o : level["objects"])
+        for (auto& c : o.value("components", eng::Json::array()))
+            if (c.value("type", "") == "LevelManager") last = static_cast<int>(c["MiniGameLevels"].size()) - 1;
+    ASSERT_GT(last, 0) << "this test walks the end of a list of several mini-games";
     Preset("VTotalLevel", 1);
-    Preset("VMiniGameCount", 1);
+    Preset("VMiniGameCount", last);
     Start();
     ReachPlay();
     ASSERT_EQ(GameManager::CurrentGameType(), GameType::Math);
-    ASSERT_EQ(Levels().MiniGameLevels.size(), 2u) << "this test walks the end of a two-entry list";
+    ASSERT_EQ(Levels().MINIGAMECOUNT, last);
     Win();
     EXPECT_EQ(Stored("VMiniGameCount"), 0) << "wrapped after the last";
     EXPECT_EQ(Stored("VTotalLevel"), 0);
