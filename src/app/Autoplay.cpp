@@ -44,8 +44,6 @@ constexpr int kRestFrames = 40;            // a band a sweep missed waits this l
 constexpr int kPlanFrames = 420;           // a plan that has not cut by then is dropped
 // A player lets a press take effect before pressing again.
 constexpr double kPressRest = 0.5;
-// The end of a level plays out (the pay-out comes first) before the bot looks for a way on.
-constexpr double kLevelEndWatch = 2.2;
 
 eng::Vec2 ToScreen(eng::Vec3 w) {
     eng::Vec3 s = eng::Camera::main->WorldToScreenPoint(w);
@@ -427,7 +425,7 @@ bool LevelBot::PlayCurrentLevel(AutoplayResult& out) {
 }
 
 bool LevelBot::WatchLevelEnd() {
-    double until = eng::Time::unscaledTime + kLevelEndWatch;
+    double until = eng::Time::unscaledTime + levelEndWatch;
     while (eng::Time::unscaledTime < until)
         if (!engine_.Frame()) return false;
     return true;
@@ -474,6 +472,7 @@ int RunAutoplay(eng::Engine& engine, const Options& o) {
     SeedRandom(1);
     LevelBot bot(engine);
     bot.offers = o.acceptOffers ? OfferChoice::Accept : OfferChoice::Decline;
+    bot.levelEndWatch = o.endWatchMs / 1000.0;
     // A dump on standard output must stay one JSON document: the level lines then go to stderr.
     bool played = bot.Play(o.autoplay, o.dumpState == "-" ? stderr : stdout);
     int code = played ? 0 : 1;

@@ -47,6 +47,9 @@ Options:
   --autoplay N           the level bot plays until N levels have ended, one line per level;
                          it stops with an error where the game shows no way on for 10 s
   --offers accept|decline  what the level bot answers to an offer (default decline)
+  --end-watch MS         how long the level bot watches the end of a level before it goes
+                         on, or stops after the last one (default 2200; a screenshot of a
+                         level just won wants less)
 )";
 }
 
@@ -115,6 +118,12 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             long long n = 0;
             if (!ParseInt(v, n) || n < 1 || n > 100000) { error = "--autoplay takes a number of levels"; return false; }
             o.autoplay = static_cast<int>(n);
+        } else if (a == "--end-watch") {
+            const char* v = need(i, a);
+            if (!v) return false;
+            long long ms = 0;
+            if (!ParseInt(v, ms) || ms < 0 || ms > 600000) { error = "--end-watch takes milliseconds"; return false; }
+            o.endWatchMs = static_cast<int>(ms);
         } else if (a == "--offers") {
             const char* v = need(i, a);
             if (!v) return false;

@@ -28,6 +28,7 @@ struct Options {
     bool offlineNetwork = false;    // --offline-network
     int autoplay = 0;               // --autoplay N: the level bot plays N levels
     bool acceptOffers = false;      // --offers accept|decline: what the bot answers to offers
+    int endWatchMs = 2200;          // --end-watch MS: how long the bot watches a level's end
 };
 
 // Parses argv; on a bad option returns false with a message in `error`.

@@ -133,7 +133,7 @@ def hair_cutting_1():
 
 
 def hair_cutting_2():
-    cy, r = 6.4, 2.0
+    cy, r = 5.8, 2.0
     strands = []
     # A beard of hanging strands and a moustache across the lip.
     for z in [-1.6, -1.05, -0.5, 0.05, 0.6, 1.15, 1.7]:
@@ -177,7 +177,7 @@ def balloon_pop(name, spots, comment, bobbing=False):
 
 
 def balloon_cut(name, radii, comment):
-    cy = 6.0
+    cy = 5.6
     layers = []
     # Outer layers are see-through, so the ones inside show from the start.
     for i, r in enumerate(radii):
@@ -201,7 +201,7 @@ def layer_pop():
           "maxParticles": 40, "rateOverTime": 0, "bursts": [{"time": 0, "count": 32}],
           "shape": {"type": "Sphere", "radius": 0.4},
           "colorOverLifetime": {"enabled": True, "start": "#FFFFFF", "end": "#FF6FB500"}}
-    return node("LayerPop", (2.5, 6.0, 0), None, None, [ps, {"type": "ReturnToPool", "after": 1.2}])
+    return node("LayerPop", (2.5, 5.6, 0), None, None, [ps, {"type": "ReturnToPool", "after": 1.2}])
 
 
 # ---- Align ---------------------------------------------------------------------------------------
@@ -227,12 +227,12 @@ def align_1():
     px = BOARD_X + 1.0
     middle = held_part("Middle", shape("Body", "Sphere", M["snow"], (0, 0, 0), scale=(0.5, 1, 1),
                                        collider=sphere_collider(1.15), radius=1.15),
-                       (px, 8.8, -2.6), (px, 5.6, 0),
+                       (px, 8.0, -2.6), (px, 5.6, 0),
                        [strap("Band01", "Vertical", (0.75, 0, -0.3), 2.8, "BandBlue"),
                         strap("Band02", "Vertical", (0.75, 0, 0.4), 2.8, "BandRed")])
     head = held_part("Head", shape("Body", "Sphere", M["snow"], (0, 0, 0), scale=(0.5, 1, 1),
                                    collider=sphere_collider(0.8), radius=0.8),
-                     (px, 9.2, 2.6), (px, 7.4, 0),
+                     (px, 8.2, 2.6), (px, 7.4, 0),
                      [strap("Band01", "Horizontal", (0.6, 0, 0), 2.0, "BandGreen"),
                       shape("Nose", "Capsule", M["carrot"], (0.55, 0, 0), (0, 0, 90), radius=0.1, height=0.6)])
     decoy = node("Block", (px, 3.0, 3.0), None, None, None,
@@ -255,13 +255,13 @@ def align_2():
                ghost_box("OutlineCabin", 5.65, -0.2, 1.2, 2.8)]
     wheel = lambda: shape("Body", "Cylinder", M["tyre"], (0, 0, 0), (0, 0, 90), collider=sphere_collider(0.75),
                           radius=0.75, height=0.5, segments=32)
-    front = held_part("WheelFront", wheel(), (px, 8.6, 2.7), (px, 3.4, 1.6),
+    front = held_part("WheelFront", wheel(), (px, 7.9, 2.75), (px, 3.4, 1.6),
                       [strap("Band01", "Vertical", (0.45, 0, 0), 2.0, "BandRed")])
-    back = held_part("WheelBack", wheel(), (px, 8.6, -2.7), (px, 3.4, -1.6),
+    back = held_part("WheelBack", wheel(), (px, 7.9, -2.75), (px, 3.4, -1.6),
                      [strap("Band01", "Horizontal", (0.45, 0, 0), 2.0, "BandBlue")])
     cabin = held_part("Cabin", shape("Body", "Box", M["carCabin"], (0, 0, 0), collider=box_collider((0.5, 1.2, 2.8)),
                                      size=(0.5, 1.2, 2.8)),
-                      (px, 10.2, 0), (px, 5.65, -0.2),
+                      (px, 8.4, 0), (px, 5.65, -0.2),
                       [strap("Band01", "Vertical", (0.4, 0, -0.8), 1.8, "BandGreen"),
                        strap("Band02", "Vertical", (0.4, 0, 0.8), 1.8, "BandPurple")])
     square = node("SquareWheel", (px, 1.8, -3.1), None, None, None,
@@ -299,7 +299,10 @@ def jigsaw(name, tiles, frame_centre, spots, comment, strap_tags):
     h_all = max(dy + s[0] / 2 for _, (dy, _), s in tiles) - min(dy - s[0] / 2 for _, (dy, _), s in tiles)
     w_all = max(dz + s[1] / 2 for _, (_, dz), s in tiles) - min(dz - s[1] / 2 for _, (_, dz), s in tiles)
     children.append(shape("Frame", "Box", M["frame"], (BOARD_X + 0.05, fy, fz), size=(0.1, h_all + 0.5, w_all + 0.5)))
-    children.append(ghost_box("Outline", fy, fz, h_all, w_all))
+    # Each slot shows its tile faintly, so the picture to make is there from the start.
+    for i, (colour, (dy, dz), (h, w)) in enumerate(tiles):
+        children.append(shape(f"Slot{i + 1}", "Box", mat(f"Slot{i + 1}", colour + "66", 10, 0.0, transparent=True),
+                              (BOARD_X + 0.13, fy + dy, fz + dz), size=(0.02, h - 0.06, w - 0.06)))
     px = BOARD_X + 0.5
     pieces, indicators = [], []
     for i, ((colour, (dy, dz), (h, w)), (sy, sz)) in enumerate(zip(tiles, spots)):
@@ -324,7 +327,7 @@ def jigsaw(name, tiles, frame_centre, spots, comment, strap_tags):
 def jigsaw_1():
     # A three-stripe flag, top stripe first.
     tiles = [("#F2384A", (0.7, 0), (0.7, 3.0)), ("#FFF4E0", (0, 0), (0.7, 3.0)), ("#2F7DF6", (-0.7, 0), (0.7, 3.0))]
-    return jigsaw("JigSaw1", tiles, (8.6, 0), [(5.2, -2.2), (2.4, 0.2), (5.0, 2.4)],
+    return jigsaw("JigSaw1", tiles, (7.8, 0), [(4.6, -2.2), (2.2, 0.2), (4.4, 2.4)],
                   "A flag of three stripes: the arrow shows which stripe goes in next.", ["Vertical"])
 
 
@@ -332,16 +335,16 @@ def jigsaw_2():
     # A picture of sky, sun, hill and field in four tiles.
     tiles = [("#8FD3FF", (0.6, -0.8), (1.2, 1.6)), ("#FFC21F", (0.6, 0.8), (1.2, 1.6)),
              ("#3CCB5A", (-0.6, -0.8), (1.2, 1.6)), ("#2E9E45", (-0.6, 0.8), (1.2, 1.6))]
-    return jigsaw("JigSaw2", tiles, (8.7, 0), [(5.4, 2.4), (2.2, -2.4), (5.4, -2.4), (2.2, 2.4)],
+    return jigsaw("JigSaw2", tiles, (7.8, 0), [(4.6, 2.4), (1.9, -2.4), (4.6, -2.4), (1.9, 2.4)],
                   "A four-tile landscape: the arrow shows which tile goes in next.", ["Vertical", "Horizontal"])
 
 
 TEMPLATES = [hair_cutting_1, hair_cutting_2,
-             lambda: balloon_pop("BalloonPop1", [(7.0, -2.2, 0.9), (8.2, 0, 1.0), (7.2, 2.2, 0.9), (4.6, -1.1, 0.8),
-                                                 (4.8, 1.2, 0.85)], "Five balloons on strings: pop them all."),
-             lambda: balloon_pop("BalloonPop2", [(9.0, -2.6, 0.75), (9.6, -0.6, 0.8), (9.2, 1.5, 0.75), (7.0, -1.6, 0.8),
-                                                 (7.3, 0.6, 0.85), (7.0, 2.7, 0.7), (4.8, -2.6, 0.7), (4.9, -0.4, 0.75),
-                                                 (4.7, 1.8, 0.8)], "Nine bobbing balloons: pop them all.", bobbing=True),
+             lambda: balloon_pop("BalloonPop1", [(6.8, -2.2, 0.9), (7.8, 0, 1.0), (7.0, 2.2, 0.9), (4.4, -1.1, 0.8),
+                                                 (4.6, 1.2, 0.85)], "Five balloons on strings: pop them all."),
+             lambda: balloon_pop("BalloonPop2", [(8.2, -2.6, 0.7), (8.5, -0.6, 0.75), (8.2, 1.5, 0.7), (6.2, -1.6, 0.75),
+                                                 (6.4, 0.6, 0.8), (6.2, 2.7, 0.7), (4.2, -2.6, 0.7), (4.3, -0.4, 0.75),
+                                                 (4.1, 1.8, 0.75)], "Nine bobbing balloons: pop them all.", bobbing=True),
              lambda: balloon_cut("BalloonCut1", [2.6, 1.8, 1.0], "Three balloons one inside the other."),
              lambda: balloon_cut("BalloonCut2", [3.0, 2.3, 1.6, 0.9], "Four balloons one inside the other."),
              align_1, align_2, jigsaw_1, jigsaw_2]
