@@ -160,6 +160,17 @@ eng::Sequence LevelManager::LoadLevel() {
             loadedLevel = eng::ObjectPool::Spawn(t);
             if (loadedLevel) loadedTemplate_ = c.path;
         }
+        if (!loadedLevel) {
+            // The reload has to wait until the load that brought this scene has settled.
+            for (int guard = 0; guard < 600; ++guard) {
+                MainManager* m = MainManager::mainManager;
+                if (!m || m->sceneState == MainManager::SceneState::Run) break;
+                co_await eng::NextFrame();
+            }
+            SkipBrokenTemplate(c);
+            co_return;
+        }
+        skippedInARow_ = 0;
     }
     auto label = [](const std::string& text) {
         if (UIController* ui = UIController::instance) ui->UpdateLevelCount(text);
@@ -193,6 +204,35 @@ eng::Sequence LevelManager::LoadLevel() {
             if (analytics) analytics->LevelStart("level", LEVELCOUNT + 1);
             break;
     }
+}
+
+void LevelManager::SkipBrokenTemplate(const TemplateChoice& c) {
+    // Every list broken through once: reloading again would only go round in circles.
+    size_t all = LevelTemplates.size() + MiniGameLevels.size() + MysteryLevelTemplates.size() + PinataLevel.size() +
+                 RescueLevel.size();
+    if (++skippedInARow_ > all) {
+        eng::log::Error("LevelManager: no level template could be spawned; the scene stays without a level");
+        return;
+    }
+    eng::log::Warn("LevelManager: {} could not be spawned; moving on to the next level", c.path);
+    switch (c.choice) {
+        case Choice::TestMiniGame:
+            // The test switch forces one entry; it would come back every time.
+            miniGame = false;
+            [[fallthrough]];
+        case Choice::MiniGame: MINIGAMECOUNT += 1; break;
+        case Choice::Mystery:
+            MYSTERYLEVEL = 0;
+            mystryLevel = false;
+            break;
+        case Choice::Rescue: RESCUELEVEL = 0; break;
+        case Choice::Chest: CHESTLEVELCOUNT += 1; break;
+        case Choice::Ordinary:
+            checkLevel = 0;
+            CURRENTLEVEL += 1;
+            break;
+    }
+    MainManager::SwitchScene("Gameplay");
 }
 
 void LevelManager::UpdateMiniGameCount() {

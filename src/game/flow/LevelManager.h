@@ -138,6 +138,10 @@ private:
     // The entry `index` of `list`. A stored index past the end (an older, longer list; a hand-edited
     // store) wraps to the start of the list, and is stored so; only an empty list gives "".
     std::string Entry(const std::vector<std::string>& list, StoredInt& index, const char* listName) const;
+    // A template that cannot be spawned (broken content) is passed over: its counter moves on
+    // and the play scene loads again, so the player is never left in an empty level.
+    void SkipBrokenTemplate(const TemplateChoice& c);
+    size_t skippedInARow_ = 0;
     eng::SequenceHandle loadSequence_;
     std::string loadedTemplate_;
     eng::Event<const std::string&>::Token sceneLoadedToken_ = 0;
