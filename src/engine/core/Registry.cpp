@@ -6,6 +6,12 @@
 
 namespace eng {
 
+bool Describer::given(const char* field) const {
+    if (mode_ != Mode::Read) return false;
+    auto it = src_->find(field);
+    return it != src_->end() && !it->is_null();
+}
+
 void Describer::Require(bool holds, const char* field, const std::string& message) const {
     if (mode_ == Mode::Read && !holds) ctx_->Fail(path_ + "." + field, message);
 }

@@ -139,6 +139,9 @@ public:
     // Read mode: a rule between fields that no single field can check (one list at least as long
     // as another). A broken rule stops the load with one line naming `field`.
     void Require(bool holds, const char* field, const std::string& message) const;
+    // Read mode: the source names `field` with a value (not null). References resolve only once
+    // the whole file is read, so this is how a Describe tells a reference was given at all.
+    bool given(const char* field) const;
     Mode mode() const { return mode_; }
 
 private:
