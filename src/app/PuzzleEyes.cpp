@@ -5,6 +5,7 @@ namespace twang {
 PuzzleEyes* BalloonCutEyes();
 PuzzleEyes* AlignEyes();
 PuzzleEyes* JigSawEyes();
+PuzzleEyes* CutTheRopeEyes();
 
 // Each kind's reader is a function-local static of its own file; a kind missing here has every
 // band cut.
@@ -13,6 +14,7 @@ PuzzleEyes* EyesFor(GameType kind) {
         case GameType::BalloonCut: return BalloonCutEyes();
         case GameType::Align: return AlignEyes();
         case GameType::JigSaw: return JigSawEyes();
+        case GameType::CutTheRope: return CutTheRopeEyes();
         default: return nullptr;
     }
 }

@@ -6,14 +6,17 @@
   BalloonCutN    balloons nested inside each other: pop them one layer at a time
   AlignN         parts held by straps beside a faint outline; free only the parts that fit it
   JigSawN        picture pieces held by straps; free them in the order the arrow shows
+  CutTheRopeN    a sweet hanging on ropes of band links over a bucket: cut it down into the bucket
 
 and their shared effect MiniGames/fx/LayerPop. The knife looks down -x at the y/z plane: the
 flat puzzles stand on a board facing it, their straps and parts in front of the board. Run from
 anywhere; the JSON it writes is committed, and a regeneration must leave it unchanged (the content
 test checks). `--out DIR` writes elsewhere.
 """
-from cutting_common import CUT_LAYER, box_collider, mat, mesh, mesh_collider, node, parse_command_line, renderer, \
-    sphere_collider, write_json
+import math
+
+from cutting_common import CUT_LAYER, box_collider, capsule_collider, mat, mesh, mesh_collider, node, \
+    parse_command_line, renderer, sphere_collider, write_json
 
 RIG_X = 6.5           # the knife rig's depth (Cutting/Cutter)
 BOARD_X = -0.6        # the face of the board the flat puzzles stand on
@@ -41,6 +44,13 @@ M = {
     "sausage": mat("Sausage", "#C96B3C", 40, 0.3),
     "arrow": mat("TurnArrow", "#FFC21F", 90, 0.8, emission="#3A2A00"),
     "frame": mat("PictureFrame", "#B5773F", 30, 0.2),
+    "beam": mat("RopeBeam", "#8E5A34", 20, 0.1),
+    "sweet": mat("Sweet", "#FF5FA8", 110, 0.9),
+    "sweetStripe": mat("SweetStripe", "#FFFFFF", 60, 0.4),
+    "bucket": mat("Bucket", "#3D8BFF", 80, 0.6),
+    "bucketRim": mat("BucketRim", "#2A5FC0", 60, 0.4),
+    "bucketFront": mat("BucketFront", "#3D8BFFB0", 80, 0.6, transparent=True),
+    "ramp": mat("Ramp", "#FFC21F", 40, 0.3),
 }
 BALLOON_COLOURS = ["#FF4B6E", "#3D8BFF", "#FFD23A", "#3CCB5A", "#9B5CF0", "#FF8A1E", "#1EC8C0", "#FF6FB5"]
 
@@ -339,6 +349,113 @@ def jigsaw_2():
                   "A four-tile landscape: the arrow shows which tile goes in next.", ["Vertical", "Horizontal"])
 
 
+# ---- Cut the rope --------------------------------------------------------------------------------
+LINK_RADIUS = 0.1
+LINK_GAP = 0.06
+ROPE_X = 0.6
+
+
+def rope_links(prefix, top, bottom, count, material, name):
+    """A rope of `count` band links from `top` down to `bottom` ((y, z) points), each held at its
+    upper end to the link above it and the first to the world."""
+    (ty, tz), (by, bz) = top, bottom
+    length = math.hypot(ty - by, tz - bz)
+    step = length / count
+    # Each link's own up points back up the rope.
+    tilt = math.degrees(math.atan2(-(tz - bz), ty - by))
+    links = []
+    for i in range(count):
+        t = (i + 0.5) / count
+        y, z = ty + (by - ty) * t, tz + (bz - tz) * t
+        link = f"{prefix}Link{i + 1}"
+        joint = {"type": "Joint", "kind": "Point", "anchor": [0, round(step / 2, 4), 0]}
+        if i > 0:
+            joint["connectedBody"] = f"{name}/{prefix}Link{i}"
+        comps = [mesh("Capsule", radius=LINK_RADIUS, height=step - LINK_GAP), renderer(material),
+                 capsule_collider(LINK_RADIUS, step - LINK_GAP),
+                 {"type": "Rigidbody", "mass": 0.1, "drag": 0.3, "angularDrag": 0.5}, joint]
+        links.append(node(link, (ROPE_X, y, z), (tilt, 0, 0), None, comps, tag="Vertical", layer=CUT_LAYER))
+    return links
+
+
+def sweet(name, centre, r, holds):
+    """The sweet that has to land in the bucket, held at its `holds` ((local anchor, link path))."""
+    comps = [mesh("Sphere", radius=r), renderer(M["sweet"]), sphere_collider(r),
+             {"type": "Rigidbody", "mass": 0.5, "drag": 0.05, "angularDrag": 0.3}]
+    for anchor, link in holds:
+        comps.append({"type": "Joint", "kind": "Point", "anchor": list(anchor), "connectedBody": link})
+    stripes = [shape(f"Stripe{i}", "Torus", M["sweetStripe"], (0, 0, 0), (90, a, 0), radius=r * 1.0, thickness=0.08,
+                     segments=40) for i, a in enumerate((0, 60, 120))]
+    return node("Sweet", centre, None, None, comps, stripes, tag="Object", layer=CUT_LAYER)
+
+
+def bucket(z=0.0):
+    """An open box on the ground; the Bucket component on its floor hears the landing."""
+    bx, w, h = ROPE_X, 2.2, 1.6
+    celebrate = {"type": "ParticleSystem", "duration": 1.0, "loop": False, "startLifetime": [0.6, 1.1],
+                 "startSpeed": [4, 8], "startSize": [0.12, 0.22], "startColor": "#FFE066", "gravityModifier": 1.0,
+                 "maxParticles": 50, "rateOverTime": 0, "bursts": [{"time": 0, "count": 40}],
+                 "shape": {"type": "Hemisphere", "radius": 0.5},
+                 "colorOverLifetime": {"enabled": True, "start": "#FFFFFF", "end": "#6FD3FF00"}}
+    pulse = {"type": "Animator", "enabled": False, "controller": {"states": [{"name": "Cheer", "length": 0.5, "tracks": [
+        {"property": "localScale", "ease": "OutBack", "keys": [[0, [1, 1, 1]], [0.25, [1.12, 1.12, 1.12]], [0.5, [1, 1, 1]]]}]}]}}
+    parts = [node("Floor", (0, 0.1, 0), None, None, [mesh("Box", size=(1.6, 0.2, w)), renderer(M["bucket"]),
+                                                     box_collider((1.6, 0.2, w)), {"type": "Bucket"}], layer=CUT_LAYER),
+             shape("WallLeft", "Box", M["bucket"], (0, h / 2, -w / 2), collider=box_collider((1.6, h, 0.2)),
+                   size=(1.6, h, 0.2)),
+             shape("WallRight", "Box", M["bucket"], (0, h / 2, w / 2), collider=box_collider((1.6, h, 0.2)),
+                   size=(1.6, h, 0.2)),
+             shape("WallBack", "Box", M["bucketRim"], (-0.8, h / 2, 0), collider=box_collider((0.2, h, w)),
+                   size=(0.2, h, w)),
+             shape("WallFront", "Box", M["bucketFront"], (0.8, h / 2 - 0.2, 0), collider=box_collider((0.2, h - 0.4, w)),
+                   size=(0.2, h - 0.4, w)),
+             node("Inside", (0, 0.2 + h / 4, 0), None, None,
+                  [{"type": "BoxCollider", "size": [1.2, round(h / 2, 4), round(w - 0.4, 4)], "isTrigger": True},
+                   {"type": "Bucket"}]),
+             node("Effects", (0.6, h, 0), (-90, 0, 0), None, [celebrate], active=False)]
+    return node("Bucket", (bx, 0.05, z), None, None, [pulse], parts)
+
+
+def cut_the_rope(name, ropes, centre, r, extra, comment, text="CUT THE ROPE!"):
+    """`ropes`: (top (y, z), the sweet's local anchor (y, z), links, colour) per rope."""
+    children = board()
+    holds, tops = [], []
+    cy, cz = centre
+    for k, (top, (ay, az), count, colour) in enumerate(ropes):
+        prefix = "Rope" + "ABCD"[k]
+        children += rope_links(prefix, top, (cy + ay, cz + az), count, colour, name)
+        children.append(shape(f"{prefix}Beam", "Box", M["beam"], (ROPE_X - 0.2, top[0] + 0.15, top[1]),
+                              size=(0.6, 0.3, 0.9)))
+        holds.append(((0, ay, az), f"{name}/{prefix}Link{count}"))
+        tops.append(f"{name}/{prefix}Link1")
+    children.append(sweet(name, (ROPE_X, cy, cz), r, holds))
+    children.append(bucket())
+    children += extra
+    manager = {"type": "CutTheRopeManager", "miniGameText": text, "miniGameSolutionText": "YUMMY!",
+               "miniGameWrongText": "", "Effects": f"{name}/Bucket/Effects", "animation": f"{name}/Bucket",
+               "joint": f"{name}/Sweet", "bucket": f"{name}/Bucket/Floor", "rope": tops}
+    return root(name, comment, [{"type": "BandManger", "currentGameType": "CutTheRope"}, manager], children)
+
+
+def cut_the_rope_1():
+    return cut_the_rope("CutTheRope1", [((9.2, 0), (0.55, 0), 5, "BandRed")], (6.0, 0), 0.55, [],
+                        "A sweet on one rope straight over the bucket.")
+
+
+def cut_the_rope_2():
+    # Two ropes in a V; cut one and the sweet swings on the other, so ramps on either side roll it
+    # into the bucket wherever it drops.
+    ramps = []
+    for side in (-1, 1):
+        ramps.append(shape(f"Ramp{'L' if side < 0 else 'R'}", "Box", M["ramp"], (ROPE_X, 3.3, side * 2.55),
+                           (-side * 27, 0, 0), collider=box_collider((1.6, 0.2, 3.0)), size=(1.6, 0.2, 3.0)))
+        ramps.append(shape(f"Guard{'L' if side < 0 else 'R'}", "Box", M["ramp"], (ROPE_X, 5.2, side * 3.95),
+                           collider=box_collider((1.6, 4.0, 0.2)), size=(1.6, 4.0, 0.2)))
+    return cut_the_rope("CutTheRope2", [((9.2, -1.8), (0.4, -0.4), 5, "BandBlue"),
+                                        ((9.2, 1.8), (0.4, 0.4), 5, "BandGreen")], (6.3, 0), 0.55, ramps,
+                        "A sweet on two ropes in a V above ramps that lead into the bucket.")
+
+
 TEMPLATES = [hair_cutting_1, hair_cutting_2,
              lambda: balloon_pop("BalloonPop1", [(6.8, -2.2, 0.9), (7.8, 0, 1.0), (7.0, 2.2, 0.9), (4.4, -1.1, 0.8),
                                                  (4.6, 1.2, 0.85)], "Five balloons on strings: pop them all."),
@@ -347,7 +464,7 @@ TEMPLATES = [hair_cutting_1, hair_cutting_2,
                                                  (4.1, 1.8, 0.75)], "Nine bobbing balloons: pop them all.", bobbing=True),
              lambda: balloon_cut("BalloonCut1", [2.6, 1.8, 1.0], "Three balloons one inside the other."),
              lambda: balloon_cut("BalloonCut2", [3.0, 2.3, 1.6, 0.9], "Four balloons one inside the other."),
-             align_1, align_2, jigsaw_1, jigsaw_2]
+             align_1, align_2, jigsaw_1, jigsaw_2, cut_the_rope_1, cut_the_rope_2]
 
 if __name__ == "__main__":
     parse_command_line(__doc__)
