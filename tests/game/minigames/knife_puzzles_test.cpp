@@ -6,6 +6,7 @@
 #include "KnifePuzzleFixture.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Joint.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/Resources.h"
 #include "engine/text/Localization.h"
@@ -13,6 +14,7 @@
 #include "game/flow/LevelManager.h"
 #include "game/minigames/AlignManager.h"
 #include "game/minigames/BalloonManager.h"
+#include "game/minigames/CutTheRopeManager.h"
 #include "game/minigames/HairCutting.h"
 #include "game/minigames/JigSawManager.h"
 
@@ -223,6 +225,55 @@ TEST_F(KnifePuzzleTest, HairCuttingPutsTheKnifeInPlaceWithThePromptAndIsWonWhenT
     EXPECT_EQ(State(), "Win");
 }
 
+// ---- Cut the rope ---------------------------------------------------------------------------------
+
+// A sweet hanging on one link (held to the world at its top) over a bucket floor on the ground.
+eng::Json Rope(const std::string& kind = "CutTheRope", bool withBucket = true, bool withRope = true) {
+    eng::Json link = StrapAt("Link", 0, "Vertical", 1.2f);
+    link["components"].push_back({{"type", "Rigidbody"}, {"mass", 0.1}});
+    link["components"].push_back({{"type", "Joint"}, {"anchor", {0, 0.5, 0}}});
+    eng::Json sweet = cutting_test::Box("Sweet", {1.2f, kRowY - 1.0f, 0}, {0.6f, 0.8f, 0.6f}, "Object", "BandPink");
+    sweet["components"].push_back({{"type", "Rigidbody"}, {"mass", 0.5}});
+    sweet["components"].push_back({{"type", "Joint"}, {"anchor", {0, 0.5, 0}}, {"connectedBody", "Puzzle/Link"}});
+    eng::Json floor = cutting_test::Box("Floor", {1.2f, 0.3f, 0}, {1.6f, 0.2f, 2.0f}, "", "BandBlue");
+    floor["components"].push_back({{"type", "Bucket"}});
+    eng::Json effects = {{"name", "Effects"}, {"active", false}};
+    eng::Json m = {{"type", "CutTheRopeManager"}, {"miniGameText", "CUT THE ROPE!"}, {"miniGameSolutionText", "YUMMY!"},
+                   {"Effects", "Puzzle/Effects"}, {"joint", "Puzzle/Sweet"}};
+    if (withBucket) m["bucket"] = "Puzzle/Floor";
+    if (withRope) m["rope"] = {"Puzzle/Link"};
+    return Puzzle(kind, m, eng::Json::array({link, sweet, floor, effects}));
+}
+
+TEST_F(KnifePuzzleTest, TheSweetLandsAndGoesTheEffectsPlayAndTheWinComesHalfASecondLater) {
+    PlayPuzzle(Rope());
+    twang::CutTheRopeManager& m = *twang::CutTheRopeManager::instance;
+    eng::SceneObject* sweet = m.joint->gameObject;
+    EXPECT_EQ(twang::TextOf(Hud().miniGameText), "CUT THE ROPE!") << "shown as written";
+    Frames(45);
+    EXPECT_GT(sweet->transform.position().y, kRowY - 1.1f) << "the rope holds the sweet up";
+    CutAt(0);
+    ASSERT_TRUE(RunUntil([&] { return !sweet->activeSelf(); }, 300)) << "the sweet never reached the bucket";
+    double landed = eng::Time::time;
+    EXPECT_TRUE(m.Effects->activeSelf());
+    EXPECT_EQ(State(), "Game") << "the knife stays usable while the win comes";
+    ASSERT_TRUE(RunUntil([&] { return State() == "Win"; }, 200));
+    EXPECT_NEAR(eng::Time::time - landed, twang::CutTheRopeManager::kWinDelay, 0.03);
+    EXPECT_EQ(twang::TextOf(Hud().miniGameSolution), "YUMMY!");
+    EXPECT_FALSE(Shown(Hud().miniGameText));
+}
+
+TEST_F(KnifePuzzleTest, ABucketInALevelOfAnotherKindNeverReacts) {
+    PlayPuzzle(Rope("ChestBox"));
+    eng::SceneObject* sweet = twang::CutTheRopeManager::instance->joint->gameObject;
+    Frames(45);
+    CutAt(0);
+    Seconds(2.0);
+    EXPECT_TRUE(sweet->activeSelf());
+    EXPECT_LT(sweet->transform.position().y, 1.2f) << "it fell onto the floor";
+    EXPECT_EQ(State(), "Game");
+}
+
 // ---- Templates that break a rule of their kind ------------------------------------------------------
 
 struct BadCase {
@@ -261,7 +312,9 @@ INSTANTIATE_TEST_SUITE_P(
                                   level["components"][1]["parts"] = eng::Json::array();
                                   return level;
                               },
-                              "parts"}),
+                              "parts"},
+                      BadCase{"ARopeLevelWithoutItsBucket", [] { return Rope("CutTheRope", false, true); }, "bucket"},
+                      BadCase{"ARopeLevelWithoutARope", [] { return Rope("CutTheRope", true, false); }, "rope"}),
     [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace
