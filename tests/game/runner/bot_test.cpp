@@ -31,7 +31,7 @@ protected:
 
 TEST_F(Bot, MovesOnThroughTheLevelEndControls) {
     ASSERT_TRUE(Play(3)) << bot->deadEnd();
-    EXPECT_EQ(Played(), (std::vector<std::string>{"Levels/Level1 won", "MiniGames/HairCutting1 won", "Piniata/Piniata1 won"}));
+    EXPECT_EQ(Played(), (std::vector<std::string>{"Levels/Level1 won", "MiniGames/BalloonPop1 won", "Piniata/Piniata1 won"}));
     EXPECT_EQ(bot->deadEnd(), "");
 }
 
@@ -73,7 +73,7 @@ TEST_F(Bot, CheckContentPlaysEveryTemplateReachedThroughTheLevelSelect) {
     int code = RunCheckContent(*engine, Options{});
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(code, 0) << out;
-    for (const char* line : {"Level16    -> Levels/Level16", "MiniGame2  -> MiniGames/BalloonPop1", "MiniGame4  -> MiniGames/Align1     lost on purpose", "Chest2     -> Piniata/Piniata2",
+    for (const char* line : {"Level16    -> Levels/Level16", "MiniGame2  -> MiniGames/HairCutting1", "MiniGame4  -> MiniGames/Align1     lost on purpose", "Chest2     -> Piniata/Piniata2",
                              "Mystery1   -> Mystery/Mystery1", "Rescue/Rescue1                  loaded; no control reaches it yet",
                              " 0 failed"})
         EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
