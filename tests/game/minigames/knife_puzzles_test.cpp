@@ -142,6 +142,21 @@ INSTANTIATE_TEST_SUITE_P(
                       PuzzleCase{"HalfADecoyChangesNothing", {3, 0}, "Game", -1}),
     [](const auto& i) { return std::string(i.param.name); });
 
+// One stroke through the last real part's band and, behind it, the decoy's: the win is decided
+// by the first cut and stands; nothing is reported twice.
+TEST_F(KnifePuzzleTest, AStrokeThatWinsAnAlignLeavesTheDecoyBehindItAlone) {
+    eng::Json children = eng::Json::array({Holder("Part", eng::Json::array({StrapAt("Band", 0, "Vertical", 0.95f)})),
+                                           Holder("Decoy", eng::Json::array({StrapAt("Band", 0, "Vertical", 0.65f)}))});
+    eng::Json m = {{"type", "AlignManager"}, {"parts", {"Puzzle/Part"}}, {"worngParts", {"Puzzle/Decoy"}},
+                   {"miniGameText", "FREE THE PARTS THAT FIT"}, {"miniGameSolutionText", "WELL BUILT!"},
+                   {"miniGameWrongText", "THAT PART DID NOT FIT"}};
+    PlayPuzzle(Puzzle("Align", m, children));
+    CutAt(0);
+    EXPECT_EQ(State(), "Win");
+    EXPECT_EQ(Count(Reports(), twang::AnalyticsReport::Kind::MissionCompleted), 1);
+    EXPECT_EQ(Count(Reports(), twang::AnalyticsReport::Kind::MissionFailed), 0);
+}
+
 // ---- Jigsaw ---------------------------------------------------------------------------------------
 
 // Four pieces in order: one band at -3, one at -1.5, two at 0 and 1.5, one at 3.
