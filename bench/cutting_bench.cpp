@@ -145,8 +145,8 @@ void BM_FrameAtRest(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameAtRest)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
-// One drag step: the move, the turn, the blade's ray and the sweep with whatever it cuts, as the
-// finger crosses the front of the object up and down.
+// One drag step: the move, the turn, and the blade swept along the path it travelled with whatever
+// it cuts, as the finger crosses the front of the object up and down.
 void BM_DragStep(benchmark::State& state) {
     auto engine = BootHardest();
     InputManager& knife = *InputManager::instance;
@@ -157,6 +157,9 @@ void BM_DragStep(benchmark::State& state) {
     engine->Frame();
     float phase = 0;
     size_t allocs = 0, steps = 0;
+    // Steps that cut nothing: the sweep itself must not allocate (a cut takes a piece and its
+    // effects from the pool, which may still be growing).
+    size_t quietAllocs = 0, quietSteps = 0;
     for (auto _ : state) {
         state.PauseTiming();
         KeepBandsComing();
@@ -166,12 +169,20 @@ void BM_DragStep(benchmark::State& state) {
         eng::Input::Push({eng::PointerEvent::Kind::Move, p});
         eng::Input::Sample();
         state.ResumeTiming();
+        int cutBefore = BandManger::instance->totalBands;
         size_t a0 = bench_support::AllocationCount();
         knife.OnDrag();
-        allocs += bench_support::AllocationCount() - a0;
+        size_t a = bench_support::AllocationCount() - a0;
+        allocs += a;
         ++steps;
+        if (BandManger::instance->totalBands == cutBefore) {
+            quietAllocs += a;
+            ++quietSteps;
+        }
     }
     state.counters["allocs_per_step"] = static_cast<double>(allocs) / static_cast<double>(steps);
+    state.counters["allocs_per_uncut_step"] =
+        quietSteps ? static_cast<double>(quietAllocs) / static_cast<double>(quietSteps) : 0.0;
     state.counters["bands_cut"] = BandManger::instance->totalBands;
 }
 BENCHMARK(BM_DragStep)->Iterations(20000)->Unit(benchmark::kMicrosecond);

@@ -23,6 +23,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/cutting/BandManger.h"
 #include "game/cutting/CutRandom.h"
@@ -44,6 +45,9 @@ constexpr int kRestFrames = 40;            // a band a sweep missed waits this l
 constexpr int kPlanFrames = 420;           // a plan that has not cut by then is dropped
 // A player lets a press take effect before pressing again.
 constexpr double kPressRest = 0.5;
+// After a claim: the coin flies, and a full prize meter brings the gift screen a second later
+// with its collect control a second after that.
+constexpr double kClaimWatch = 2.5;
 
 eng::Vec2 ToScreen(eng::Vec3 w) {
     eng::Vec3 s = eng::Camera::main->WorldToScreenPoint(w);
@@ -75,6 +79,18 @@ std::string_view ControlName(const eng::Button& b) {
     if (o->name == "Button")
         if (eng::Transform* parent = o->transform.parent()) return parent->gameObject()->name;
     return o->name;
+}
+
+// The task a claim control pays for, as its slot shows it (the slot's "Task" label).
+std::string TaskOf(const eng::Button& claim) {
+    eng::Transform* slot = claim.gameObject->transform.parent();
+    if (!slot) return {};
+    for (int i = 0; i < slot->childCount(); ++i) {
+        eng::SceneObject* c = slot->GetChild(i)->gameObject();
+        if (c->name == "Task")
+            if (auto* t = c->GetComponent<eng::Text>()) return t->text;
+    }
+    return {};
 }
 
 bool NameIn(std::string_view name, std::initializer_list<std::string_view> names) {
@@ -116,7 +132,6 @@ void LevelBot::Push(eng::PointerEvent::Kind kind, eng::Vec2 p) {
     finger_ = p;
     if (kind == eng::PointerEvent::Kind::Down) {
         down_ = true;
-        touchDown_ = p;
     } else if (kind == eng::PointerEvent::Kind::Up || kind == eng::PointerEvent::Kind::Cancel) {
         down_ = false;
     } else {
@@ -131,12 +146,7 @@ void LevelBot::MoveRigToward(eng::Vec3 target, float maxStep) {
     eng::Vec2 d = (ToScreen(target) - ToScreen(rig)) / kDragFactor;
     float len = d.Length();
     if (len > maxStep) d = d * (maxStep / len);
-    eng::Vec2 next = finger_ + d;
-    // The knife reads a stroke's direction only once the finger has left the touch-down point on
-    // both axes; a person's finger never stays on one exact pixel column, and neither does this.
-    if (next.x == touchDown_.x) next.x += 1;
-    if (next.y == touchDown_.y) next.y += 1;
-    Push(eng::PointerEvent::Kind::Move, next);
+    Push(eng::PointerEvent::Kind::Move, finger_ + d);
 }
 
 // ---- Choosing what to cut -------------------------------------------------------------------------
@@ -310,7 +320,9 @@ eng::Button* LevelBot::WayOn() const {
     int bestRank = 0;
     for (eng::Button* b : engine_.world().FindObjectsOfType<eng::Button>()) {
         if (!b->gameObject->activeInHierarchy() || !b->IsInteractable()) continue;
-        int rank = WayOnRank(ControlName(*b), offers);
+        std::string_view name = ControlName(*b);
+        int rank = WayOnRank(name, offers);
+        if (name == "Close" && eng::Time::unscaledTime - claimedAt_ < kClaimWatch) continue;
         if (rank == 0 || (best && rank >= bestRank) || !OnTop(*b)) continue;
         best = b;
         bestRank = rank;
@@ -359,7 +371,17 @@ bool LevelBot::OutOfPlayFrame(std::string_view control) {
         if (target) {
             LiftFinger();
             lastPress_ = eng::Time::unscaledTime;
+            bool claim = ControlName(*target) == "Claim";
+            if (claim) claimedAt_ = lastPress_;
+            int coinsBefore = LevelManager::COINSCOUNT;
+            std::string task = claim ? TaskOf(*target) : std::string();
             PressResult r = Press(engine_, *target);
+            if (claim && r.landed && report_) {
+                int coinsAfter = LevelManager::COINSCOUNT;
+                std::fprintf(report_, "autoplay: claimed \"%s\": +%d coins (%d -> %d)\n", task.c_str(),
+                             coinsAfter - coinsBefore, coinsBefore, coinsAfter);
+                std::fflush(report_);
+            }
             if (!r.landed && r.alive) eng::log::Debug("autoplay: {}", r.why);
             return r.alive;
         }
@@ -376,6 +398,19 @@ bool LevelBot::PressUntil(std::string_view control, const std::function<bool()>&
 
 // ---- Playing --------------------------------------------------------------------------------------
 
+bool LevelBot::VisitMissions() {
+    // The badge is the mission button's own mark: shown only while the button is.
+    if (!engine_.world().Find("Canvas/MainMenuScreen/Missions/Badge")) return true;
+    auto missionsShown = [&] {
+        return view_.ScreenShown("MissionScreen") || view_.ScreenShown("DailyMissionScreen");
+    };
+    if (!PressUntil("Canvas/MainMenuScreen/Missions", missionsShown)) return false;
+    return PressUntil({}, [&] {
+        return !missionsShown() && !view_.ScreenShown("GiftScreen") &&
+               eng::Time::unscaledTime - claimedAt_ >= kClaimWatch;
+    });
+}
+
 bool LevelBot::PlayCurrentLevel(AutoplayResult& out) {
     out.level = view_.Level();
     out.gameType = std::string(eng::EnumName(view_.LevelKind()));
@@ -390,8 +425,9 @@ bool LevelBot::PlayCurrentLevel(AutoplayResult& out) {
             return false;
         }
         if (view_.State() != "Game") {
-            // The level waits in its menu: a player presses its start control.
-            if (!OutOfPlayFrame("Canvas/MainMenuScreen/Start")) {
+            // The level waits in its menu: a player looks at a waiting reward first, then presses
+            // its start control.
+            if (!VisitMissions() || !OutOfPlayFrame("Canvas/MainMenuScreen/Start")) {
                 out.result = "dead end";
                 out.frames = eng::Time::frameCount - startFrame;
                 return false;
@@ -437,6 +473,7 @@ bool LevelBot::MoveOn() {
 }
 
 bool LevelBot::Play(int levels, std::FILE* report) {
+    report_ = report;
     auto say = [&](const std::string& line) {
         if (!report) return;
         std::fprintf(report, "autoplay: %s\n", line.c_str());

@@ -108,6 +108,9 @@ private:
     void ResetStall();
     // Runs the frames in which the end of a level plays out; false when the game quit.
     bool WatchLevelEnd();
+    // At a level's menu, when the mission button shows that a task waits: opens the missions,
+    // claims what is reached, collects a gift that comes of it and closes them again.
+    bool VisitMissions();
     eng::Button* WayOn() const;
     bool OnTop(const eng::Button& b) const;
     bool ChooseTarget();
@@ -123,7 +126,6 @@ private:
     Plan plan_;
     bool down_ = false;
     eng::Vec2 finger_;
-    eng::Vec2 touchDown_;
     int64_t drags_ = 0;
     // Bands a sweep missed recently, with the frame from which they may be tried again.
     std::vector<std::pair<eng::SceneObject*, int64_t>> resting_;
@@ -133,6 +135,11 @@ private:
     std::string seen_;
     double seenSince_ = 0;
     double lastPress_ = -1e9;
+    // The last claim of a task: its coin flies and a gift may follow, so the screen stays open
+    // a moment before the bot closes it.
+    double claimedAt_ = -1e9;
+    // Where Play reports (levels, claims); null outside Play.
+    std::FILE* report_ = nullptr;
     std::string deadEnd_;
 };
 

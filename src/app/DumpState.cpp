@@ -6,12 +6,59 @@
 #include "app/GameView.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/store/PreferenceStore.h"
 #include "engine/time/Time.h"
+#include "game/flow/LevelManager.h"
+#include "game/missions/MissionManager.h"
+#include "game/missions/TimeManager.h"
 #include "game/services/PublisherServices.h"
+#include "game/ui/ShopManager.h"
 #include "game/ui/UIController.h"
 #include "game/shared/Widgets.h"
 
 namespace twang {
+
+namespace {
+
+// The tasks of the current group of one set, as its screen shows them.
+template <class M> eng::Json Group(const std::vector<M>& list, int start) {
+    eng::Json out = eng::Json::array();
+    for (int i = 0; i < MissionManager::kGroupSize; ++i) {
+        size_t m = static_cast<size_t>(start + i);
+        if (m >= list.size()) break;
+        const M& r = list[m];
+        out.push_back({{"id", r.missionId}, {"task", r.Task}, {"type", std::string(eng::EnumName(r.missionType))},
+                       {"count", r.CURRENTCOUNT()}, {"target", r.Target()}, {"cash", r.cash},
+                       {"claimed", r.Claimed()}});
+    }
+    return out;
+}
+
+eng::Json Missions() {
+    MissionManager* mm = MissionManager::instance;
+    if (!mm) return nullptr;
+    using L = LevelManager;
+    eng::Json j = eng::Json::object();
+    j["daily"] = L::DAILYMISSION == 1;
+    j["normal"] = L::MISSION == 1;
+    j["dailyGroup"] = static_cast<int>(MissionManager::DAILYYMISSIONID);
+    j["dailyTasks"] = Group(mm->dailyMissions, mm->startDailyMission);
+    j["dailyPrize"] = static_cast<int>(MissionManager::DAILYPRIZECOUNT);
+    j["normalGroup"] = static_cast<int>(MissionManager::NORMALMISSIONID);
+    j["normalTasks"] = Group(mm->normalMissions, mm->startNormalMission);
+    j["normalPrize"] = static_cast<int>(MissionManager::NORMALPRIZECOUNT);
+    j["gifts"] = static_cast<int>(MissionManager::GIFTCOUNT);
+    eng::Json owned = eng::Json::array();
+    if (ShopManager* shop = ShopManager::instance)
+        for (const KnifeSlot* k : shop->GiftKnives)
+            if (k && eng::PreferenceStore::Current() && eng::PreferenceStore::Current()->GetInt("Knife" + std::to_string(k->id)) == 1) owned.push_back(k->knifeName);
+    j["giftKnivesOwned"] = owned;
+    TimeManager* tm = TimeManager::Instance;
+    j["countdown"] = tm ? eng::Json(tm->timeformat) : eng::Json(nullptr);
+    return j;
+}
+
+}  // namespace
 
 eng::Json DumpState(eng::Engine& engine) {
     eng::Json j = eng::Json::object();
@@ -40,6 +87,7 @@ eng::Json DumpState(eng::Engine& engine) {
     for (const AnalyticsReport& r : PublisherServices::Reports()) reports.push_back(r.ToJson());
     j["analytics"] = reports;
     j["ads"] = PublisherServices::backendName();
+    j["missions"] = Missions();
     return j;
 }
 

@@ -1,21 +1,77 @@
 #include "app/Options.h"
 
+#include "app/Runner.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
+#include <set>
 #include <string_view>
 
 namespace twang {
 
 namespace {
-bool ParseInt(std::string_view s, long long& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    std::string tmp(s);
-    long long v = std::strtoll(tmp.c_str(), &end, 10);
-    if (*end != '\0') return false;
+
+// Ranges of the numeric options.
+constexpr long long kMaxFrames = 2147483647;  // eight months of frames at 90 a second
+constexpr long long kMaxAutoplay = 100000;
+constexpr long long kMaxEndWatchMs = 600000;
+constexpr long long kMinWindow = 64, kMaxWindow = 8192;
+
+// A whole number from `lo` to `hi` and nothing else: no sign but a minus, no spaces, no tail.
+bool ParseInt(std::string_view s, long long lo, long long hi, long long& out) {
+    long long v = 0;
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, v);
+    if (s.empty() || ec != std::errc() || p != end || v < lo || v > hi) return false;
     out = v;
     return true;
 }
+
+constexpr std::string_view kLogLevels[] = {"debug", "info", "warn", "error", "off"};
+
+std::string Lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// Options that would be ignored in this combination: saying so beats a run that quietly does
+// something other than what was asked.
+bool CheckCombination(const Options& o, std::string& error) {
+    auto refuse = [&](std::string why) {
+        error = std::move(why);
+        return false;
+    };
+    if (!o.replay.empty() && o.autoplay > 0)
+        return refuse("--replay and --autoplay do not go together: a run plays a replay or lets the level bot play");
+    if (o.frames >= 0 && !o.replay.empty())
+        return refuse("--frames does nothing with --replay: a replay runs to its last step");
+    if (o.frames >= 0 && o.autoplay > 0)
+        return refuse("--frames does nothing with --autoplay: the level bot plays until its levels have ended");
+    if (o.offlineNetwork && o.ads != "test")
+        return refuse("--offline-network does nothing without --ads test");
+    if (o.offersGiven && o.autoplay == 0 && !o.checkContent)
+        return refuse("--offers does nothing without --autoplay or check-content");
+    if (o.endWatchGiven && o.autoplay == 0)
+        return refuse("--end-watch does nothing without --autoplay");
+    if (o.checkContent) {
+        const char* ignored = !o.replay.empty()    ? "--replay"
+                              : o.autoplay > 0     ? "--autoplay"
+                              : o.frames >= 0      ? "--frames"
+                              : !o.dataDir.empty() ? "--data-dir"
+                              : !o.dumpState.empty() ? "--dump-state"
+                                                   : nullptr;
+        if (ignored)
+            return refuse(std::string("check-content does not take ") + ignored +
+                          ": it plays every template on a store of its own");
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string UsageText() {
@@ -37,10 +93,11 @@ Options:
   --window WxH           window size in pixels (default 540x960)
   --fullscreen           fill the screen
   --screenshot FILE      save the last frame shown as a PNG picture on exit
-  --log LEVEL            debug, info, warn, error or off (default info)
+  --log LEVEL            debug, info, warn, error or off, in any case (default info)
   --replay FILE          play the steps of a JSON replay, then stop (see docs/runner.md)
   --set KEY=VALUE        store a value before the game starts (repeatable; a whole
-                         number is stored as an integer, anything else as a string)
+                         number is stored as an integer, anything else as a string; a key
+                         the game keeps a number in takes only a whole number)
   --dump-state FILE      write the state of the run as JSON at exit ("-": standard output)
   --ads offline|test     the ad backend: none (default), or a simulated ad network
   --offline-network      with --ads test: play as if there were no network
@@ -54,107 +111,113 @@ Options:
 }
 
 bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
+    std::set<std::string_view> seen;
+    // The value after an option; another option in its place is a missing value, not a value.
     auto need = [&](int& i, std::string_view name) -> const char* {
-        if (i + 1 >= argc) {
+        if (i + 1 >= argc || std::string_view(argv[i + 1]).starts_with("--")) {
             error = std::string(name) + " needs a value";
             return nullptr;
         }
         return argv[++i];
     };
+    auto fail = [&](std::string why) {
+        error = std::move(why);
+        return false;
+    };
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
+        if (a.starts_with("-") && a != "--set" && !seen.insert(a).second)
+            return fail(std::string(a) + " is given twice");
         if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--version") o.version = true;
         else if (a == "--headless") o.headless = true;
         else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--offline-network") o.offlineNetwork = true;
         else if (a == "--frames") {
             const char* v = need(i, a);
             if (!v) return false;
-            if (!ParseInt(v, o.frames) || o.frames < 0) { error = "--frames takes a whole number"; return false; }
-        } else if (a == "--data-dir") {
+            if (!ParseInt(v, 0, kMaxFrames, o.frames))
+                return fail("--frames takes a whole number from 0 to " + std::to_string(kMaxFrames));
+        } else if (a == "--data-dir" || a == "--assets" || a == "--language" || a == "--scene" || a == "--screenshot" ||
+                   a == "--replay" || a == "--dump-state") {
             const char* v = need(i, a);
             if (!v) return false;
-            o.dataDir = v;
-        } else if (a == "--assets") {
-            const char* v = need(i, a);
-            if (!v) return false;
-            o.assets = v;
-        } else if (a == "--language") {
-            const char* v = need(i, a);
-            if (!v) return false;
-            o.language = v;
-        } else if (a == "--scene") {
-            const char* v = need(i, a);
-            if (!v) return false;
-            o.scene = v;
-        } else if (a == "--screenshot") {
-            const char* v = need(i, a);
-            if (!v) return false;
-            o.screenshot = v;
-        } else if (a == "--replay") {
-            const char* v = need(i, a);
-            if (!v) return false;
-            o.replay = v;
+            if (!*v) return fail(std::string(a) + " needs a value");
+            std::string& field = a == "--data-dir"     ? o.dataDir
+                                 : a == "--assets"     ? o.assets
+                                 : a == "--language"   ? o.language
+                                 : a == "--scene"      ? o.scene
+                                 : a == "--screenshot" ? o.screenshot
+                                 : a == "--replay"     ? o.replay
+                                                       : o.dumpState;
+            field = v;
         } else if (a == "--set") {
             const char* v = need(i, a);
             if (!v) return false;
-            std::string_view s = v;
-            if (s.find('=') == std::string_view::npos || s.front() == '=') { error = "--set takes KEY=VALUE"; return false; }
-            o.sets.emplace_back(s);
-        } else if (a == "--dump-state") {
-            const char* v = need(i, a);
-            if (!v) return false;
-            o.dumpState = v;
+            // Checked against the key now, before anything opens the store.
+            SetValue checked;
+            if (!ParseSet(v, checked, error)) return false;
+            o.sets.emplace_back(v);
         } else if (a == "--ads") {
             const char* v = need(i, a);
             if (!v) return false;
             o.ads = v;
-            if (o.ads != "offline" && o.ads != "test") { error = "--ads takes offline or test"; return false; }
-        } else if (a == "--offline-network") {
-            o.offlineNetwork = true;
+            if (o.ads != "offline" && o.ads != "test") return fail("--ads takes offline or test");
         } else if (a == "--autoplay") {
             const char* v = need(i, a);
             if (!v) return false;
             long long n = 0;
-            if (!ParseInt(v, n) || n < 1 || n > 100000) { error = "--autoplay takes a number of levels"; return false; }
+            if (!ParseInt(v, 1, kMaxAutoplay, n))
+                return fail("--autoplay takes a number of levels from 1 to " + std::to_string(kMaxAutoplay));
             o.autoplay = static_cast<int>(n);
         } else if (a == "--end-watch") {
             const char* v = need(i, a);
             if (!v) return false;
             long long ms = 0;
-            if (!ParseInt(v, ms) || ms < 0 || ms > 600000) { error = "--end-watch takes milliseconds"; return false; }
+            if (!ParseInt(v, 0, kMaxEndWatchMs, ms))
+                return fail("--end-watch takes milliseconds from 0 to " + std::to_string(kMaxEndWatchMs));
             o.endWatchMs = static_cast<int>(ms);
+            o.endWatchGiven = true;
         } else if (a == "--offers") {
             const char* v = need(i, a);
             if (!v) return false;
             std::string_view c = v;
-            if (c != "accept" && c != "decline") { error = "--offers takes accept or decline"; return false; }
+            if (c != "accept" && c != "decline") return fail("--offers takes accept or decline");
             o.acceptOffers = c == "accept";
+            o.offersGiven = true;
         } else if (a == "--log") {
             const char* v = need(i, a);
             if (!v) return false;
-            o.logLevel = v;
+            // Any case: --log INFO means what it says.
+            std::string level = Lower(v);
+            if (std::find(std::begin(kLogLevels), std::end(kLogLevels), level) == std::end(kLogLevels))
+                return fail("--log takes debug, info, warn, error or off, found \"" + std::string(v) + "\"");
+            o.logLevel = level;
         } else if (a == "--window") {
             const char* v = need(i, a);
             if (!v) return false;
             std::string_view s = v;
             size_t x = s.find('x');
             long long w = 0, h = 0;
-            if (x == std::string_view::npos || !ParseInt(s.substr(0, x), w) || !ParseInt(s.substr(x + 1), h) || w < 64 ||
-                h < 64 || w > 8192 || h > 8192) {
-                error = "--window takes WIDTHxHEIGHT, e.g. 540x960";
-                return false;
-            }
+            if (x == std::string_view::npos || !ParseInt(s.substr(0, x), kMinWindow, kMaxWindow, w) ||
+                !ParseInt(s.substr(x + 1), kMinWindow, kMaxWindow, h))
+                return fail("--window takes WIDTHxHEIGHT, each from " + std::to_string(kMinWindow) + " to " +
+                            std::to_string(kMaxWindow) + ", e.g. 540x960");
             o.windowWidth = static_cast<int>(w);
             o.windowHeight = static_cast<int>(h);
-        } else if (!a.empty() && a[0] == '-') {
-            error = "unknown option " + std::string(a);
-            return false;
+        } else if (a.starts_with("-")) {
+            return fail("unknown option " + std::string(a));
+        } else if (a == "check-content" && !o.checkContent) {
+            o.checkContent = true;
+        } else if (o.checkContent) {
+            return fail("unexpected \"" + std::string(a) + "\" after check-content");
         } else {
-            o.positional.emplace_back(a);
+            return fail("unknown command \"" + std::string(a) + "\" (the one command is check-content)");
         }
     }
-    return true;
+    // --help and --version answer whatever else is on the line.
+    if (o.help || o.version) return true;
+    return CheckCombination(o, error);
 }
 
 std::string DefaultDataDir() {

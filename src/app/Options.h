@@ -17,8 +17,8 @@ struct Options {
     int windowWidth = 540;
     int windowHeight = 960;
     bool fullscreen = false;
-    std::string logLevel = "info";
-    std::vector<std::string> positional;
+    std::string logLevel = "info";  // debug, info, warn, error or off
+    bool checkContent = false;      // the command `twang check-content`
     // Scripted runs (see docs/runner.md).
     std::string replay;             // --replay FILE
     std::string screenshot;         // --screenshot FILE: the last frame as PNG
@@ -29,9 +29,12 @@ struct Options {
     int autoplay = 0;               // --autoplay N: the level bot plays N levels
     bool acceptOffers = false;      // --offers accept|decline: what the bot answers to offers
     int endWatchMs = 2200;          // --end-watch MS: how long the bot watches a level's end
+    bool offersGiven = false;
+    bool endWatchGiven = false;
 };
 
-// Parses argv; on a bad option returns false with a message in `error`.
+// Parses argv; on a bad option, a stray word or options that do nothing together returns false
+// with a one-line message in `error`.
 bool ParseOptions(int argc, char** argv, Options& out, std::string& error);
 std::string UsageText();
 // Where the game keeps its store when --data-dir is not given.

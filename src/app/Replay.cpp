@@ -1,6 +1,7 @@
 #include "app/Replay.h"
 
 #include <fstream>
+#include <ios>
 
 #include "engine/core/Log.h"
 
@@ -19,6 +20,7 @@ const char* KindName(ReplayStep::Kind k) {
         case ReplayStep::Kind::Back: return "back";
         case ReplayStep::Kind::Pause: return "pause";
         case ReplayStep::Kind::Until: return "until";
+        case ReplayStep::Kind::Clock: return "clock";
     }
     return "?";
 }
@@ -57,7 +59,7 @@ bool ParseReplay(const eng::Json& doc, const std::string& file, Replay& out, std
         if (!j.is_object() || j.empty()) return fail("expected a record such as {\"frames\": 10}");
         ReplayStep s;
         s.index = static_cast<int>(i + 1);
-        static const char* kSteps[] = {"frames", "seconds", "down", "move", "up", "click", "back", "pause", "until"};
+        static const char* kSteps[] = {"frames", "seconds", "down", "move", "up", "click", "back", "pause", "until", "clock"};
         std::string key;
         for (auto it = j.begin(); it != j.end(); ++it) {
             bool isStep = false;
@@ -94,6 +96,10 @@ bool ParseReplay(const eng::Json& doc, const std::string& file, Replay& out, std
             if (!v.is_boolean()) return fail("\"pause\" takes true or false");
             s.kind = ReplayStep::Kind::Pause;
             s.pause = v.get<bool>();
+        } else if (key == "clock") {
+            if (!v.is_number()) return fail("\"clock\" takes a number of seconds");
+            s.kind = ReplayStep::Kind::Clock;
+            s.seconds = v.get<double>();
         } else if (key == "until") {
             if (!v.is_string()) return fail("\"until\" takes a condition such as \"scene:Gameplay\"");
             std::string c = v.get<std::string>();
@@ -123,12 +129,30 @@ bool ParseReplay(const eng::Json& doc, const std::string& file, Replay& out, std
 }
 
 bool LoadReplay(const std::filesystem::path& file, Replay& out, std::string& error) {
+    // A folder opens as a stream on Linux and only fails when read: ask first.
+    std::error_code ec;
+    auto status = std::filesystem::status(file, ec);
+    if (ec || !std::filesystem::exists(status)) {
+        error = file.string() + ": no such file";
+        return false;
+    }
+    if (std::filesystem::is_directory(status)) {
+        error = file.string() + ": is a folder, not a replay file";
+        return false;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = file.string() + ": cannot be read";
         return false;
     }
-    eng::Json doc = eng::Json::parse(in, nullptr, false);
+    eng::Json doc;
+    try {
+        doc = eng::Json::parse(in, nullptr, false);
+    } catch (const std::ios_base::failure&) {
+        // The stream library reports a failed read (a bad disk, a vanished mount) by throwing.
+        error = file.string() + ": cannot be read";
+        return false;
+    }
     if (doc.is_discarded()) {
         error = file.string() + ": not valid JSON";
         return false;

@@ -9,8 +9,8 @@
 //    {"frames": 10},
 //    {"until": "state:Win", "limit": 600}]
 //
-// Positions are screen pixels of the 1080 x 1920 screen with the origin at the bottom left, as
-// the game's input reads them. Every step is checked when the file is read: an unknown step or
+// Positions are points of the 1080 x 1920 portrait layout with the origin at the bottom left,
+// whatever the window's size: the runner scales them to the screen (ReplayToScreen). Every step is checked when the file is read: an unknown step or
 // field, or a value of the wrong kind, is an error naming the step.
 #include <cstdint>
 #include <filesystem>
@@ -23,7 +23,7 @@
 namespace twang {
 
 struct ReplayStep {
-    enum class Kind { Frames, Seconds, Down, Move, Up, Click, Back, Pause, Until };
+    enum class Kind { Frames, Seconds, Down, Move, Up, Click, Back, Pause, Until, Clock };
     Kind kind = Kind::Frames;
     int64_t frames = 0;
     double seconds = 0;

@@ -12,18 +12,29 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/time/Time.h"
+#include "engine/time/WallClock.h"
 #include "game/flow/GameManager.h"
 #include "game/services/PublisherServices.h"
+#include "game/shared/Stored.h"
 
 namespace twang {
 
 namespace {
 
+// A whole number as text: an optional minus and digits, nothing else.
+bool LooksWhole(const std::string& s) {
+    size_t digits = !s.empty() && s[0] == '-' ? 1 : 0;
+    if (digits == s.size()) return false;
+    for (size_t i = digits; i < s.size(); ++i)
+        if (s[i] < '0' || s[i] > '9') return false;
+    return true;
+}
+
 bool ParseWholeInt(const std::string& s, int& out) {
-    if (s.empty()) return false;
+    if (!LooksWhole(s)) return false;
     errno = 0;
     char* end = nullptr;
-    long v = std::strtol(s.c_str(), &end, 10);
+    long long v = std::strtoll(s.c_str(), &end, 10);
     if (*end != '\0' || errno == ERANGE || v < INT_MIN || v > INT_MAX) return false;
     out = static_cast<int>(v);
     return true;
@@ -34,16 +45,49 @@ bool Step(eng::Engine& engine) { return engine.Frame(); }
 
 }  // namespace
 
-bool ApplySet(eng::Engine& engine, const std::string& entry, std::string& error) {
+eng::Vec2 ReplayToScreen(eng::Vec2 p) {
+    return {p.x * static_cast<float>(eng::Screen::width) / kReplayCanvas.x,
+            p.y * static_cast<float>(eng::Screen::height) / kReplayCanvas.y};
+}
+
+bool ParseSet(const std::string& entry, SetValue& out, std::string& error) {
     size_t eq = entry.find('=');
     if (eq == std::string::npos || eq == 0) {
         error = "--set takes KEY=VALUE, found \"" + entry + "\"";
         return false;
     }
-    std::string key = entry.substr(0, eq), value = entry.substr(eq + 1);
+    out.key = entry.substr(0, eq);
+    std::string value = entry.substr(eq + 1);
+    const std::string range = " from " + std::to_string(INT_MIN) + " to " + std::to_string(INT_MAX);
+    const StoredKey* known = FindStoredKey(out.key);
+    if (known && known->kind == StoredKey::Kind::String) {
+        out.value = value;
+        return true;
+    }
     int i = 0;
-    if (ParseWholeInt(value, i)) engine.prefs().SetInt(key, i);
-    else engine.prefs().SetString(key, value);
+    if (ParseWholeInt(value, i)) {
+        out.value = i;
+        return true;
+    }
+    // The game reads a key as what it holds: text in a number's place would read as 0, and a
+    // number too large for it stored as text the same.
+    if (known) {
+        error = "--set " + entry + ": " + out.key + " holds a whole number" + range;
+        return false;
+    }
+    if (LooksWhole(value)) {
+        error = "--set " + entry + ": " + value + " is out of range (a stored whole number runs" + range + ")";
+        return false;
+    }
+    out.value = value;
+    return true;
+}
+
+bool ApplySet(eng::Engine& engine, const std::string& entry, std::string& error) {
+    SetValue v;
+    if (!ParseSet(entry, v, error)) return false;
+    if (const int* i = std::get_if<int>(&v.value)) engine.prefs().SetInt(v.key, *i);
+    else engine.prefs().SetString(v.key, std::get<std::string>(v.value));
     return true;
 }
 
@@ -61,6 +105,10 @@ bool PrepareRun(eng::Engine& engine, const Options& o, std::string& error) {
         sc.remoteFile = engine.config().dataDir / "remote.json";
     }
     if (!InstallPublisherServices(engine, sc, &error)) return false;
+    // All or none: a bad entry late on the line leaves no earlier one behind.
+    SetValue unused;
+    for (const std::string& s : o.sets)
+        if (!ParseSet(s, unused, error)) return false;
     for (const std::string& s : o.sets)
         if (!ApplySet(engine, s, error)) return false;
     return true;
@@ -85,7 +133,7 @@ bool ConditionHolds(eng::Engine& engine, const std::string& condition, std::stri
 namespace {
 
 bool Pointer(eng::Engine& engine, eng::PointerEvent::Kind kind, eng::Vec2 p) {
-    eng::Input::Push({kind, p});
+    eng::Input::Push({kind, ReplayToScreen(p)});
     return Step(engine);
 }
 
@@ -125,6 +173,10 @@ bool RunReplay(eng::Engine& engine, const Replay& replay, std::string& error) {
             case ReplayStep::Kind::Pause:
                 engine.SetApplicationPause(s.pause);
                 alive = Step(engine);
+                break;
+            case ReplayStep::Kind::Clock:
+                // The calendar moves on; no frame runs, so the next step sees the game as it was.
+                eng::WallClock::Shift(s.seconds);
                 break;
             case ReplayStep::Kind::Until: {
                 int64_t n = 0;

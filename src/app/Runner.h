@@ -2,9 +2,11 @@
 // The game's side of a run: the publisher's services, stored values set from the command line,
 // scripted replays and the state dump at exit.
 #include <string>
+#include <variant>
 
 #include "app/Options.h"
 #include "app/Replay.h"
+#include "engine/core/Math.h"
 
 namespace eng {
 class Engine;
@@ -27,7 +29,19 @@ bool ConditionHolds(eng::Engine& engine, const std::string& condition, std::stri
 // state dump when asked. Returns the process exit code.
 int RunAndReport(eng::Engine& engine, const Options& options);
 
-// "KEY=VALUE": an integer when VALUE is one, else a string. False on a malformed entry.
+// Replay positions are points of the 1080 x 1920 portrait layout, whatever the window: the
+// screen pixel a position lands on (the same point in a headless run's 1080 x 1920 screen).
+inline constexpr eng::Vec2 kReplayCanvas{1080, 1920};
+eng::Vec2 ReplayToScreen(eng::Vec2 canvasPoint);
+
+// "KEY=VALUE". A key the game declares takes what it holds (an integer key only a whole number
+// that fits one); any other key stores a whole number as an integer and anything else as text.
+// False, with a message, on a malformed entry or a value the key cannot hold.
+struct SetValue {
+    std::string key;
+    std::variant<int, std::string> value;
+};
+bool ParseSet(const std::string& entry, SetValue& out, std::string& error);
 bool ApplySet(eng::Engine& engine, const std::string& entry, std::string& error);
 
 }  // namespace twang

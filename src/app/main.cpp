@@ -1,4 +1,5 @@
 // twang: the game in a window, or headless for tests and tools.
+#include <csignal>
 #include <cstdio>
 #include <memory>
 
@@ -18,6 +19,28 @@
 #include "engine/scene/Resources.h"
 #include "engine/ui/UiSystem.h"
 
+namespace {
+
+volatile std::sig_atomic_t gStopSignal = 0;
+
+// SIGINT and SIGTERM end a headless run the way quitting does: the run finishes its frame, the
+// state dump is written and the store is closed. A second signal takes the default way out.
+extern "C" void OnStopSignal(int sig) {
+    gStopSignal = sig;
+    eng::Application::quitRequested = true;
+}
+
+void CatchStopSignals() {
+    struct sigaction sa {};
+    sa.sa_handler = OnStopSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESETHAND;
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     twang::Options opt;
     std::string error;
@@ -36,7 +59,7 @@ int main(int argc, char** argv) {
     eng::log::SetLevel(opt.logLevel);
 
     // The content check plays headless on a store of its own, never the player's progress.
-    bool checkContent = !opt.positional.empty() && opt.positional[0] == "check-content";
+    bool checkContent = opt.checkContent;
     if (checkContent) {
         opt.headless = true;
     }
@@ -90,9 +113,16 @@ int main(int argc, char** argv) {
     std::string first = opt.scene;
     if (first == "Boot" && !eng::Resources::Exists("scenes/Boot")) first = "Showcase";
     if (!engine.scenes().LoadScene(first)) return 1;
+    // Caught once every system is in, so no library's own handler takes their place. A window
+    // hears them through its event queue, as it hears its close button.
+    if (opt.headless) CatchStopSignals();
     int code = checkContent       ? twang::RunCheckContent(engine, opt)
                : opt.autoplay > 0 ? twang::RunAutoplay(engine, opt)
                                   : twang::RunAndReport(engine, opt);
+    if (gStopSignal != 0) {
+        eng::log::Info("stopped by signal {}", static_cast<int>(gStopSignal));
+        code = 128 + gStopSignal;
+    }
     if (!opt.screenshot.empty()) {
         if (render->SaveLastFrame(opt.screenshot, error)) eng::log::Info("screenshot saved to {}", opt.screenshot);
         else {

@@ -70,6 +70,7 @@ protected:
         cfg.assets = assets.empty() ? RealAssets() : assets;
         cfg.dataDir = data.path();
         cfg.systemLanguage = systemLanguage;
+        cfg.fixedFrameTime = frameTime;
         engine = std::make_unique<eng::Engine>(cfg);
         InstallEngineSystems(*engine);
         twang::ServicesConfig sc;
@@ -187,6 +188,8 @@ protected:
     testing_support::TempDir data;
     testing_support::TempDir testAssets;
     std::filesystem::path assets;
+    // The headless frame time of the next Start (a phone's screen may run at 60 or 120 Hz).
+    float frameTime = 1.0f / 90.0f;
     std::vector<std::pair<std::string, std::variant<int, std::string>>> presets;
     std::vector<std::string> scenesLoaded;
     std::string lastPress;   // why the last Press did not land

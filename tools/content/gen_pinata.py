@@ -15,6 +15,9 @@ FX = "Piniata/fx/"
 # The camera looks down -x from (22, 5.5, 0): the front of a pinata faces +x.
 HANG_Y = 5.6
 BEAM_Y = 10.0
+# Height of the "+N" burst above the hanging point: on screen it lands in the chest screen's
+# window between the card's title and its coin total (on tall phones too), not on the title.
+BURST_Y = 1.45
 
 PAPER = [mat("PaperPink", "#FF5FA8", 30, 0.25), mat("PaperYellow", "#FFD23A", 30, 0.25),
          mat("PaperTeal", "#1EC8C0", 30, 0.25), mat("PaperOrange", "#FF8A1E", 30, 0.25),
@@ -51,11 +54,14 @@ def crack_lines(front_x, spots):
     return out
 
 
-def label(name, text, size, color, position, lifetime=0.0, rise=0.0, active=None, path=None):
+def label(name, text, size, color, position, lifetime=0.0, rise=0.0, active=None, path=None, localized=False):
     """A coin label that follows a world point: root (PinataLabel) -> canvas -> text."""
+    words = {"localized": True} if localized else {}
     text_node = node("Text", components=[
         {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "sizeDelta": [700, size * 1.4]},
-        {"type": "Text", "text": text, "fontSize": size, "fontStyle": "Bold", "alignment": "MiddleCenter",
+        {"type": "Text", "text": text, **words, "fontSize": size, "resizeTextForBestFit": True,
+         "resizeTextMinSize": max(16, round(size * 0.4)), "resizeTextMaxSize": size,
+         "fontStyle": "Bold", "alignment": "MiddleCenter",
          "color": color, "raycastTarget": False, "outlineWidth": max(4, size // 12), "outlineColor": "#5A3300",
          "shadowColor": "#2B2D4266", "shadowOffset": [0, -5]}])
     canvas = node("Canvas", components=[{"type": "Canvas", "sortingOrder": 5}], children=[text_node])
@@ -82,7 +88,7 @@ def scenery():
 def tutorial(level, y):
     ring = deco("Ring", "Torus", HINT, (2.4, y, 0), (0, 0, 90), radius=0.75, thickness=0.09, segments=40)
     dot = deco("Dot", "Sphere", HINT, (2.4, y, 0), radius=0.18)
-    tap = label("Label", "TAP!", 84, "#FFFFFF", (2.4, y - 1.3, 0), path=f"{level}/Tutorial/Label")
+    tap = label("Label", "TAP!", 84, "#FFFFFF", (2.4, y - 1.3, 0), path=f"{level}/Tutorial/Label", localized=True)
     return node("Tutorial", children=[ring, dot, tap])
 
 
@@ -118,7 +124,7 @@ def drum_pinata(level):
     cracks = crack_lines(r + 0.03, [(0.9, -0.5, 0.9, 25), (0.2, 0.6, 1.1, -35), (-0.6, -0.3, 0.8, 55),
                                     (-0.1, -0.9, 0.7, -15), (1.2, 0.7, 0.6, 70)])
     refs = [f"{level}/{body}/{c['name']}" for c in cracks]
-    return hanging(level, body, pieces, cracks, top + 0.4, [-4, 3, 0], 0.55), refs, 3.2
+    return hanging(level, body, pieces, cracks, top + 0.4, [-4, 3, 0], 0.55), refs, BURST_Y
 
 
 def star_pinata(level):
@@ -146,7 +152,7 @@ def star_pinata(level):
         c["position"][0] = round(math.sqrt(max(0.0, core_r ** 2 - y * y - z * z)) + 0.02, 4)
     refs = [f"{level}/{body}/{c['name']}" for c in cracks]
     top = core_r + spike_len - 0.35
-    return hanging(level, body, pieces, cracks, top, [-3.5, 3, 0], 0.5), refs, 4.2
+    return hanging(level, body, pieces, cracks, top, [-3.5, 3, 0], 0.5), refs, BURST_Y
 
 
 def level(name, build):

@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/Resources.h"
 #include "engine/text/Localization.h"
+#include "engine/time/WallClock.h"
 
 namespace eng {
 
@@ -19,6 +20,7 @@ void Application::CollectGarbage() {
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     gEngine = this;
     Time::Reset();
+    WallClock::Start(config_.headless);
     Time::fixedDeltaTime = config_.fixedFrameTime;
     Input::Reset();
     Application::headless = config_.headless;

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
+
 #include "engine/app/Application.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
@@ -44,8 +46,7 @@ Window::Window(const WindowConfig& config) {
     SDL_GL_MakeCurrent(window_, context_);
     swapInterval_ = Application::vSyncCount;
     SDL_GL_SetSwapInterval(swapInterval_);
-    Screen::width = drawableWidth();
-    Screen::height = drawableHeight();
+    FitScreen(drawableWidth(), drawableHeight());
     log::Info("window {}x{} ({}), OpenGL {}", Screen::width, Screen::height, SDL_GetCurrentVideoDriver(),
               reinterpret_cast<const char*>(glGetString(GL_VERSION)));
 }
@@ -54,6 +55,19 @@ Window::~Window() {
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void Window::FitScreen(int dw, int dh) {
+    dw = std::max(1, dw);
+    dh = std::max(1, dh);
+    int w = dw;
+    // Wider than the portrait shape: full height, bars left and right.
+    if (static_cast<long long>(dw) * Screen::kAspectH > static_cast<long long>(dh) * Screen::kAspectW)
+        w = std::max(1, static_cast<int>((static_cast<long long>(dh) * Screen::kAspectW + Screen::kAspectH / 2) / Screen::kAspectH));
+    Screen::width = w;
+    Screen::height = dh;
+    Screen::x = (dw - w) / 2;
+    Screen::y = 0;
 }
 
 int Window::drawableWidth() const {
@@ -79,12 +93,15 @@ void Window::PollEvents() {
     if (Screen::neverSleep) SDL_DisableScreenSaver();
     int ww = 1, wh = 1;
     SDL_GetWindowSize(window_, &ww, &wh);
-    // Window coordinates to drawable pixels, origin at the bottom left.
-    float sx = static_cast<float>(drawableWidth()) / static_cast<float>(ww);
-    float sy = static_cast<float>(drawableHeight()) / static_cast<float>(wh);
-    auto toScreen = [&](int x, int y) {
-        return Vec2{static_cast<float>(x) * sx, static_cast<float>(Screen::height) - static_cast<float>(y) * sy};
+    // Window coordinates to the game's screen pixels, origin at the bottom left of its area (a
+    // press on a bar lands outside the screen and hits nothing).
+    const int dw = drawableWidth(), dh = drawableHeight();
+    float sx = static_cast<float>(dw) / static_cast<float>(ww);
+    float sy = static_cast<float>(dh) / static_cast<float>(wh);
+    auto toArea = [&](float px, float py) {
+        return Vec2{px - static_cast<float>(Screen::x), static_cast<float>(dh) - py - static_cast<float>(Screen::y)};
     };
+    auto toScreen = [&](int x, int y) { return toArea(static_cast<float>(x) * sx, static_cast<float>(y) * sy); };
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -101,7 +118,7 @@ void Window::PollEvents() {
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
-                Vec2 p{e.tfinger.x * static_cast<float>(Screen::width), (1.0f - e.tfinger.y) * static_cast<float>(Screen::height)};
+                Vec2 p = toArea(e.tfinger.x * static_cast<float>(dw), e.tfinger.y * static_cast<float>(dh));
                 auto kind = e.type == SDL_FINGERDOWN ? PointerEvent::Kind::Down
                             : e.type == SDL_FINGERUP ? PointerEvent::Kind::Up
                                                      : PointerEvent::Kind::Move;
@@ -115,8 +132,7 @@ void Window::PollEvents() {
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                    Screen::width = drawableWidth();
-                    Screen::height = drawableHeight();
+                    FitScreen(drawableWidth(), drawableHeight());
                 } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !minimized_) {
                     minimized_ = true;
                     if (Engine* en = Engine::Current()) en->SetApplicationPause(true);

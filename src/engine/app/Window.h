@@ -31,6 +31,8 @@ public:
 
     int drawableWidth() const;
     int drawableHeight() const;
+    // Places the game's screen (Screen::x, y, width, height) in a drawable of this size.
+    static void FitScreen(int drawableWidth, int drawableHeight);
     SDL_Window* sdl() const { return window_; }
     // Keys the developer tools listen to (F1) are reported here, once per press.
     bool TakeKey(int sdlKeycode);

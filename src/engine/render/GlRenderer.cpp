@@ -320,14 +320,31 @@ unsigned GlRenderer::TextureFor(const Material& m) {
     return g.id;
 }
 
+namespace {
+// A clear ignores the viewport: the scissor keeps it inside the game's screen, off the bars.
+void ClearScreen(float r, float g, float b, GLbitfield what) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(Screen::x, Screen::y, std::max(1, Screen::width), std::max(1, Screen::height));
+    glClearColor(r, g, b, 1);
+    glClear(what);
+    glDisable(GL_SCISSOR_TEST);
+}
+}  // namespace
+
 void GlRenderer::Render(RenderStats& stats) {
     stats = {};
     int w = std::max(1, Screen::width), h = std::max(1, Screen::height);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, w, h);
     glDisable(GL_FRAMEBUFFER_SRGB);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (Screen::x != 0 || Screen::y != 0) {
+        // The bars beside the game's screen.
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    glViewport(Screen::x, Screen::y, w, h);
 
     cameras_.assign(Camera::allCameras().begin(), Camera::allCameras().end());
     // Insertion sort: a handful of cameras, kept in list order on equal depth, and unlike
@@ -336,8 +353,7 @@ void GlRenderer::Render(RenderStats& stats) {
         for (size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j) std::swap(cameras_[j], cameras_[j - 1]);
     if (cameras_.empty()) {
         // Nothing looks at the scene: a calm empty screen rather than whatever was there.
-        glClearColor(0.80f, 0.86f, 0.93f, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        ClearScreen(0.80f, 0.86f, 0.93f, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     for (Camera* cam : cameras_) {
         RenderCamera(*cam, stats);
@@ -353,7 +369,7 @@ void GlRenderer::Render(RenderStats& stats) {
     glDepthMask(GL_TRUE);
     glFrontFace(GL_CCW);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, w, h);
+    glViewport(Screen::x, Screen::y, w, h);
     glUseProgram(0);
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -562,14 +578,13 @@ void GlRenderer::RenderCamera(Camera& cam, RenderStats& stats) {
 
     int w = std::max(1, Screen::width), h = std::max(1, Screen::height);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, w, h);
+    glViewport(Screen::x, Screen::y, w, h);
     glDisable(GL_FRAMEBUFFER_SRGB);  // clear colours are written as given, already sRGB
     if (cam.clearFlags == CameraClearFlags::SolidColor) {
         Color bg = cam.backgroundColor;
-        glClearColor(bg.r, bg.g, bg.b, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        ClearScreen(bg.r, bg.g, bg.b, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else if (cam.clearFlags == CameraClearFlags::Depth) {
-        glClear(GL_DEPTH_BUFFER_BIT);
+        ClearScreen(0, 0, 0, GL_DEPTH_BUFFER_BIT);
     }
     if (hardwareSrgb_) glEnable(GL_FRAMEBUFFER_SRGB);
     glEnable(GL_DEPTH_TEST);

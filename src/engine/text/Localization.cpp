@@ -28,6 +28,15 @@ constexpr LocaleName kLanguages[] = {
     {"es", "Spanish"},   {"sv", "Swedish"},    {"th", "Thai"},       {"tr", "Turkish"},    {"uk", "Ukrainian"},
     {"vi", "Vietnamese"}, {"hi", "Hindi"},
 };
+// Chinese is reported by script as well as by language.
+constexpr const char* kChinese[] = {"Chinese", "ChineseSimplified", "ChineseTraditional"};
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+    return true;
+}
 }  // namespace
 
 Localization& Localization::Get() {
@@ -36,6 +45,7 @@ Localization& Localization::Get() {
 }
 
 void Localization::Reset() {
+    ++revision_;
     language_.clear();
     phrases_.clear();
     fallback_.clear();
@@ -63,10 +73,13 @@ bool Localization::LoadTable(std::string_view name, Table& out) {
 }
 
 bool Localization::SetLanguage(std::string_view name) {
+    std::string canonical = CanonicalLanguage(name);
+    if (canonical.empty()) canonical = std::string(name);
     Table t;
-    if (!LoadTable(name, t)) return false;
+    if (!LoadTable(canonical, t)) return false;
     phrases_ = std::move(t);
-    language_ = std::string(name);
+    language_ = std::move(canonical);
+    ++revision_;
     if (fallback_.empty() && language_ != "English") LoadTable("English", fallback_);
     reported_.clear();
     return true;
@@ -82,7 +95,18 @@ std::string Localization::Translate(std::string_view key) {
     return k;
 }
 
-void Localization::SetSystemLanguage(std::string name) { gSystemOverride = std::move(name); }
+std::string Localization::CanonicalLanguage(std::string_view name) {
+    for (const char* c : kChinese)
+        if (SameIgnoringCase(name, c)) return c;
+    for (auto& l : kLanguages)
+        if (SameIgnoringCase(name, l.name)) return l.name;
+    return {};
+}
+
+void Localization::SetSystemLanguage(std::string name) {
+    std::string canonical = CanonicalLanguage(name);
+    gSystemOverride = canonical.empty() ? std::move(name) : std::move(canonical);
+}
 
 std::string Localization::LanguageForLocale(std::string_view locale) {
     std::string code;

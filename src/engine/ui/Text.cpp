@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Registry.h"
+#include "engine/text/Localization.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiMesh.h"
 
@@ -13,6 +14,7 @@ ENG_COMPONENT(Text);
 void Text::Describe(Describer& d) {
     DescribeGraphic(d);
     d.field("text", text);
+    d.field("localized", localized);
     d.field("font", font);
     d.field("fontStyle", fontStyle);
     d.field("fontSize", fontSize);
@@ -49,7 +51,20 @@ bool Text::Changed(const Rect& r) const {
            last_.minSize != resizeTextMinSize || last_.maxSize != resizeTextMaxSize || !(last_.rect == r);
 }
 
+void Text::Localize() {
+    if (!localized) return;
+    Localization& loc = Localization::Get();
+    bool newKey = !everShown_ || text != shown_;
+    if (!newKey && shownRevision_ == loc.revision()) return;
+    if (newKey) key_ = text;
+    if (!key_.empty()) text = loc.Translate(key_);
+    shown_ = text;
+    shownRevision_ = loc.revision();
+    everShown_ = true;
+}
+
 const TextLayout& Text::layout() {
+    Localize();
     Rect r = rectTransform()->rect();
     if (!Changed(r)) return layout_;
     TextSettings st;
@@ -82,6 +97,7 @@ const TextLayout& Text::layout() {
 }
 
 float Text::preferredWidth() {
+    Localize();
     TextSettings st;
     bool sb = false;
     st.font = ResolveFace(sb);
@@ -95,6 +111,7 @@ float Text::preferredWidth() {
 }
 
 float Text::preferredHeight() {
+    Localize();
     TextSettings st;
     bool sb = false;
     st.font = ResolveFace(sb);

@@ -2,6 +2,10 @@
 // A text label. UTF-8 with any mix of Latin, Cyrillic, Turkish and CJK; glyphs a face lacks
 // come from the fallback faces. Laid out again only when the text, a setting or the rect's size
 // changed; drawn from the shared glyph atlas with an optional outline and soft drop shadow.
+//
+// A localized label holds a phrase key: it shows the key's translation in the current language
+// and looks it up again when the language changes. Whatever is written into `text` later (by
+// content or code) is taken as the next key.
 #include <string>
 
 #include "engine/ui/Graphic.h"
@@ -14,6 +18,7 @@ public:
     ENG_NESTED_ENUM(FontStyle, Normal, Bold)
 
     std::string text;
+    bool localized = false;
     std::string font = FontLibrary::kRegular;  // a font file's stem
     FontStyle fontStyle = FontStyle::Normal;
     float fontSize = 40;                       // canvas units
@@ -36,6 +41,11 @@ public:
 
     // The layout for the current text, settings and rect.
     const TextLayout& layout();
+    // Puts the translation of the phrase key into `text` when the key or the language changed
+    // (layout does this too); nothing for a label that is not localized.
+    void Localize();
+    // The phrase key a localized label shows (empty before it first localized).
+    const std::string& phraseKey() const { return key_; }
     // Size the text would take on one unwrapped line / wrapped at the rect's width.
     float preferredWidth();
     float preferredHeight();
@@ -57,6 +67,9 @@ private:
         Rect rect;
     };
     bool Changed(const Rect& r) const;
+    std::string key_, shown_;
+    unsigned shownRevision_ = 0;
+    bool everShown_ = false;
     Inputs last_;
     bool valid_ = false;
     bool synthBold_ = false;

@@ -12,6 +12,8 @@ void TextLayout::Clear() {
     width = height = 0;
     missing = 0;
     truncated = false;
+    brokeWord = false;
+    fits = true;
 }
 
 void DecodeUtf8(std::string_view s, std::vector<uint32_t>& out) {
@@ -89,8 +91,10 @@ Scratch& S() {
     return s;
 }
 
-void BreakLines(const std::vector<Char>& chars, bool wrap, float maxWidth, std::vector<std::pair<int, int>>& ranges) {
+// Returns true when a word had to be split because no break opportunity was left on the line.
+bool BreakLines(const std::vector<Char>& chars, bool wrap, float maxWidth, std::vector<std::pair<int, int>>& ranges) {
     ranges.clear();
+    bool broke = false;
     const int n = static_cast<int>(chars.size());
     int start = 0, breakAt = -1;
     float x = 0;
@@ -115,6 +119,7 @@ void BreakLines(const std::vector<Char>& chars, bool wrap, float maxWidth, std::
         }
         if (wrap && i > start && x + k + c.adv > maxWidth + 1e-5f) {
             int end = breakAt > start ? breakAt : i;  // no opportunity: the word is longer than the line
+            broke = broke || breakAt <= start;
             ranges.emplace_back(start, end);
             start = end;
             breakAt = -1;
@@ -125,6 +130,7 @@ void BreakLines(const std::vector<Char>& chars, bool wrap, float maxWidth, std::
         x += k + c.adv;
     }
     ranges.emplace_back(start, n);
+    return broke;
 }
 
 float LineWidth(const std::vector<Char>& chars, int s, int e) {
@@ -140,11 +146,13 @@ bool LayoutAt(const std::vector<Char>& chars, const FontFace* face, const TextSe
     out.lines.clear();
     out.fontSize = size;
     out.truncated = false;
+    out.brokeWord = false;
+    out.fits = true;
     out.width = out.height = 0;
     if (chars.empty() || size <= 0) return true;
     auto& ranges = S().ranges;
     bool wrap = st.horizontalOverflow == HorizontalWrapMode::Wrap;
-    BreakLines(chars, wrap, st.rect.width / size, ranges);
+    out.brokeWord = BreakLines(chars, wrap, st.rect.width / size, ranges);
 
     float asc = face ? face->ascent() : 0.8f, desc = face ? face->descent() : -0.2f, gap = face ? face->lineGap() : 0;
     float lineH = (asc - desc + gap) * st.lineSpacing * size;
@@ -191,8 +199,12 @@ bool LayoutAt(const std::vector<Char>& chars, const FontFace* face, const TextSe
     }
     out.width = maxW;
     out.height = blockH;
+    // Every line counts, also those drawn past the rect's height or dropped by truncation.
+    float allW = maxW;
+    for (int li = visible; li < total; ++li) allW = std::max(allW, LineWidth(chars, ranges[li].first, ranges[li].second) * size);
     bool fitsH = firstH + (total - 1) * lineH <= st.rect.height + 0.5f;
-    return fitsH && maxW <= st.rect.width + 0.5f;
+    out.fits = fitsH && allW <= st.rect.width + 0.5f && !out.brokeWord;
+    return out.fits;
 }
 
 }  // namespace

@@ -24,7 +24,9 @@ struct TextSettings {
     HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
     VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
     float lineSpacing = 1;
-    bool bestFit = false;            // the largest size in [minSize, maxSize] that fits the rect
+    // The largest whole size in [minSize, maxSize] at which the text fits the rect without a word
+    // split across lines; the smallest size when none does.
+    bool bestFit = false;
     float minSize = 10, maxSize = 60;
     Rect rect{0, 0, 1e6f, 1e6f};
 };
@@ -50,6 +52,8 @@ struct TextLayout {
     float width = 0, height = 0;    // extent of the laid-out lines
     int missing = 0;                // code points no face has
     bool truncated = false;         // lines were dropped to fit the rect's height
+    bool brokeWord = false;         // a word longer than the line was split
+    bool fits = true;               // every line, whole words, inside the rect
     void Clear();
 };
 

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 
+#include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Font.h"
 #include "engine/render/GlProgram.h"
@@ -76,7 +77,10 @@ void main() {
         c *= tex;
     } else if (shade == 2) {
         float w = max(fieldAa, vParams.y);
-        c *= smoothstep(vParams.x - w, vParams.x + w, field);
+        // A wide outline, a soft shadow or a thickened fallback glyph at a small size reaches the
+        // far end of the stored field: fading out over its last texels keeps the glyph's quad
+        // from showing as a box.
+        c *= smoothstep(vParams.x - w, vParams.x + w, field) * clamp(field * 25.0, 0.0, 1.0);
     } else if (shade == 3) {
         c *= Cover(boxDist, boxAa, vParams.w);
     } else if (shade == 4) {
@@ -244,7 +248,7 @@ void UiRenderer::Draw(const UiMesh& mesh, int w, int h) {
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glViewport(0, 0, w, h);
+    glViewport(Screen::x, Screen::y, w, h);
 
     glUseProgram(program_);
     glUniform2f(uScreen_, static_cast<float>(w), static_cast<float>(h));

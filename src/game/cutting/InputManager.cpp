@@ -1,6 +1,8 @@
 #include "game/cutting/InputManager.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
@@ -164,6 +166,7 @@ void InputManager::LateUpdate() {
     for (int i = 0; i < eng::Input::touchCount(); ++i) {
         const eng::Touch& t = eng::Input::GetTouch(i);
         if (inputDisable) {
+            strokeBroken_ = true;
             GameType type = GameManager::CurrentGameType();
             if ((type == GameType::Pinata || type == GameType::Shooting) && t.phase == eng::TouchPhase::Began) {
                 if (type == GameType::Pinata) BreakPinata();
@@ -197,41 +200,48 @@ void InputManager::OnDown() {
         if (fx) fx->StartGunParticle(knifeID);
     }
 
+    eng::Vec2 p = eng::Input::mousePosition();
+    // Each stroke decides its own direction from where it begins; until then it cuts nothing.
+    startMouse = p;
+    directionFrom_ = p;
+    hasStarted = false;
+    strokeBroken_ = false;
     eng::Camera* cam = eng::Camera::main;
     if (!cam || !scissor) return;
-    eng::Vec2 p = eng::Input::mousePosition();
-    startMouse = p;
     startPos = cam->WorldToScreenPoint(scissor->transform.position());
     eng::Vec3 touch = cam->ScreenToWorldPoint({p.x * kDragFactor, p.y * kDragFactor, startPos.z});
     offset = scissor->transform.position() - touch;
 
+    sweepFrom_ = scissor->transform.position();
+    restX_ = model ? model->transform.position().x : sweepFrom_.x;
     eng::RaycastHit hit;
-    if (model && eng::Physics::Raycast(scissor->transform.position(), kBladeDirection, hit, kKnifeRayLength, targetMask))
+    if (model && eng::Physics::Raycast(scissor->transform.position(), kBladeDirection, hit, kKnifeRayLength, targetMask)) {
         model->transform.SetPosition(hit.point);
+        restX_ = hit.point.x;
+    }
 }
 
 void InputManager::CheckDirection(eng::Vec2 pos) {
-    if (hasStarted && pos.x != endMouse.x) {
-        if (std::fabs(pos.x - endMouse.x) > minDragDistance) {
-            currentAxis = CutRotation::Horizontal;
-            hasStarted = false;
-        }
-    }
-    if (hasStarted && pos.y != endMouse.y) {
-        if (std::fabs(pos.y - endMouse.y) > minDragDistance) {
-            currentAxis = CutRotation::Vertical;
-            hasStarted = false;
-        }
-    }
+    // The distance moved since the last decision, not one frame's move: a finger that creeps a
+    // few pixels a frame decides as surely as a quick one. The axis moved along further wins; a
+    // tie goes to the sideways one.
+    float dx = std::fabs(pos.x - directionFrom_.x), dy = std::fabs(pos.y - directionFrom_.y);
+    if (dx <= minDragDistance && dy <= minDragDistance) return;
+    currentAxis = dx >= dy ? CutRotation::Horizontal : CutRotation::Vertical;
+    hasStarted = true;
+    directionFrom_ = pos;
 }
 
 void InputManager::OnDrag() {
     eng::Vec2 p = eng::Input::mousePosition();
-    if (!hasStarted && p.x != startMouse.x && p.y != startMouse.y) hasStarted = true;
+    eng::Camera* cam = eng::Camera::main;
+    bool jumped = strokeBroken_;
+    strokeBroken_ = false;
+    // Where the finger went while the knife was off is no part of the stroke's direction either.
+    if (jumped) directionFrom_ = p;
     CheckDirection(p);
     endMouse = p;
 
-    eng::Camera* cam = eng::Camera::main;
     if (!cam || !scissor) return;
     eng::Transform& rig = scissor->transform;
 
@@ -244,19 +254,49 @@ void InputManager::OnDrag() {
 
     eng::SceneObject* model = CurrentKnifeModel();
     if (!model) return;
-    rayDistance = rig.position().x - model->transform.position().x;
-
+    if (jumped) {
+        // The blade did not travel from where it was last swept: it starts again here, as deep
+        // as the surface it finds here.
+        sweepFrom_ = rig.position();
+        restX_ = std::numeric_limits<float>::infinity();
+    }
+    // A stroke that has not decided its direction holds its sweep back: the path it has moved
+    // is swept from its start once it knows which way it goes.
+    if (hasStarted) SweepBlade(rig.position());
     eng::RaycastHit hit;
-    if (!eng::Physics::Raycast(rig.position(), kBladeDirection, hit, kKnifeRayLength, targetMask)) return;
-    model->transform.SetPosition(hit.point);
+    if (eng::Physics::Raycast(rig.position(), kBladeDirection, hit, kKnifeRayLength, targetMask))
+        model->transform.SetPosition(hit.point);
+}
 
+void InputManager::SweepBlade(eng::Vec3 to) {
+    // The blade goes from where it was to where it is, in casts that leave no gap, so a band
+    // between two frames' positions is met whatever the finger's speed or the frame rate.
+    eng::Vec3 from = sweepFrom_;
+    eng::Vec3 path = to - from;
+    int casts = std::max(1, static_cast<int>(std::ceil(path.Length() / kSweepSpacing)));
+    for (int i = 1; i <= casts; ++i) {
+        eng::Vec3 at = from + path * (static_cast<float>(i) / static_cast<float>(casts));
+        sweepFrom_ = at;
+        eng::RaycastHit rest;
+        // Nothing under the blade here: it cuts nothing until it is over the object again.
+        if (!eng::Physics::Raycast(at, kBladeDirection, rest, kKnifeRayLength, targetMask)) continue;
+        // The blade reaches as deep as it sat a moment ago or sits now, whichever is deeper: one
+        // sliding off the object's face onto a band in front of it still reaches past the band.
+        float depth = at.x - std::min(restX_, rest.point.x);
+        restX_ = rest.point.x;
+        if (!CutUnder(at, depth)) return;
+    }
+    sweepFrom_ = to;
+}
+
+bool InputManager::CutUnder(eng::Vec3 at, float depth) {
+    rayDistance = depth;
     std::vector<eng::RaycastHit>& hits = sweepHits_;
-    eng::Physics::BoxCastAll(rig.position(), {kSweepHalfExtent, kSweepHalfExtent, kSweepHalfExtent}, kBladeDirection,
-                             hits, eng::Quat::Identity(), rayDistance, targetMask);
+    eng::Physics::BoxCastAll(at, {kSweepHalfExtent, kSweepHalfExtent, kSweepHalfExtent}, kBladeDirection, hits,
+                             eng::Quat::Identity(), depth, targetMask);
+    // The knife's cut intensity: how many of the things one cast meets, nearest first, it looks at.
     int examined = std::min(static_cast<int>(hits.size()), hitCount);
     for (int i = 0; i < examined; ++i) {
-        // A cut that won the level ends the pass: the level is over.
-        if (LevelOver()) break;
         eng::Collider* c = hits[static_cast<size_t>(i)].collider;
         eng::SceneObject* other = c ? c->gameObject : nullptr;
         if (!other || !other->activeInHierarchy()) continue;
@@ -271,7 +311,10 @@ void InputManager::OnDrag() {
                 break;
             case CutAction::None: break;
         }
+        // A cut that won the level ends the pass: the level is over.
+        if (LevelOver()) return false;
     }
+    return true;
 }
 
 void InputManager::OnUp() {

@@ -42,9 +42,13 @@ public:
     eng::Vec3 defaultPos, defaultRot;
     eng::Vec3 defaultMarkerRot;
     eng::Vec3 defaultKnifePos;
-    // Pointer travel between two drag steps that locks a drag axis, in screen pixels.
+    // Pointer travel, in screen pixels on either axis, that decides a stroke's direction: counted
+    // from the touch-down point, then from where the direction was last decided, so a slow finger
+    // decides as surely as a fast one and a 120 Hz screen the same as a 60 Hz one.
     float minDragDistance = 4;
+    // Depth of the blade's last cast along -x (world units).
     float rayDistance = 0;
+    // The stroke under way has decided its direction; until it has, its blade is not swept.
     bool hasStarted = false;
     bool inputDisable = false;
     CutRotation currentAxis = CutRotation::Horizontal;
@@ -87,6 +91,19 @@ public:
 private:
     void ApplyKnifeRecord(const KnifeSlot& k);
     void Cut(eng::SceneObject* other, eng::Vec3 point, const eng::TemplateRef& piece, bool deactivateFirst);
+    // Moves the blade from `sweepFrom_` to `to`, cutting what it passes on the way.
+    void SweepBlade(eng::Vec3 to);
+    // Cuts what one cast of the blade at `at`, `depth` deep, meets; false once the level is over.
+    bool CutUnder(eng::Vec3 at, float depth);
+    // The pointer position the stroke's direction is measured from.
+    eng::Vec2 directionFrom_;
+    // Where the rig root stood when the blade was last swept, and the x of the surface the blade
+    // rested on there.
+    eng::Vec3 sweepFrom_;
+    float restX_ = 0;
+    // The finger moved while the knife was off (a screen over it, the bonus knife's reset): the
+    // blade did not travel that way, so the next step starts its sweep where it puts the rig.
+    bool strokeBroken_ = false;
     // Scratch for the sweep, kept so a drag step does not allocate.
     std::vector<eng::RaycastHit> sweepHits_;
 };

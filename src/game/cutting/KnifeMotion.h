@@ -11,6 +11,9 @@ constexpr float kRigMinY = 1.0f, kRigMaxY = 12.0f;
 constexpr float kRigMinZ = -5.0f, kRigMaxZ = 5.0f;
 // The blade sweep: a small cube pushed from the rig root away from the camera.
 constexpr float kSweepHalfExtent = 0.06f;
+// A drag step is swept as casts of that cube this far apart along the path the rig travelled:
+// neighbouring cubes touch, so nothing the path crosses slips between two of them.
+constexpr float kSweepSpacing = 2.0f * kSweepHalfExtent;
 constexpr float kKnifeRayLength = 100.0f;
 // Idle pose of the blade marker, undone when the finger goes down.
 constexpr float kIdleMarkerTurn = 63.0f;

@@ -200,7 +200,8 @@ eng::Sequence LevelManager::LoadLevel() {
             if (analytics) analytics->LevelStart("level", LEVELCOUNT + 1);
             break;
         default:
-            label(loc.Translate("Level") + std::to_string(LEVELORDER + 1));
+            // Counted wide: a stored order at the top of its range still labels the next level.
+            label(loc.Translate("Level") + std::to_string(static_cast<long long>(LEVELORDER) + 1));
             if (analytics) analytics->LevelStart("level", LEVELCOUNT + 1);
             break;
     }

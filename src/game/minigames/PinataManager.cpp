@@ -20,6 +20,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Pool.h"
 #include "engine/time/Time.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/cutting/CutRandom.h"
 #include "game/flow/GameManager.h"
@@ -159,6 +160,28 @@ void PinataLabel::LateUpdate() {
     Place();
 }
 
+void PinataLabel::KeepAbove(PinataLabel& below) {
+    eng::Camera* cam = eng::Camera::main;
+    if (!cam || !text || !below.text) return;
+    eng::Vec3 me = cam->WorldToScreenPoint(anchor_), other = cam->WorldToScreenPoint(below.anchor_);
+    eng::Rect mine = text->rectTransform()->ScreenRect(), theirs = below.text->rectTransform()->ScreenRect();
+    auto inkWidth = [](eng::Text* t, const eng::Rect& screen) {
+        float w = t->rectTransform()->rect().width;
+        return w > 0 ? t->layout().width * screen.width / w : screen.width;
+    };
+    float halfWidths = 0.5f * (inkWidth(text, mine) + inkWidth(below.text, theirs));
+    // A label's rect is 1.4 lines tall; its letters fill about three quarters of it.
+    constexpr float kInkOfRect = 0.75f;
+    float gap = 0.5f * (mine.height + theirs.height) * kInkOfRect;
+    float rise = gap - (me.y - other.y);
+    if (std::abs(me.x - other.x) >= halfWidths || rise <= 0) return;
+    // Screen pixels to world units at the label's depth.
+    float perUnit = cam->WorldToScreenPoint(anchor_ + eng::Vec3{0, 1, 0}).y - me.y;
+    if (perUnit <= 0) return;
+    anchor_.y += rise / perUnit;
+    Place();
+}
+
 void PinataLabel::Place() {
     if (!text || !eng::Camera::main) return;
     eng::Vec3 s = eng::Camera::main->WorldToScreenPoint(anchor_);
@@ -228,6 +251,7 @@ void PinataManager::CoinParticles(eng::Vec3 pos) {
             if (eng::SceneObject* label = eng::ObjectPool::Spawn(hitText.asset, pos, eng::Quat::Identity())) {
                 SetLabel(label, "+" + std::to_string(n));
                 label->SetActive(true);
+                StackHitLabels(label);
             }
         }
         totalcoins += n;
@@ -322,6 +346,21 @@ eng::Sequence PinataManager::MultiplyCoins() {
     co_await eng::Seconds(1.8f);
     DisableAdButtons(1);
     if (UIController* ui = UIController::instance) ui->NextLevel();
+}
+
+void PinataManager::StackHitLabels(eng::SceneObject* newest) {
+    std::erase_if(hitLabels_, [&](const eng::Ref<eng::SceneObject>& r) {
+        return !r.get() || r.get() == newest || !r.get()->activeInHierarchy();
+    });
+    // The newest stands where the finger tapped; each older one moves above the one after it.
+    PinataLabel* below = newest->GetComponent<PinataLabel>();
+    for (auto it = hitLabels_.rbegin(); below && it != hitLabels_.rend(); ++it) {
+        PinataLabel* older = (*it)->GetComponent<PinataLabel>();
+        if (!older) continue;
+        older->KeepAbove(*below);
+        below = older;
+    }
+    hitLabels_.emplace_back(newest);
 }
 
 void PinataManager::SetLabel(eng::SceneObject* label, const std::string& value) {

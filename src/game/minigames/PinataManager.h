@@ -83,6 +83,9 @@ public:
     void Describe(eng::Describer& d);
     void OnEnable() override;
     void LateUpdate() override;
+    // Moves this label up until its text no longer covers `below`'s on the screen. Labels rise
+    // at one speed, so a gap made once holds for their whole life.
+    void KeepAbove(PinataLabel& below);
 
 private:
     void Place();
@@ -140,6 +143,9 @@ public:
     eng::Sequence MultiplyCoins();
 
 private:
+    // Stacks the coin labels still on screen above the newest, so quick taps stay readable.
+    void StackHitLabels(eng::SceneObject* newest);
+    std::vector<eng::Ref<eng::SceneObject>> hitLabels_;
     static void SetLabel(eng::SceneObject* label, const std::string& value);
     static void ShowParticles(eng::SceneObject* fx, int limit);
     static void DisableAdButtons(int i);

@@ -11,14 +11,32 @@
 // The keys are the save format: never rename one.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/store/PreferenceStore.h"
 
 namespace twang {
 
+// Every key declared below, with the kind of value it holds: what a tool that writes the store
+// from outside (the runner's --set) checks a value against.
+struct StoredKey {
+    enum class Kind { Int, String };
+    const char* key;
+    Kind kind;
+};
+inline std::vector<StoredKey>& StoredKeys() {
+    static std::vector<StoredKey> keys;
+    return keys;
+}
+inline const StoredKey* FindStoredKey(std::string_view key) {
+    for (const StoredKey& k : StoredKeys())
+        if (key == k.key) return &k;
+    return nullptr;
+}
+
 class StoredInt {
 public:
-    constexpr explicit StoredInt(const char* key) : key_(key) {}
+    explicit StoredInt(const char* key) : key_(key) { StoredKeys().push_back({key, StoredKey::Kind::Int}); }
     StoredInt(const StoredInt&) = delete;
     StoredInt& operator=(const StoredInt&) = delete;
 
@@ -44,7 +62,7 @@ private:
 
 class StoredString {
 public:
-    constexpr explicit StoredString(const char* key) : key_(key) {}
+    explicit StoredString(const char* key) : key_(key) { StoredKeys().push_back({key, StoredKey::Kind::String}); }
     StoredString(const StoredString&) = delete;
     StoredString& operator=(const StoredString&) = delete;
 

@@ -13,6 +13,8 @@
 #include "engine/ui/Text.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/MainManager.h"
+#include "game/missions/MissionManager.h"
+#include "game/missions/TimeManager.h"
 #include "game/services/PublisherServices.h"
 #include "game/shared/Widgets.h"
 #include "game/ui/ShopManager.h"
@@ -23,7 +25,21 @@ ENG_COMPONENT(UIController);
 
 namespace {
 using L = LevelManager;
+
+// Hands gift knife number `knifeID` - 1 of the shop's gift list to the player: owned from now
+// on, in the hand at once, and counted as a knife put to use.
+void GiveGiftKnife(int knifeID) {
+    ShopManager* shop = ShopManager::instance;
+    if (!shop || knifeID < 1 || knifeID > static_cast<int>(shop->GiftKnives.size())) return;
+    KnifeSlot* g = shop->GiftKnives[static_cast<size_t>(knifeID - 1)];
+    if (!g) return;
+    if (eng::PreferenceStore* s = eng::PreferenceStore::Current()) s->SetInt("Knife" + std::to_string(g->id), 1);
+    L::CURRENTKNIFE = g->id;
+    g->coins = 0;
+    shop->EnableKnife();
+    if (MissionManager* m = MissionManager::instance) m->UpdateMissionCount(MissionType::PlayKnife, MissionType::PlayKnife);
 }
+}  // namespace
 
 void UIController::Describe(eng::Describer& d) {
     d.field("cheerText", cheerText);
@@ -226,10 +242,12 @@ void UIController::CheckMissionButtons() {
 void UIController::CollectGift() {
     if (GiftScreen && GiftScreen->transform.childCount() > 3) Show(GiftScreen->transform.GetChild(3)->gameObject(), false);
     Show(GiftScreen, false);
-    // Handing the knife over is the shop's; the count and the end of the missions are kept here.
-    GIFTCOUNT += 1;
+    using M = MissionManager;
+    if (TimeManager* tm = TimeManager::Instance) tm->giftOwed = false;
+    GiveGiftKnife(M::GIFTCOUNT + 1);
+    M::GIFTCOUNT += 1;
     ShopManager* shop = ShopManager::instance;
-    if (shop && GIFTCOUNT >= static_cast<int>(shop->GiftKnives.size())) {
+    if (shop && M::GIFTCOUNT >= static_cast<int>(shop->GiftKnives.size())) {
         L::MISSION = 0;
         L::DAILYMISSION = 0;
     }

@@ -33,9 +33,6 @@ class UIController : public eng::Component {
 public:
     static inline UIController* instance = nullptr;
 
-    // Gift knives collected; the missions close once every gift knife is handed out.
-    static inline StoredInt GIFTCOUNT{"giftCount"};
-
     // ---- Widgets and screens of the layout -------------------------------------------------------
     // In-play level label; hidden when a level is won.
     eng::Text* level = nullptr;

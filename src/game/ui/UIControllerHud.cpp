@@ -152,7 +152,9 @@ void UIController::UpdateRescueLevelIcon() {
     eng::SceneObject* panel = eng::ChildAt(RescueLevel, 0);
     if (eng::SceneObject* iconObject = eng::ChildAt(eng::ChildAt(panel, 3), 0))
         if (auto* icon = iconObject->GetComponent<eng::Image>()) icon->sprite = record.Icon;
-    if (eng::SceneObject* description = eng::ChildAt(panel, 4)) SetText(description->GetComponent<eng::Text>(), record.LevelDescription);
+    // The description is a phrase of the level data, shown in the player's language.
+    if (eng::SceneObject* description = eng::ChildAt(panel, 4))
+        SetText(description->GetComponent<eng::Text>(), eng::Localization::Get().Translate(record.LevelDescription));
 }
 
 // ---- Starting play and the level select ---------------------------------------------------------------

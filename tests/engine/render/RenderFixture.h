@@ -20,6 +20,7 @@ protected:
         engine.reset();
         eng::Screen::width = 1080;
         eng::Screen::height = 1920;
+        eng::Screen::x = eng::Screen::y = 0;
     }
 
     eng::Engine& Boot() {

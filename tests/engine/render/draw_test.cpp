@@ -171,3 +171,40 @@ TEST_F(DrawTest, DrawingLeavesThePlainStateForTheInterface) {
     EXPECT_EQ(fbo, 0);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
+
+// A landscape window shows the portrait screen at full height in its middle, bars beside it: the
+// scene keeps its proportions (a ball stays round) and the camera's clear stays off the bars.
+class LandscapeDraw : public RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        TWANG_REQUIRE_GL_CONTEXT(BootWithWindow(480, 270));
+        render->KeepLastFrame(true);
+    }
+};
+
+TEST_F(LandscapeDraw, ThePortraitScreenStandsInTheMiddleWithBarsBeside) {
+    EXPECT_EQ(Screen::width, 152);  // 270 * 9 / 16
+    EXPECT_EQ(Screen::height, 270);
+    EXPECT_EQ(Screen::x, 164);
+    EXPECT_EQ(Screen::y, 0);
+    ASSERT_TRUE(Load("Ball", std::string(R"({"objects": [)") + kStage + R"(,
+        {"name": "Ball", "components": [
+            {"type": "MeshFilter", "primitive": "Sphere", "radius": 1},
+            {"type": "MeshRenderer", "material": {"name": "Grey", "color": "#808080", "unlit": true}}]}]})"));
+    Frames(3);
+    const Screenshot& s = render->lastFrame();
+    ASSERT_EQ(s.width, 480);
+    ASSERT_EQ(s.height, 270);
+    for (auto [x, y] : {std::pair{2, 135}, std::pair{160, 3}, std::pair{320, 266}, std::pair{477, 135}})
+        EXPECT_EQ(Brightness(At(s, x, y)), 0) << "the bar at " << x << ", " << y;
+    Rgb bg = At(s, 168, 3);
+    EXPECT_NEAR(bg.r, 0xA9, 1);
+    EXPECT_NEAR(bg.b, 0xF7, 1);
+    auto grey = [&](int x, int y) { return std::abs(At(s, x, y).r - 0x80) <= 2 && std::abs(At(s, x, y).b - 0x80) <= 2; };
+    ASSERT_TRUE(grey(240, 135)) << "the ball in the middle of the screen";
+    int wide = 0, tall = 0;
+    for (int x = 0; x < s.width; ++x) wide += grey(x, 135);
+    for (int y = 0; y < s.height; ++y) tall += grey(240, y);
+    EXPECT_NEAR(wide, tall, 3) << "a round ball, not squeezed";
+}

@@ -61,6 +61,7 @@ protected:
         engine.reset();
         eng::Screen::width = savedW_;
         eng::Screen::height = savedH_;
+        eng::Screen::x = eng::Screen::y = 0;
     }
     eng::Engine& Boot() {
         eng::EngineConfig cfg;

@@ -4,6 +4,7 @@
 // no GL context can be made, and failed there when TWANG_REQUIRE_GL is set.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
 #include <stb_image_write.h>
 
 #include <cstdlib>
@@ -13,9 +14,11 @@
 
 #include "UiFixture.h"
 #include "engine/app/Window.h"
+#include "engine/input/Input.h"
 #include "engine/render/Screenshot.h"
 #include "engine/ui/DevPanel.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "support/RequireGl.h"
 
@@ -37,8 +40,8 @@ protected:
         cfg.assets = assets.path();
         engine = std::make_unique<Engine>(cfg);
         WindowConfig wc;
-        wc.width = 270;
-        wc.height = 480;
+        wc.width = windowWidth;
+        wc.height = windowHeight;
         auto w = std::make_unique<Window>(wc);
         TWANG_REQUIRE_GL_CONTEXT(w->ok());
         window = w.get();
@@ -55,6 +58,7 @@ protected:
     static bool Near(Rgb a, Rgb b, int tol = 6) {
         return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
     }
+    int windowWidth = 270, windowHeight = 480;
     Window* window = nullptr;
     Screenshot shot;
 };
@@ -140,6 +144,53 @@ TEST_F(UiDraw, TheDeveloperPanelOpensOverTheInterface) {
     panel->SetVisible(false);
     engine->Frame();
     EXPECT_TRUE(Near(At(60, 440), {0, 153, 0}));
+}
+
+// A landscape window letterboxes the portrait canvas: 1080 x 1920 units at full height in the
+// middle, bars beside it, and the finger lands where the canvas is drawn.
+class UiLandscape : public UiDraw {
+protected:
+    UiLandscape() {
+        windowWidth = 480;
+        windowHeight = 270;
+    }
+};
+
+TEST_F(UiLandscape, TheCanvasIsLetterboxedNotSqueezed) {
+    SceneObject* canvas = MakeCanvas();
+    MakeRect(canvas, "Bg", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0})->AddComponent<Image>()->color = {0.2f, 0.4f, 0.8f, 1};
+    // A square card: 540 x 540 units in the middle of the canvas.
+    SceneObject* card = MakeRect(canvas, "Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {540, 540});
+    card->AddComponent<Image>()->color = {1, 0, 0, 1};
+    engine->Frame();
+    engine->Frame();
+    RectTransform* root = RectTransform::Of(canvas);
+    EXPECT_NEAR(root->rect().width, 1080, 2);
+    EXPECT_NEAR(root->rect().height, 1920, 4);
+    ASSERT_EQ(shot.width, 480);
+    const Rgb red{255, 0, 0}, blue{51, 102, 204}, black{0, 0, 0};
+    EXPECT_TRUE(Near(At(5, 135), black));
+    EXPECT_TRUE(Near(At(474, 135), black));
+    EXPECT_TRUE(Near(At(167, 5), blue)) << "the canvas starts right of the bar";
+    EXPECT_TRUE(Near(At(240, 135), red));
+    int wide = 0, tall = 0;
+    for (int x = 0; x < 480; ++x) wide += Near(At(x, 135), red);
+    for (int y = 0; y < 270; ++y) tall += Near(At(240, y), red);
+    EXPECT_NEAR(wide, 76, 2);
+    EXPECT_NEAR(tall, 76, 2) << "the square stays square";
+
+    // A press in the middle of the window is the middle of the canvas.
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.windowID = SDL_GetWindowID(window->sdl());
+    e.button.x = 240;
+    e.button.y = 135;
+    SDL_PushEvent(&e);
+    engine->Frame();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_NEAR(Input::GetTouch(0).position.x, 76, 1);
+    EXPECT_NEAR(Input::GetTouch(0).position.y, 135, 1);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "UiFixture.h"
+#include "engine/text/Localization.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -150,6 +151,96 @@ TEST(TextLayout, BestFitPicksTheLargestSizeThatFits) {
     bool fits = b.height <= 80.5f;
     for (const TextLine& line : b.lines) fits = fits && line.width <= 300.5f;
     EXPECT_FALSE(fits && !b.truncated);
+}
+
+// Best fit in a tall box may wrap, but never by splitting a word: a single long word shrinks to
+// one line instead, and words go to their own lines at the largest size where each one fits.
+struct FitCase {
+    const char* name;
+    const char* text;
+    float w, h;
+    size_t lines;
+};
+
+class BestFit : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(BestFit, ShrinksAndWrapsWithoutSplittingAWord) {
+    const FitCase& c = GetParam();
+    TextSettings s = Box(c.w, c.h);
+    s.bestFit = true;
+    s.minSize = 10;
+    s.maxSize = 150;
+    TextLayout l;
+    LayoutText(c.text, s, l);
+    EXPECT_TRUE(l.fits);
+    EXPECT_FALSE(l.brokeWord);
+    EXPECT_FALSE(l.truncated);
+    EXPECT_EQ(l.lines.size(), c.lines);
+    for (const TextLine& line : l.lines) EXPECT_LE(line.width, c.w + 0.5f);
+    EXPECT_LE(l.height, c.h + 0.5f);
+    // One size up does not fit whole words (or the box).
+    TextSettings up = s;
+    up.bestFit = false;
+    up.fontSize = l.fontSize + 1;
+    TextLayout b;
+    LayoutText(c.text, up, b);
+    EXPECT_FALSE(b.fits) << "size " << up.fontSize;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BestFit,
+                         ::testing::Values(FitCase{"OneLongWordInATallBox", "UNGLAUBLICH!", 300, 600, 1},
+                                           FitCase{"TwoWordsWrapInATallBox", "TOLLER SCHNITT!", 500, 400, 2},
+                                           FitCase{"TwoWordsShrinkOnOneLine", "MYSTERY LEVEL", 600, 110, 1},
+                                           FitCase{"CyrillicCheer", "ОТЛИЧНЫЙ РАЗРЕЗ!", 700, 130, 1},
+                                           FitCase{"CjkBreaksBetweenCharacters", "ミステリーレベル", 300, 300, 3}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST(TextLayout, ASplitWordOrAWideLineDoesNotFit) {
+    TextLayout l;
+    LayoutText("UNGLAUBLICH!", Box(150, 600), l);
+    EXPECT_TRUE(l.brokeWord);
+    EXPECT_FALSE(l.fits);
+    TextSettings one = Box(150, 600);
+    one.horizontalOverflow = HorizontalWrapMode::Overflow;
+    LayoutText("UNGLAUBLICH!", one, l);
+    EXPECT_FALSE(l.brokeWord);
+    EXPECT_FALSE(l.fits) << "one line wider than the box";
+    LayoutText("SO CLOSE!\nGIVE IT ANOTHER GO", Box(1000, 40), l);
+    EXPECT_TRUE(l.truncated);
+    EXPECT_FALSE(l.fits) << "a dropped line";
+}
+
+TEST_F(UiTest, LocalizedLabelShowsItsPhraseInTheCurrentLanguage) {
+    assets.Write("locale/English.json", R"({"PLAY": "PLAY", "NEXT": "NEXT"})");
+    assets.Write("locale/German.json", R"({"PLAY": "SPIELEN", "NEXT": "WEITER"})");
+    Boot();
+    Localization& loc = Localization::Get();
+    ASSERT_TRUE(loc.SetLanguage("German"));
+    SceneObject* canvas = MakeCanvas();
+    auto* text = MakeRect(canvas, "Label", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {800, 200})
+                     ->AddComponent<Text>();
+    text->localized = true;
+    text->text = "PLAY";
+    text->layout();
+    EXPECT_EQ(text->text, "SPIELEN");
+    EXPECT_EQ(text->phraseKey(), "PLAY");
+    ASSERT_TRUE(loc.SetLanguage("english")) << "language names match without regard to case";
+    EXPECT_EQ(loc.language(), "English");
+    text->layout();
+    EXPECT_EQ(text->text, "PLAY");
+    text->text = "NEXT";  // a new key written by code
+    ASSERT_TRUE(loc.SetLanguage("GERMAN"));
+    text->layout();
+    EXPECT_EQ(text->text, "WEITER");
+    unsigned layouts = text->layoutCount();
+    text->layout();
+    EXPECT_EQ(text->layoutCount(), layouts) << "a steady localized label lays out once";
+    // A label that is not localized shows its text as written.
+    auto* plain = MakeRect(canvas, "Plain", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 300}, {800, 200})
+                      ->AddComponent<Text>();
+    plain->text = "PLAY";
+    plain->layout();
+    EXPECT_EQ(plain->text, "PLAY");
 }
 
 TEST_F(UiTest, WarmTextDrawsWithoutRasterisingAndInOneBatch) {

@@ -39,6 +39,21 @@ TEST_P(OrdinaryLevel, TheBotWinsItByDraggingTheKnife) {
     EXPECT_EQ(Bands().totalBands, bands);
 }
 
+TEST_F(CuttingTest, AFastFingerWinsTheFirstLevelAsSurelyAsASlowOne) {
+    // 90 pixels a frame carries the blade across a band's width in one frame.
+    for (float speed : {5.0f, 90.0f}) {
+        SCOPED_TRACE(speed);
+        Play();
+        twang::SeedRandom(1);
+        twang::LevelBot bot(*engine);
+        bot.travelStep = bot.sweepStep = speed;
+        twang::AutoplayResult r;
+        bot.PlayCurrentLevel(r);
+        EXPECT_TRUE(r.won()) << r.result;
+        TearDown();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, OrdinaryLevel,
                          ::testing::Range(0, static_cast<int>(OrdinaryTemplates().size())),
                          [](const ::testing::TestParamInfo<int>& i) { return "Level" + std::to_string(i.param + 1); });

@@ -8,6 +8,7 @@
 #include "game/services/PublisherServices.h"
 #include "game/shared/KnifeSlot.h"
 #include "engine/fx/ParticleSystem.h"
+#include "game/cutting/KnifeMotion.h"
 
 namespace cutting_test {
 
@@ -83,71 +84,110 @@ TEST_F(CuttingTest, GunShotsCutWhatTheFingerHoldsThemOn) {
     EXPECT_EQ(Game().currentGamePlayState, twang::GameManager::GamePlayState::Win);
 }
 
-TEST_F(CuttingTest, LightKnifeLocksTheAxisOnlyPastTheThreshold) {
+TEST_F(CuttingTest, LightKnifeDecidesTheAxisByTheDistanceMoved) {
     UseLevel(TestLevel({{"Horizontal"}}));
     Play(kLight);
-    // Sideways over the band first: no cut. Then tiny vertical wiggles below the threshold keep
-    // the horizontal axis, and the band stays.
+    // Sideways over the band first: no cut. Then vertical wiggles that never get the threshold
+    // away from where the direction was last decided keep the horizontal axis, and the band stays.
     Down(Screen(Rig()));
     RigTo(5.2f, 3.0f, 8);
     RigTo(8.0f, 3.0f, 8);
     RigTo(8.0f, 0.0f, 12);
     EXPECT_FALSE(Cut(0));
     EXPECT_EQ(Knife().currentAxis, twang::CutRotation::Horizontal);
-    Move(finger + eng::Vec2{0, 3});
-    Move(finger + eng::Vec2{0, -3});
+    const float step = Knife().minDragDistance / 3;
+    Move(finger + eng::Vec2{0, step});
+    Move(finger + eng::Vec2{0, -step});
     EXPECT_FALSE(Cut(0));
-    // A step of more than the threshold straight down locks the vertical axis and cuts.
-    Move(finger + eng::Vec2{0.5f, -(Knife().minDragDistance + 4)});
+    // Steps each below the threshold, straight down: together they pass it, lock the vertical
+    // axis and cut.
+    for (int i = 0; i < 5; ++i) Move(finger + eng::Vec2{0, -step});
     EXPECT_EQ(Knife().currentAxis, twang::CutRotation::Vertical);
     EXPECT_TRUE(Cut(0));
 }
 
-TEST_F(CuttingTest, AStrokeAlongTheTouchDownColumnNeverArmsTheDirectionTest) {
+TEST_F(CuttingTest, AStrokeStraightDownTheTouchDownColumnCuts) {
     UseLevel(TestLevel({{"Horizontal", 8, 0}}));
     Play(kLight);
-    // The rig rests at z 0 above the band's column: straight down from the touch-down x never
-    // differs in x, so the axis stays horizontal and the band is not cut.
-    Down(Screen(Rig()));
-    const float x0 = finger.x;
-    for (int i = 0; i < 40; ++i) Move({x0, finger.y + 12});  // up past the band's end ...
-    for (int i = 0; i < 60; ++i) Move({x0, finger.y - 14});  // ... and straight down across it
-    ASSERT_LT(Rig().y, 7.0f);
-    EXPECT_EQ(Knife().currentAxis, twang::CutRotation::Horizontal);
+    // Round the band's end to above its middle, then a fresh stroke straight down from there:
+    // the finger never leaves the touch-down x.
+    Stroke({{5.2f, 3.0f}, {9.5f, 3.0f}, {9.5f, 0.0f}});
     EXPECT_FALSE(Cut(0));
+    Down(finger);
+    const float x0 = finger.x;
+    for (int i = 0; i < 60 && !Cut(0); ++i) Move({x0, finger.y - 14});
+    EXPECT_EQ(Knife().currentAxis, twang::CutRotation::Vertical);
+    EXPECT_TRUE(Cut(0));
 }
 
-TEST_F(CuttingTest, ANewStrokeComparesItsFirstStepWithWhereTheLastOneEnded) {
+TEST_F(CuttingTest, ANewStrokeDecidesItsDirectionFromItsOwnTouchDown) {
     UseLevel(TestLevel({{"Horizontal", 8, 0}}));
     Play(kLight);
     Stroke({{5.2f, 3.0f}, {4.0f, 3.0f}});  // ends on a vertical step
     ASSERT_EQ(Knife().currentAxis, twang::CutRotation::Vertical);
-    // Touch down far to the right; the first small step is measured from the old end point.
-    eng::Vec2 end = finger;
-    Down(end + eng::Vec2{300, 5});
+    // Touch down far to the right: the jump from the old end point decides nothing, and a step
+    // inside the threshold leaves the direction open.
+    Down(finger + eng::Vec2{300, 5});
     Move(finger + eng::Vec2{2, -2});
+    EXPECT_EQ(Knife().currentAxis, twang::CutRotation::Vertical);
+    EXPECT_FALSE(Knife().hasStarted);
+    Move(finger + eng::Vec2{Knife().minDragDistance + 2, 0});
     EXPECT_EQ(Knife().currentAxis, twang::CutRotation::Horizontal);
+    EXPECT_TRUE(Knife().hasStarted);
     Up(finger);
 }
 
-TEST_F(CuttingTest, HitCountLimitsWhatOneStepExamines) {
-    // A pane in front of the band: the step that slides onto it still sweeps as deep as the
-    // wall, so it returns the pane first and the band second.
-    eng::Json pane = Box("Pane", {1.5f, 8, 0}, {0.1f, 1.0f, 1.0f}, "", {{"name", "Pane"}, {"color", "#AADDFF"}});
+TEST_F(CuttingTest, AStrokeCutsNothingUntilItHasDecidedItsDirection) {
+    UseLevel(TestLevel({{"Horizontal", 8, 0}}));
+    Play(kLight);
+    // Rest the knife just above the band, lift, touch down there and creep down inside the
+    // threshold: the band stays. Once the creep passes the threshold, the path it held back is
+    // swept, and the band it crossed is cut.
+    Stroke({{5.2f, 3.0f}, {9.0f, 3.0f}, {9.0f, 0.0f}, {8.1f + twang::kSweepHalfExtent + 0.02f, 0.0f}});
+    ASSERT_FALSE(Cut(0));
+    ASSERT_EQ(Knife().currentAxis, twang::CutRotation::Vertical) << "the last stroke's axis would cut";
+    Down(finger);
+    const float creep = Knife().minDragDistance * 0.45f;
+    eng::Vec2 touch = finger;
+    while (touch.y - finger.y + creep <= Knife().minDragDistance) Move(finger - eng::Vec2{0, creep});
+    ASSERT_LT(Rig().y, 8.1f + twang::kSweepHalfExtent) << "the blade is over the band";
+    EXPECT_FALSE(Knife().hasStarted);
+    EXPECT_FALSE(Cut(0));
+    Move(finger - eng::Vec2{0, creep});
+    EXPECT_TRUE(Knife().hasStarted);
+    EXPECT_TRUE(Cut(0));
+    Up(finger);
+}
+
+TEST_F(CuttingTest, WhereTheFingerWentWhileTheKnifeWasOffIsNotSwept) {
+    UseLevel(TestLevel({{"Horizontal", 8, 0}}));
+    Play(kHeavy);
+    // Above the band's middle, the finger held down; the knife goes off (a screen over it, the
+    // bonus knife's reset) while the finger crosses the band, and comes back on below it.
+    Down(Screen(Rig()));
+    RigTo(5.2f, 3.0f, 8);
+    RigTo(9.5f, 3.0f, 8);
+    RigTo(9.5f, 0.0f, 8);
+    Knife().DisableCutter();
+    for (int i = 0; i < 20; ++i) Move(finger - eng::Vec2{0, 20});
+    Knife().EnableCutter();
+    Move(finger - eng::Vec2{0, 2});
+    ASSERT_LT(Rig().y, 7.5f);
+    EXPECT_FALSE(Cut(0));
+    Up(finger);
+}
+
+TEST_F(CuttingTest, HitCountLimitsWhatOneCastExamines) {
+    // A thin pane lies just in front of the band and covers it: the blade rests on the pane and
+    // reaches the band behind it, but meets the pane first.
+    eng::Json pane = Box("Pane", {0.73f, 8, 0}, {0.02f, 2.0f, 2.0f}, "", {{"name", "Pane"}, {"color", "#AADDFF"}});
     for (int limit : {1, 2}) {
         SCOPED_TRACE(limit);
         UseLevel(TestLevel({{"Horizontal", 8, 0, "BandRed", 0.6f, 0.6f}}, "Normal", eng::Json::array({pane})));
         Play(kHeavy);
         Knife().hitCount = limit;
-        Down(Screen(Rig()));
-        RigTo(5.2f, 3.0f, 8);
-        RigTo(9.0f, 3.0f, 8);
-        RigTo(9.0f, 0.0f, 8);
-        RigTo(8.0f, 0.0f, 1);  // one step from the wall onto the pane
+        Stroke({{5.2f, 3.0f}, {9.5f, 3.0f}, {9.5f, 0.0f}, {6.5f, 0.0f}});
         EXPECT_EQ(Cut(0), limit == 2);
-        RigTo(7.0f, 0.0f, 6);  // later steps rest on the pane and sweep no deeper
-        EXPECT_EQ(Cut(0), limit == 2);
-        Up(finger);
         TearDown();
     }
 }

@@ -105,7 +105,11 @@ INSTANTIATE_TEST_SUITE_P(Languages, DisplayLanguage,
                          ::testing::Values(LanguageCase{"German", "German"}, LanguageCase{"Turkish", "Turkish"},
                                            LanguageCase{"ChineseTraditional", "ChineseTraditional"},
                                            LanguageCase{"Chinese", "Chinese"}, LanguageCase{"Spanish", "English"},
-                                           LanguageCase{"Unknown", "English"}),
+                                           LanguageCase{"Unknown", "English"},
+                                           // --language german: names match without regard to case
+                                           LanguageCase{"german", "German"},
+                                           LanguageCase{"CHINESETRADITIONAL", "ChineseTraditional"},
+                                           LanguageCase{"spanish", "English"}),
                          [](const auto& i) { return std::string(i.param.system); });
 
 TEST_F(Boot, EveryListedLanguageHasTheFlowPhrases) {

@@ -37,6 +37,7 @@ TEST_F(States, AnOrdinaryWinCountsAtOnceAndShowsTheEndScreenAfterTwoSeconds) {
     Start();
     ReachPlay();
     EXPECT_EQ(GameManager::CurrentGameType(), GameType::Normal);
+    Hud().StartGame();  // PLAY: the banner shows on the in-play screen
     Win();
     // Counted before the sequence starts: a player who quits now goes on with the next level.
     EXPECT_EQ(Stored("VlevelCount"), 1);

@@ -20,6 +20,7 @@
 #include "game/GameFixture.h"
 #include "game/cutting/BandManger.h"
 #include "game/minigames/PinataManager.h"
+#include "game/missions/MissionManager.h"
 #include "game/ui/UIController.h"
 
 namespace {
@@ -153,6 +154,18 @@ TEST_F(PinataTest, SevenTapsBreakThePinataAndWinTheChestLevel) {
     TapPinata();
     EXPECT_EQ(Pinata().totalcoins, total);
     EXPECT_EQ(Pinata().taps, 6);
+}
+
+TEST_F(PinataTest, TheBurstCountsTheBreakAPinataTask) {
+    Preset("isMission", 1);
+    Preset("normalMissionID", 1);  // Cut 40 bands, Cut 6 blue bands, Break a pinata (m_6)
+    PlayChest();
+    for (int tap = 0; tap < 6; ++tap) TapPinata();
+    EXPECT_EQ(Stored("m_6_currentCount"), 0) << "a crack is not a break";
+    TapPinata();
+    EXPECT_EQ(Stored("m_6_currentCount"), 1);
+    EXPECT_EQ(Stored("m_4_currentCount"), 0) << "taps cut no bands";
+    EXPECT_TRUE(twang::MissionManager::instance->missionCompleted) << "one break reaches the task";
 }
 
 TEST_F(PinataTest, MissesChangeNothing) {

@@ -49,6 +49,28 @@ TEST_F(Bot, TheTripleCoinSwitchWithoutItsControlsIsADeadEndOnTheEndScreen) {
     EXPECT_TRUE(View().ScreenShown("EndScreen"));
 }
 
+// With missions on, the bot claims through the mission screens: two tasks waiting at the first
+// menu (the badge), the third reached by its cuts and claimed on the screen after the win; the
+// full meter brings the first gift knife, collected on the gift screen.
+TEST_F(Bot, ClaimsFinishedTasksAndCollectsTheGift) {
+    Preset("isMission", 1);
+    Preset("VlevelCount", 3);
+    Preset("Coins", 100);
+    Preset("m_1_currentCount", 14);  // Cut 15 bands
+    Preset("m_2_currentCount", 3);   // Cut 3 red bands
+    Preset("m_3_currentCount", 3);   // Cut 3 gold bands
+    ASSERT_TRUE(Play(2)) << bot->deadEnd();
+    EXPECT_EQ(Stored("m_1_Completed"), 1);
+    EXPECT_EQ(Stored("m_2_Completed"), 1);
+    EXPECT_EQ(Stored("m_3_Completed"), 1);
+    EXPECT_EQ(Stored("normalMissionID"), 1);
+    EXPECT_EQ(Stored("giftCount"), 1);
+    EXPECT_EQ(Stored("Knife9"), 1) << "the first gift knife is owned";
+    EXPECT_EQ(Stored("CurrentKnife"), 9) << "and in the hand";
+    const int levelPay = 20 + 20;  // two levels won, no coins collected on the way
+    EXPECT_GE(Stored("Coins"), 100 + 50 + 50 + 75 + levelPay) << "the three prizes were paid";
+}
+
 // The mystery offer comes after the first level here. Declined, the game goes on; accepted, it
 // has no control to accept with yet.
 TEST_F(Bot, ADeclinedOfferLeadsOn) {

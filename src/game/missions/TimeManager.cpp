@@ -1,0 +1,125 @@
+#include "game/missions/TimeManager.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/Instance.h"
+#include "engine/core/Log.h"
+#include "engine/core/Registry.h"
+#include "engine/core/World.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Text.h"
+#include "game/flow/LevelManager.h"
+#include "game/missions/MissionManager.h"
+
+namespace twang {
+
+ENG_COMPONENT(TimeManager);
+
+using L = LevelManager;
+using Clock = eng::WallClock;
+
+void TimeManager::Describe(eng::Describer& d) { d.field("timeText", timeText); }
+
+void TimeManager::Awake() {
+    gameObject->world()->DontDestroyOnLoad(gameObject);
+    if (Instance && Instance != this) giftOwed = Instance->giftOwed;
+    eng::ClaimInstance(Instance, this);
+}
+
+void TimeManager::Start() { CheckTime(); }
+
+void TimeManager::OnDestroy() { eng::ReleaseInstance(Instance, this); }
+
+void TimeManager::NewPeriod() {
+    startTime = currentTime;
+    L::STARTTIME = Clock::FormatLocal(startTime);
+    endTime = startTime + kPeriod;
+    L::ENDTIME = Clock::FormatLocal(endTime);
+    L::TIMESET = 1;
+    timerSet = true;
+}
+
+void TimeManager::PeriodEnded() {
+    L::TIMESET = 0;
+    if (MissionManager* m = MissionManager::instance) m->ResetDailyMissions();
+    else resetOwed_ = true;
+}
+
+void TimeManager::CheckTime() {
+    currentTime = Clock::Now();
+    if (L::TIMESET == 0) {
+        NewPeriod();
+        return;
+    }
+    auto start = Clock::ParseLocal(L::STARTTIME.get());
+    auto end = Clock::ParseLocal(L::ENDTIME.get());
+    if (!start || !end) {
+        // An edited or damaged store: counting from it is impossible, so the period is taken
+        // as over, once.
+        eng::log::Warn("TimeManager: the stored daily period (\"{}\" to \"{}\") does not read as a date; a new period starts",
+                       L::STARTTIME.get(), L::ENDTIME.get());
+        PeriodEnded();
+        NewPeriod();
+        return;
+    }
+    startTime = *start;
+    endTime = *end;
+    if (currentTime > endTime) {
+        // However long the game was away, the group moves on once.
+        PeriodEnded();
+        NewPeriod();
+        return;
+    }
+    timerSet = true;
+}
+
+void TimeManager::Update() {
+    if (resetOwed_ && MissionManager::instance) {
+        resetOwed_ = false;
+        MissionManager::instance->ResetDailyMissions();
+    }
+    if (timerSet && startTime <= currentTime && currentTime <= endTime) {
+        remainingTime = std::chrono::duration_cast<std::chrono::milliseconds>(endTime - currentTime);
+        counter = static_cast<double>(remainingTime.count());
+        countReady = true;
+    }
+    if (countReady) CountDown();
+}
+
+void TimeManager::CountDown() {
+    timerSet = false;
+    counter -= static_cast<double>(eng::Time::unscaledDeltaTime) * 1000.0;
+    // The text changes once a second; rewriting it every frame would lay it out every frame.
+    long long secs = counter <= 0 ? 0 : static_cast<long long>(counter / 1000.0);
+    if (secs != shownSeconds_ || timeformat.empty()) {
+        shownSeconds_ = secs;
+        timeformat = GetRemainingTime(counter);
+        if (eng::Text* t = timeText.get()) t->text = timeformat;
+    }
+    if (counter <= 0) {
+        countReady = false;
+        PeriodEnded();
+        CheckTime();
+    }
+}
+
+std::string TimeManager::GetRemainingTime(double x) {
+    // Whole seconds, cut towards zero as a span's components are; a span already over reads 0.
+    long long total = x <= 0 ? 0 : static_cast<long long>(x / 1000.0);
+    long long h = (total / 3600) % 24, m = (total / 60) % 60, s = total % 60;
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02lld:%02lld:%02lld", h, m, s);
+    return buf;
+}
+
+void TimeManager::OnApplicationPause(bool paused) {
+    if (paused) {
+        isPause = true;
+        return;
+    }
+    if (isPause && L::TIMESET != 0) CheckTime();
+    isPause = false;
+}
+
+}  // namespace twang

@@ -1,0 +1,314 @@
+// The command line: what it takes, what it refuses and how the program ends. The option table is
+// parsed in the test; the program itself is started for what only a process shows (the exit code,
+// the usage line, a signal).
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <climits>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "app/Options.h"
+#include "app/Replay.h"
+#include "app/Runner.h"
+#include "engine/app/Application.h"
+#include "engine/input/Input.h"
+#include "engine/text/Localization.h"
+#include "game/GameFixture.h"
+#include "game/shared/Widgets.h"
+#include "game/ui/UIController.h"
+#include "support/TempDir.h"
+
+using namespace twang;
+
+namespace {
+
+struct OptionCase {
+    const char* name;
+    std::vector<const char*> args;
+    const char* error;  // part of the message; null when the line is taken
+};
+
+class OptionTable : public ::testing::TestWithParam<OptionCase> {};
+
+TEST_P(OptionTable, TakesOrRefusesTheLine) {
+    const OptionCase& c = GetParam();
+    std::vector<char*> argv{const_cast<char*>("twang")};
+    for (const char* a : c.args) argv.push_back(const_cast<char*>(a));
+    Options o;
+    std::string error;
+    bool ok = ParseOptions(static_cast<int>(argv.size()), argv.data(), o, error);
+    if (!c.error) {
+        EXPECT_TRUE(ok) << error;
+    } else {
+        EXPECT_FALSE(ok);
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << "one line: " << error;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, OptionTable,
+    ::testing::Values(
+        OptionCase{"TheCommand", {"check-content"}, nullptr},
+        OptionCase{"AMisspeltCommand", {"check-contents"}, "unknown command \"check-contents\""},
+        OptionCase{"AStrayWord", {"--headless", "play"}, "unknown command \"play\""},
+        OptionCase{"AWordAfterTheCommand", {"check-content", "Level3"}, "unexpected \"Level3\" after check-content"},
+        OptionCase{"AnUnknownOption", {"--frame", "5"}, "unknown option --frame"},
+        OptionCase{"AnOptionTwice", {"--frames", "1", "--frames", "2"}, "--frames is given twice"},
+        OptionCase{"SetIsRepeatable", {"--set", "A=1", "--set", "B=x"}, nullptr},
+        OptionCase{"SetIsCheckedBeforeTheStoreOpens", {"--set", "Coins=abc"}, "Coins holds a whole number"},
+        OptionCase{"LogLevelInAnyCase", {"--log", "WARN"}, nullptr},
+        OptionCase{"LogLevelUnknown", {"--log", "verbose"}, "--log takes debug, info, warn, error or off"},
+        OptionCase{"LogDoesNotEatTheNextOption", {"--log", "--headless"}, "--log needs a value"},
+        OptionCase{"AValueMissingAtTheEnd", {"--replay"}, "--replay needs a value"},
+        OptionCase{"AnEmptyValue", {"--data-dir", ""}, "--data-dir needs a value"},
+        OptionCase{"DumpToStandardOutput", {"--headless", "--dump-state", "-"}, nullptr},
+        OptionCase{"FramesZero", {"--frames", "0"}, nullptr},
+        OptionCase{"FramesNegative", {"--frames", "-1"}, "--frames takes a whole number from 0 to"},
+        OptionCase{"FramesPastTheRange", {"--frames", "99999999999999999999"}, "--frames takes"},
+        OptionCase{"FramesWithAPlus", {"--frames", "+5"}, "--frames takes"},
+        OptionCase{"FramesWithATail", {"--frames", "5s"}, "--frames takes"},
+        OptionCase{"AutoplayZero", {"--autoplay", "0"}, "--autoplay takes a number of levels from 1 to"},
+        OptionCase{"AutoplayTooMany", {"--autoplay", "100001"}, "--autoplay takes"},
+        OptionCase{"WindowTooSmall", {"--window", "63x960"}, "--window takes WIDTHxHEIGHT, each from 64 to 8192"},
+        OptionCase{"WindowTooLarge", {"--window", "540x8193"}, "--window takes"},
+        OptionCase{"WindowWithAThirdSide", {"--window", "540x960x2"}, "--window takes"},
+        OptionCase{"ReplayAndAutoplay", {"--replay", "r.json", "--autoplay", "2"}, "--replay and --autoplay do not go together"},
+        OptionCase{"FramesWithAReplay", {"--replay", "r.json", "--frames", "10"}, "--frames does nothing with --replay"},
+        OptionCase{"FramesWithTheBot", {"--autoplay", "2", "--frames", "10"}, "--frames does nothing with --autoplay"},
+        OptionCase{"OfflineNetworkAlone", {"--offline-network"}, "--offline-network does nothing without --ads test"},
+        OptionCase{"OfflineNetworkWithoutAds", {"--ads", "offline", "--offline-network"}, "without --ads test"},
+        OptionCase{"OfflineNetworkWithTestAds", {"--ads", "test", "--offline-network"}, nullptr},
+        OptionCase{"OffersWithoutTheBot", {"--offers", "accept"}, "--offers does nothing without --autoplay"},
+        OptionCase{"OffersWithTheContentCheck", {"check-content", "--offers", "accept"}, nullptr},
+        OptionCase{"ContentCheckOnAFolder", {"check-content", "--data-dir", "d"}, "check-content does not take --data-dir"},
+        OptionCase{"ContentCheckWithAReplay", {"check-content", "--replay", "r.json"}, "check-content does not take --replay"},
+        OptionCase{"HelpAnswersWhateverElse", {"--help", "--replay", "r.json", "--autoplay", "1"}, nullptr}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+TEST(OptionValues, TheLogLevelIsKeptInTheCaseTheLoggerReads) {
+    const char* argv[] = {"twang", "--log", "INFO"};
+    Options o;
+    std::string error;
+    ASSERT_TRUE(ParseOptions(3, const_cast<char**>(argv), o, error)) << error;
+    EXPECT_EQ(o.logLevel, "info");
+}
+
+// ---- --set ---------------------------------------------------------------------------------------
+
+struct SetCase {
+    const char* name;
+    const char* entry;
+    const char* error;  // part of the message; null when stored
+};
+
+class SetTable : public ::testing::TestWithParam<SetCase> {};
+
+TEST_P(SetTable, StoresOnlyWhatTheKeyHolds) {
+    eng::Engine e(eng::EngineConfig{});
+    std::string error;
+    const SetCase& c = GetParam();
+    bool ok = ApplySet(e, c.entry, error);
+    std::string key = std::string(c.entry).substr(0, std::string(c.entry).find('='));
+    if (!c.error) {
+        EXPECT_TRUE(ok) << error;
+        EXPECT_TRUE(e.prefs().HasKey(key));
+    } else {
+        EXPECT_FALSE(ok);
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        EXPECT_FALSE(e.prefs().HasKey(key)) << "nothing stored";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, SetTable,
+    ::testing::Values(SetCase{"NumberKeyTakesANumber", "Coins=500", nullptr},
+                      SetCase{"NumberKeyAtTheTopOfItsRange", "Coins=2147483647", nullptr},
+                      SetCase{"NumberKeyRefusesText", "Coins=abc", "Coins holds a whole number"},
+                      SetCase{"NumberKeyRefusesTooLarge", "Coins=2147483648", "Coins holds a whole number from -2147483648 to 2147483647"},
+                      SetCase{"NumberKeyRefusesTooSmall", "Coins=-2147483649", "Coins holds a whole number"},
+                      SetCase{"NumberKeyRefusesNothing", "levelOrder=", "levelOrder holds a whole number"},
+                      SetCase{"TextKeyTakesDigits", "StartTime=5", nullptr},
+                      SetCase{"OtherKeyTakesText", "Note=12a", nullptr},
+                      SetCase{"OtherKeyRefusesATooLargeNumber", "Knife9=99999999999", "99999999999 is out of range"}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+TEST(SetValues, ATextKeyKeepsDigitsAsText) {
+    eng::Engine e(eng::EngineConfig{});
+    std::string error;
+    ASSERT_TRUE(ApplySet(e, "StartTime=5", error)) << error;
+    EXPECT_EQ(e.prefs().GetString("StartTime"), "5");
+    ASSERT_TRUE(ApplySet(e, "Coins=-20", error)) << error;
+    EXPECT_EQ(e.prefs().GetInt("Coins"), -20);
+}
+
+// ---- Replay files --------------------------------------------------------------------------------
+
+TEST(ReplayFiles, EveryFileErrorIsOneLineNamingTheFile) {
+    testing_support::TempDir dir;
+    struct Case {
+        std::filesystem::path file;
+        const char* message;
+    };
+    dir.Write("broken.json", "[{\"frames\": ");
+    for (const Case& c : {Case{dir.path(), "is a folder"}, Case{dir.path() / "missing.json", "no such file"},
+                          Case{dir.path() / "broken.json", "not valid JSON"}}) {
+        SCOPED_TRACE(c.file.string());
+        Replay r;
+        std::string error;
+        EXPECT_FALSE(LoadReplay(c.file, r, error));
+        EXPECT_EQ(error.rfind(c.file.string() + ": ", 0), 0u) << error;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
+
+// ---- Through the runner --------------------------------------------------------------------------
+
+class RunnerLine : public game_test::GameTest {
+protected:
+    void SetUp() override { UseTestLevels(); }
+    void TearDown() override {
+        eng::Screen::width = 1080;
+        eng::Screen::height = 1920;
+        GameTest::TearDown();
+    }
+    bool Launch(const Options& o, std::string& error) {
+        engine.reset();
+        eng::EngineConfig cfg;
+        cfg.assets = assets;
+        cfg.dataDir = data.path();
+        cfg.systemLanguage = "English";
+        engine = std::make_unique<eng::Engine>(cfg);
+        game_test::InstallEngineSystems(*engine);
+        return PrepareRun(*engine, o, error) && engine->scenes().LoadScene("Boot");
+    }
+    bool Play(const char* json, std::string& error) {
+        Replay r;
+        return ParseReplay(eng::Json::parse(json), "r.json", r, error) && RunReplay(*engine, r, error);
+    }
+};
+
+TEST_F(RunnerLine, ReplayPositionsArePointsOfThePortraitLayoutInAWindowToo) {
+    std::string error;
+    ASSERT_TRUE(Launch({}, error)) << error;
+    // A 540 x 960 window: the layout at half size.
+    eng::Screen::width = 540;
+    eng::Screen::height = 960;
+    ASSERT_TRUE(Play(R"([{"down": [540, 960]}, {"move": [1080, 1920]}])", error)) << error;
+    EXPECT_EQ(eng::Input::mousePosition(), (eng::Vec2{540, 960}));
+    ASSERT_TRUE(Play(R"([{"up": [216, 384]}])", error)) << error;
+    EXPECT_EQ(eng::Input::mousePosition(), (eng::Vec2{108, 192}));
+}
+
+TEST_F(RunnerLine, TheLevelLabelCountsPastTheTopOfTheStoredRange) {
+    Options o;
+    o.sets = {"levelOrder=2147483647"};
+    std::string error;
+    ASSERT_TRUE(Launch(o, error)) << error;
+    ASSERT_TRUE(Play(R"([{"until": "scene:Gameplay"}])", error)) << error;
+    UIController* hud = UIController::instance;
+    ASSERT_TRUE(hud && (hud->level || !hud->levels.empty()));
+    eng::Text* label = hud->levels.empty() ? hud->level : hud->levels.front();
+    EXPECT_EQ(twang::TextOf(label), eng::Localization::Get().Translate("Level") + "2147483648");
+}
+
+// ---- The program ---------------------------------------------------------------------------------
+
+struct Ended {
+    int code = -1;  // the exit code; -1 when it did not end by itself
+    std::string out, err;
+};
+
+// Starts twang with `args` in `home` (its HOME and XDG_DATA_HOME), lets `meanwhile` act on the
+// running process, and waits for it to end (killing it after 60 s).
+Ended RunProgram(const std::vector<std::string>& args, const std::filesystem::path& home,
+                 const std::function<void(pid_t)>& meanwhile = {}) {
+    std::filesystem::path out = home / "stdout.txt", err = home / "stderr.txt";
+    pid_t pid = fork();
+    if (pid == 0) {
+        setenv("HOME", home.c_str(), 1);
+        setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+        int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(o, 1);
+        dup2(e, 2);
+        std::vector<char*> argv{const_cast<char*>(TWANG_PROGRAM)};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(TWANG_PROGRAM, argv.data());
+        _exit(127);
+    }
+    Ended r;
+    if (pid < 0) return r;
+    if (meanwhile) meanwhile(pid);
+    int status = 0;
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > until) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (WIFEXITED(status)) r.code = WEXITSTATUS(status);
+    auto slurp = [](const std::filesystem::path& p) {
+        std::ifstream in(p);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    };
+    r.out = slurp(out);
+    r.err = slurp(err);
+    return r;
+}
+
+TEST(Program, AMisspeltCommandIsRefusedWithTheUsageAndTouchesNoProgress) {
+    testing_support::TempDir home;
+    Ended r = RunProgram({"check-contents"}, home.path());
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("twang: unknown command \"check-contents\""), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Usage: twang [options]"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(home.path() / "data" / "twang")) << "the player's data folder";
+}
+
+TEST(Program, AReplayThatIsAFolderIsOneLineAndExitCodeTwo) {
+    testing_support::TempDir home;
+    Ended r = RunProgram({"--headless", "--data-dir", (home.path() / "d").string(), "--replay", home.path().string()},
+                         home.path());
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("twang: " + home.path().string() + ": is a folder"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("terminate"), std::string::npos) << r.err;
+}
+
+TEST(Program, ASignalEndsAHeadlessRunWithTheDumpWrittenAndTheStoreClosed) {
+    for (int sig : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(sig);
+        testing_support::TempDir home;
+        std::filesystem::path data = home.path() / "d", dump = home.path() / "state.json";
+        Ended r = RunProgram({"--headless", "--data-dir", data.string(), "--dump-state", dump.string()}, home.path(),
+                             [&](pid_t pid) {
+                                 // Until the first level has started (its report is on disk).
+                                 for (int i = 0; i < 3000 && !std::filesystem::exists(data / "analytics.jsonl"); ++i)
+                                     std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                                 kill(pid, sig);
+                             });
+        EXPECT_EQ(r.code, 128 + sig) << r.err;
+        eng::Json d = game_test::ReadJson(dump);
+        ASSERT_TRUE(d.is_object()) << "the dump";
+        EXPECT_GT(d["frame"].get<int64_t>(), 0);
+        EXPECT_EQ(d["scene"], "Gameplay");
+        // The store's last connection closed: its write-ahead log was folded back and removed.
+        EXPECT_TRUE(std::filesystem::exists(data / "prefs.sqlite3"));
+        EXPECT_FALSE(std::filesystem::exists(data / "prefs.sqlite3-wal"));
+    }
+}
+
+}  // namespace

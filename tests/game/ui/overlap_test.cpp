@@ -1,0 +1,172 @@
+// What the player sees does not sit on top of itself: the chest screen's "+N" burst beside its
+// title, the end card over the level-complete banner, the coin labels of quick taps on the
+// pinata. Real scenes and templates, the finger on the real pinata, on the reference screen and
+// on a tall phone; the ink of each text is measured from its layout.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/app/Application.h"
+#include "engine/fx/FxSystem.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/GameFixture.h"
+#include "game/minigames/PinataManager.h"
+#include "game/ui/UIController.h"
+
+using namespace twang;
+using game_test::GameTest;
+
+namespace {
+
+struct ScreenSize {
+    const char* name;
+    int width, height;
+};
+
+bool Overlap(const eng::Rect& a, const eng::Rect& b) {
+    return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
+}
+bool Inside(const eng::Rect& in, const eng::Rect& out) {
+    return in.xMin() >= out.xMin() - 0.5f && in.xMax() <= out.xMax() + 0.5f && in.yMin() >= out.yMin() - 0.5f &&
+           in.yMax() <= out.yMax() + 0.5f;
+}
+std::string Str(const eng::Rect& r) {
+    return "[" + std::to_string(static_cast<int>(r.xMin())) + ".." + std::to_string(static_cast<int>(r.xMax())) + " x " +
+           std::to_string(static_cast<int>(r.yMin())) + ".." + std::to_string(static_cast<int>(r.yMax())) + "]";
+}
+
+// Where a text's letters are on the screen: its lines, from the cap height of the first to the
+// descenders of the last.
+eng::Rect Ink(eng::Text* t) {
+    const eng::TextLayout& l = t->layout();
+    eng::Rect local = t->rectTransform()->rect(), screen = t->rectTransform()->ScreenRect();
+    if (l.lines.empty()) return {screen.center().x, screen.center().y, 0, 0};
+    float x0 = 1e9f, x1 = -1e9f;
+    for (const eng::TextLine& line : l.lines) {
+        x0 = std::min(x0, line.x);
+        x1 = std::max(x1, line.x + line.width);
+    }
+    float top = l.lines.front().baseline + 0.73f * l.fontSize, bottom = l.lines.back().baseline - 0.24f * l.fontSize;
+    float sx = screen.width / local.width, sy = screen.height / local.height;
+    return {screen.xMin() + (x0 - local.xMin()) * sx, screen.yMin() + (bottom - local.yMin()) * sy, (x1 - x0) * sx,
+            (top - bottom) * sy};
+}
+eng::Rect ScreenOf(eng::SceneObject* o) { return eng::RectTransform::Of(o)->ScreenRect(); }
+
+class Overlaps : public GameTest, public ::testing::WithParamInterface<ScreenSize> {
+protected:
+    void SetUp() override {
+        savedW_ = eng::Screen::width;
+        savedH_ = eng::Screen::height;
+        eng::Screen::width = GetParam().width;
+        eng::Screen::height = GetParam().height;
+    }
+    void TearDown() override {
+        GameTest::TearDown();
+        eng::Screen::width = savedW_;
+        eng::Screen::height = savedH_;
+    }
+    UIController& Hud() { return *UIController::instance; }
+    static bool Shown(eng::SceneObject* o) { return o && o->activeInHierarchy(); }
+
+    void PlayChest(const std::string& language) {
+        Preset("EnableChest", 1);
+        Start("offline", language);
+        eng::InstallParticles(*engine);
+        ReachPlay();
+        ASSERT_TRUE(RunUntil([] { return PinataManager::instance != nullptr; }));
+        Frames(2);
+    }
+    eng::Vec2 PinataOnScreen() {
+        for (eng::SceneObject* p : PinataManager::instance->crackedObjects)
+            if (auto* b = p->GetComponentInParent<Pinata>()) {
+                eng::Vec3 s = eng::Camera::main->WorldToScreenPoint(b->transform->position());
+                return {s.x, s.y};
+            }
+        return {0, 0};
+    }
+    void Tap(eng::Vec2 p) {
+        eng::Input::Push({eng::PointerEvent::Kind::Down, p});
+        engine->Frame();
+        eng::Input::Push({eng::PointerEvent::Kind::Up, p});
+        engine->Frame();
+    }
+    // The hit labels on screen now.
+    std::vector<eng::Text*> HitLabels() {
+        std::vector<eng::Text*> out;
+        for (PinataLabel* l : engine->world().FindObjectsOfType<PinataLabel>())
+            if (l->lifetime > 0 && l->text && l->gameObject->activeInHierarchy()) out.push_back(l->text);
+        return out;
+    }
+
+    int savedW_ = 0, savedH_ = 0;
+};
+
+TEST_P(Overlaps, TheChestBurstStandsClearOfTheChestScreensTitleAndControls) {
+    for (const char* language : {"English", "Russian"}) {
+        SCOPED_TRACE(language);
+        PlayChest(language);
+        for (int tap = 0; tap < 7 && PinataManager::instance->crack; ++tap) {
+            Tap(PinataOnScreen());
+            Frames(10);
+        }
+        ASSERT_FALSE(PinataManager::instance->crack) << "seven taps break the pinata";
+        ASSERT_TRUE(RunUntil([&] { return Shown(Hud().chestScreen); }, 1000));
+        eng::Text* burst = PinataManager::instance->burstText->GetComponentInChildren<eng::Text>(true);
+        eng::SceneObject* card = eng::ChildAt(Hud().chestScreen, 0);
+        eng::Text* title = engine->world().Find("Canvas/chestScreen/Card/Header/Title")->GetComponent<eng::Text>();
+        // Counted up to the largest pay a video can bring.
+        burst->text = "+999";
+        eng::Rect b = Ink(burst);
+        EXPECT_FALSE(Overlap(b, ScreenOf(title->gameObject->transform.parent()->gameObject())))
+            << "burst " << Str(b) << " over the title " << Str(Ink(title));
+        EXPECT_TRUE(Inside(b, ScreenOf(card))) << "burst " << Str(b) << " outside the card " << Str(ScreenOf(card));
+        for (const char* control : {"Canvas/chestScreen/Card/Total", "Canvas/chestScreen/Card/Next"})
+            EXPECT_FALSE(Overlap(b, ScreenOf(engine->world().Find(control)))) << "burst " << Str(b) << " over " << control;
+    }
+}
+
+TEST_P(Overlaps, TheLevelCompleteBannerDoesNotPokeOutOfTheEndCard) {
+    UseTestLevels();
+    Start("offline", "German");
+    ReachPlay();
+    Hud().StartGame();
+    Game().CURRENTGAMEPLAYSTATE(GameManager::GamePlayState::Win);
+    ASSERT_TRUE(Shown(Hud().levelCompleted)) << "the banner shows as the level is won";
+    eng::Text* banner = Hud().levelCompleted->GetComponentInChildren<eng::Text>(true);
+    EXPECT_TRUE(Inside(Ink(banner), ScreenOf(Hud().levelCompleted))) << "the banner's text fits its ribbon";
+    ASSERT_TRUE(RunUntil([&] { return Shown(Hud().EndScreen); }, 600));
+    eng::Rect card = ScreenOf(eng::ChildAt(Hud().EndScreen, 0));
+    for (eng::SceneObject* o : {Hud().levelCompleted, Hud().ImageCheer})
+        if (Shown(o)) {
+            EXPECT_TRUE(Inside(ScreenOf(o), card)) << o->name << " " << Str(ScreenOf(o)) << " beside the end card " << Str(card);
+        }
+}
+
+TEST_P(Overlaps, CoinLabelsOfQuickTapsStandApart) {
+    PlayChest("English");
+    for (int tap = 0; tap < 6; ++tap) {
+        Tap(PinataOnScreen());
+        std::vector<eng::Text*> labels = HitLabels();
+        SCOPED_TRACE("tap " + std::to_string(tap + 1));
+        EXPECT_EQ(labels.size(), static_cast<size_t>(tap + 1)) << "each quick tap shows its coins";
+        for (size_t i = 0; i < labels.size(); ++i)
+            for (size_t j = i + 1; j < labels.size(); ++j)
+                EXPECT_FALSE(Overlap(Ink(labels[i]), Ink(labels[j])))
+                    << labels[i]->text << " " << Str(Ink(labels[i])) << " over " << labels[j]->text << " " << Str(Ink(labels[j]));
+    }
+    // They still rise and go.
+    Seconds(1.5);
+    EXPECT_TRUE(HitLabels().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, Overlaps,
+                         ::testing::Values(ScreenSize{"Reference", 1080, 1920}, ScreenSize{"TallPhone", 1080, 2400}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+}  // namespace

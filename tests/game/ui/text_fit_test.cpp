@@ -1,0 +1,163 @@
+// Every text of every screen, in every language of the game: the real play scene (on a chest
+// level, so the pinata's labels are there too) is booted in each language, every text widget is
+// laid out, hidden screens included, together with the phrases the game writes into its labels at
+// run time, and each line must fit its box with no word split and no line dropped.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "engine/app/Application.h"
+#include "engine/text/Localization.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextLayout.h"
+#include "game/GameFixture.h"
+#include "game/flow/LevelManager.h"
+#include "game/ui/ShopManager.h"
+#include "game/ui/UIController.h"
+
+using namespace twang;
+using game_test::GameTest;
+
+namespace {
+
+const char* const kLanguages[] = {"English", "Japanese", "Chinese", "ChineseSimplified", "ChineseTraditional",
+                                  "French", "German", "Russian", "Italian", "Turkish"};
+
+std::string PathOf(const eng::SceneObject* o) {
+    std::string path = o->name;
+    for (const eng::Transform* t = o->transform.parent(); t; t = t->parent()) path = t->gameObject()->name + "/" + path;
+    return path;
+}
+
+// Letters of the game's scripts (signs such as the gear or the cross are not words).
+bool HasLetters(const std::string& s) {
+    std::vector<uint32_t> cps;
+    eng::DecodeUtf8(s, cps);
+    return std::any_of(cps.begin(), cps.end(), [](uint32_t c) {
+        return (c < 0x80 && std::isalpha(static_cast<int>(c))) || (c >= 0xC0 && c <= 0x24F) || (c >= 0x370 && c <= 0x52F) ||
+               (c >= 0x3040 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF);
+    });
+}
+
+class TextFit : public GameTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        savedW_ = eng::Screen::width;
+        savedH_ = eng::Screen::height;
+        Preset("EnableChest", 1);  // a chest level: the pinata's labels join the screens
+        Start("offline", GetParam());
+        ReachPlay();
+        ASSERT_EQ(eng::Localization::Get().language(), GetParam());
+    }
+    void TearDown() override {
+        eng::Screen::width = savedW_;
+        eng::Screen::height = savedH_;
+        GameTest::TearDown();
+    }
+
+    std::vector<eng::Text*> AllTexts() { return engine->world().FindObjectsOfType<eng::Text>(true); }
+
+    // Lays the label out with `value` (or what it holds) and records every way it does not fit.
+    void ExpectFits(eng::Text* t, const std::string* value = nullptr) {
+        std::string kept = t->text;
+        if (value) t->text = *value;
+        const eng::TextLayout& l = t->layout();
+        eng::Rect r = t->rectTransform()->rect();
+        std::string where = PathOf(t->gameObject) + " \"" + t->text + "\" at size " + std::to_string(l.fontSize) + " in " +
+                            std::to_string(r.width) + " x " + std::to_string(r.height);
+        EXPECT_EQ(l.missing, 0) << GetParam() << ": " << where << ": glyphs no font has";
+        EXPECT_FALSE(l.brokeWord) << GetParam() << ": " << where << ": a word is split across lines";
+        EXPECT_FALSE(l.truncated) << GetParam() << ": " << where << ": lines are dropped";
+        EXPECT_LE(l.height, r.height + 0.5f) << GetParam() << ": " << where << ": the lines are taller than the box";
+        for (size_t i = 0; i < l.lines.size(); ++i)
+            EXPECT_LE(l.lines[i].width, r.width + 0.5f)
+                << GetParam() << ": " << where << ": line " << i + 1 << " is " << l.lines[i].width << " wide";
+        if (value) {
+            t->text = kept;
+            t->layout();
+        }
+    }
+
+    // The phrases the game writes into its labels while it runs, by widget.
+    void ExpectRunTimePhrasesFit() {
+        eng::Localization& loc = eng::Localization::Get();
+        UIController& ui = *UIController::instance;
+        std::vector<std::string> labels = {loc.Translate("Level") + "999", loc.Translate("Mystery Level"),
+                                           loc.Translate("Bonus Level"), loc.Translate("Special Level"), "Rescu Level"};
+        for (eng::Text* t : ui.levels)
+            for (const std::string& s : labels) ExpectFits(t, &s);
+        for (const std::string& key : ui.Cheers) {
+            std::string cheer = loc.Translate(key);
+            ExpectFits(ui.cheerText, &cheer);
+            ExpectFits(ui.cheerText, &key);  // Cheer() shows the phrase as written
+        }
+        std::string caption = loc.Translate("POP THE BALLOONS");
+        ExpectFits(ui.miniGameText, &caption);
+        // The toast is localized: its callers hand it the phrase key.
+        eng::Text* toast = eng::ChildAt(ui.messagePopUp, 0)->GetComponent<eng::Text>();
+        for (std::string key : {"NOT ENOUGH COINS", "NO ADS AVAILABLE", "NO INTERNET CONNECTION"}) ExpectFits(toast, &key);
+        std::string coins = "9999999";
+        for (eng::Text* t : ui.coins) ExpectFits(t, &coins);
+        std::string reward = "+9999";
+        ExpectFits(ui.levelRewardText, &reward);
+        ExpectFits(ui.coinText->GetComponentInChildren<eng::Text>(true), &reward);
+    }
+
+    int savedW_ = 0, savedH_ = 0;
+};
+
+TEST_P(TextFit, EveryTextOfEveryScreenFitsItsBox) {
+    // The reference canvas and a tall phone.
+    for (auto [w, h] : {std::pair{1080, 1920}, std::pair{1080, 2400}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        eng::Screen::width = w;
+        eng::Screen::height = h;
+        std::vector<eng::Text*> texts = AllTexts();
+        ASSERT_GT(texts.size(), 50u);
+        for (eng::Text* t : texts) ExpectFits(t);
+        ExpectRunTimePhrasesFit();
+    }
+}
+
+TEST_P(TextFit, EveryVisiblePhraseIsTranslated) {
+    eng::Localization& loc = eng::Localization::Get();
+    UIController& ui = *UIController::instance;
+    // Labels the game writes translated phrases into while it runs (checked below by their keys).
+    std::vector<const eng::Text*> written(ui.levels.begin(), ui.levels.end());
+    written.insert(written.end(), {ui.cheerText, ui.miniGameText});
+    for (eng::Text* t : AllTexts()) {
+        std::string path = PathOf(t->gameObject);
+        if (t->localized) {
+            t->Localize();
+            if (!t->phraseKey().empty()) {
+                EXPECT_TRUE(loc.Has(t->phraseKey())) << GetParam() << ": " << path << " \"" << t->phraseKey() << "\"";
+            }
+        } else if (std::find(written.begin(), written.end(), t) == written.end()) {
+            // Any other label holds a number, a sign or the game's name.
+            EXPECT_FALSE(HasLetters(t->text) && t->text != "Twang")
+                << GetParam() << ": " << path << " shows \"" << t->text << "\" without translating it";
+        }
+    }
+    std::vector<std::string> keys = {"Level", "Mystery Level", "Bonus Level", "Special Level", "POP THE BALLOONS",
+                                     "NOT ENOUGH COINS", "NO ADS AVAILABLE", "NO INTERNET CONNECTION"};
+    for (const std::string& c : UIController::instance->Cheers) keys.push_back(c);
+    ASSERT_NE(ShopManager::instance, nullptr);
+    std::vector<const KnifeSlot*> knives;
+    for (const KnifeSlot& k : ShopManager::instance->Knifes) knives.push_back(&k);
+    knives.push_back(&ShopManager::instance->bonusKnife);
+    for (const KnifeSlot* k : knives) {
+        keys.push_back(k->knifeName);
+        keys.push_back(k->knifeDescription);
+    }
+    for (const auto& r : LevelManager::instance->RescueLevel) keys.push_back(r.LevelDescription);
+    for (const std::string& k : keys) EXPECT_TRUE(loc.Has(k)) << GetParam() << ": no translation of \"" << k << "\"";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TextFit, ::testing::ValuesIn(kLanguages),
+                         [](const auto& i) { return std::string(i.param); });
+
+}  // namespace

@@ -1,0 +1,90 @@
+#!/usr/bin/env python3
+"""Pictures of every screen of the game in chosen languages, for looking at the layouts.
+
+Each screen is reached the way a player reaches it (presses and taps of a replay, or the level
+bot for a won level) by the real program in a window on the offscreen video driver, and
+its last frame is saved as OUT/<language>-<screen>.png. The window is 1080 x 1920, so replay
+points are canvas points however the program maps them.
+
+    python3 tools/screens/screenshots.py [--twang build/release/twang] [--out shots]
+        [--languages English,German,Russian,Japanese] [--screens menu,settings,...] [-j 4]
+"""
+import argparse
+import concurrent.futures
+import json
+import os
+import subprocess
+import sys
+import tempfile
+
+WINDOW = "1080x1920"
+PLAY = {"until": "scene:Gameplay"}
+
+
+def pinata_taps(n, between):
+    """Taps on the middle of the chest level's pinata."""
+    steps = [PLAY, {"frames": 20}]
+    for _ in range(n):
+        steps += [{"down": [540, 1000]}, {"up": [540, 1000]}] + ([{"frames": between}] if between else [])
+    return steps
+
+
+# screen: (stored values, replay steps or None for the level bot, extra options)
+SCREENS = {
+    "menu": ({}, [PLAY, {"frames": 30}], []),
+    "settings": ({}, [PLAY, {"frames": 5}, {"click": "Canvas/MainMenuScreen/Settings"}, {"frames": 20}], []),
+    "levels": ({}, [PLAY, {"frames": 5}, {"click": "Canvas/MainMenuScreen/Settings"}, {"frames": 5},
+                    {"click": "Canvas/SettingsScreen/Card/Levels"}, {"frames": 20}], []),
+    "play": ({}, [PLAY, {"frames": 5}, {"click": "Canvas/MainMenuScreen/Start"}, {"frames": 30}], []),
+    "endcard": ({}, None, ["--autoplay", "1"]),
+    "chest": ({"EnableChest": 1}, [PLAY, {"frames": 30}], []),
+    # Quick taps: a window frame takes real time, so the coin labels are caught young.
+    "chest-taps": ({"EnableChest": 1}, pinata_taps(3, 0), []),
+    "chest-end": ({"EnableChest": 1}, pinata_taps(7, 12) + [{"until": "screen:chestScreen", "limit": 900},
+                                                           {"frames": 30}], []),
+    "landscape": ({}, [PLAY, {"frames": 30}], ["--window", "1920x1080"]),
+}
+
+
+def shoot(twang, out, language, screen):
+    prefs, replay, extra = SCREENS[screen]
+    path = os.path.join(out, f"{language}-{screen}.png")
+    with tempfile.TemporaryDirectory() as data:
+        cmd = [twang, "--data-dir", data, "--language", language, "--window", WINDOW, "--screenshot", path, "--log", "warn"]
+        for k, v in prefs.items():
+            cmd += ["--set", f"{k}={v}"]
+        if replay is not None:
+            steps = os.path.join(data, "steps.json")
+            with open(steps, "w") as f:
+                json.dump(replay, f)
+            cmd += ["--replay", steps]
+        cmd += extra  # a later --window wins
+        env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
+        r = subprocess.run(cmd, env=env, capture_output=True, text=True, timeout=600)
+    ok = r.returncode == 0 and os.path.exists(path)
+    return path, ok, (r.stderr.strip().splitlines() or [""])[-1]
+
+
+def main():
+    p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    p.add_argument("--twang", default="build/release/twang")
+    p.add_argument("--out", default="shots")
+    p.add_argument("--languages", default="English,German,Russian,Japanese")
+    p.add_argument("--screens", default=",".join(SCREENS))
+    p.add_argument("-j", type=int, default=2)
+    a = p.parse_args()
+    os.makedirs(a.out, exist_ok=True)
+    jobs = [(lang, s) for lang in a.languages.split(",") for s in a.screens.split(",")]
+    for _, s in jobs:
+        if s not in SCREENS:
+            sys.exit(f"unknown screen {s}; known: {', '.join(SCREENS)}")
+    failed = 0
+    with concurrent.futures.ThreadPoolExecutor(max_workers=a.j) as pool:
+        for path, ok, last in pool.map(lambda j: shoot(a.twang, a.out, *j), jobs):
+            print(("wrote " if ok else "FAILED ") + path + ("" if ok else ": " + last))
+            failed += not ok
+    sys.exit(1 if failed else 0)
+
+
+if __name__ == "__main__":
+    main()
