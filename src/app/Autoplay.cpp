@@ -44,8 +44,6 @@ constexpr int kRestFrames = 40;            // a band a sweep missed waits this l
 constexpr int kPlanFrames = 420;           // a plan that has not cut by then is dropped
 // A player lets a press take effect before pressing again.
 constexpr double kPressRest = 0.5;
-// The end of a level plays out (the pay-out comes first) before the bot looks for a way on.
-constexpr double kLevelEndWatch = 2.2;
 // After a claim: the coin flies, and a full prize meter brings the gift screen a second later
 // with its collect control a second after that.
 constexpr double kClaimWatch = 2.5;
@@ -554,7 +552,7 @@ bool LevelBot::PlayCurrentLevel(AutoplayResult& out) {
 }
 
 bool LevelBot::WatchLevelEnd() {
-    double until = eng::Time::unscaledTime + kLevelEndWatch;
+    double until = eng::Time::unscaledTime + levelEndWatch;
     while (eng::Time::unscaledTime < until)
         if (!engine_.Frame()) return false;
     return true;
@@ -602,6 +600,7 @@ int RunAutoplay(eng::Engine& engine, const Options& o) {
     SeedRandom(1);
     LevelBot bot(engine);
     bot.offers = o.acceptOffers ? OfferChoice::Accept : OfferChoice::Decline;
+    bot.levelEndWatch = o.endWatchMs / 1000.0;
     // A dump on standard output must stay one JSON document: the level lines then go to stderr.
     bool played = bot.Play(o.autoplay, o.dumpState == "-" ? stderr : stdout);
     int code = played ? 0 : 1;
@@ -718,7 +717,14 @@ int RunCheckContent(eng::Engine& engine, const Options& o) {
         std::fflush(stdout);
         if (!step.empty()) ++failures;
         if (!ended || !bot.deadEnd().empty()) return false;
-        return bot.MoveOn();
+        if (!bot.MoveOn()) return false;
+        if (view.Level() != r.level) {
+            std::printf("check-content: %-10s -> %-20s FAILED retrying: the retry played %s\n",
+                        ("lose " + control).c_str(), r.level.c_str(), view.Level().c_str());
+            ++failures;
+            return false;
+        }
+        return true;
     };
     // From the end of a level to the menu of a level, where the level select is. A level that
     // starts without a menu (a chest level) comes on the way: a player plays it.

@@ -57,6 +57,8 @@ public:
     // game's frame clock whatever the time scale: a paused game that never resumes is stuck too.
     float deadEndSeconds = 10.0f;
     OfferChoice offers = OfferChoice::Decline;
+    // The end of a level plays out (the pay-out comes first) before the bot looks for a way on.
+    double levelEndWatch = 2.2;
     // Win, or (check-content, on a kind that can be lost) lose on purpose.
     Aim aim = Aim::Win;
     // Finger speed in screen pixels per frame: travelling, and sweeping across a band.

@@ -14,6 +14,10 @@ PuzzleEyes* EyesFor(GameType kind) {
         case GameType::BombDiffuse: return &BombEyes();
         case GameType::FindObject: return &FindObjectEyes();
         case GameType::Lights: return &LightsEyes();
+        case GameType::BalloonCut: return &BalloonCutEyes();
+        case GameType::Align: return &AlignEyes();
+        case GameType::JigSaw: return &JigSawEyes();
+        case GameType::CutTheRope: return &CutTheRopeEyes();
         default: return nullptr;
     }
 }

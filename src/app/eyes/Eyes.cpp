@@ -13,11 +13,19 @@ void Standing(const std::vector<eng::SceneObject*>& group, std::vector<eng::Scen
         if (b && b->activeInHierarchy()) out.push_back(b);
 }
 
-bool FailureLineShown(const BandPuzzle* puzzle, std::string& expected) {
-    expected = puzzle ? eng::Localization::Get().Translate(puzzle->miniGameWrongText) : std::string("(no puzzle)");
+bool FailureLineShown(const std::string& key, std::string& expected) {
+    expected = eng::Localization::Get().Translate(key);
     UIController* ui = UIController::instance;
-    if (!puzzle || !ui || !ui->LevelFailed) return false;
+    if (!ui || !ui->LevelFailed) return false;
     return ui->LevelFailed->gameObject->activeInHierarchy() && ui->LevelFailed->text == expected;
+}
+
+bool FailureLineShown(const BandPuzzle* puzzle, std::string& expected) {
+    if (!puzzle) {
+        expected = "(no puzzle)";
+        return false;
+    }
+    return FailureLineShown(puzzle->miniGameWrongText, expected);
 }
 
 }  // namespace twang::eyes

@@ -219,6 +219,9 @@ bool LevelManager::SkipBrokenTemplate(Choice choice, const std::string& path) {
     };
     switch (choice) {
         case Choice::TestMiniGame:
+            // The test switch forces one entry; it would come back every time.
+            miniGame = false;
+            [[fallthrough]];
         case Choice::MiniGame:
             UpdateMiniGameCount();
             if (MINIGAMECOUNT >= static_cast<int>(MiniGameLevels.size())) MINIGAMECOUNT = 0;
