@@ -3,12 +3,15 @@
 // particles and animation; nothing is drawn headless), with 60 cut pieces kept in flight, and
 // the cost of one drag step of the knife. Figures are printed, never asserted. Target: the 99th
 // percentile frame under 1.1 ms, a tenth of the 90 fps budget, and no allocation in a frame.
+// Frames are timed twice: by the wall clock, and by the CPU time of the game's thread, which a
+// busy machine does not inflate (the wall clock counts the time the thread waits its turn).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <new>
 #include <vector>
@@ -87,6 +90,12 @@ void KeepPiecesFlying(const std::vector<eng::SceneObject*>& bands) {
     }
 }
 
+double ThreadMicros() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
+}
+
 double Percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
@@ -105,8 +114,9 @@ void BM_FrameWhileTheBotCuts(benchmark::State& state) {
         bot.Drive();
         engine->Frame();
     }
-    std::vector<double> micros;
+    std::vector<double> micros, cpuMicros;
     micros.reserve(static_cast<size_t>(state.max_iterations));
+    cpuMicros.reserve(static_cast<size_t>(state.max_iterations));
     size_t allocs = 0;
     int cuts = 0;
     for (auto _ : state) {
@@ -115,9 +125,11 @@ void BM_FrameWhileTheBotCuts(benchmark::State& state) {
         bot.Drive();
         int before = BandManger::instance->totalBands;
         size_t a0 = bench_support::AllocationCount();
+        double c0 = ThreadMicros();
         auto t0 = std::chrono::steady_clock::now();
         engine->Frame();
         auto t1 = std::chrono::steady_clock::now();
+        cpuMicros.push_back(ThreadMicros() - c0);
         allocs += bench_support::AllocationCount() - a0;
         cuts += std::max(0, BandManger::instance->totalBands - before);
         micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
@@ -125,6 +137,9 @@ void BM_FrameWhileTheBotCuts(benchmark::State& state) {
     state.counters["median_us"] = Percentile(micros, 0.5);
     state.counters["p99_us"] = Percentile(micros, 0.99);
     state.counters["max_us"] = Percentile(micros, 1.0);
+    state.counters["cpu_median_us"] = Percentile(cpuMicros, 0.5);
+    state.counters["cpu_p99_us"] = Percentile(cpuMicros, 0.99);
+    state.counters["target_p99_us"] = 1100;
     state.counters["cuts"] = cuts;
     state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(micros.size());
 }

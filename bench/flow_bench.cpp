@@ -1,8 +1,10 @@
-// The game flow on the real content, headless: booting through the four scenes into the first
+// The game flow on the real content, headless, with every system the program installs (a bench
+// with half of them measures half the cost): booting through the four scenes into the first
 // level, reloading the play scene for the next level (every level, retry and jump does this), and
 // a steady frame of the play scene waiting in its menu, with the allocations it makes. Figures
 // are printed, never asserted. Targets: a level change well under the 0.3 s a player notices,
-// and a steady frame with no allocation from the flow.
+// and a steady frame with no allocation from the flow. game_bench has the reload of the
+// heaviest level, the cold start and the memory.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -11,8 +13,14 @@
 #include <memory>
 #include <new>
 
+#include "engine/anim/AnimSystem.h"
 #include "engine/app/Engine.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
+#include "engine/fx/FxSystem.h"
+#include "engine/haptics/Haptics.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
@@ -31,7 +39,13 @@ std::unique_ptr<eng::Engine> Boot() {
     cfg.assets = TWANG_SOURCE_ASSETS;
     cfg.systemLanguage = "English";
     auto e = std::make_unique<eng::Engine>(cfg);  // the store in memory: every run is a fresh start
+    eng::InstallPhysics(*e);
+    eng::InstallParticles(*e);
+    eng::InstallAnim(*e);
+    eng::InstallRender(*e);
     eng::InstallUi(*e);
+    eng::InstallAudio(*e);
+    eng::InstallHaptics(*e);
     InstallPublisherServices(*e, ServicesConfig{});
     e->scenes().LoadScene("Boot");
     return e;

@@ -656,6 +656,11 @@ int RunCheckContent(eng::Engine& engine, const Options& o) {
         return 1;
     }
     std::vector<std::pair<std::string, bool>> templates = AllTemplates(*lm);
+    // Every template file first, built out of sight: a limit or a mistake is named before any play.
+    for (const std::string& error : eng::CheckAllTemplates()) {
+        std::printf("check-content: FAILED %s\n", error.c_str());
+        ++failures;
+    }
 
     // The level select, as a player opens it: settings, then levels.
     auto openLevelSelect = [&] {

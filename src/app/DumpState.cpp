@@ -80,7 +80,7 @@ eng::Json DumpState(eng::Engine& engine) {
     j["screens"] = view.Screens();
     eng::Json prefs = eng::Json::object();
     for (auto& [key, value] : engine.prefs().Snapshot()) {
-        if (const int* i = std::get_if<int>(&value)) prefs[key] = *i;
+        if (const int64_t* i = std::get_if<int64_t>(&value)) prefs[key] = *i;
         else prefs[key] = std::get<std::string>(value);
     }
     j["prefs"] = prefs;

@@ -92,6 +92,8 @@ Options:
   --scene NAME           first scene to load (default Boot)
   --window WxH           window size in pixels (default 540x960)
   --fullscreen           fill the screen
+  --msaa auto|on|off     smooth edges by multisampling (default auto: on with a graphics
+                         card, off on a software renderer)
   --screenshot FILE      save the last frame shown as a PNG picture on exit
   --log LEVEL            debug, info, warn, error or off, in any case (default info)
   --replay FILE          play the steps of a JSON replay, then stop (see docs/runner.md)
@@ -163,6 +165,11 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             if (!v) return false;
             o.ads = v;
             if (o.ads != "offline" && o.ads != "test") return fail("--ads takes offline or test");
+        } else if (a == "--msaa") {
+            const char* v = need(i, a);
+            if (!v) return false;
+            o.msaa = v;
+            if (o.msaa != "auto" && o.msaa != "on" && o.msaa != "off") return fail("--msaa takes auto, on or off");
         } else if (a == "--autoplay") {
             const char* v = need(i, a);
             if (!v) return false;

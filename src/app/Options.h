@@ -17,6 +17,7 @@ struct Options {
     int windowWidth = 540;
     int windowHeight = 960;
     bool fullscreen = false;
+    std::string msaa = "auto";      // --msaa auto|on|off
     std::string logLevel = "info";  // debug, info, warn, error or off
     bool checkContent = false;      // the command `twang check-content`
     // Scripted runs (see docs/runner.md).

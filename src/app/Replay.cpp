@@ -1,8 +1,10 @@
 #include "app/Replay.h"
 
+#include <cmath>
 #include <fstream>
 #include <ios>
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 
 namespace twang {
@@ -27,7 +29,10 @@ const char* KindName(ReplayStep::Kind k) {
 
 bool ReadPosition(const eng::Json& v, eng::Vec2& out) {
     if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) return false;
-    out = {v[0].get<float>(), v[1].get<float>()};
+    double x = v[0].get<double>(), y = v[1].get<double>();
+    // Canvas points; anything a float cannot hold is no point on it.
+    if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > 1e9 || std::fabs(y) > 1e9) return false;
+    out = {static_cast<float>(x), static_cast<float>(y)};
     return true;
 }
 
@@ -128,6 +133,24 @@ bool ParseReplay(const eng::Json& doc, const std::string& file, Replay& out, std
     return true;
 }
 
+namespace {
+eng::JsonLimits ReplayLimits() {
+    eng::JsonLimits limits;
+    limits.maxBytes = 16u << 20;   // a long bot recording, a step per frame
+    limits.maxDepth = 16;
+    return limits;
+}
+}  // namespace
+
+bool ReadReplay(std::string_view text, const std::string& file, Replay& out, std::string& error) {
+    eng::Json doc;
+    if (!eng::ReadJson(text, doc, error, ReplayLimits())) {
+        error = file + ": " + error;
+        return false;
+    }
+    return ParseReplay(doc, file, out, error);
+}
+
 bool LoadReplay(const std::filesystem::path& file, Replay& out, std::string& error) {
     // A folder opens as a stream on Linux and only fails when read: ask first.
     std::error_code ec;
@@ -146,17 +169,7 @@ bool LoadReplay(const std::filesystem::path& file, Replay& out, std::string& err
         return false;
     }
     eng::Json doc;
-    try {
-        doc = eng::Json::parse(in, nullptr, false);
-    } catch (const std::ios_base::failure&) {
-        // The stream library reports a failed read (a bad disk, a vanished mount) by throwing.
-        error = file.string() + ": cannot be read";
-        return false;
-    }
-    if (doc.is_discarded()) {
-        error = file.string() + ": not valid JSON";
-        return false;
-    }
+    if (!eng::ReadJsonFile(file, doc, error, ReplayLimits())) return false;
     return ParseReplay(doc, file.string(), out, error);
 }
 

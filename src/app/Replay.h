@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Json.h"
@@ -42,6 +43,8 @@ struct Replay {
 
 // Parses a replay; false with a message naming the file and the step.
 bool ParseReplay(const eng::Json& doc, const std::string& file, Replay& out, std::string& error);
+// The text of a replay file, read as LoadReplay reads one.
+bool ReadReplay(std::string_view text, const std::string& file, Replay& out, std::string& error);
 bool LoadReplay(const std::filesystem::path& file, Replay& out, std::string& error);
 
 }  // namespace twang

@@ -71,12 +71,17 @@ int main(int argc, char** argv) {
     cfg.systemLanguage = opt.language;
     eng::Application::version = TWANG_VERSION;
     eng::Engine engine(cfg);
+    if (engine.dataFolderBusy()) {
+        std::fprintf(stderr, "twang: %s\n", engine.dataFolderError().c_str());
+        return 1;
+    }
 
     if (!opt.headless) {
         eng::WindowConfig wc;
         wc.width = opt.windowWidth;
         wc.height = opt.windowHeight;
         wc.fullscreen = opt.fullscreen;
+        wc.msaa = opt.msaa == "on" ? eng::Msaa::On : opt.msaa == "off" ? eng::Msaa::Off : eng::Msaa::Auto;
         auto window = std::make_unique<eng::Window>(wc);
         if (!window->ok()) {
             eng::log::Error("no window could be opened; try --headless");
@@ -129,6 +134,11 @@ int main(int argc, char** argv) {
             eng::log::Error("screenshot {}: {}", opt.screenshot, error);
             if (code == 0) code = 1;
         }
+    }
+    // The run went on from memory, but the next start will not see what it did.
+    if (engine.prefs().writeFailed()) {
+        eng::log::Error("progress was not saved: {}", engine.prefs().failure());
+        if (code == 0) code = 1;
     }
     return code;
 }

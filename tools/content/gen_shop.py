@@ -55,9 +55,12 @@ def image(color, sprite="@RoundedRect", radius=None, shadow=None, raycast=False,
     return c
 
 
-def text(value, size, color=WHITE, outline=None, align="MiddleCenter", **kw):
-    c = {"type": "Text", "text": value, "fontSize": size, "fontStyle": "Bold", "alignment": align, "color": color,
-         "raycastTarget": False}
+def text(value, size, color=WHITE, outline=None, align="MiddleCenter", localized=False, **kw):
+    """A localized label holds a phrase key (assets/locale) and shows it in the player's language."""
+    c = {"type": "Text", "text": value}
+    if localized:
+        c["localized"] = True
+    c.update({"fontSize": size, "fontStyle": "Bold", "alignment": align, "color": color, "raycastTarget": False})
     if outline:
         c["outlineWidth"] = outline
         c["outlineColor"] = INK
@@ -75,21 +78,24 @@ def ui(name, components, children=None, active=None):
     return n
 
 
-def fit(size):
-    """Translated labels shrink to fit their box rather than run out of it."""
-    return {"resizeTextForBestFit": True, "resizeTextMinSize": max(20, size // 2), "resizeTextMaxSize": size}
+def fit(size, least=None):
+    """Translated and run-time labels shrink to fit their box rather than run out of it or split a word."""
+    return {"resizeTextForBestFit": True, "resizeTextMinSize": least or max(20, round(size * 0.4)),
+            "resizeTextMaxSize": size}
 
 
-def label(value, size, outline=5, color=WHITE):
-    return ui("Label", [rect(**FULL), text(value, size, color, outline, shadowColor="#2B2D4266",
+def label(value, size, outline=5, color=WHITE, localized=True):
+    return ui("Label", [rect(**FULL), text(value, size, color, outline, localized=localized, shadowColor="#2B2D4266",
                                            shadowOffset=[0, -6], **fit(size))])
 
 
-def button(name, r, color, caption=None, size=70, radius=80, interactable=None, children=None, active=None):
+def button(name, r, color, caption=None, size=70, radius=80, interactable=None, children=None, active=None,
+           sign=False):
+    """`caption` is a phrase key, or with `sign` a sign that reads the same in every language."""
     b = {"type": "Button"}
     if interactable is not None:
         b["interactable"] = interactable
-    kids = ([label(caption, size)] if caption is not None else []) + (children or [])
+    kids = ([label(caption, size, localized=not sign)] if caption is not None else []) + (children or [])
     return ui(name, [r, image(color, radius=radius, shadow="#00000060", raycast=True), b], kids, active)
 
 
@@ -120,14 +126,15 @@ def price_tag(price, width=230):
     return ui("PriceTag", [rect((0.5, 0), pos=(0, 22), size=(width, 72), pivot=(0.5, 0)),
                            image(INK, radius=36, shadow="#00000040")], [
         ui("Price", [rect(FULL["amin"], FULL["amax"], pos=(26, 0), size=(-70, 0)),
-                     text(str(price), 44, WHITE, align="MiddleCenter")]),
+                     text(str(price), 44, WHITE, align="MiddleCenter", **fit(44))]),
         coin("Coin", (40, 0), 50)])
 
 
 def lock_panel(unlock_text):
+    """The shop writes the unlock text, translated, when it shows the lock ("Level 7", "Week 2")."""
     return ui("Lock", [rect(**FULL), image("#2B2D42B8", radius=40)], [
         ui("Text", [rect((0.5, 0), pos=(0, 30), size=(280, 70), pivot=(0.5, 0)),
-                    text(unlock_text, 46, WHITE, 4)]),
+                    text(unlock_text, 46, WHITE, 4, **fit(46))]),
         padlock((0, 40))], active=False)
 
 
@@ -205,8 +212,8 @@ def shop_screen():
     dots.append(ui("Select", [rect(pos=(-(PAGES - 1) / 2 * spacing, 0), size=(38, 38)), image(SUN, "@Circle")]))
     pager = ui("Pages", [rect((0.5, 0), pos=(0, 330), size=(700, 110))], [
         ui("Dots", [rect(size=(PAGES * spacing, 60))], dots),
-        button("Left", rect((0, 0.5), pos=(60, 0), size=(110, 110)), SKY, "\u25c0", 56, radius=55),
-        button("Right", rect((1, 0.5), pos=(-60, 0), size=(110, 110)), SKY, "\u25b6", 56, radius=55)])
+        button("Left", rect((0, 0.5), pos=(60, 0), size=(110, 110)), SKY, "\u25c0", 56, radius=55, sign=True),
+        button("Right", rect((1, 0.5), pos=(-60, 0), size=(110, 110)), SKY, "\u25b6", 56, radius=55, sign=True)])
     popup = ui("Reward", [rect(pos=(0, 150), size=(320, 120)), image(SUN, radius=60, shadow="#00000050"),
                           {"type": "Animator", "controller": {
                               "defaultState": "Pop", "states": [{"name": "Pop", "length": 1.0, "tracks": [
@@ -224,13 +231,15 @@ def shop_screen():
     header = ui("Header", [rect((0, 1), (1, 1), pos=(0, 0), size=(0, 260), pivot=(0.5, 1)),
                            image("#24263A", sprite=None)], [
         ui("Title", [rect((0, 0), pos=(200, 40), size=(500, 120), pivot=(0, 0)),
-                     text("KNIVES", 84, WHITE, 7, align="MiddleLeft", shadowColor="#00000066", shadowOffset=[0, -6], **fit(84))]),
-        button("Close", rect((0, 0), pos=(40, 40), size=(120, 120), pivot=(0, 0)), CORAL, "\u2715", 64, radius=60),
+                     text("KNIVES", 84, WHITE, 7, align="MiddleLeft", localized=True, shadowColor="#00000066",
+                          shadowOffset=[0, -6], **fit(84))]),
+        button("Close", rect((0, 0), pos=(40, 40), size=(120, 120), pivot=(0, 0)), CORAL, "\u2715", 64, radius=60,
+               sign=True),
         ui("Coins", [rect((1, 0), pos=(-40, 45), size=(300, 110), pivot=(1, 0)),
                      image("#2B2D42A6", radius=55, shadow="#00000040")], [
             coin("Ring", (55, 0), 94),
             ui("Count", [rect(FULL["amin"], FULL["amax"], pos=(45, 0), size=(-130, 0)),
-                         text("0", 60, WHITE, 4, align="MiddleRight")])])])
+                         text("0", 60, WHITE, 4, align="MiddleRight", **fit(60, 24))])])])
     message = ui("Message", [rect(pos=(0, -300), size=(900, 150)), image("#2B2D42E6", radius=75)],
                  [ui("Text", [rect(**FULL), text("", 56, WHITE)])], active=False)
     root = ui("ShopScreen", [rect(**FULL), image("#3A3D5C", sprite=None, raycast=True)],
@@ -244,7 +253,8 @@ def offer_card(name, title, color, height, children):
         ui("Header", [rect((0, 1), (1, 1), pos=(0, -20), size=(-60, 200), pivot=(0.5, 1)),
                       image(color, radius=100, shadow="#00000030")],
            [ui("Title", [rect(FULL["amin"], FULL["amax"], size=(-60, 0)),
-                         text(title, 84, WHITE, 7, shadowColor="#2B2D4266", shadowOffset=[0, -6], **fit(84))])])]
+                         text(title, 84, WHITE, 7, localized=True, shadowColor="#2B2D4266", shadowOffset=[0, -6],
+                              **fit(84))])])]
           + children)
     return ui(name, [rect(**FULL), image("#2B2D428C", sprite=None, raycast=True)], [card], active=False)
 
@@ -271,7 +281,7 @@ def special_screen(name, title, body, accept, decline, color):
     icon = ui("Icon", [rect(pos=(0, 150), size=(380, 380)), image(WHITE, f"Icons/Knives/Knife{SPECIAL:02d}",
                                                                   preserveAspect=True)])
     glow = ui("Glow", [rect(pos=(0, 150), size=(430, 430)), image("#FFD23F55", "@Circle")])
-    words = ui("Body", [rect(pos=(0, -110), size=(780, 120)), text(body, 56, INK, **fit(56))])
+    words = ui("Body", [rect(pos=(0, -110), size=(780, 120)), text(body, 56, INK, localized=True, **fit(56))])
     yes = button(accept[0], rect((0.5, 0), pos=(0, 250), size=(600, 170), pivot=(0.5, 0)), GREEN, accept[1], 72)
     no = button(decline[0], rect((0.5, 0), pos=(0, 70), size=(460, 130), pivot=(0.5, 0)), "#8D99AE", decline[1], 56)
     root = offer_card(name, title, color, 1200, [glow, icon, words, yes, no])

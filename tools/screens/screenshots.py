@@ -19,6 +19,7 @@ import tempfile
 
 WINDOW = "1080x1920"
 PLAY = {"until": "scene:Gameplay"}
+SHOP = [PLAY, {"frames": 5}, {"click": "Canvas/MainMenuScreen/Shop"}, {"until": "screen:ShopScreen", "limit": 10}]
 
 
 def pinata_taps(n, between):
@@ -43,6 +44,12 @@ SCREENS = {
     "chest-end": ({"EnableChest": 1}, pinata_taps(7, 12) + [{"until": "screen:chestScreen", "limit": 900},
                                                            {"frames": 30}], []),
     "landscape": ({}, [PLAY, {"frames": 30}], ["--window", "1920x1080"]),
+    # The shop's first page with the video knives locked, the second with the gifts' mission locks,
+    # and the toast of a knife the coins do not reach.
+    "shop": ({}, SHOP + [{"frames": 20}], []),
+    "shop-gifts": ({"isMission": 1}, SHOP + [{"click": "Canvas/ShopScreen/Pages/Right"}, {"frames": 40}], []),
+    # The toast closes after a second of real time: caught two frames in.
+    "shop-toast": ({}, SHOP + [{"click": "Canvas/ShopScreen/View/Panel/Slot02"}, {"frames": 2}], []),
 }
 
 

@@ -1,3 +1,4 @@
+#include "engine/core/JsonReader.h"
 #include "engine/anim/AnimController.h"
 
 #include <algorithm>
@@ -53,7 +54,7 @@ AnimValue ReadValue(const Json& j, const AnimProperty& prop, LoadContext& ctx, c
         case AnimValueKind::Vec3: {
             // A lone number scales evenly.
             if (j.is_number() && prop.name == "localScale") {
-                v.v[0] = v.v[1] = v.v[2] = j.get<float>();
+                v.v[0] = v.v[1] = v.v[2] = ReadFloat(j, ctx, path);
                 break;
             }
             Vec3 p;
@@ -304,11 +305,11 @@ AnimControllerRef LoadAnimController(std::string_view resource, std::string& err
         error = "animation \"" + std::string(resource) + "\" not found";
         return nullptr;
     }
-    Json j = Json::parse(text, nullptr, false);
+    Json j;
     LoadContext ctx;
     ctx.file = std::string(resource) + ".json";
-    if (j.is_discarded()) {
-        error = ctx.file + ": not valid JSON";
+    if (std::string why; !ReadJson(text, j, why)) {
+        error = ctx.file + ": " + why;
         return nullptr;
     }
     try {

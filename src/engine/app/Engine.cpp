@@ -29,12 +29,22 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     Resources::SetRoot(config_.assets);
     Localization::Get().Reset();
     Localization::SetSystemLanguage(config_.systemLanguage);
-    std::filesystem::path storeFile;
-    if (!config_.dataDir.empty()) {
+    if (config_.dataDir.empty()) {
+        prefs_ = std::make_unique<PreferenceStore>();
+    } else {
         Application::dataPath = config_.dataDir.string();
-        storeFile = config_.dataDir / "prefs.sqlite3";
+        // Two games on one folder would each keep a mirror of the store and overwrite the
+        // other's progress: the lock comes before the store is opened.
+        lock_ = std::make_unique<DataFolderLock>(config_.dataDir);
+        if (lock_->state() == DataFolderLock::State::Held) {
+            prefs_ = std::make_unique<PreferenceStore>(config_.dataDir / "prefs.sqlite3");
+        } else {
+            prefs_ = std::make_unique<PreferenceStore>();
+            // A busy folder is the program's to report (it stops); an unusable one is played on
+            // from memory, with the player told.
+            if (lock_->state() == DataFolderLock::State::Unusable) prefs_->MarkUnavailable(lock_->error());
+        }
     }
-    prefs_ = std::make_unique<PreferenceStore>(storeFile);
     PreferenceStore::SetCurrent(prefs_.get());
     world_ = std::make_unique<World>();
     scenes_ = std::make_unique<SceneManager>(*world_);
@@ -48,6 +58,7 @@ Engine::~Engine() {
     systems_.clear();
     if (PreferenceStore::Current() == prefs_.get()) PreferenceStore::SetCurrent(nullptr);
     prefs_.reset();
+    lock_.reset();
     Resources::ClearAll();
     if (gEngine == this) gEngine = nullptr;
 }

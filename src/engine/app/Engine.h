@@ -44,6 +44,9 @@ public:
     World& world() { return *world_; }
     SceneManager& scenes() { return *scenes_; }
     PreferenceStore& prefs() { return *prefs_; }
+    // Another game holds the data folder: this one must not run on it (its store is in memory).
+    bool dataFolderBusy() const { return lock_ && lock_->state() == DataFolderLock::State::Busy; }
+    std::string dataFolderError() const { return lock_ ? lock_->error() : std::string(); }
     const EngineConfig& config() const { return config_; }
 
     // Systems are driven in the order they were added.
@@ -70,6 +73,7 @@ private:
     EngineConfig config_;
     std::unique_ptr<World> world_;
     std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<DataFolderLock> lock_;
     std::unique_ptr<PreferenceStore> prefs_;
     std::unique_ptr<Clock> clock_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;

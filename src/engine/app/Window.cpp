@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/app/Application.h"
 #include "engine/app/Engine.h"
@@ -11,6 +12,13 @@
 #include "engine/input/Input.h"
 
 namespace eng {
+
+bool IsSoftwareRenderer(const char* r) {
+    if (!r) return false;
+    for (const char* name : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+        if (std::strstr(r, name)) return true;
+    return false;
+}
 
 Window::Window(const WindowConfig& config) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -25,35 +33,54 @@ Window::Window(const WindowConfig& config) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_FRAMEBUFFER_SRGB_CAPABLE, 1);
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    // Ask for multisampling first and fall back without it.
-    for (int samples : {4, 0}) {
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-        window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
-                                   config.height, flags);
-        if (!window_) continue;
-        context_ = SDL_GL_CreateContext(window_);
-        if (context_) break;
-        SDL_DestroyWindow(window_);
-        window_ = nullptr;
+    // Which renderer drives the window is known only once a context exists: Auto opens without
+    // multisampling, and opens again with it on a graphics card (where that costs little), so a
+    // software renderer never pays for a second window. The window stays hidden until settled.
+    bool ok = config.msaa != Msaa::On && Open(config, 0);
+    if (ok && config.msaa == Msaa::Auto && !IsSoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER)))) {
+        Close();
+        ok = false;
     }
-    if (!ok()) {
+    // Ask for multisampling first and fall back without it.
+    if (!ok && config.msaa != Msaa::Off) ok = Open(config, 4) || Open(config, 0);
+    if (!ok) {
         log::Error("cannot open a window with OpenGL 3.3: {}", SDL_GetError());
         return;
     }
-    SDL_GL_MakeCurrent(window_, context_);
+    SDL_ShowWindow(window_);
     swapInterval_ = Application::vSyncCount;
     SDL_GL_SetSwapInterval(swapInterval_);
     FitScreen(drawableWidth(), drawableHeight());
-    log::Info("window {}x{} ({}), OpenGL {}", Screen::width, Screen::height, SDL_GetCurrentVideoDriver(),
-              reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    log::Info("window {}x{} ({}), OpenGL {} on {}", Screen::width, Screen::height, SDL_GetCurrentVideoDriver(),
+              reinterpret_cast<const char*>(glGetString(GL_VERSION)), reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+}
+
+bool Window::Open(const WindowConfig& config, int samples) {
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+    if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+    window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
+                               config.height, flags);
+    if (!window_) return false;
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        Close();
+        return false;
+    }
+    SDL_GL_MakeCurrent(window_, context_);
+    return true;
+}
+
+void Window::Close() {
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    context_ = nullptr;
+    window_ = nullptr;
 }
 
 Window::~Window() {
-    if (context_) SDL_GL_DeleteContext(context_);
-    if (window_) SDL_DestroyWindow(window_);
+    Close();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 

@@ -11,12 +11,20 @@ struct SDL_Window;
 
 namespace eng {
 
+// Multisampled edges: worth their cost on a graphics card, but on a software renderer they
+// multiply the cost of every pixel, so Auto leaves them off there.
+enum class Msaa { Auto, On, Off };
+
 struct WindowConfig {
     int width = 540;
     int height = 960;
     bool fullscreen = false;
     std::string title = "Twang";
+    Msaa msaa = Msaa::Auto;
 };
+
+// Whether the GL_RENDERER string names one of Mesa's software renderers.
+bool IsSoftwareRenderer(const char* glRenderer);
 
 class Window final : public EngineSystem {
 public:
@@ -43,6 +51,8 @@ public:
 private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
+    bool Open(const WindowConfig& config, int samples);
+    void Close();
     int pendingKey_ = 0;
     bool minimized_ = false;
     int swapInterval_ = 0;

@@ -1,10 +1,16 @@
+#include "engine/core/JsonReader.h"
 #include "engine/audio/AudioClip.h"
 
 #include <SDL.h>
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
 #include <unordered_map>
 
 #define STB_VORBIS_HEADER_ONLY
@@ -73,23 +79,73 @@ void PutLE(std::vector<uint8_t>& out, uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>((v >> (8 * i)) & 0xFF));
 }
 
-// A 16-bit mono RIFF/WAVE image of the samples, the form the mixer reads.
-std::vector<uint8_t> WavBytes(const std::vector<float>& pcm, int frequency) {
-    std::vector<uint8_t> out;
-    uint32_t data = static_cast<uint32_t>(pcm.size() * 2);
-    out.reserve(44 + data);
+constexpr size_t kWavHeader = 44;
+
+// The header of a 16-bit mono RIFF/WAVE image with `samples` samples.
+void PutWavHeader(std::vector<uint8_t>& out, size_t samples, int frequency) {
+    uint32_t data = static_cast<uint32_t>(samples * 2);
     auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
     tag("RIFF"); PutLE(out, 36 + data, 4); tag("WAVE");
     tag("fmt "); PutLE(out, 16, 4); PutLE(out, 1, 2); PutLE(out, 1, 2);
     PutLE(out, static_cast<uint32_t>(frequency), 4); PutLE(out, static_cast<uint32_t>(frequency * 2), 4);
     PutLE(out, 2, 2); PutLE(out, 16, 2);
     tag("data"); PutLE(out, data, 4);
+}
+
+// A 16-bit mono RIFF/WAVE image of the samples, the form the mixer reads.
+std::vector<uint8_t> WavBytes(const std::vector<float>& pcm, int frequency) {
+    std::vector<uint8_t> out;
+    out.reserve(kWavHeader + pcm.size() * 2);
+    PutWavHeader(out, pcm.size(), frequency);
     for (float s : pcm) {
         float c = std::fmax(-1.0f, std::fmin(1.0f, s));
         auto v = static_cast<int16_t>(std::lrint(c * 32767.0f));
         PutLE(out, static_cast<uint16_t>(v), 2);
     }
     return out;
+}
+
+// Bumped whenever the synthesiser's output changes, so older cache files are not used.
+constexpr uint64_t kSynthRevision = 1;
+
+uint64_t HashText(const std::string& text) {
+    uint64_t h = 14695981039346656037ull ^ kSynthRevision;
+    for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
+// The cached render, when the file holds exactly what this recipe renders to: the header it
+// would write and the number of samples it would make. Anything else is rendered again.
+bool ReadCached(const std::filesystem::path& file, size_t samples, int frequency, std::vector<uint8_t>& out) {
+    std::error_code ec;
+    if (file.empty() || std::filesystem::file_size(file, ec) != kWavHeader + samples * 2 || ec) return false;
+    std::ifstream in(file, std::ios::binary);
+    std::vector<uint8_t> bytes(kWavHeader + samples * 2);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) return false;
+    std::vector<uint8_t> header;
+    PutWavHeader(header, samples, frequency);
+    if (!std::equal(header.begin(), header.end(), bytes.begin())) return false;
+    out = std::move(bytes);
+    return true;
+}
+
+// Written beside its final name and renamed, so a run killed halfway leaves no half file.
+void WriteCached(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    std::filesystem::path tmp = file;
+    tmp += fmt::format(".{}.part", static_cast<const void*>(bytes.data()));
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (!out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+            out.close();
+            std::filesystem::remove(tmp, ec);
+            log::Debug("audio: could not keep a render in {}", file.parent_path().string());
+            return;
+        }
+    }
+    std::filesystem::rename(tmp, file, ec);
+    if (ec) std::filesystem::remove(tmp, ec);
 }
 
 bool IsOgg(const std::vector<uint8_t>& b) { return b.size() >= 4 && std::memcmp(b.data(), "OggS", 4) == 0; }
@@ -105,8 +161,17 @@ const std::vector<float>& AudioClip::Samples() {
     return pcm_;
 }
 
+std::filesystem::path AudioClip::CacheFile() const {
+    if (!recipe_ || renderCache.empty()) return {};
+    return renderCache / fmt::format("{:016x}.wav", recipeHash_);
+}
+
 const std::vector<uint8_t>& AudioClip::EncodedBytes() {
-    if (encoded_.empty() && (kind == Kind::Synth || kind == Kind::Samples)) encoded_ = WavBytes(Samples(), frequency);
+    if (!encoded_.empty() || (kind != Kind::Synth && kind != Kind::Samples)) return encoded_;
+    std::filesystem::path file = CacheFile();
+    if (pcm_.empty() && ReadCached(file, static_cast<size_t>(samples), frequency, encoded_)) return encoded_;
+    encoded_ = WavBytes(Samples(), frequency);
+    if (!file.empty()) WriteCached(file, encoded_);
     return encoded_;
 }
 
@@ -141,6 +206,7 @@ AudioClipRef AudioClip::FromRecipe(std::string name, const Json& recipe, std::st
         c->samples = static_cast<int64_t>(std::ceil(r->length * static_cast<float>(r->sampleRate)));
         c->length = static_cast<float>(c->samples) / static_cast<float>(c->frequency);
         c->recipe_ = std::move(r);
+        c->recipeHash_ = HashText(recipe.dump());
         return c;
     } catch (const ContentError& e) {
         error = e.message;
@@ -189,9 +255,10 @@ AudioClipRef AudioClip::Load(std::string_view resource, std::string& error) {
     std::string file = std::string(resource) + ext;
     AudioClipRef clip;
     if (std::strcmp(ext, ".json") == 0) {
-        Json j = Json::parse(text, nullptr, false);
-        if (j.is_discarded()) {
-            error = file + ": not valid JSON";
+        Json j;
+        std::string why;
+        if (!ReadJson(text, j, why)) {
+            error = file + ": " + why;
             return nullptr;
         }
         clip = FromRecipe(file, j, error);

@@ -6,7 +6,10 @@
 //
 // A clip's length is known as soon as it loads, so the silent backend can keep time with it;
 // the audio data itself is decoded (or synthesised) only when a device is there to play it.
+// A synthesised clip is kept, once rendered, in `renderCache` (a folder in the data directory)
+// under a name made from its recipe, so a later run reads it instead of rendering it again.
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,7 +37,8 @@ public:
     int64_t samples = 0;     // per channel
 
     // What the device decodes: the file's bytes, or a 16-bit WAV of the synthesised samples
-    // (made on first use).
+    // (made on first use, or read from the render cache). Safe on a worker thread while nothing
+    // else touches this clip's data.
     const std::vector<uint8_t>& EncodedBytes();
     // Mono samples in -1..1 of synthesised and code-made clips (rendered on first use); empty for
     // files.
@@ -59,10 +63,17 @@ public:
     bool devicePending = false;
     static inline void (*releaseDeviceData)(AudioClip&) = nullptr;
 
+    // Where rendered recipes are kept between runs; empty: nowhere (they are rendered each run).
+    // Set before the first render starts.
+    static inline std::filesystem::path renderCache;
+    // The cache file of a synthesised clip (empty for other kinds or without a cache).
+    std::filesystem::path CacheFile() const;
+
 private:
     std::vector<uint8_t> encoded_;
     std::vector<float> pcm_;
     std::unique_ptr<SynthRecipe> recipe_;
+    uint64_t recipeHash_ = 0;
 };
 
 using AudioClipRef = std::shared_ptr<AudioClip>;

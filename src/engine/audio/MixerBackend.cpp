@@ -1,7 +1,9 @@
 // The sound device through SDL_mixer: one mixer channel per voice; clips decode into mixer
 // chunks once and stay decoded while the clip lives. Synthesised clips render on a worker
-// thread (a music loop takes a good part of a second), so loading a scene full of sounds does
-// not stall the frame; a clip wanted before its render is done waits for it.
+// thread (a music loop takes a good part of a second), so no frame waits for a sound: short
+// clips start rendering when they load, long ones (music) only when first played, so the ones
+// never played cost nothing. A voice started before its clip is ready starts on the device
+// when the render is done; the game's own view of the voice (AudioSystem) runs on meanwhile.
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -23,6 +25,9 @@ MixerBackend* gMixer = nullptr;
 
 int MixVolume(float v) { return static_cast<int>(std::lround(Clamp01(v) * MIX_MAX_VOLUME)); }
 
+// Clips up to this long render as soon as they load; longer ones when first played.
+constexpr float kRenderAtLoadSeconds = 3.0f;
+
 class MixerBackend final : public AudioBackend {
 public:
     bool Open(int voices, std::string& error) {
@@ -40,6 +45,7 @@ public:
         }
         opened_ = true;
         Mix_AllocateChannels(voices);
+        waiting_.resize(static_cast<size_t>(voices));
         int freq = 0, channels = 0;
         Uint16 format = 0;
         Mix_QuerySpec(&freq, &format, &channels);
@@ -64,6 +70,7 @@ public:
         if (gMixer == this) {
             gMixer = nullptr;
             AudioClip::releaseDeviceData = nullptr;
+            AudioClip::renderCache.clear();   // it belongs to this run's data directory
         }
         if (opened_) Mix_CloseAudio();
         if (initialised_) {
@@ -76,6 +83,12 @@ public:
     bool audible() const override { return true; }
 
     void Prepare(AudioClip& clip) override {
+        if (clip.NeedsRendering() && clip.length > kRenderAtLoadSeconds) return;
+        Load(clip);
+    }
+
+    // Decodes the clip, or starts its render on a worker thread.
+    void Load(AudioClip& clip) {
         if (clip.deviceData || clip.devicePending) return;
         if (clip.NeedsRendering()) {
             AudioClip* c = &clip;
@@ -93,13 +106,23 @@ public:
         }
     }
 
-    // Waits for a clip's render, if one is running, and decodes it.
+    // Decodes a finished render and starts the voices that were waiting for it.
     void Finish(size_t i) {
         pending_[i].done.wait();
         AudioClip* c = pending_[i].clip;
         c->devicePending = false;
         pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(i));
         Decode(*c);
+        Uint32 now = SDL_GetTicks();
+        for (int v = 0; v < static_cast<int>(waiting_.size()); ++v) {
+            Waiting& w = waiting_[static_cast<size_t>(v)];
+            if (w.clip != c) continue;
+            w.clip = nullptr;
+            // A sound that would be over by now is not played late; a loop starts from its top.
+            if (!w.loop && static_cast<float>(now - w.since) * 0.001f >= c->length) continue;
+            Play(v, *c, w.loop, w.volume);
+            if (w.paused) Mix_Pause(v);
+        }
     }
 
     void Decode(AudioClip& clip) {
@@ -116,26 +139,46 @@ public:
         prepared_.push_back(&clip);
     }
 
-    void Start(int voice, AudioClip& clip, bool loop, float volume) override {
-        Prepare(clip);
-        for (size_t i = 0; i < pending_.size(); ++i)
-            if (pending_[i].clip == &clip) {
-                Finish(i);
-                break;
-            }
+    void Play(int voice, AudioClip& clip, bool loop, float volume) {
         auto* chunk = static_cast<Mix_Chunk*>(clip.deviceData);
         if (!chunk) return;
         Mix_Volume(voice, MixVolume(volume));
         if (Mix_PlayChannel(voice, chunk, loop ? -1 : 0) < 0) log::Warn("audio: '{}' not played: {}", clip.name, Mix_GetError());
     }
-    void Stop(int voice) override { Mix_HaltChannel(voice); }
-    void Pause(int voice) override { Mix_Pause(voice); }
-    void Resume(int voice) override { Mix_Resume(voice); }
-    void SetVolume(int voice, float volume) override { Mix_Volume(voice, MixVolume(volume)); }
+
+    void Start(int voice, AudioClip& clip, bool loop, float volume) override {
+        Forget(voice);
+        Load(clip);
+        if (clip.devicePending) {
+            Mix_HaltChannel(voice);
+            if (voice >= 0 && static_cast<size_t>(voice) < waiting_.size())
+                waiting_[static_cast<size_t>(voice)] = {&clip, SDL_GetTicks(), volume, loop, false};
+            return;
+        }
+        Play(voice, clip, loop, volume);
+    }
+    void Stop(int voice) override {
+        Forget(voice);
+        Mix_HaltChannel(voice);
+    }
+    void Pause(int voice) override {
+        if (Waiting* w = WaitingAt(voice)) w->paused = true;
+        Mix_Pause(voice);
+    }
+    void Resume(int voice) override {
+        if (Waiting* w = WaitingAt(voice)) w->paused = false;
+        Mix_Resume(voice);
+    }
+    void SetVolume(int voice, float volume) override {
+        if (Waiting* w = WaitingAt(voice)) w->volume = volume;
+        Mix_Volume(voice, MixVolume(volume));
+    }
     void SetMaster(float volume) override { Mix_MasterVolume(MixVolume(volume)); }
 
     static void ReleaseClip(AudioClip& clip) {
         if (!gMixer) return;
+        for (Waiting& w : gMixer->waiting_)
+            if (w.clip == &clip) w.clip = nullptr;
         auto& pend = gMixer->pending_;
         for (size_t i = 0; i < pend.size(); ++i)
             if (pend[i].clip == &clip) {
@@ -157,10 +200,27 @@ private:
         AudioClip* clip;
         std::future<void> done;
     };
+    // A voice started before its clip was ready.
+    struct Waiting {
+        AudioClip* clip = nullptr;   // null: nothing waits on this voice
+        Uint32 since = 0;
+        float volume = 1;
+        bool loop = false;
+        bool paused = false;
+    };
+    Waiting* WaitingAt(int voice) {
+        if (voice < 0 || static_cast<size_t>(voice) >= waiting_.size() || !waiting_[static_cast<size_t>(voice)].clip)
+            return nullptr;
+        return &waiting_[static_cast<size_t>(voice)];
+    }
+    void Forget(int voice) {
+        if (Waiting* w = WaitingAt(voice)) w->clip = nullptr;
+    }
     bool initialised_ = false;
     bool opened_ = false;
     std::vector<AudioClip*> prepared_;
     std::vector<Pending> pending_;
+    std::vector<Waiting> waiting_;
 };
 
 }  // namespace

@@ -122,8 +122,9 @@ std::string JsonKindName(const Json& j) {
 }
 
 float ReadFloat(const Json& j, LoadContext& ctx, const std::string& path) {
-    if (!j.is_number()) ctx.Fail(path, "expected a number, found " + JsonKindName(j));
-    return j.get<float>();
+    float f = 0;
+    FieldCodec<float>::Read(j, f, ctx, path);
+    return f;
 }
 
 namespace {

@@ -12,7 +12,10 @@
 // Loading validates everything: an unknown type, field or enum value, a value of the wrong kind
 // or a reference that does not resolve stops the load with one message naming the file and the
 // JSON path. Field kinds are extended by specialising FieldCodec<T> beside the type.
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,14 +41,31 @@ struct ContentError {
 // reference fix-ups that run once every object of the file exists.
 class LoadContext {
 public:
+    // What one load may build, templates it instantiates included: content past these would
+    // exhaust the stack, the memory or the frame time long before it could be played.
+    static constexpr int kMaxObjectDepth = 32;
+    static constexpr int kMaxObjects = 20000;
+    static constexpr int kMaxParticles = 100000;  // the sum of maxParticles over the load
+    struct Budget {
+        int objects = 0;
+        int particles = 0;
+    };
+
     std::string file;
     std::vector<SceneObject*> roots;
     std::vector<std::function<void()>> fixups;
+    // Shared with the contexts of the templates this load instantiates (null: this one's own).
+    Budget* budget = nullptr;
+    int objectDepth = 0;
+    Budget& Spent() { return budget ? *budget : ownBudget_; }
 
     [[noreturn]] void Fail(const std::string& jsonPath, const std::string& message) const;
     // "Root/Child/Grandchild": the first name is a root object of this file.
     SceneObject* Resolve(std::string_view path, const std::string& jsonPath) const;
     void RunFixups();
+
+private:
+    Budget ownBudget_;
 };
 
 enum class ArgKind { None, Bool, Int, Float, String };
@@ -150,6 +170,16 @@ public:
     // After a Read: every key of the source must have been a declared field.
     void CheckUnknown(std::initializer_list<std::string_view> reserved) const;
     Mode mode() const { return mode_; }
+    // Read mode: a field whose value the type cannot live with stops the load, named.
+    void Require(const char* name, bool ok, const std::string& message) const {
+        if (mode_ == Mode::Read && !ok && src_->contains(name)) ctx_->Fail(path_ + "." + name, message);
+    }
+    // Read mode: stops the load at the described record.
+    void FailHere(const std::string& message) const {
+        if (mode_ == Mode::Read) ctx_->Fail(path_, message);
+    }
+    // Read mode: the load's context (its budgets); null otherwise.
+    LoadContext* context() const { return mode_ == Mode::Read ? ctx_ : nullptr; }
 
 private:
     template <class Arg> static constexpr ArgKind KindOf() {
@@ -194,10 +224,37 @@ template <class T> struct FieldCodec<T, std::enable_if_t<std::is_same_v<T, bool>
 
 template <class T> struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static void Read(const Json& j, T& out, LoadContext& ctx, const std::string& path) {
-        if (j.is_number_integer()) { out = j.get<T>(); return; }
+        using Lim = std::numeric_limits<T>;
+        auto outOfRange = [&] {
+            ctx.Fail(path, "out of range: a whole number from " + std::to_string(Lim::min()) + " to " +
+                               std::to_string(Lim::max()) + " was expected");
+        };
+        if (j.is_number_unsigned()) {
+            auto v = j.get<uint64_t>();
+            if (v > static_cast<uint64_t>(Lim::max())) outOfRange();
+            out = static_cast<T>(v);
+            return;
+        }
+        if (j.is_number_integer()) {
+            auto v = j.get<int64_t>();
+            if constexpr (std::is_unsigned_v<T>) {
+                if (v < 0 || static_cast<uint64_t>(v) > static_cast<uint64_t>(Lim::max())) outOfRange();
+            } else {
+                if (v < static_cast<int64_t>(Lim::min()) || v > static_cast<int64_t>(Lim::max())) outOfRange();
+            }
+            out = static_cast<T>(v);
+            return;
+        }
         if (j.is_number_float()) {
             double d = j.get<double>();
-            if (d == static_cast<double>(static_cast<long long>(d))) { out = static_cast<T>(d); return; }
+            // Compared as doubles before any conversion: converting one outside the target's
+            // range is undefined.
+            if (!std::isfinite(d) || d < static_cast<double>(Lim::min()) || d > static_cast<double>(Lim::max()))
+                outOfRange();
+            if (d == std::trunc(d)) {
+                out = static_cast<T>(d);
+                return;
+            }
         }
         ctx.Fail(path, "expected a whole number, found " + JsonKindName(j));
     }
@@ -206,7 +263,10 @@ template <class T> struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> &
 template <class T> struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static void Read(const Json& j, T& out, LoadContext& ctx, const std::string& path) {
         if (!j.is_number()) ctx.Fail(path, "expected a number, found " + JsonKindName(j));
-        out = j.get<T>();
+        double d = j.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max()))
+            ctx.Fail(path, "out of range for a number");
+        out = static_cast<T>(d);
     }
 };
 

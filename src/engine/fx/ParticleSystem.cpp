@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/time/Time.h"
@@ -37,21 +39,37 @@ Vec3 RotateTowards(Vec3 from, Vec3 to, float fraction) {
 
 void FieldCodec<RandomRange>::Read(const Json& j, RandomRange& out, LoadContext& ctx, const std::string& path) {
     if (j.is_number()) {
-        out = RandomRange(j.get<float>());
+        out = RandomRange(ReadFloat(j, ctx, path));
         return;
     }
     if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number()) {
-        out = RandomRange(j[0].get<float>(), j[1].get<float>());
+        out = RandomRange(ReadFloat(j[0], ctx, path + "[0]"), ReadFloat(j[1], ctx, path + "[1]"));
         return;
     }
     ctx.Fail(path, "expected a number or [min, max], found " + JsonKindName(j));
 }
+
+namespace {
+// Ranges content may use. A cycle shorter than a frame loops for ever in one frame; huge counts,
+// rates or speeds stall a frame for seconds. The shipped effects sit far inside these.
+constexpr float kMinDuration = 0.05f, kMaxSeconds = 3600;
+constexpr int kMaxCount = 10000;
+constexpr float kMaxRate = 10000, kMaxSimulationSpeed = 10, kMinInterval = 0.01f;
+
+std::string Between(float lo, float hi, const char* unit = "") {
+    return fmt::format("out of range: from {} to {}{} (the particle limits)", lo, hi, unit);
+}
+}  // namespace
 
 void ParticleBurst::Describe(Describer& d) {
     d.field("time", time);
     d.field("count", count);
     d.field("cycles", cycles);
     d.field("interval", interval);
+    d.Require("time", time >= 0 && time <= kMaxSeconds, Between(0, kMaxSeconds, " s"));
+    d.Require("count", count >= 0 && count <= kMaxCount, Between(0, kMaxCount));
+    d.Require("cycles", cycles >= 1 && cycles <= kMaxCount, Between(1, kMaxCount));
+    d.Require("interval", interval >= kMinInterval && interval <= kMaxSeconds, Between(kMinInterval, kMaxSeconds, " s"));
 }
 
 void ParticleShape::Describe(Describer& d) {
@@ -112,6 +130,19 @@ void ParticleSystem::Describe(Describer& d) {
     d.field("colorOverLifetime", colorOverLifetime);
     d.field("sizeOverLifetime", sizeOverLifetime);
     d.field("collision", collision);
+    d.Require("duration", duration >= kMinDuration && duration <= kMaxSeconds, Between(kMinDuration, kMaxSeconds, " s"));
+    d.Require("maxParticles", maxParticles >= 0 && maxParticles <= kMaxCount, Between(0, kMaxCount));
+    d.Require("simulationSpeed", simulationSpeed >= 0 && simulationSpeed <= kMaxSimulationSpeed,
+              Between(0, kMaxSimulationSpeed));
+    d.Require("rateOverTime", rateOverTime >= 0 && rateOverTime <= kMaxRate, Between(0, kMaxRate, " per s"));
+    d.Require("startLifetime", startLifetime.min >= 0 && startLifetime.max >= 0 && startLifetime.min <= kMaxSeconds &&
+                                   startLifetime.max <= kMaxSeconds,
+              Between(0, kMaxSeconds, " s"));
+    if (LoadContext* ctx = d.context()) {
+        // Every system of a load may fill up at once: their sum is what a frame must carry.
+        if ((ctx->Spent().particles += maxParticles) > LoadContext::kMaxParticles)
+            d.FailHere(fmt::format("more than {} particles in one load (the particle budget)", LoadContext::kMaxParticles));
+    }
     d.method("Play", &ParticleSystem::Play);
     d.method("Clear", &ParticleSystem::Clear);
     d.method("Emit", &ParticleSystem::Emit);

@@ -33,6 +33,7 @@ inline uint32_t LayerBit(int layer) { return layer >= 0 && layer < 32 ? (1u << l
 struct BodyState;
 struct ColliderState;
 struct JointState;
+struct SharedTriangles;
 class PhysicsScene;
 
 // What a Bullet collision object stands for; its user pointer points at one of these.
@@ -67,10 +68,8 @@ struct ColliderState {
 
     // Shape, with dimensions already scaled by the object's scale.
     ShapeKind shapeKind = ShapeKind::None;
+    std::shared_ptr<const SharedTriangles> triangles;  // the tree a triangle shape scales (outlives it)
     std::unique_ptr<btCollisionShape> shape;
-    std::vector<float> meshVertices;      // triangle-mesh storage the Bullet shape points into
-    std::vector<int> meshIndices;
-    std::unique_ptr<btTriangleIndexVertexArray> meshArrays;
     std::shared_ptr<const ColliderMesh> meshSource;
     btVector3 halfExtents{0, 0, 0};
     float radius = 0;

@@ -1,5 +1,4 @@
 // Building Bullet shapes from collider fields and the object's scale.
-#include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
 
 #include <algorithm>
 #include <cmath>
@@ -7,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/PhysicsScene.h"
+#include "engine/physics/TriangleMeshes.h"
 
 namespace eng::detail {
 
@@ -31,9 +31,7 @@ bool PhysicsScene::BuildShape(ColliderState& s) {
     s.scale = c.transform->lossyScale();
     s.key = MakeKey(c);
     s.shape.reset();
-    s.meshArrays.reset();
-    s.meshVertices.clear();
-    s.meshIndices.clear();
+    s.triangles.reset();
     s.meshSource.reset();
     s.shapeKind = ShapeKind::None;
     s.volume = 0;
@@ -88,29 +86,14 @@ bool PhysicsScene::BuildShape(ColliderState& s) {
             bool triangles = !m.convex && !onBody && mesh->indices.size() >= 3;
             btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
             if (triangles) {
-                size_t tris = mesh->indices.size() / 3;
-                s.meshVertices.reserve(mesh->vertices.size() * 3);
+                // The tree is shared by every collider on these triangles at this scale.
+                s.triangles = ShareTriangles(*mesh, s.scale);
                 for (Vec3 v : mesh->vertices) {
                     Vec3 w = Vec3::Scale(v, s.scale);
-                    s.meshVertices.insert(s.meshVertices.end(), {w.x, w.y, w.z});
                     lo.setMin(ToBt(w));
                     hi.setMax(ToBt(w));
                 }
-                s.meshIndices.reserve(tris * 3);
-                for (size_t i = 0; i < tris * 3; ++i) {
-                    uint32_t ix = mesh->indices[i];
-                    s.meshIndices.push_back(ix < mesh->vertices.size() ? static_cast<int>(ix) : 0);
-                }
-                btIndexedMesh im;
-                im.m_numTriangles = static_cast<int>(tris);
-                im.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(s.meshIndices.data());
-                im.m_triangleIndexStride = 3 * sizeof(int);
-                im.m_numVertices = static_cast<int>(mesh->vertices.size());
-                im.m_vertexBase = reinterpret_cast<const unsigned char*>(s.meshVertices.data());
-                im.m_vertexStride = 3 * sizeof(float);
-                s.meshArrays = std::make_unique<btTriangleIndexVertexArray>();
-                s.meshArrays->addIndexedMesh(im, PHY_INTEGER);
-                s.shape = std::make_unique<btBvhTriangleMeshShape>(s.meshArrays.get(), true);
+                s.shape = s.triangles->NewShape();
                 s.shapeKind = ShapeKind::Triangles;
             } else {
                 auto hull = std::make_unique<btConvexHullShape>();

@@ -1,3 +1,4 @@
+#include "engine/core/JsonReader.h"
 #include "engine/render/Material.h"
 
 #include <fstream>
@@ -58,10 +59,14 @@ std::shared_ptr<Material> Material::Load(std::string_view name, std::string& err
     }
     std::stringstream ss;
     ss << in.rdbuf();
-    Json doc = Json::parse(ss.str(), nullptr, false);
+    Json doc;
     LoadContext ctx;
     ctx.file = res + ".json";
-    if (doc.is_discarded() || !doc.is_object()) {
+    if (std::string why; !ReadJson(ss.str(), doc, why)) {
+        error = ctx.file + ": " + why;
+        return nullptr;
+    }
+    if (!doc.is_object()) {
         error = ctx.file + ": $: expected a JSON object";
         return nullptr;
     }

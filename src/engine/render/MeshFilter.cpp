@@ -1,5 +1,10 @@
 #include "engine/render/MeshFilter.h"
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <unordered_map>
+
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/MeshRenderer.h"
@@ -41,19 +46,63 @@ void MeshFilter::OnDestroy() {
     for (MeshRenderer* r : renderers) r->ForgetFilter(this);
 }
 
+namespace {
+
+// Bends are drawn in steps of this many degrees: finer than the eye tells on a strip a few
+// centimetres long, coarse enough that a run needs a few hundred strips at most.
+constexpr float kBendStep = 1.0f;
+// Strips nobody draws are let go once more than this many steps have been built.
+constexpr size_t kKeepUnusedSteps = 512;
+
+struct StepKey {
+    float length, width, thickness, arc;
+    int segments;
+    int step;
+    bool operator==(const StepKey&) const = default;
+};
+struct StepHash {
+    size_t operator()(const StepKey& k) const {
+        size_t h = std::hash<int>()(k.step) ^ (std::hash<int>()(k.segments) << 1);
+        for (float f : {k.length, k.width, k.thickness, k.arc}) h = h * 31 + std::hash<float>()(f);
+        return h;
+    }
+};
+
+// Every bent strip of the run, by shape and step, shared by all the pieces bent alike.
+std::shared_ptr<Mesh> BentStrip(const PrimitiveShape& shape, int step) {
+    static std::unordered_map<StepKey, std::shared_ptr<Mesh>, StepHash> steps;
+    BandStripShape s = shape.Strip();
+    StepKey key{s.length, s.width, s.thickness, s.arc, s.segments, step};
+    if (auto it = steps.find(key); it != steps.end()) return it->second;
+    if (steps.size() >= kKeepUnusedSteps) std::erase_if(steps, [](const auto& kv) { return kv.second.use_count() == 1; });
+    PrimitiveShape bent = shape;
+    bent.bend = static_cast<float>(step) * kBendStep;
+    auto mesh = std::make_shared<Mesh>(bent.Build(), "BandStrip (bent)");
+    steps.emplace(key, mesh);
+    return mesh;
+}
+
+}  // namespace
+
 void MeshFilter::SetBend(float degrees) {
     if (shape.primitive != PrimitiveType::BandStrip) return;
     if (degrees == shape.bend && mesh_) return;
     shape.bend = degrees;
-    if (!own_) {
-        // The shared strip stays as it is for everyone else.
-        mesh_ = std::make_shared<Mesh>(shape.Build(), "BandStrip (bent)");
-        own_ = true;
-        ++replaced_;
-        return;
-    }
-    Primitives::BandStrip(shape.Strip(), mesh_->EditData());
-    mesh_->MarkChanged();
+    float steps = std::isfinite(degrees) ? std::round(degrees / kBendStep) : 0.0f;
+    int step = static_cast<int>(std::clamp(steps, -100000.0f, 100000.0f));
+    if (mesh_ && own_ && step == step_) return;
+    // A piece curling every frame swaps between pre-built strips; nothing is rebuilt once its
+    // steps exist, and the strip at rest stays the one every unbent piece shares.
+    std::shared_ptr<Mesh> next = step == 0 ? [&] {
+        PrimitiveShape rest = shape;
+        rest.bend = 0;
+        return Mesh::Primitive(rest);
+    }() : BentStrip(shape, step);
+    step_ = step;
+    own_ = true;
+    if (next == mesh_) return;
+    mesh_ = std::move(next);
+    ++replaced_;
 }
 
 }  // namespace eng

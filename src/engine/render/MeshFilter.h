@@ -27,8 +27,9 @@ public:
     // Bumped whenever the mesh is replaced or reshaped, so a collider knows to refill.
     uint64_t meshVersion() { return sharedMesh()->version() + (replaced_ << 32); }
 
-    // Curls a band strip's tip by `degrees` (see BandStripShape). The filter then owns its mesh
-    // and rebuilds it in place, so a piece can bend every frame without allocating.
+    // Curls a band strip's tip by `degrees` (see BandStripShape). The strip drawn is the shared
+    // one of the nearest whole degree, built once per run, so a piece can bend every frame
+    // without rebuilding or allocating; bend() keeps the exact value.
     void SetBend(float degrees);
     float bend() const { return shape.bend; }
 
@@ -36,7 +37,8 @@ public:
 
 private:
     std::shared_ptr<Mesh> mesh_;
-    bool own_ = false;
+    bool own_ = false;   // mesh_ is the bent strip of step_, not the shape's own mesh
+    int step_ = 0;
     uint64_t replaced_ = 0;
 };
 

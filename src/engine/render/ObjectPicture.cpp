@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/app/Application.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -38,6 +39,31 @@ bool WorldBounds(SceneObject& o, Vec3& lo, Vec3& hi) {
     return any;
 }
 
+// A picture is the whole drawable, while the game's screen may be a letterboxed part of it (a
+// square picture window is wider than the portrait shape): for its draws the screen is the
+// drawable, with no bars beside it, and afterwards the game's again.
+class WholeDrawable {
+public:
+    WholeDrawable() : x_(Screen::x), y_(Screen::y), w_(Screen::width), h_(Screen::height) {
+        int w = 0, h = 0;
+        if (!Screenshot::FramebufferSize(w, h)) return;
+        Screen::x = Screen::y = 0;
+        Screen::width = w;
+        Screen::height = h;
+    }
+    ~WholeDrawable() {
+        Screen::x = x_;
+        Screen::y = y_;
+        Screen::width = w_;
+        Screen::height = h_;
+    }
+    WholeDrawable(const WholeDrawable&) = delete;
+    WholeDrawable& operator=(const WholeDrawable&) = delete;
+
+private:
+    int x_, y_, w_, h_;
+};
+
 bool DrawOver(RenderSystem& render, Camera& cam, Color background, Screenshot& shot) {
     cam.backgroundColor = background;
     render.Draw();
@@ -66,6 +92,7 @@ bool RenderObjectPicture(RenderSystem& render, SceneObject& subject, const Pictu
     cam->depth = 1000;  // over every camera of the world, whatever they draw first
 
     Screenshot black, white;
+    WholeDrawable area;
     bool ok = DrawOver(render, *cam, {0, 0, 0, 1}, black) && DrawOver(render, *cam, {1, 1, 1, 1}, white) &&
               black.width == white.width && black.height == white.height;
     world->DestroyImmediate(holder);

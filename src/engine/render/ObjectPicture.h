@@ -22,7 +22,8 @@ struct PictureSettings {
     float margin = 0.92f;                   // times the bounds' radius framed (the box's sphere is generous)
 };
 
-// `out` takes the window's size, rows top first, straight (not premultiplied) alpha.
+// `out` takes the window's size (all of its drawable, also where the game's screen is a
+// letterboxed part of it), rows top first, straight (not premultiplied) alpha.
 bool RenderObjectPicture(RenderSystem& render, SceneObject& subject, const PictureSettings& settings, Screenshot& out);
 
 }  // namespace eng

@@ -9,18 +9,22 @@
 
 namespace eng {
 
-bool Screenshot::Read() {
+bool Screenshot::FramebufferSize(int& w, int& h) {
+    w = h = 0;
     if (!SDL_GL_GetCurrentContext()) return false;
-    GLint viewport[4] = {0, 0, 0, 0};
-    SDL_Window* win = SDL_GL_GetCurrentWindow();
-    int w = 0, h = 0;
-    if (win) SDL_GL_GetDrawableSize(win, &w, &h);
+    if (SDL_Window* win = SDL_GL_GetCurrentWindow()) SDL_GL_GetDrawableSize(win, &w, &h);
     if (w <= 0 || h <= 0) {
+        GLint viewport[4] = {0, 0, 0, 0};
         glGetIntegerv(GL_VIEWPORT, viewport);
         w = viewport[2];
         h = viewport[3];
     }
-    if (w <= 0 || h <= 0) return false;
+    return w > 0 && h > 0;
+}
+
+bool Screenshot::Read() {
+    int w = 0, h = 0;
+    if (!FramebufferSize(w, h)) return false;
     width = w;
     height = h;
     size_t row = static_cast<size_t>(w) * 4;

@@ -14,6 +14,9 @@ struct Screenshot {
     // Reads the default framebuffer of the current GL context (after drawing, before it is
     // shown); reuses this object's storage. False without a context.
     bool Read();
+    // The size of what Read takes: the current context's drawable, bars beside the game's
+    // screen included. False without a context.
+    static bool FramebufferSize(int& width, int& height);
     // Writes a PNG; false with the reason in `error`.
     bool SavePng(const std::string& path, std::string& error) const;
     // True when some pixel differs from the first one.

@@ -1,5 +1,9 @@
 #include "engine/scene/Content.h"
 
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -18,9 +22,9 @@ void ApplyObjectKeys(const Json& node, SceneObject* o, LoadContext& ctx, const s
         o->tag = it->get<std::string>();
     }
     if (auto it = node.find("layer"); it != node.end()) {
-        if (!it->is_number_integer() || it->get<int>() < 0 || it->get<int>() > 31)
+        if (!it->is_number_integer() || it->get<int64_t>() < 0 || it->get<int64_t>() > 31)
             ctx.Fail(jp + ".layer", "expected a layer number 0..31");
-        o->layer = it->get<int>();
+        o->layer = static_cast<int>(it->get<int64_t>());
     }
     if (auto it = node.find("position"); it != node.end()) {
         Vec3 p;
@@ -35,7 +39,7 @@ void ApplyObjectKeys(const Json& node, SceneObject* o, LoadContext& ctx, const s
     if (auto it = node.find("scale"); it != node.end()) {
         Vec3 s;
         if (it->is_number()) {
-            float f = it->get<float>();
+            float f = ReadFloat(*it, ctx, jp + ".scale");
             s = {f, f, f};
         } else {
             FieldCodec<Vec3>::Read(*it, s, ctx, jp + ".scale");
@@ -73,8 +77,13 @@ void AddComponentsAndChildren(World& world, const Json& node, SceneObject* o, Lo
     }
     if (auto it = node.find("children"); it != node.end()) {
         if (!it->is_array()) ctx.Fail(jp + ".children", "expected a list");
+        if (ctx.objectDepth + 1 >= LoadContext::kMaxObjectDepth)
+            ctx.Fail(jp + ".children", "objects nest deeper than " + std::to_string(LoadContext::kMaxObjectDepth) +
+                                           " levels (the object depth limit)");
+        ++ctx.objectDepth;
         for (size_t i = 0; i < it->size(); ++i)
             BuildNode(world, (*it)[i], &o->transform, ctx, jp + ".children[" + std::to_string(i) + "]", depth);
+        --ctx.objectDepth;
     }
 }
 
@@ -140,6 +149,7 @@ SceneObject* BuildNode(World& world, const Json& node, Transform* parent, LoadCo
                        int depth) {
     if (!node.is_object()) ctx.Fail(jp, "expected an object record");
     CheckNodeKeys(node, ctx, jp);
+
     SceneObject* o = nullptr;
     if (auto tit = node.find("template"); tit != node.end()) {
         if (!tit->is_string()) ctx.Fail(jp + ".template", "expected a template path");
@@ -150,6 +160,8 @@ SceneObject* BuildNode(World& world, const Json& node, Transform* parent, LoadCo
         // The template's own references resolve inside the template.
         LoadContext inner;
         inner.file = t->file;
+        inner.budget = &ctx.Spent();
+        inner.objectDepth = ctx.objectDepth;
         try {
             o = BuildNode(world, t->root, parent, inner, "$", depth + 1);
             inner.roots = {o};
@@ -162,6 +174,11 @@ SceneObject* BuildNode(World& world, const Json& node, Transform* parent, LoadCo
         if (!parent) ctx.roots.push_back(o);
     } else {
         if (!node.contains("name")) ctx.Fail(jp + ".name", "missing object name");
+        // Counted before it is built: a few small templates that include each other many times
+        // over fan out to millions of objects.
+        if (++ctx.Spent().objects > LoadContext::kMaxObjects)
+            ctx.Fail(jp, "more than " + std::to_string(LoadContext::kMaxObjects) +
+                             " objects in one load, templates included (the total objects limit)");
         o = world.Create("", parent, true);
         if (!parent) ctx.roots.push_back(o);  // references name roots; cleanup finds them here
     }
@@ -194,6 +211,59 @@ bool BuildStagedScene(World& world, const Json& doc, const std::string& file, in
     for (SceneObject* r : ctx.roots) world.DestroyImmediate(r);
     roots.clear();
     return false;
+}
+
+bool CheckTemplate(const Template& t, std::string& error) {
+    World* world = World::Current();
+    LoadContext ctx;
+    ctx.file = t.file;
+    error.clear();
+    try {
+        BuildNode(*world, t.root, nullptr, ctx, "$");
+        ctx.RunFixups();
+    } catch (const ContentError& e) {
+        error = e.message;
+    }
+    for (SceneObject* r : ctx.roots) world->DestroyImmediate(r);
+    return error.empty();
+}
+
+std::vector<std::string> CheckAllTemplates() {
+    namespace fs = std::filesystem;
+    std::vector<std::string> errors;
+    std::vector<fs::path> files;
+    std::error_code ec;
+    const fs::path& root = Resources::Root();
+    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+        if (it->is_regular_file(ec) && it->path().extension() == ".json") files.push_back(it->path());
+    std::sort(files.begin(), files.end());
+    for (const fs::path& f : files) {
+        fs::path rel = f.lexically_relative(root);
+        std::string top = rel.begin()->string();
+        if (top == "scenes" || top == "locale" || rel.has_parent_path() == false) continue;
+        Json doc;
+        std::string error;
+        if (!ReadJsonFile(f, doc, error)) {
+            errors.push_back(rel.generic_string() + ": " + error.substr(error.find(": ") + 2));
+            continue;
+        }
+        // Only object trees are templates; materials, clips and catalogues have loaders of their own.
+        if (!doc.is_object() || !(doc.contains("name") || doc.contains("template"))) continue;
+        bool tree = true;
+        for (auto k = doc.begin(); k != doc.end(); ++k) {
+            static const char* kKeys[] = {"name", "tag", "layer", "active", "position", "rotation",
+                                          "scale", "components", "children", "template", "comment"};
+            bool known = false;
+            for (const char* key : kKeys) known |= k.key() == key;
+            tree &= known;
+        }
+        if (!tree) continue;
+        std::string path = rel.replace_extension().generic_string();
+        auto t = Resources::TryLoadTemplate(path, error);
+        if (!t || !CheckTemplate(*t, error)) errors.push_back(error);
+    }
+    return errors;
 }
 
 SceneObject* TryInstantiate(const Template& t, Transform* parent, const Vec3* position, const Quat* rotation,

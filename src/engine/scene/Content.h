@@ -36,6 +36,13 @@ SceneObject* BuildNode(World& world, const Json& node, Transform* parent, LoadCo
 bool BuildStagedScene(World& world, const Json& doc, const std::string& file, int sceneId,
                       std::vector<SceneObject*>& roots, std::string& error);
 
+// Builds a template out of sight and throws it away again: false, with the loader's one-line
+// message, when it would not load (the content checker runs every template through this).
+bool CheckTemplate(const Template& t, std::string& error);
+// Every template under the asset root (any JSON file shaped as an object tree outside scenes/
+// and locale/), checked as above; one message per template that fails.
+std::vector<std::string> CheckAllTemplates();
+
 // Instantiates a template as a live object. Null (with one log line) if the content is bad.
 SceneObject* Instantiate(const Template& t, Transform* parent = nullptr);
 SceneObject* Instantiate(const Template& t, Vec3 position, Quat rotation, Transform* parent = nullptr);

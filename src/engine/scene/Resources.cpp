@@ -1,3 +1,4 @@
+#include "engine/core/JsonReader.h"
 #include "engine/scene/Resources.h"
 
 #include <cctype>
@@ -99,9 +100,8 @@ std::shared_ptr<const Template> Resources::TryLoadTemplate(std::string_view path
     auto t = std::make_shared<Template>();
     t->path = key;
     t->file = key + ".json";
-    t->root = Json::parse(ss.str(), nullptr, false);
-    if (t->root.is_discarded()) {
-        error = t->file + ": not valid JSON";
+    if (std::string why; !ReadJson(ss.str(), t->root, why)) {
+        error = t->file + ": " + why;
         return nullptr;
     }
     if (!t->root.is_object()) {

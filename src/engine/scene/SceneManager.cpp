@@ -1,3 +1,4 @@
+#include "engine/core/JsonReader.h"
 #include "engine/scene/SceneManager.h"
 
 #include "engine/core/Log.h"
@@ -71,9 +72,10 @@ bool SceneManager::Advance(Load& l) {
             return false;
         }
         case 1: {  // parse
-            l.doc = Json::parse(l.text, nullptr, false);
+            std::string why;
+            bool ok = ReadJson(l.text, l.doc, why);
             l.text.clear();
-            if (l.doc.is_discarded()) { Fail(l, "scenes/" + l.name + ".json: not valid JSON"); return true; }
+            if (!ok) { Fail(l, "scenes/" + l.name + ".json: " + why); return true; }
             l.op->progress = 0.6f;
             l.stage = 2;
             return false;

@@ -1,9 +1,17 @@
 #include "engine/store/PreferenceStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <chrono>
+#include <climits>
+#include <cstring>
+#include <fstream>
 
 #include "engine/core/Log.h"
 
@@ -16,69 +24,166 @@ PreferenceStore* gStore = nullptr;
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
     "ival INTEGER, sval TEXT) WITHOUT ROWID;";
+
+bool IsDamage(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT;
+}
+
+std::filesystem::path Side(const std::filesystem::path& file, const char* suffix) {
+    return std::filesystem::path(file.string() + suffix);
+}
+
+// The WAL header (32 bytes) carries a magic number, the format version and a checksum of its
+// first 24 bytes. SQLite silently ignores a WAL whose header does not check out and overwrites it
+// with the next commit; that would drop whatever it held without a word.
+bool WalHeaderValid(const std::filesystem::path& wal) {
+    std::ifstream in(wal, std::ios::binary);
+    std::array<unsigned char, 32> h{};
+    if (!in.read(reinterpret_cast<char*>(h.data()), h.size())) return false;
+    auto be = [&](size_t i) {
+        return uint32_t(h[i]) << 24 | uint32_t(h[i + 1]) << 16 | uint32_t(h[i + 2]) << 8 | uint32_t(h[i + 3]);
+    };
+    auto le = [&](size_t i) {
+        return uint32_t(h[i + 3]) << 24 | uint32_t(h[i + 2]) << 16 | uint32_t(h[i + 1]) << 8 | uint32_t(h[i]);
+    };
+    uint32_t magic = be(0);
+    if ((magic & 0xfffffffe) != 0x377f0682 || be(4) != 3007000) return false;
+    bool bigEndian = magic & 1;
+    uint32_t s0 = 0, s1 = 0;
+    for (size_t i = 0; i < 24; i += 8) {
+        uint32_t a = bigEndian ? be(i) : le(i);
+        uint32_t b = bigEndian ? be(i + 4) : le(i + 4);
+        s0 += a + s1;
+        s1 += b + s0;
+    }
+    return s0 == be(24) && s1 == be(28);
+}
+
+uintmax_t SizeOr0(const std::filesystem::path& p) {
+    std::error_code ec;
+    auto n = std::filesystem::file_size(p, ec);
+    return ec ? 0 : n;
+}
 }  // namespace
 
 PreferenceStore* PreferenceStore::Current() { return gStore; }
 void PreferenceStore::SetCurrent(PreferenceStore* s) { gStore = s; }
 
 PreferenceStore::PreferenceStore(const std::filesystem::path& file) : file_(file) {
-    if (!Open() || !LoadAll()) {
-        if (!file_.empty()) {
-            log::Error("preference store {} is damaged; it was set aside and a fresh store started", file_.string());
-            Close();
-            SetAside();
+    if (!file_.empty()) CheckWal();
+    OpenResult r = Open();
+    if (r == OpenResult::Ok) r = LoadAll();
+    if (r == OpenResult::Damaged) {
+        log::Error("preference store {} is damaged; it was set aside and a fresh store started", file_.string());
+        Close();
+        mirror_.clear();
+        if (SetAside(false)) {
             recovered_ = true;
-            mirror_.clear();
-            if (!Open() || !LoadAll()) {
-                log::Error("preference store {} cannot be opened; progress is kept in memory only", file_.string());
-                Close();
-                file_.clear();
-                Open();
-            }
+            r = Open();
+            if (r == OpenResult::Ok) r = LoadAll();
+        } else {
+            r = OpenResult::Unavailable;
         }
+    }
+    if (r != OpenResult::Ok && !file_.empty()) {
+        std::string why = db_ ? sqlite3_errmsg(db_) : "it cannot be opened";
+        Close();
+        mirror_.clear();
+        MarkUnavailable(why);
     }
     if (!gStore) gStore = this;
 }
 
 PreferenceStore::~PreferenceStore() {
+    // A transaction left open (a store torn down mid level end) is not committed: the same as a
+    // process that died there.
+    if (db_ && txOpen_) sqlite3_exec(db_, "ROLLBACK;", nullptr, nullptr, nullptr);
     Close();
     if (gStore == this) gStore = nullptr;
 }
 
-bool PreferenceStore::Open() {
-    std::error_code ec;
-    if (!file_.empty() && file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
-    std::string name = file_.empty() ? ":memory:" : file_.string();
-    if (sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) return false;
-    sqlite3_busy_timeout(db_, 2000);
-    // WAL with full syncs: a committed value survives a crash or a power cut.
-    if (sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return false;
-    if (sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) return false;
-    if (sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs (key, kind, ival, sval) VALUES (?1, ?2, ?3, ?4);", -1,
-                           &upsert_, nullptr) != SQLITE_OK)
-        return false;
-    if (sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1;", -1, &remove_, nullptr) != SQLITE_OK) return false;
+void PreferenceStore::MarkUnavailable(const std::string& why) {
+    Close();
+    std::filesystem::path where = file_;
+    file_.clear();
+    if (Open() != OpenResult::Ok) Close();
+    std::string in = where.empty() ? std::string() : " in " + where.string();
+    Fail(fmt::format("progress cannot be stored{}: {}; this run keeps it in memory only", in, why));
+}
+
+void PreferenceStore::Fail(const std::string& what) {
+    // Once a write has failed, no later one may hold a frame waiting for a lock.
+    if (db_) sqlite3_busy_timeout(db_, 0);
+    if (failed_) {
+        log::Debug("preference store: {}", what);
+        return;
+    }
+    failed_ = true;
+    failure_ = what;
+    log::Error("preference store: {}", what);
+}
+
+bool PreferenceStore::TakeFailureNotice() {
+    if (!failed_ || noticeTaken_) return false;
+    noticeTaken_ = true;
     return true;
 }
 
-bool PreferenceStore::LoadAll() {
-    if (!db_) return false;
+void PreferenceStore::CheckWal() {
+    std::error_code ec;
+    auto wal = Side(file_, "-wal");
+    if (SizeOr0(wal) == 0) return;
+    bool orphan = !std::filesystem::exists(file_, ec) || SizeOr0(file_) == 0;
+    if (orphan) {
+        log::Error("preference store {}: a journal without its store was found; it is kept aside", file_.string());
+        SetAside(false);
+    } else if (!WalHeaderValid(wal)) {
+        // The store itself may be fine: a copy goes aside with the journal, the game goes on with
+        // what the store holds.
+        log::Error("preference store {}: its journal is garbled; both are kept aside and the store is read without it",
+                   file_.string());
+        SetAside(true);
+    }
+}
+
+PreferenceStore::OpenResult PreferenceStore::Open() {
+    std::error_code ec;
+    if (!file_.empty() && file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
+    std::string name = file_.empty() ? ":memory:" : file_.string();
+    int rc = sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) return IsDamage(rc) ? OpenResult::Damaged : OpenResult::Unavailable;
+    // The folder lock keeps other games out; a short wait only covers tools reading the file.
+    sqlite3_busy_timeout(db_, 100);
+    rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return IsDamage(rc) ? OpenResult::Damaged : OpenResult::Unavailable;
+    rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return IsDamage(rc) ? OpenResult::Damaged : OpenResult::Unavailable;
+    if (sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs (key, kind, ival, sval) VALUES (?1, ?2, ?3, ?4);", -1,
+                           &upsert_, nullptr) != SQLITE_OK)
+        return OpenResult::Damaged;
+    if (sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1;", -1, &remove_, nullptr) != SQLITE_OK)
+        return OpenResult::Damaged;
+    return OpenResult::Ok;
+}
+
+PreferenceStore::OpenResult PreferenceStore::LoadAll() {
+    if (!db_) return OpenResult::Unavailable;
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT key, kind, ival, sval FROM prefs;", -1, &st, nullptr) != SQLITE_OK) return false;
-    int rc;
+    int rc = sqlite3_prepare_v2(db_, "SELECT key, kind, ival, sval FROM prefs;", -1, &st, nullptr);
+    if (rc != SQLITE_OK) return IsDamage(rc) ? OpenResult::Damaged : OpenResult::Unavailable;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         const char* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
         if (!k) continue;
         if (sqlite3_column_int(st, 1) == 0) {
-            mirror_[k] = static_cast<int>(sqlite3_column_int64(st, 2));
+            mirror_[k] = static_cast<int64_t>(sqlite3_column_int64(st, 2));
         } else {
             const char* v = reinterpret_cast<const char*>(sqlite3_column_text(st, 3));
             mirror_[k] = std::string(v ? v : "");
         }
     }
     sqlite3_finalize(st);
-    if (rc != SQLITE_DONE) return false;
+    if (rc != SQLITE_DONE) return IsDamage(rc) ? OpenResult::Damaged : OpenResult::Unavailable;
     // A full read can still miss damage in pages it never touched.
     bool ok = false;
     if (sqlite3_prepare_v2(db_, "PRAGMA quick_check;", -1, &st, nullptr) == SQLITE_OK) {
@@ -88,7 +193,7 @@ bool PreferenceStore::LoadAll() {
         }
         sqlite3_finalize(st);
     }
-    return ok;
+    return ok ? OpenResult::Ok : OpenResult::Damaged;
 }
 
 void PreferenceStore::Close() {
@@ -97,25 +202,55 @@ void PreferenceStore::Close() {
     upsert_ = remove_ = nullptr;
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
+    txOpen_ = false;
 }
 
-void PreferenceStore::SetAside() {
-    auto stamp = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-    std::string aside = file_.string() + ".damaged-" + std::to_string(stamp);
+bool PreferenceStore::SetAside(bool keepMain) {
+    namespace fs = std::filesystem;
     std::error_code ec;
-    std::filesystem::rename(file_, aside, ec);
-    if (ec) std::filesystem::remove(file_, ec);
+    auto stamp = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    // Never over an earlier copy: two set-asides in one second, or a name the player made.
+    std::string base = file_.string() + ".damaged-" + std::to_string(stamp);
+    std::string aside = base;
+    auto taken = [&](const std::string& a) {
+        for (const char* s : {"", "-wal", "-shm"})
+            if (fs::exists(fs::symlink_status(a + s, ec))) return true;
+        return false;
+    };
+    for (int n = 2; taken(aside); ++n) aside = base + "-" + std::to_string(n);
+    bool ok = true;
+    if (fs::exists(file_, ec)) {
+        if (keepMain) fs::copy_file(file_, aside, fs::copy_options::none, ec);
+        else fs::rename(file_, aside, ec);
+        if (ec) {
+            log::Error("preference store {} could not be set aside as {}: {}", file_.string(), aside, ec.message());
+            return false;
+        }
+    }
     for (const char* suffix : {"-wal", "-shm"}) {
-        std::filesystem::path side = file_.string() + suffix;
-        if (std::filesystem::exists(side, ec)) std::filesystem::rename(side, aside + suffix, ec);
+        fs::path side = Side(file_, suffix);
+        if (!fs::exists(side, ec)) continue;
+        fs::rename(side, aside + suffix, ec);
+        if (ec) {
+            log::Error("preference store: {} could not be set aside: {}", side.string(), ec.message());
+            ok = false;
+        }
     }
     log::Warn("damaged preference store kept as {}", aside);
+    return ok;
+}
+
+int64_t PreferenceStore::GetInt64(std::string_view key, int64_t fallback) const {
+    auto it = mirror_.find(key);
+    if (it == mirror_.end()) return fallback;
+    if (auto* v = std::get_if<int64_t>(&it->second)) return *v;
+    return fallback;
 }
 
 int PreferenceStore::GetInt(std::string_view key, int fallback) const {
     auto it = mirror_.find(key);
     if (it == mirror_.end()) return fallback;
-    if (auto* v = std::get_if<int>(&it->second)) return *v;
+    if (auto* v = std::get_if<int64_t>(&it->second)) return static_cast<int>(std::clamp<int64_t>(*v, INT_MIN, INT_MAX));
     return fallback;
 }
 
@@ -128,11 +263,23 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view fa
 
 bool PreferenceStore::HasKey(std::string_view key) const { return mirror_.find(key) != mirror_.end(); }
 
+bool PreferenceStore::Persistable() {
+    if (!db_ || dead_) return false;
+    if (budget_ == 0) {
+        dead_ = true;
+        if (txOpen_) sqlite3_exec(db_, "ROLLBACK;", nullptr, nullptr, nullptr);
+        txOpen_ = false;
+        return false;
+    }
+    if (budget_ > 0) --budget_;
+    return true;
+}
+
 void PreferenceStore::Write(std::string_view key, const Value& v) {
-    if (!db_ || !upsert_) return;
+    if (!upsert_ || !Persistable()) return;
     sqlite3_reset(upsert_);
     sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    if (auto* i = std::get_if<int>(&v)) {
+    if (auto* i = std::get_if<int64_t>(&v)) {
         sqlite3_bind_int(upsert_, 2, 0);
         sqlite3_bind_int64(upsert_, 3, *i);
         sqlite3_bind_null(upsert_, 4);
@@ -142,15 +289,15 @@ void PreferenceStore::Write(std::string_view key, const Value& v) {
         sqlite3_bind_null(upsert_, 3);
         sqlite3_bind_text(upsert_, 4, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
     }
-    if (sqlite3_step(upsert_) != SQLITE_DONE)
-        log::Error("preference store: writing \"{}\" failed: {}", key, sqlite3_errmsg(db_));
+    if (sqlite3_step(upsert_) != SQLITE_DONE) Fail(fmt::format("writing \"{}\" failed: {}", key, sqlite3_errmsg(db_)));
+    else ++persisted_;
     sqlite3_reset(upsert_);
 }
 
-void PreferenceStore::SetInt(std::string_view key, int value) {
+void PreferenceStore::SetInt64(std::string_view key, int64_t value) {
     auto it = mirror_.find(key);
     if (it != mirror_.end()) {
-        if (auto* cur = std::get_if<int>(&it->second); cur && *cur == value) return;  // nothing changes
+        if (auto* cur = std::get_if<int64_t>(&it->second); cur && *cur == value) return;  // nothing changes
         it->second = value;
     } else {
         mirror_.emplace(std::string(key), value);
@@ -173,26 +320,84 @@ void PreferenceStore::DeleteKey(std::string_view key) {
     auto it = mirror_.find(key);
     if (it == mirror_.end()) return;
     mirror_.erase(it);
-    if (!db_ || !remove_) return;
+    if (!remove_ || !Persistable()) return;
     sqlite3_reset(remove_);
     sqlite3_bind_text(remove_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    if (sqlite3_step(remove_) != SQLITE_DONE) log::Error("preference store: deleting \"{}\" failed", key);
+    if (sqlite3_step(remove_) != SQLITE_DONE) Fail(fmt::format("deleting \"{}\" failed: {}", key, sqlite3_errmsg(db_)));
+    else ++persisted_;
     sqlite3_reset(remove_);
 }
 
 void PreferenceStore::DeleteAll() {
     mirror_.clear();
-    if (!db_) return;
-    if (sqlite3_exec(db_, "BEGIN IMMEDIATE; DELETE FROM prefs; COMMIT;", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        log::Error("preference store: deleting every key failed: {}", sqlite3_errmsg(db_));
+    Transaction t(this);
+    if (!Persistable()) return;
+    if (sqlite3_exec(db_, "DELETE FROM prefs;", nullptr, nullptr, nullptr) != SQLITE_OK)
+        Fail(fmt::format("deleting every key failed: {}", sqlite3_errmsg(db_)));
+    else ++persisted_;
+}
+
+void PreferenceStore::Begin() {
+    if (txDepth_++ > 0 || !db_ || dead_) return;
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr) == SQLITE_OK) txOpen_ = true;
+    else Fail(fmt::format("a transaction could not start: {}", sqlite3_errmsg(db_)));
+}
+
+void PreferenceStore::End() {
+    if (--txDepth_ > 0 || !txOpen_) return;
+    txOpen_ = false;
+    if (!db_ || dead_) return;
+    if (sqlite3_exec(db_, "COMMIT;", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        Fail(fmt::format("a commit failed: {}", sqlite3_errmsg(db_)));
         sqlite3_exec(db_, "ROLLBACK;", nullptr, nullptr, nullptr);
     }
+}
+
+PreferenceStore::Transaction::Transaction(PreferenceStore* s) : store_(s) {
+    if (store_) store_->Begin();
+}
+PreferenceStore::Transaction::~Transaction() {
+    if (store_) store_->End();
 }
 
 std::vector<std::pair<std::string, PreferenceStore::Value>> PreferenceStore::Snapshot() const {
     std::vector<std::pair<std::string, Value>> out(mirror_.begin(), mirror_.end());
     std::sort(out.begin(), out.end(), [](auto& a, auto& b) { return a.first < b.first; });
     return out;
+}
+
+DataFolderLock::DataFolderLock(const std::filesystem::path& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (!std::filesystem::is_directory(dir, ec)) {
+        error_ = dir.string() + " is not a folder";
+        return;
+    }
+    auto file = dir / "twang.lock";
+    fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd_ < 0) {
+        error_ = fmt::format("{}: {}", file.string(), std::strerror(errno));
+        return;
+    }
+    // flock, not fcntl locks: those belong to the process and vanish when any descriptor of the
+    // file closes, and they do not exclude a second lock from the same process.
+    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        int e = errno;
+        ::close(fd_);
+        fd_ = -1;
+        if (e == EWOULDBLOCK) {
+            state_ = State::Busy;
+            error_ = "another game is using " + dir.string();
+        } else {
+            error_ = fmt::format("{}: {}", file.string(), std::strerror(e));
+        }
+        return;
+    }
+    state_ = State::Held;
+}
+
+DataFolderLock::~DataFolderLock() {
+    if (fd_ >= 0) ::close(fd_);
 }
 
 }  // namespace eng

@@ -3,6 +3,11 @@
 // SQLite. Every write is committed at once; reads come from an in-memory mirror that the store
 // keeps exact (it is the only writer of its file). A file that is not a readable store is moved
 // aside with a log line and the game starts from a fresh one. Keys are case-sensitive.
+//
+// Durability: WAL journal with synchronous=NORMAL. A commit is in the operating system's hands
+// when the write returns, so a killed process loses nothing; only a power cut may lose the last
+// commits, never the file. A level end writes its values in one transaction, so a kill leaves
+// either all of them or none.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -23,20 +28,36 @@ public:
     ~PreferenceStore();
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
+    PreferenceStore(PreferenceStore&&) = delete;
 
     static PreferenceStore* Current();
     static void SetCurrent(PreferenceStore* s);
 
+    // Integers are kept as 64-bit values; GetInt saturates one that does not fit an int.
     int GetInt(std::string_view key, int fallback = 0) const;
+    int64_t GetInt64(std::string_view key, int64_t fallback = 0) const;
     std::string GetString(std::string_view key, std::string_view fallback = {}) const;
     bool HasKey(std::string_view key) const;
-    void SetInt(std::string_view key, int value);
+    void SetInt(std::string_view key, int value) { SetInt64(key, value); }
+    void SetInt64(std::string_view key, int64_t value);
     void SetString(std::string_view key, std::string_view value);
     void DeleteKey(std::string_view key);
     // Every key, in one transaction.
     void DeleteAll();
 
-    using Value = std::variant<int, std::string>;
+    // Writes made while one is alive are committed together when the outermost one ends.
+    class Transaction {
+    public:
+        explicit Transaction(PreferenceStore* s);
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+
+    private:
+        PreferenceStore* store_;
+    };
+
+    using Value = std::variant<int64_t, std::string>;
     // Every key and value, sorted by key (the debug panel and state dumps).
     std::vector<std::pair<std::string, Value>> Snapshot() const;
 
@@ -44,16 +65,37 @@ public:
     bool recoveredFromDamage() const { return recovered_; }
     const std::filesystem::path& file() const { return file_; }
 
+    // A write that did not reach the disk (or a store that never could). The values stay in the
+    // mirror for the rest of the run, but the next start will not see them.
+    bool writeFailed() const { return failed_; }
+    const std::string& failure() const { return failure_; }
+    // True once after the first failure, for whoever tells the player.
+    bool TakeFailureNotice();
+    // The data folder cannot hold a store: this one lives in memory, and counts as a failed
+    // write from the start so the player and the exit code hear of it.
+    void MarkUnavailable(const std::string& why);
+
+    // Crash tests: the store acts as if the process died after `writes` more statements reached
+    // the disk. An open transaction at that moment is rolled back, as a kill would leave it.
+    void StopPersistingAfter(int64_t writes) { budget_ = writes; }
+    int64_t writesPersisted() const { return persisted_; }
+
 private:
     struct Hash {
         using is_transparent = void;
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
-    bool Open();
-    bool LoadAll();
+    enum class OpenResult { Ok, Damaged, Unavailable };
+    OpenResult Open();
+    OpenResult LoadAll();
     void Close();
-    void SetAside();
+    bool SetAside(bool keepMain);
+    void CheckWal();
+    bool Persistable();
     void Write(std::string_view key, const Value& v);
+    void Fail(const std::string& what);
+    void Begin();
+    void End();
 
     std::filesystem::path file_;
     sqlite3* db_ = nullptr;
@@ -61,6 +103,31 @@ private:
     sqlite3_stmt* remove_ = nullptr;
     std::unordered_map<std::string, Value, Hash, std::equal_to<>> mirror_;
     bool recovered_ = false;
+    bool failed_ = false;
+    bool noticeTaken_ = false;
+    std::string failure_;
+    int txDepth_ = 0;
+    bool txOpen_ = false;
+    bool dead_ = false;
+    int64_t budget_ = -1;
+    int64_t persisted_ = 0;
+};
+
+// One game per data folder: an advisory lock held for the life of the object.
+class DataFolderLock {
+public:
+    enum class State { Held, Busy, Unusable };
+    explicit DataFolderLock(const std::filesystem::path& dir);
+    ~DataFolderLock();
+    DataFolderLock(const DataFolderLock&) = delete;
+    DataFolderLock& operator=(const DataFolderLock&) = delete;
+    State state() const { return state_; }
+    const std::string& error() const { return error_; }
+
+private:
+    int fd_ = -1;
+    State state_ = State::Unusable;
+    std::string error_;
 };
 
 }  // namespace eng

@@ -1,3 +1,4 @@
+#include "engine/core/JsonReader.h"
 #include "engine/text/Localization.h"
 
 #include <cctype>
@@ -55,8 +56,13 @@ void Localization::Reset() {
 bool Localization::LoadTable(std::string_view name, Table& out) {
     std::string text;
     if (!Resources::ReadText("locale/" + std::string(name), ".json", text)) return false;
-    Json j = Json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    Json j;
+    std::string why;
+    if (!ReadJson(text, j, why)) {
+        log::Error("locale/{}.json: {}", name, why);
+        return false;
+    }
+    if (!j.is_object()) {
         log::Error("locale/{}.json: $: expected a record of phrases", name);
         return false;
     }

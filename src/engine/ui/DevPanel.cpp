@@ -131,7 +131,7 @@ void DevPanel::Draw(Window* window) {
                     ImGui::TableSetColumnIndex(0);
                     ImGui::TextUnformatted(k.c_str());
                     ImGui::TableSetColumnIndex(1);
-                    if (const int* i = std::get_if<int>(&v)) ImGui::Text("%d", *i);
+                    if (const int64_t* i = std::get_if<int64_t>(&v)) ImGui::Text("%lld", static_cast<long long>(*i));
                     else ImGui::TextUnformatted(std::get<std::string>(v).c_str());
                 }
                 ImGui::EndTable();

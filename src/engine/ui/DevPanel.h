@@ -2,6 +2,7 @@
 // The developer panel (F1 in the desktop window): frame times, the scene tree with active flags,
 // the stored preference values and the interface's own figures. Dear ImGui, for developers only;
 // the player's screens never use it.
+#include <cstdint>
 #include <array>
 #include <string>
 #include <utility>
@@ -42,7 +43,7 @@ private:
     bool failed_ = false;
     std::array<float, 240> times_{};
     size_t head_ = 0, count_ = 0;
-    std::vector<std::pair<std::string, std::variant<int, std::string>>> prefs_;
+    std::vector<std::pair<std::string, std::variant<int64_t, std::string>>> prefs_;
     int prefsAge_ = 1000;
 };
 

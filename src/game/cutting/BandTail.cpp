@@ -39,7 +39,7 @@ void BandTail::Update() {
     float dt = eng::Time::deltaTime;
     age_ += dt;
     // Ease towards the curl, plus a damped ripple that dies out in about a third of a second
-    // (each change rebuilds the strip, so it settles for good once it is too small to see).
+    // (then it settles for good, once it is too small to see).
     bend_ += (curveY - bend_) * std::fmin(1.0f, dt * 16.0f);
     float wobble = maxStretch > 0 ? maxStretch * 300.0f * std::sin(age_ * 30.0f) * std::exp(-age_ * 10.0f) : 0.0f;
     if (std::fabs(curveY - bend_) < 0.3f && std::fabs(wobble) < 0.3f) {

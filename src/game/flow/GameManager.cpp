@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/haptics/Haptics.h"
+#include "engine/store/PreferenceStore.h"
 #include "engine/ui/Text.h"
 #include "engine/core/Ref.h"
 #include "game/cutting/BandManger.h"
@@ -74,6 +75,10 @@ void GameManager::PlayWinSound() {
 }
 
 void GameManager::Won() {
+    // Everything a win stores (counters, indices, coins, the chest schedule) is one commit: a
+    // kill halfway through a level end must not leave an index advanced but not wrapped, or a
+    // counter moved without the flag that goes with it.
+    eng::PreferenceStore::Transaction levelEnd(eng::PreferenceStore::Current());
     LevelManager* lm = LevelManager::instance;
     bool mystery = lm && lm->mystryLevel;
     bool rescue = lm && lm->rescueLevel;
@@ -115,9 +120,9 @@ void GameManager::Won() {
     } else {
         PlayWinSound();
         StartSequence(GameCompleted());
-        // The mystery level's own manager moved the index on; wrap it at the end of the list.
+        // The mystery level's own manager may have moved the index on; wrap it at the end of the list.
         size_t count = lm ? lm->MysteryLevelTemplates.size() : 0;
-        if (L::CURRENTMYSTERYLEVEL >= static_cast<int>(count)) L::CURRENTMYSTERYLEVEL = 0;
+        L::CURRENTMYSTERYLEVEL = LevelManager::InRange(L::CURRENTMYSTERYLEVEL, count);
     }
 }
 
@@ -126,13 +131,12 @@ void GameManager::CheckNextLevel() {
     GameType type = CurrentGameType();
     if (type == GameType::Pinata) return;
     if (type == GameType::Normal) {
-        L::CURRENTLEVEL += 1;
-        if (L::CURRENTLEVEL >= static_cast<int>(lm ? lm->LevelTemplates.size() : 0)) L::CURRENTLEVEL = 0;
+        // Each index is written once, already wrapped.
+        L::CURRENTLEVEL = LevelManager::InRange(StoredInt::SaturatingAdd(L::CURRENTLEVEL, 1), lm ? lm->LevelTemplates.size() : 0);
         L::TOTALLEVELCOUNT += 1;
         return;
     }
     if (lm) lm->UpdateMiniGameCount();
-    if (L::MINIGAMECOUNT >= static_cast<int>(lm ? lm->MiniGameLevels.size() : 0)) L::MINIGAMECOUNT = 0;
 }
 
 void GameManager::StopKnifeEffects() {
@@ -168,11 +172,13 @@ eng::Sequence GameManager::GameCompleted() {
     if (EffectsController* fx = EffectsController::instance) fx->OnGameEnd();
 
     if (type == GameType::Pinata) {
-        L::CHESTLEVELCOUNT += 1;
-        if (L::CHESTLEVELCOUNT == 2 || L::CHESTLEVELCOUNT == 3) {
+        int won = StoredInt::SaturatingAdd(L::CHESTLEVELCOUNT, 1);
+        if (won == 2 || won == 3) {
             L::TOTALLEVELCOUNT = 0;
             L::TOTALMINICOUNT = 0;
         }
+        size_t records = LevelManager::instance ? LevelManager::instance->PinataLevel.size() : 0;
+        L::CHESTLEVELCOUNT = LevelManager::InRange(won, records);
         ResetPinataLevel();
         L::ENABLECHEST = 0;
         co_await eng::Seconds(2.0f);
@@ -251,7 +257,7 @@ eng::Sequence GameManager::checkInternetConnection() {
 void GameManager::ResetPinataLevel() {
     eng::log::Debug("CHESTLEVELCOUNT {}", static_cast<int>(L::CHESTLEVELCOUNT));
     size_t count = LevelManager::instance ? LevelManager::instance->PinataLevel.size() : 0;
-    if (L::CHESTLEVELCOUNT >= static_cast<int>(count)) L::CHESTLEVELCOUNT = 0;
+    L::CHESTLEVELCOUNT = LevelManager::InRange(L::CHESTLEVELCOUNT, count);
 }
 
 }  // namespace twang

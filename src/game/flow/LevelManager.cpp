@@ -101,7 +101,7 @@ std::string LevelManager::Entry(const std::vector<std::string>& list, StoredInt&
         return {};
     }
     int i = index;
-    if (i < 0 || i >= static_cast<int>(list.size())) {
+    if (InRange(i, list.size()) != i) {
         // A level that spawns nothing can never be won: the player would be stuck for good.
         eng::log::Warn("LevelManager: {} has no entry {} ({} entries); it starts again from the first", listName, i,
                        list.size());
@@ -246,12 +246,14 @@ bool LevelManager::SkipBrokenTemplate(Choice choice, const std::string& path) {
 }
 
 void LevelManager::UpdateMiniGameCount() {
-    MINIGAMECOUNT += 1;
-    TOTALMINICOUNT += 1;
-    if (TOTALMINICOUNT >= 1) {
+    // Computed first, each stored once: the next mini-game comes already wrapped to the list.
+    MINIGAMECOUNT = InRange(StoredInt::SaturatingAdd(MINIGAMECOUNT, 1), MiniGameLevels.size());
+    int minis = StoredInt::SaturatingAdd(TOTALMINICOUNT, 1);
+    if (minis >= 1) {
         TOTALLEVELCOUNT = 0;
-        TOTALMINICOUNT = 0;
+        minis = 0;
     }
+    TOTALMINICOUNT = minis;
 }
 
 void LevelManager::LoadLevel(int level) {

@@ -120,6 +120,10 @@ public:
 
     // The mini-game threshold: ordinary wins before a mini-game comes.
     static int MiniGameThreshold();
+    // `index` if it names an entry of a list of `count`, else 0: where a stored index starts again.
+    static int InRange(int index, size_t count) {
+        return index >= 0 && static_cast<size_t>(index) < count ? index : 0;
+    }
 
     // What the stored values choose (the first rule that applies).
     enum class Choice { TestMiniGame, Mystery, Rescue, Chest, MiniGame, Ordinary };

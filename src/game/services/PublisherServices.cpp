@@ -1,10 +1,14 @@
 #include "game/services/PublisherServices.h"
 
+#include <cfloat>
 #include <chrono>
+#include <climits>
+#include <cmath>
 #include <ctime>
 #include <fstream>
 
 #include "engine/app/Engine.h"
+#include "engine/core/JsonReader.h"
 #include "engine/app/EngineSystem.h"
 #include "engine/core/Log.h"
 #include "engine/time/Time.h"
@@ -44,6 +48,11 @@ void Send(AnalyticsReport r) {
     r.time = NowUtc();
     State& s = S();
     if (s.sink) s.sink->Write(r);
+    // A long run (a soak, a bot playing thousands of levels) would keep every report for ever;
+    // the file has them all, the list keeps the latest. Halving at twice the window moves the
+    // reports rarely and never grows the buffer again.
+    if (s.reports.size() >= 2 * PublisherServices::kReportWindow)
+        s.reports.erase(s.reports.begin(), s.reports.begin() + static_cast<std::ptrdiff_t>(PublisherServices::kReportWindow));
     s.reports.push_back(std::move(r));
 }
 
@@ -198,7 +207,11 @@ void PublisherServices::ClearReports() { S().reports.clear(); }
 
 int PublisherServices::RemoteInt(const std::string& key, int fallback) {
     const eng::Json* v = Remote(key);
-    return v && v->is_number_integer() ? v->get<int>() : fallback;
+    if (!v || !v->is_number_integer()) return fallback;
+    // A value outside int is not one this game sent: the default stands.
+    if (v->is_number_unsigned()) return v->get<uint64_t>() <= static_cast<uint64_t>(INT_MAX) ? v->get<int>() : fallback;
+    int64_t i = v->get<int64_t>();
+    return i >= INT_MIN && i <= INT_MAX ? static_cast<int>(i) : fallback;
 }
 bool PublisherServices::RemoteBool(const std::string& key, bool fallback) {
     const eng::Json* v = Remote(key);
@@ -206,7 +219,9 @@ bool PublisherServices::RemoteBool(const std::string& key, bool fallback) {
 }
 float PublisherServices::RemoteFloat(const std::string& key, float fallback) {
     const eng::Json* v = Remote(key);
-    return v && v->is_number() ? v->get<float>() : fallback;
+    if (!v || !v->is_number()) return fallback;
+    double d = v->get<double>();
+    return std::isfinite(d) && std::fabs(d) <= FLT_MAX ? static_cast<float>(d) : fallback;
 }
 std::string PublisherServices::RemoteString(const std::string& key, const std::string& fallback) {
     const eng::Json* v = Remote(key);
@@ -225,14 +240,40 @@ void PublisherServices::SetRemoteValues(eng::Json values) {
     S().remote = values.is_object() ? std::move(values) : eng::Json::object();
 }
 
+eng::JsonLimits PublisherServices::RemoteLimits() {
+    // Remote values are a handful of keys: anything large or deep is not from the service.
+    eng::JsonLimits limits;
+    limits.maxBytes = 1u << 20;
+    limits.maxDepth = 16;
+    return limits;
+}
+
+bool PublisherServices::ReadRemoteValues(std::string_view text, eng::Json& out, std::string& error) {
+    if (!eng::ReadJson(text, out, error, RemoteLimits())) return false;
+    if (!out.is_object()) {
+        out = nullptr;
+        error = "$: expected a record of remote values";
+        return false;
+    }
+    return true;
+}
+
 namespace {
 eng::Json ReadRemoteFile(const std::filesystem::path& file) {
     std::error_code ec;
     if (file.empty() || !std::filesystem::is_regular_file(file, ec)) return nullptr;
+    eng::Json j;
+    std::string error;
     std::ifstream in(file, std::ios::binary);
-    eng::Json j = eng::Json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        eng::log::Error("{}: $: expected a record of remote values; using the defaults", file.string());
+    std::string text;
+    // One byte past the limit is enough to know it is too large.
+    size_t cap = PublisherServices::RemoteLimits().maxBytes + 1;
+    text.resize(cap);
+    in.read(text.data(), static_cast<std::streamsize>(cap));
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (!PublisherServices::ReadRemoteValues(text, j, error)) {
+        // The game starts on its defaults, as it does with no remote values at all.
+        eng::log::Warn("{}: {}; using the defaults", file.string(), error);
         return nullptr;
     }
     return j;

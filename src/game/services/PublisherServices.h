@@ -9,16 +9,18 @@
 //            unless remote.json gives one, and "remote values ready" is raised once "Level" has
 //            loaded;
 //   test     a simulated ad network for playing every offer on a desktop (TestAdServices.h).
-// Analytics reports go to the run's report list and, when a data folder is given, to
+// Analytics reports go to the run's report list (a window of the latest) and, when a data folder is given, to
 // <data-dir>/analytics.jsonl, one JSON line per report.
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/core/Json.h"
+#include "engine/core/JsonReader.h"
 
 namespace eng {
 class Engine;
@@ -115,8 +117,12 @@ public:
     static void ReportMissionCompleted(int level, const eng::Json& params);
     static void ReportMissionFailed(int level, const eng::Json& params);
     static void ReportEvent(const std::string& name, const eng::Json& params = nullptr);
-    // Every report of this run, in order.
+    // The latest reports of this run, in order: at least the last kReportWindow of them.
+    static constexpr size_t kReportWindow = 512;
     static const std::vector<AnalyticsReport>& Reports();
+    // Remote values as the service delivers them (a JSON record); false with a one-line reason.
+    static bool ReadRemoteValues(std::string_view text, eng::Json& out, std::string& error);
+    static eng::JsonLimits RemoteLimits();
     static void ClearReports();
 
     // Remote values, else the default.

@@ -9,6 +9,9 @@
 // committed at once, so a value set anywhere is what every later read sees, and it survives the
 // next start. The last value read or written is also kept here, for the debugger's benefit.
 // The keys are the save format: never rename one.
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,8 +55,13 @@ public:
     }
     operator int() const { return get(); }
     StoredInt& operator=(int v) { set(v); return *this; }
-    StoredInt& operator+=(int d) { set(get() + d); return *this; }
-    StoredInt& operator-=(int d) { set(get() - d); return *this; }
+    // Counters and the wallet stop at the ends of the int range instead of wrapping round.
+    StoredInt& operator+=(int d) { set(SaturatingAdd(get(), d)); return *this; }
+    StoredInt& operator-=(int d) { set(SaturatingAdd(get(), -static_cast<int64_t>(d))); return *this; }
+
+    static int SaturatingAdd(int a, int64_t d) {
+        return static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(a) + d, INT_MIN, INT_MAX));
+    }
 
 private:
     const char* key_;

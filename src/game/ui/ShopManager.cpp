@@ -63,7 +63,6 @@ void ShopManager::Describe(eng::Describer& d) {
     d.field("MoreCoinsText", MoreCoinsText);
     d.field("bonusKnife", bonusKnife);
     d.field("weaponslot", weaponslot);
-    d.field("phrases", phrases);
 
     d.method("OpenCloseShop", &ShopManager::OpenCloseShop);
     d.method("UnlockKnife", &ShopManager::UnlockKnife);
@@ -83,8 +82,6 @@ void ShopManager::Awake() {
     CheckStoredValues();
     BuildLists();
     EnableKnife();
-    for (eng::Text* t : phrases)
-        if (t) t->text = eng::Localization::Get().Translate(t->text);
 }
 
 void ShopManager::Start() {
@@ -234,7 +231,9 @@ void ShopManager::CheckSlot() {
                 }
                 Show(Part(s, kVideo), false);
                 Show(Part(s, kLock), true);
-                SetPartText(s, kLock, (L::MISSION == 1 ? "Mission " : "Week ") + std::to_string(k.UnlockLevel));
+                std::string lock = words.Translate(L::MISSION == 1 ? "Mission {0}" : "Week {0}");
+                if (size_t at = lock.find("{0}"); at != std::string::npos) lock.replace(at, 3, std::to_string(k.UnlockLevel));
+                SetPartText(s, kLock, lock);
                 SetInteractable(s, false);
             } else {
                 Show(Part(s, kGift), true);

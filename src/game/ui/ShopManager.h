@@ -69,9 +69,6 @@ public:
     // The floating bonus knife; its model is the rig's last child.
     KnifeSlot bonusKnife;
     std::vector<WeaponSlot> weaponslot;
-    // The fixed labels of the shop, weapon and special-knife screens; their phrase keys are put
-    // into the player's language once, when the scene starts.
-    std::vector<eng::Text*> phrases;
     // Raised by the find-object level's manager while its intro animation plays (its animator
     // enabled): closing the shop then leaves the cutter off, the intro switches it on.
     bool findObjectIntroRunning = false;

@@ -12,7 +12,6 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/haptics/Haptics.h"
-#include "engine/text/Localization.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -38,9 +37,9 @@ void CountMission(MissionType t) {
     if (MissionManager* m = MissionManager::instance) m->UpdateMissionCount(t, t);
 }
 
+// The toast is a localized label: it takes the phrase key and shows it in the player's language.
 void Toast(const std::string& phrase) {
-    if (UIController* hud = UIController::instance)
-        hud->StartSequence(hud->MessagePopUP(eng::Localization::Get().Translate(phrase)));
+    if (UIController* hud = UIController::instance) hud->StartSequence(hud->MessagePopUP(phrase));
 }
 
 void ApplyToCutter() {

@@ -7,6 +7,7 @@
 #include "engine/core/Registry.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/store/PreferenceStore.h"
+#include "engine/text/Localization.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -150,6 +151,12 @@ void UIController::Start() {
     pauseToken_ = PublisherServices::PauseRequested.Subscribe([this](bool pause) { OnPauseGameMusic(pause); });
     CheckMissionButtons();
     FillMiniGameEntries();
+}
+
+void UIController::Update() {
+    eng::PreferenceStore* store = eng::PreferenceStore::Current();
+    if (store && store->writeFailed() && messagePopUp && store->TakeFailureNotice())
+        StartSequence(MessagePopUP(eng::Localization::Get().Translate("PROGRESS CANNOT BE SAVED")));
 }
 
 void UIController::OnDestroy() {

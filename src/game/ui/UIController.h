@@ -126,6 +126,8 @@ public:
     void Describe(eng::Describer& d);
     void Awake() override;
     void Start() override;
+    // Tells the player once per run that progress stopped reaching the disk.
+    void Update() override;
     void OnDestroy() override;
 
     // ---- Counters, badges, level strip ----------------------------------------------------------

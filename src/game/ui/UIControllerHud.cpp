@@ -36,13 +36,13 @@ std::mt19937& CheerRandom() {
 eng::Sequence UIController::UpdateCoins(int value) {
     int prev = L::COINSCOUNT;
     // Stored before anything moves: a quit during the count-up keeps the coins.
-    L::COINSCOUNT = prev + value;
+    int target = StoredInt::SaturatingAdd(prev, value);
+    L::COINSCOUNT = target;
     // The level reward is paid at the win, before the win screen shows it.
     if (GameManager* g = GameManager::Instance;
         g && g->currentGamePlayState == GameManager::GamePlayState::Win && value > 0 && value == g->levelReward)
         SetText(levelRewardText, "+" + std::to_string(value));
     int counter = prev;
-    int target = prev + value;
     std::string shown = std::to_string(counter);
     auto showAll = [this, &shown](int n) {
         shown = std::to_string(n);
@@ -56,7 +56,7 @@ eng::Sequence UIController::UpdateCoins(int value) {
             EnableNotification();
             co_return;
         }
-        counter += 10;
+        counter = StoredInt::SaturatingAdd(counter, 10);
         showAll(counter);
         co_await eng::EndOfFrame();
     }

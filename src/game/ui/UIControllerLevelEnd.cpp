@@ -8,7 +8,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/scene/Pool.h"
-#include "engine/text/Localization.h"
+#include "engine/store/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
@@ -70,12 +70,15 @@ void UIController::NextButton() {
 
 void UIController::CheckMysterLevel() {
     LevelManager* lm = LevelManager::instance;
+    // The count and the offers-shown counter move together.
+    eng::PreferenceStore::Transaction offerCount(eng::PreferenceStore::Current());
     int period = MysteryPeriod(L::MYSTERYLEVELCOUNT);
-    L::MYSTERYCOUNT += 1;
-    int count = L::MYSTERYCOUNT;
-    if (count != 0 && count % period == 0) {
+    int count = StoredInt::SaturatingAdd(L::MYSTERYCOUNT, 1);
+    bool offer = count != 0 && period > 0 && count % period == 0;
+    // Written once: the count reaches the period and starts again in one store.
+    L::MYSTERYCOUNT = offer ? 0 : count;
+    if (offer) {
         eng::SceneObject* screen = L::ANIMATEDRV != 0 ? mysteryLevelScreen2 : mysteryLevelScreen;
-        L::MYSTERYCOUNT = 0;
         if (!screen) {
             // A layout without the offer would leave the player on the end screen for good.
             eng::log::Warn("UIController: no mystery offer screen in the layout; moving on");
@@ -160,22 +163,26 @@ void UIController::CheckRescueLevel() {
 void UIController::SkipML() {
     if (AnalyticsManager* a = AnalyticsManager::instance)
         a->ML_Skipped(L::CURRENTMYSTERYLEVEL + 1, L::MLFAILED != 0 ? "fail" : "new");
-    L::CURRENTMYSTERYLEVEL += 1;
-    L::MYSTERYLEVEL = 0;
-    L::MLFAILED = 0;
-    LevelManager* lm = LevelManager::instance;
-    int templates = lm ? static_cast<int>(lm->MysteryLevelTemplates.size()) : 0;
-    if (L::CURRENTMYSTERYLEVEL >= templates) L::CURRENTMYSTERYLEVEL = 0;
+    {
+        // The skip is one commit, its index stored once and already wrapped.
+        eng::PreferenceStore::Transaction skip(eng::PreferenceStore::Current());
+        LevelManager* lm = LevelManager::instance;
+        size_t templates = lm ? lm->MysteryLevelTemplates.size() : 0;
+        L::CURRENTMYSTERYLEVEL = LevelManager::InRange(StoredInt::SaturatingAdd(L::CURRENTMYSTERYLEVEL, 1), templates);
+        L::MYSTERYLEVEL = 0;
+        L::MLFAILED = 0;
+    }
     NextLevel();
 }
 
 void UIController::CheckBonusLevel() {
     int period = ChestPeriod(L::MOREPINATA, L::CHESTLEVELCOUNT);
-    L::CHESTCOUNT += 1;
-    if (L::CHESTCOUNT >= period) {
-        L::CHESTCOUNT = 0;
+    int count = StoredInt::SaturatingAdd(L::CHESTCOUNT, 1);
+    if (count >= period) {
         L::ENABLECHEST = 1;
+        count = 0;
     }
+    L::CHESTCOUNT = count;
 }
 
 void UIController::Retry() {
@@ -246,7 +253,7 @@ void UIController::ShowVideoAd(std::string value) {
     }
     if (special && NoThanks.size() > 4) Show(NoThanks[4], true);
     std::string phrase = PublisherServices::HasInternet() ? "NO ADS AVAILABLE" : "NO INTERNET CONNECTION";
-    StartSequence(MessagePopUP(eng::Localization::Get().Translate(phrase)));
+    StartSequence(MessagePopUP(phrase));  // a phrase key: the toast translates it
 }
 
 }  // namespace twang

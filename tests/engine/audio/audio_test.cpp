@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/app/Engine.h"
@@ -85,6 +89,14 @@ protected:
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine->Frame();
+    }
+    // Runs frames until the device holds the clip (its render is on a worker), ten seconds at most.
+    void WaitForDevice(const AudioClip& clip) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!clip.deviceData && std::chrono::steady_clock::now() < until) {
+            Frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     }
     static int FramesFor(float s) { return static_cast<int>(std::lround(s * 90.0f)); }
 
@@ -318,11 +330,78 @@ TEST_F(AudioTest, TheMixerBackendPlaysOnTheDummyDevice) {
     EXPECT_STREQ(AudioSystem::Current()->backendName(), "SDL_mixer");
     AudioSource* s = NewSource("sounds/Beep");
     s->Play();
+    EXPECT_TRUE(s->isPlaying());
+    // Rendered on a worker, then decoded by the mixer, without the frame waiting for it.
+    WaitForDevice(*s->clip);
     EXPECT_NE(s->clip->deviceData, nullptr) << "decoded by the mixer";
-    Frames(5);
     EXPECT_TRUE(s->isPlaying());
     s->Stop();
     EXPECT_FALSE(s->isPlaying());
+}
+
+// A long clip (music) is not rendered when it loads, and playing it waits for nothing: the game
+// sees it playing at once and the device starts it when the render is done. The render is kept in
+// the data directory, read back by the next run, and rendered again when the file is damaged.
+TEST_F(AudioTest, MusicRendersInTheBackgroundAndIsKeptForTheNextRun) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    testing_support::TempDir data;
+    assets.Write("sounds/Long.json",
+                 R"({"loop": true, "length": 4, "voices": [{"wave": "triangle", "note": "A3", "duration": 4, "attack": 0.01, "release": 0.01}]})");
+    auto boot = [&] {
+        engine.reset();
+        EngineConfig cfg;
+        cfg.headless = true;
+        cfg.assets = assets.path();
+        cfg.dataDir = data.path();
+        engine = std::make_unique<Engine>(cfg);
+        InstallAudio(*engine, AudioOutput::Device);
+    };
+    boot();
+    if (!AudioSystem::Current()->audible()) GTEST_SKIP() << "no SDL audio driver here";
+    AudioSource* s = NewSource("sounds/Long", true);
+    AudioSystem::Current()->Prepare(*s->clip);   // what loading a source does
+    EXPECT_FALSE(s->clip->devicePending) << "not rendered at load";
+    EXPECT_EQ(s->clip->deviceData, nullptr);
+    s->Play();
+    EXPECT_TRUE(s->isPlaying()) << "playing for the game at once";
+    WaitForDevice(*s->clip);
+    ASSERT_NE(s->clip->deviceData, nullptr) << "on the device once rendered";
+    EXPECT_TRUE(s->isPlaying());
+    std::filesystem::path file = s->clip->CacheFile();
+    ASSERT_FALSE(file.empty());
+    ASSERT_TRUE(std::filesystem::exists(file));
+    size_t size = std::filesystem::file_size(file);
+    EXPECT_EQ(size, 44 + 2 * static_cast<size_t>(s->clip->samples));
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    in.close();
+
+    struct Case {
+        const char* what;
+        size_t keep;          // bytes of the file left in place
+        bool silenced;        // the samples zeroed (a file the recipe would not make, but well formed)
+        bool readBack;        // the next run uses the file as it is
+    };
+    for (Case c : {Case{"kept", size, false, true}, Case{"well formed", size, true, true},
+                   Case{"cut short", size / 2, false, false}, Case{"empty", 0, false, false}}) {
+        SCOPED_TRACE(c.what);
+        engine.reset();
+        Resources::UnloadUnused();
+        {
+            std::string put = bytes.substr(0, c.keep);
+            if (c.silenced) std::fill(put.begin() + 44, put.end(), '\0');
+            std::ofstream(file, std::ios::binary | std::ios::trunc) << put;
+        }
+        boot();
+        std::string error;
+        auto clip = AudioClip::Load("sounds/Long", error);
+        ASSERT_TRUE(clip) << error;
+        const std::vector<uint8_t>& got = clip->EncodedBytes();
+        ASSERT_EQ(got.size(), size);
+        bool silent = std::all_of(got.begin() + 44, got.end(), [](uint8_t b) { return b == 0; });
+        EXPECT_EQ(silent, c.silenced && c.readBack);
+        EXPECT_EQ(std::filesystem::file_size(file), size) << "a damaged file is rewritten";
+    }
 }
 
 // Every sound the game ships renders cleanly: it starts and ends at silence (or, for loops,

@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
 #include <fstream>
 
+#include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/store/PreferenceStore.h"
 #include "support/TempDir.h"
@@ -85,3 +91,198 @@ TEST(PreferenceStore, DamagedFileIsSetAsideAndTheGameStartsFresh) {
 }
 
 }  // namespace
+
+// ---- Damage and failure: every case keeps what it found and says so ---------------------------
+
+namespace {
+
+using testing_support::TempDir;
+namespace fs = std::filesystem;
+
+std::vector<std::string> Asides(const fs::path& dir) {
+    std::vector<std::string> out;
+    for (auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().find(".damaged-") != std::string::npos) out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::string Slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void Garble(const fs::path& file) { std::ofstream(file, std::ios::binary) << std::string(8192, '\x5a'); }
+
+int64_t Now() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+TEST(PreferenceStoreDamage, TwoSetAsidesInOneSecondKeepBothCopies) {
+    TempDir dir;
+    auto file = dir.path() / "prefs.sqlite3";
+    log::SetCapture(true);
+    Garble(file);
+    { PreferenceStore s(file); }
+    std::ofstream(file, std::ios::binary) << "second damaged file, not the first";
+    { PreferenceStore s(file); }
+    log::SetCapture(false);
+    auto asides = Asides(dir.path());
+    ASSERT_EQ(asides.size(), 2u) << "the second set-aside must not replace the first";
+    std::vector<std::string> contents = {Slurp(dir.path() / asides[0]), Slurp(dir.path() / asides[1])};
+    std::sort(contents.begin(), contents.end());
+    EXPECT_EQ(contents[0], std::string(8192, '\x5a'));
+    EXPECT_EQ(contents[1], "second damaged file, not the first");
+}
+
+TEST(PreferenceStoreDamage, ANameAlreadyTakenIsLeftAlone) {
+    TempDir dir;
+    auto file = dir.path() / "prefs.sqlite3";
+    // The player's own files under every name the next seconds could produce.
+    int64_t now = Now();
+    for (int64_t t = now; t < now + 5; ++t) std::ofstream(file.string() + ".damaged-" + std::to_string(t)) << "mine";
+    Garble(file);
+    log::SetCapture(true);
+    PreferenceStore s(file);
+    log::SetCapture(false);
+    EXPECT_TRUE(s.recoveredFromDamage());
+    for (int64_t t = now; t < now + 5; ++t) EXPECT_EQ(Slurp(file.string() + ".damaged-" + std::to_string(t)), "mine");
+    EXPECT_EQ(Asides(dir.path()).size(), 6u);
+}
+
+TEST(PreferenceStoreDamage, AGarbledJournalGoesAsideWithACopyOfTheStoreAndTheStoreIsKept) {
+    TempDir dir;
+    auto file = dir.path() / "prefs.sqlite3";
+    { PreferenceStore s(file); s.SetInt("VLevel", 7); }
+    std::string garbage(4096, '\x33');
+    std::ofstream(file.string() + "-wal", std::ios::binary) << garbage;
+    log::SetCapture(true);
+    PreferenceStore s(file);
+    log::SetCapture(false);
+    EXPECT_TRUE(log::CapturedContains("journal is garbled"));
+    EXPECT_EQ(s.GetInt("VLevel"), 7) << "what the store held is still played";
+    auto asides = Asides(dir.path());
+    ASSERT_EQ(asides.size(), 2u) << "the store's copy and its journal, side by side";
+    EXPECT_EQ(Slurp(dir.path() / asides[1]), garbage) << asides[1];
+    EXPECT_EQ(asides[1], asides[0] + "-wal");
+}
+
+TEST(PreferenceStoreDamage, AJournalWithoutItsStoreIsKeptAside) {
+    TempDir dir;
+    auto file = dir.path() / "prefs.sqlite3";
+    std::string journal(5000, '\x44');
+    std::ofstream(file.string() + "-wal", std::ios::binary) << journal;
+    log::SetCapture(true);
+    PreferenceStore s(file);
+    log::SetCapture(false);
+    EXPECT_TRUE(log::CapturedContains("journal without its store"));
+    auto asides = Asides(dir.path());
+    ASSERT_EQ(asides.size(), 1u);
+    EXPECT_EQ(Slurp(dir.path() / asides[0]), journal);
+    s.SetInt("k", 1);
+    EXPECT_FALSE(s.writeFailed());
+}
+
+TEST(PreferenceStoreDamage, AJournalThatCannotBeOpenedIsAFailedWriteNotDamage) {
+    // Stands for any store the folder will not let us write (read-only, a full disk, a name taken
+    // by a folder): the run goes on from memory, and says so.
+    TempDir dir;
+    auto file = dir.path() / "prefs.sqlite3";
+    { PreferenceStore s(file); s.SetInt("VLevel", 3); }
+    fs::create_directory(file.string() + "-wal");
+    log::SetCapture(true);
+    PreferenceStore s(file);
+    log::SetCapture(false);
+    EXPECT_TRUE(s.writeFailed());
+    EXPECT_FALSE(s.recoveredFromDamage());
+    EXPECT_TRUE(Asides(dir.path()).empty()) << "nothing is set aside for a folder problem";
+    s.SetInt("VLevel", 4);
+    EXPECT_EQ(s.GetInt("VLevel"), 4) << "the run goes on from memory";
+    EXPECT_TRUE(s.TakeFailureNotice());
+    EXPECT_FALSE(s.TakeFailureNotice()) << "the player hears of it once";
+}
+
+TEST(PreferenceStoreDamage, AReadOnlyFolderIsAFailedWrite) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    TempDir dir;
+    auto data = dir.path() / "data";
+    { PreferenceStore s(data / "prefs.sqlite3"); s.SetInt("VLevel", 3); }
+    fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec);
+    log::SetCapture(true);
+    {
+        PreferenceStore s(data / "prefs.sqlite3");
+        s.SetInt("VLevel", 4);
+        EXPECT_TRUE(s.writeFailed());
+    }
+    log::SetCapture(false);
+    fs::permissions(data, fs::perms::owner_all);
+}
+
+TEST(PreferenceStoreDamage, ADataFolderThatIsAFileRunsFromMemoryAndSaysSo) {
+    TempDir dir;
+    auto notAFolder = dir.path() / "data";
+    std::ofstream(notAFolder) << "a file";
+    EngineConfig cfg;
+    cfg.dataDir = notAFolder;
+    log::SetCapture(true);
+    Engine e(cfg);
+    log::SetCapture(false);
+    EXPECT_FALSE(e.dataFolderBusy());
+    EXPECT_TRUE(e.prefs().writeFailed());
+    EXPECT_NE(e.prefs().failure().find("is not a folder"), std::string::npos) << e.prefs().failure();
+    e.prefs().SetInt("Coins", 5);
+    EXPECT_EQ(e.prefs().GetInt("Coins"), 5);
+    EXPECT_EQ(Slurp(notAFolder), "a file");
+}
+
+TEST(PreferenceStoreDamage, ALockedFolderIsRefused) {
+    TempDir dir;
+    EngineConfig cfg;
+    cfg.dataDir = dir.path();
+    Engine first(cfg);
+    first.prefs().SetInt("Coins", 40);
+    EXPECT_FALSE(first.dataFolderBusy());
+    {
+        Engine second(cfg);
+        EXPECT_TRUE(second.dataFolderBusy());
+        EXPECT_EQ(second.dataFolderError(), "another game is using " + dir.path().string());
+        EXPECT_EQ(second.prefs().GetInt("Coins"), 0) << "the second game never opened the store";
+    }
+    DataFolderLock again(dir.path());
+    EXPECT_EQ(again.state(), DataFolderLock::State::Busy) << "the first game still holds it";
+}
+
+// ---- Values ---------------------------------------------------------------------------------------
+
+TEST(PreferenceStore, KeepsSixtyFourBitValuesAndSaturatesThemForIntReaders) {
+    TempDir dir;
+    auto file = dir.path() / "prefs.sqlite3";
+    const int64_t big = int64_t{1} << 40;
+    { PreferenceStore s(file); s.SetInt64("big", big); s.SetInt64("low", -big); }
+    PreferenceStore s(file);
+    EXPECT_EQ(s.GetInt64("big"), big) << "kept as given, not truncated";
+    EXPECT_EQ(s.GetInt("big"), INT_MAX);
+    EXPECT_EQ(s.GetInt("low"), INT_MIN);
+}
+
+TEST(PreferenceStore, ATransactionCutShortByAKillLeavesNoneOfItsWrites) {
+    TempDir dir;
+    auto file = dir.path() / "prefs.sqlite3";
+    {
+        PreferenceStore s(file);
+        s.SetInt("before", 1);
+        s.StopPersistingAfter(2);
+        PreferenceStore::Transaction t(&s);
+        s.SetInt("a", 1);
+        s.SetInt("b", 2);
+        s.SetInt("c", 3);   // the kill comes here
+        EXPECT_EQ(s.GetInt("c"), 3) << "the run itself goes on";
+    }
+    PreferenceStore s(file);
+    EXPECT_EQ(s.GetInt("before"), 1);
+    EXPECT_FALSE(s.HasKey("a"));
+    EXPECT_FALSE(s.HasKey("b"));
+    EXPECT_FALSE(s.HasKey("c"));
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsFixture.h"
+#include "engine/physics/TriangleMeshes.h"
 
 using namespace eng;
 
@@ -202,3 +203,76 @@ TEST_F(PhysicsTest, TurnedBoxesAreCastAgainstTheirTrueShape) {
 }
 
 }  // namespace
+
+namespace {
+
+// A closed box of triangles with half size `h`, a fresh copy each call (as each level load makes).
+std::shared_ptr<ColliderMesh> BoxOfTriangles(float h) {
+    auto m = std::make_shared<ColliderMesh>();
+    m->vertices = {{-h, -h, -h}, {h, -h, -h}, {h, h, -h}, {-h, h, -h}, {-h, -h, h}, {h, -h, h}, {h, h, h}, {-h, h, h}};
+    m->indices = {0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4, 2, 3, 7, 2, 7, 6, 1, 2, 6, 1, 6, 5, 0, 4, 7, 0, 7, 3};
+    return m;
+}
+
+}  // namespace
+
+// Static colliders on the same triangles at the same scale share one tree, built once for the
+// run wherever their copy of the triangles came from; another scale gets a tree of its own, and
+// each collider meets casts and bodies at its own scale.
+TEST_F(PhysicsTest, TriangleCollidersShareOneTreePerMeshAndScale) {
+    constexpr float h = 0.625f;  // a size no other test builds, so the run's tree count starts here
+    uint64_t built = detail::TriangleTreesBuilt();
+    auto place = [&](const char* name, Vec3 at, Vec3 scale) {
+        auto* c = Object(name, at)->AddComponent<MeshCollider>();
+        c->sharedMesh = BoxOfTriangles(h);
+        c->transform->SetLocalScale(scale);
+        return c;
+    };
+    place("small", {0, 0, 0}, {1, 1, 1});
+    place("small too", {0, 0, 5}, {1, 1, 1});
+    Physics::SyncTransforms();
+    EXPECT_EQ(detail::TriangleTreesBuilt() - built, 1u) << "one tree for both";
+    place("large", {0, 0, 10}, {3, 2, 2});
+    place("flat", {0, 0, 20}, {2, 0, 2});
+    Physics::SyncTransforms();
+    EXPECT_EQ(detail::TriangleTreesBuilt() - built, 3u) << "one more per other scale";
+
+    struct Case {
+        float z;
+        float surfaceX;
+    };
+    for (Case c : {Case{0, h}, Case{5, h}, Case{10, 3 * h}}) {
+        SCOPED_TRACE(c.z);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({10, 0, c.z}, {-1, 0, 0}, hit, 100));
+        EXPECT_NEAR(hit.distance, 10 - c.surfaceX, 1e-3f);
+        EXPECT_NEAR(hit.normal.x, 1, 1e-3f);
+        ASSERT_TRUE(Physics::SphereCast({10, 0, c.z}, 0.1f, {-1, 0, 0}, hit, 100));
+        EXPECT_NEAR(hit.distance, 10 - c.surfaceX - 0.1f, 0.02f);
+        auto boxHits = Physics::BoxCastAll({10, 0, c.z}, {0.1f, 0.1f, 0.1f}, {-1, 0, 0}, Quat::Identity(), 100);
+        ASSERT_EQ(boxHits.size(), 1u);
+        EXPECT_NEAR(boxHits[0].distance, 10 - c.surfaceX - 0.1f, 0.03f);
+        EXPECT_EQ(Physics::OverlapSphere({c.surfaceX - 0.05f, 0, c.z}, 0.1f).size(), 1u);
+    }
+    RaycastHit top;
+    ASSERT_TRUE(Physics::Raycast({0.3f, 5, 20}, {0, -1, 0}, top, 100)) << "a flattened mesh still has a face";
+    EXPECT_NEAR(top.point.y, 0, 1e-3f);
+
+    // A ball dropped on the large one comes to rest on its top face, twice as high as unscaled.
+    SphereCollider* ball = Ball("ball", {0, 4, 10}, 0.25f);
+    ContactLog* log = ball->gameObject->AddComponent<ContactLog>();
+    Frames(240);
+    ASSERT_FALSE(log->collisions.empty());
+    EXPECT_EQ(log->collisions.front().collider->gameObject->name, "large");
+    EXPECT_NEAR(ball->transform->position().y, 2 * h + 0.25f, 0.03f);
+
+    // The next level's copy of the same triangles finds its tree ready.
+    for (const char* name : {"small", "small too", "large", "flat"}) world().Destroy(world().Find(name));
+    Frames(1);
+    place("again", {0, 0, 30}, {3, 2, 2});
+    Physics::SyncTransforms();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({10, 0, 30}, {-1, 0, 0}, hit, 100));
+    EXPECT_NEAR(hit.distance, 10 - 3 * h, 1e-3f);
+    EXPECT_EQ(detail::TriangleTreesBuilt() - built, 3u);
+}

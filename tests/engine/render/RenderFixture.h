@@ -32,7 +32,7 @@ protected:
         return *engine;
     }
     // With a real GL context and no display; false when none can be made here.
-    bool BootWithWindow(int width = 270, int height = 480) {
+    bool BootWithWindow(int width = 270, int height = 480, eng::Msaa msaa = eng::Msaa::Auto) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         eng::EngineConfig cfg;
         cfg.headless = true;
@@ -41,6 +41,7 @@ protected:
         eng::WindowConfig wc;
         wc.width = width;
         wc.height = height;
+        wc.msaa = msaa;
         auto w = std::make_unique<eng::Window>(wc);
         if (!w->ok()) return false;
         window = w.get();

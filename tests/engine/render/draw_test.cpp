@@ -208,3 +208,27 @@ TEST_F(LandscapeDraw, ThePortraitScreenStandsInTheMiddleWithBarsBeside) {
     for (int y = 0; y < s.height; ++y) tall += grey(240, y);
     EXPECT_NEAR(wide, tall, 3) << "a round ball, not squeezed";
 }
+
+// Multisampling is a setting: on and off as asked, and by default on unless the renderer is one
+// of the software ones, where it would multiply the cost of every pixel.
+TEST_F(RenderTest, MultisamplingFollowsTheSettingAndTheRenderer) {
+    for (const char* r : {"llvmpipe (LLVM 15.0.6, 256 bits)", "softpipe", "Mesa DRI Intel(R) UHD Graphics 620"})
+        EXPECT_EQ(IsSoftwareRenderer(r), std::string(r).find("pipe") != std::string::npos) << r;
+    EXPECT_FALSE(IsSoftwareRenderer(nullptr));
+
+    struct Case {
+        const char* what;
+        Msaa msaa;
+    };
+    for (Case c : {Case{"auto", Msaa::Auto}, Case{"on", Msaa::On}, Case{"off", Msaa::Off}}) {
+        SCOPED_TRACE(c.what);
+        engine.reset();
+        TWANG_REQUIRE_GL_CONTEXT(BootWithWindow(270, 480, c.msaa));
+        bool software = IsSoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+        bool wanted = c.msaa == Msaa::On || (c.msaa == Msaa::Auto && !software);
+        EXPECT_EQ(render->samples() > 0, wanted);
+        ASSERT_TRUE(Load("Empty", R"({"objects": []})"));
+        Frames(1);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+}

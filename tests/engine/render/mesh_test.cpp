@@ -119,7 +119,7 @@ TEST(Primitives, OutOfRangeNumbersStillMakeAValidMesh) {
 
 class MeshFilterTest : public RenderTest {};
 
-TEST_F(MeshFilterTest, BendingCurlsTheTipInPlaceAndLeavesTheSharedStripAlone) {
+TEST_F(MeshFilterTest, BendingCurlsTheTipFromSharedStepsAndLeavesTheRestingStripAlone) {
     Boot();
     PrimitiveShape strip;
     strip.primitive = PrimitiveType::BandStrip;
@@ -145,15 +145,27 @@ TEST_F(MeshFilterTest, BendingCurlsTheTipInPlaceAndLeavesTheSharedStripAlone) {
     size_t tip = 8 * 20;
     EXPECT_GT(Vec3::Distance(bent.positions[tip], rest.positions[tip]), 0.3f);
 
-    // Bending every frame reuses the mesh and its storage.
-    Mesh* mesh = a->sharedMesh().get();
-    const Vec3* storage = mesh->data().positions.data();
-    uint64_t version = mesh->version();
+    EXPECT_EQ(ClosedSurfaceProblem(bent), "");
+
+    // Bends are drawn from strips built once per whole degree and shared: a second piece bent
+    // alike draws the same mesh, bending back finds the first one unchanged, fractions round to
+    // the nearest step while bend() keeps the exact value, and back at 0 the piece draws the
+    // strip every unbent piece shares.
+    std::shared_ptr<Mesh> at90 = a->sharedMesh();
+    uint64_t version = at90->version();
     for (int f = 1; f <= 30; ++f) a->SetBend(90.0f - static_cast<float>(f));
-    EXPECT_EQ(a->sharedMesh().get(), mesh);
-    EXPECT_EQ(mesh->data().positions.data(), storage);
-    EXPECT_GT(mesh->version(), version);
-    EXPECT_EQ(ClosedSurfaceProblem(mesh->data()), "");
+    b->SetBend(60.2f);
+    EXPECT_EQ(b->bend(), 60.2f);
+    EXPECT_EQ(a->sharedMesh(), b->sharedMesh());
+    a->SetBend(89.6f);
+    EXPECT_EQ(a->sharedMesh(), at90);
+    EXPECT_EQ(at90->version(), version) << "never rebuilt";
+    uint64_t seen = a->meshVersion();
+    a->SetBend(89.9f);
+    EXPECT_EQ(a->meshVersion(), seen) << "same step, nothing for a collider to refill";
+    a->SetBend(0.2f);
+    EXPECT_EQ(a->meshData().positions, rest.positions);
+    EXPECT_NE(a->meshVersion(), seen);
 }
 
 TEST_F(MeshFilterTest, ContentDescribesThePrimitiveAndBadNumbersNameTheirPath) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "RenderFixture.h"
+#include "engine/app/Application.h"
 #include "engine/core/World.h"
 #include "engine/render/ObjectPicture.h"
 #include "support/RequireGl.h"
@@ -29,10 +30,17 @@ TEST_F(Picture, AnObjectFillsThePictureOverATransparentBackground) {
             {"type": "MeshFilter", "primitive": "Box", "size": [1, 1, 1]},
             {"type": "MeshRenderer", "material": {"name": "Red", "color": "#FF0000", "unlit": true}}]}]})"));
     Frames(1);
+    // A square window is wider than the portrait screen: the game's screen has bars beside it,
+    // the picture does not.
+    const int screenX = Screen::x, screenW = Screen::width, screenH = Screen::height;
+    ASSERT_GT(screenX, 0);
     Screenshot shot;
     ASSERT_TRUE(RenderObjectPicture(*render, *world().Find("Thing"), {}, shot));
     ASSERT_EQ(shot.width, 128);
     ASSERT_EQ(shot.height, 128);
+    EXPECT_EQ(Screen::x, screenX) << "the game's screen is its own again";
+    EXPECT_EQ(Screen::width, screenW);
+    EXPECT_EQ(Screen::height, screenH);
     const uint8_t* corner = Pixel(shot, 1, 1);
     EXPECT_EQ(corner[3], 0) << "the background is transparent";
     const uint8_t* centre = Pixel(shot, 64, 64);

@@ -50,7 +50,7 @@ protected:
     PinataManager& Pinata() const { return *PinataManager::instance; }
     eng::SceneObject* Body() const {
         for (eng::SceneObject* p : Pinata().crackedObjects)
-            if (auto* b = p->GetComponentInParent<twang::Pinata>()) return b->gameObject;
+            if (auto* b = p ? p->GetComponentInParent<twang::Pinata>() : nullptr) return b->gameObject;
         return nullptr;
     }
 
@@ -154,6 +154,24 @@ TEST_F(PinataTest, SevenTapsBreakThePinataAndWinTheChestLevel) {
     TapPinata();
     EXPECT_EQ(Pinata().totalcoins, total);
     EXPECT_EQ(Pinata().taps, 6);
+}
+
+TEST_F(PinataTest, APieceDestroyedBeforeTheBreakReadsNullAndTheOthersStillFall) {
+    PlayChest();
+    auto& pieces = Pinata().crackedObjects;
+    ASSERT_GE(pieces.size(), 2u);
+    engine->world().Destroy(pieces.back().get());
+    Frames(1);
+    EXPECT_EQ(pieces.back().get(), nullptr) << "the list must not keep a pointer to a piece that is gone";
+    for (int tap = 0; tap < 7; ++tap) TapPinata();
+    EXPECT_EQ(Game().currentGamePlayState, GameManager::GamePlayState::Win);
+    for (size_t i = 0; i + 1 < pieces.size(); ++i) {
+        eng::SceneObject* piece = pieces[i].get();
+        ASSERT_NE(piece, nullptr);
+        auto* rb = piece->GetComponent<eng::Rigidbody>();
+        ASSERT_NE(rb, nullptr) << piece->name;
+        EXPECT_FALSE(rb->isKinematic) << piece->name << " falls at the break";
+    }
 }
 
 TEST_F(PinataTest, TheBurstCountsTheBreakAPinataTask) {

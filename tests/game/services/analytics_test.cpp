@@ -1,6 +1,8 @@
 // Each analytics operation sends one report with its keys in order and absent values as nulls.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "game/GameFixture.h"
 #include "game/services/AnalyticsManager.h"
 
@@ -83,6 +85,27 @@ TEST_F(ReportsAlone, ALaterAnalyticsManagerTakesOver) {
     EXPECT_EQ(AnalyticsManager::instance, second);
     EXPECT_TRUE(first->gameObject->destroyed());
     EXPECT_EQ(second->gameObject->sceneId(), eng::kPersistentScene);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ReportsAlone, ALongRunKeepsAWindowOfTheLatestReportsAndTheFileKeepsThemAll) {
+    Start();
+    ReachPlay();
+    const size_t window = PublisherServices::kReportWindow;
+    for (size_t i = 0; i < 5 * window; ++i) PublisherServices::ReportEvent("soak", eng::Json{{"i", i}});
+    const auto& kept = PublisherServices::Reports();
+    EXPECT_GE(kept.size(), window);
+    EXPECT_LE(kept.size(), 2 * window);
+    EXPECT_EQ(kept.back().params["i"], 5 * window - 1) << "the latest report is kept";
+    for (size_t i = 1; i < kept.size(); ++i)
+        ASSERT_EQ(kept[i].params["i"].get<size_t>(), kept[i - 1].params["i"].get<size_t>() + 1) << "in order, none missing";
+    size_t lines = 0;
+    std::ifstream in(data.path() / "analytics.jsonl");
+    for (std::string line; std::getline(in, line);) lines += line.find("\"soak\"") != std::string::npos;
+    EXPECT_EQ(lines, 5 * window);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/core/Log.h"
 #include "game/GameFixture.h"
 #include "game/services/TestAdOverlay.h"
 #include "game/services/TestAdServices.h"
@@ -66,14 +67,46 @@ TEST_F(Services, RemoteValuesComeFromTheDataFolder) {
     EXPECT_EQ(PublisherServices::RemoteInt("odd", 5), 5) << "a value of another kind reads as the default";
 }
 
-TEST_F(Services, ABrokenRemoteFileGivesTheDefaults) {
-    WriteRemote("{not json");
+struct BadRemote {
+    const char* name;
+    std::string text;
+    const char* warning;
+};
+
+class BadRemoteFile : public Services, public ::testing::WithParamInterface<BadRemote> {};
+
+TEST_P(BadRemoteFile, IsIgnoredWithAWarningAndTheGameStarts) {
+    WriteRemote(GetParam().text);
     std::vector<bool> ready;
+    eng::log::SetCapture(true);
     Start();
     PublisherServices::RemoteValuesReady.Subscribe([&](bool v) { ready.push_back(v); });
     ReachPlay();
+    eng::log::SetCapture(false);
+    EXPECT_TRUE(eng::log::CapturedContains(GetParam().warning)) << "the warning says why";
+    EXPECT_TRUE(eng::log::CapturedContains("using the defaults"));
     EXPECT_EQ(ready, std::vector<bool>{false});
     EXPECT_EQ(PublisherServices::RemoteInt("_intKey", 999), 999);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadRemoteFile,
+    ::testing::Values(BadRemote{"NotJson", "{not json", "not valid JSON at byte"},
+                      BadRemote{"NotARecord", "[1, 2]", "expected a record of remote values"},
+                      // 200 KB of nested lists once crashed every start.
+                      BadRemote{"DeeplyNested", "{\"a\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
+                                "nests deeper than 16 levels"},
+                      BadRemote{"TooLarge", "{\"a\": \"" + std::string(2u << 20, 'x') + "\"}", "larger than"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Services, RemoteNumbersOutsideTheirTypeReadAsTheDefault) {
+    WriteRemote(R"({"big": 3000000000, "huge": 1e39, "neg": -3000000000, "ok": -5})");
+    Start();
+    ReachPlay();
+    EXPECT_EQ(PublisherServices::RemoteInt("big", 1), 1);
+    EXPECT_EQ(PublisherServices::RemoteInt("neg", 1), 1);
+    EXPECT_EQ(PublisherServices::RemoteInt("ok", 1), -5);
+    EXPECT_FLOAT_EQ(PublisherServices::RemoteFloat("huge", 1.5f), 1.5f);
 }
 
 TEST_F(Services, ReportsAreWrittenAsJsonLinesInOrder) {

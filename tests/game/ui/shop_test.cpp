@@ -49,7 +49,13 @@ protected:
     eng::SceneObject* PartOf(int i, int part) { return eng::ChildAt(Slot(i), part); }
     std::string PartText(int i, int part) { return TextOf(eng::ChildAt(PartOf(i, part), 0)->GetComponent<eng::Text>()); }
     bool Tappable(int i) { return Slot(i)->GetComponent<eng::Button>()->IsInteractable(); }
-    std::string Toast() { return Shown(UI().messagePopUp) ? TextOf(eng::ChildAt(UI().messagePopUp, 0)->GetComponent<eng::Text>()) : ""; }
+    // What the toast reads: it is handed a phrase key and shows the key's translation.
+    std::string Toast() {
+        if (!Shown(UI().messagePopUp)) return "";
+        eng::Text* t = eng::ChildAt(UI().messagePopUp, 0)->GetComponent<eng::Text>();
+        t->Localize();
+        return TextOf(t);
+    }
     int Normal(MissionType t) { return MissionManager::instance->NormalCount(t); }
 
     void OpenShop() {
@@ -107,6 +113,17 @@ TEST_F(Shop, TheToastSpeaksThePlayersLanguage) {
     OpenShop();
     ASSERT_TRUE(Press(SlotPath(kChef))) << lastPress;
     EXPECT_EQ(Toast(), "NICHT GENUG MÜNZEN");
+}
+
+TEST_F(Shop, TheLocksSpeakThePlayersLanguage) {
+    Preset("levelOrder", 5);
+    Preset("isDailyMission", 1);
+    Preset("normalMissionID", 0);
+    Start("offline", "Russian");
+    OpenShop();
+    EXPECT_EQ(PartText(kKatana, 3), "Уровень 7");
+    NextPage();
+    EXPECT_EQ(PartText(kScalpel, 3), "Неделя 1");
 }
 
 TEST_F(Shop, AnOwnedKnifeIsTakenFreeAndCountsPlayKnife) {

@@ -115,6 +115,25 @@ protected:
         return out;
     }
 
+    // The label of part `part` of a shop or weapon-choice slot (1 the price tag, 3 the lock).
+    static eng::Text* SlotLabel(eng::SceneObject* slot, int part) {
+        eng::SceneObject* label = eng::ChildAt(eng::ChildAt(slot, part), 0);
+        return label ? label->GetComponent<eng::Text>() : nullptr;
+    }
+    // The knives' slots (the cards past the catalogue have no parts) and the weapon choice's.
+    static std::vector<eng::SceneObject*> ShopSlots() {
+        ShopManager& shop = *ShopManager::instance;
+        const std::vector<eng::SceneObject*>& all = shop.Slots();
+        std::vector<eng::SceneObject*> slots(all.begin(), all.begin() + std::min(all.size(), shop.Knifes.size()));
+        for (const WeaponSlot& w : shop.weaponslot) slots.push_back(w.weaponSlot);
+        return slots;
+    }
+    static std::string WithNumber(const std::string& key, int n) {
+        std::string s = eng::Localization::Get().Translate(key);
+        if (size_t at = s.find("{0}"); at != std::string::npos) s.replace(at, 3, std::to_string(n));
+        return s;
+    }
+
     // Lays the label out with `value` (or what it holds) and records every way it does not fit.
     void ExpectFits(eng::Text* t, const std::string* value = nullptr) {
         std::string kept = t->text;
@@ -172,6 +191,15 @@ protected:
                 std::string line = loc.Translate(key);
                 ExpectFits(t, &line);
             }
+        // The shop's locks and price tags, written when it shows its slots.
+        std::vector<std::string> locks = {loc.Translate("Level") + "99", WithNumber("Mission {0}", 99),
+                                          WithNumber("Week {0}", 99)};
+        std::string price = "9999";
+        for (eng::SceneObject* slot : ShopSlots()) {
+            ASSERT_NE(SlotLabel(slot, 3), nullptr) << PathOf(slot);
+            for (const std::string& s : locks) ExpectFits(SlotLabel(slot, 3), &s);
+            ExpectFits(SlotLabel(slot, 1), &price);
+        }
     }
 
     int savedW_ = 0, savedH_ = 0;
@@ -198,6 +226,8 @@ TEST_P(TextFit, EveryVisiblePhraseIsTranslated) {
     written.insert(written.end(), {ui.cheerText, ui.miniGameText});
     for (eng::Text* t : MiniGameLabels()) written.push_back(t);
     for (auto& line : WireHintLines()) written.push_back(line.first);
+    ASSERT_NE(ShopManager::instance, nullptr);
+    for (eng::SceneObject* slot : ShopSlots()) written.push_back(SlotLabel(slot, 3));
     for (eng::Text* t : AllTexts()) {
         std::string path = PathOf(t->gameObject);
         if (t->localized) {
@@ -212,9 +242,9 @@ TEST_P(TextFit, EveryVisiblePhraseIsTranslated) {
         }
     }
     std::vector<std::string> keys = {"Level", "Mystery Level", "Bonus Level", "Special Level", "POP THE BALLOONS",
-                                     "NOT ENOUGH COINS", "NO ADS AVAILABLE", "NO INTERNET CONNECTION"};
+                                     "NOT ENOUGH COINS", "NO ADS AVAILABLE", "NO INTERNET CONNECTION",
+                                     "Mission {0}", "Week {0}"};
     for (const std::string& c : UIController::instance->Cheers) keys.push_back(c);
-    ASSERT_NE(ShopManager::instance, nullptr);
     std::vector<const KnifeSlot*> knives;
     for (const KnifeSlot& k : ShopManager::instance->Knifes) knives.push_back(&k);
     knives.push_back(&ShopManager::instance->bonusKnife);
