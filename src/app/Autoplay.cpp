@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <set>
 
 #include "app/DumpState.h"
@@ -43,8 +44,6 @@ constexpr int kRestFrames = 40;            // a band a sweep missed waits this l
 constexpr int kPlanFrames = 420;           // a plan that has not cut by then is dropped
 // A player lets a press take effect before pressing again.
 constexpr double kPressRest = 0.5;
-// The end of a level plays out (the pay-out comes first) before the bot looks for a way on.
-constexpr double kLevelEndWatch = 2.2;
 // After a claim: the coin flies, and a full prize meter brings the gift screen a second later
 // with its collect control a second after that.
 constexpr double kClaimWatch = 2.5;
@@ -276,7 +275,9 @@ void LevelBot::Drive() {
     // The band turns with its turntable: keep aiming at where it is now.
     eng::Vec3 p, t;
     if (FrontPoint(plan_.band, p, t)) plan_.point = p;
-    if (++plan_.frames > kPlanFrames) {
+    // Nudging takes three frames a step: only the rest of the plan's frames count.
+    bool nudging = plan_.leg == 0 && plan_.route == Plan::Route::Nudges;
+    if (!nudging && ++plan_.frames > kPlanFrames) {
         resting_.push_back({plan_.band, eng::Time::frameCount + kRestFrames});
         plan_ = Plan{};
         return;
@@ -284,9 +285,17 @@ void LevelBot::Drive() {
     eng::Vec3 rig = RigWorld();
     if (plan_.leg == 0) {
         eng::Vec3 start = plan_.point - plan_.dir * kSweepHalfLength;
-        if (std::hypot(rig.y - start.y, rig.z - start.z) < 0.08f) plan_.leg = 1;
-        else {
-            MoveRigToward(start, travelStep);
+        if (!EyesFor(view_.LevelKind())) {
+            if (std::hypot(rig.y - start.y, rig.z - start.z) < 0.08f) plan_.leg = 1;
+            else {
+                MoveRigToward(start, travelStep);
+                return;
+            }
+        } else {
+            if (!TravelTo(start)) return;
+            // The cut is a stroke of its own: it decides its direction from where it begins.
+            plan_.leg = 1;
+            LiftFinger();
             return;
         }
     }
@@ -298,6 +307,79 @@ void LevelBot::Drive() {
         return;
     }
     MoveRigToward(end, sweepStep);
+}
+
+bool LevelBot::ClearWay(eng::Vec3 from, eng::Vec3 to, CutRotation stroke) {
+    InputManager* knife = InputManager::instance;
+    // As the knife sweeps: a cube cast at each step, as deep as the surface it sat on a moment
+    // ago or sits on now, looking at as many things as the knife's intensity lets it.
+    eng::Vec3 path = to - from;
+    int casts = std::max(1, static_cast<int>(std::ceil(path.Length() / kSweepSpacing)));
+    float restX = std::numeric_limits<float>::infinity();
+    for (int i = 0; i <= casts; ++i) {
+        eng::Vec3 at = from + path * (static_cast<float>(i) / static_cast<float>(casts));
+        eng::RaycastHit rest;
+        if (!eng::Physics::Raycast(at, {-1, 0, 0}, rest, kKnifeRayLength, knife->targetMask)) continue;
+        float depth = at.x - std::min(restX, rest.point.x);
+        restX = rest.point.x;
+        eng::Physics::BoxCastAll(at, {kSweepHalfExtent, kSweepHalfExtent, kSweepHalfExtent}, {-1, 0, 0}, hits_,
+                                 eng::Quat::Identity(), depth, knife->targetMask);
+        int examined = std::min(static_cast<int>(hits_.size()), knife->hitCount);
+        for (int h = 0; h < examined; ++h) {
+            eng::Collider* c = hits_[static_cast<size_t>(h)].collider;
+            eng::SceneObject* o = c ? c->gameObject : nullptr;
+            if (!o || o == plan_.band || !o->activeInHierarchy()) continue;
+            if (Cuts(knife->knifeType, o->tag, stroke)) return false;
+        }
+    }
+    return true;
+}
+
+void LevelBot::PlanRoute(eng::Vec3 start) {
+    eng::Vec3 rig = RigWorld();
+    start.x = rig.x;
+    // A sideways leg (along z) is a sideways stroke, an up-or-down leg (along y) an up-or-down one.
+    eng::Vec3 sidewaysFirst{rig.x, rig.y, start.z};
+    eng::Vec3 upDownFirst{rig.x, start.y, rig.z};
+    if (ClearWay(rig, sidewaysFirst, CutRotation::Horizontal) &&
+        ClearWay(sidewaysFirst, start, CutRotation::Vertical)) {
+        plan_.route = Plan::Route::Legs;
+        plan_.corner = sidewaysFirst;
+    } else if (ClearWay(rig, upDownFirst, CutRotation::Vertical) &&
+               ClearWay(upDownFirst, start, CutRotation::Horizontal)) {
+        plan_.route = Plan::Route::Legs;
+        plan_.corner = upDownFirst;
+    } else {
+        plan_.route = Plan::Route::Nudges;
+    }
+}
+
+bool LevelBot::TravelTo(eng::Vec3 start) {
+    eng::Vec3 rig = RigWorld();
+    auto yz = [](eng::Vec3 a, eng::Vec3 b) { return std::hypot(a.y - b.y, a.z - b.z); };
+    if (yz(rig, start) < 0.03f) return true;
+    if (plan_.route == Plan::Route::Unplanned) PlanRoute(start);
+    if (plan_.route == Plan::Route::Legs) {
+        if (!plan_.pastCorner && yz(rig, plan_.corner) < 0.03f) {
+            // The second leg goes along the other axis: a new touch decides it afresh.
+            plan_.pastCorner = true;
+            LiftFinger();
+            return false;
+        }
+        MoveRigToward(plan_.pastCorner ? start : plan_.corner, travelStep);
+        return false;
+    }
+    // Nudges: one short move per touch, less than the knife needs to decide a stroke, so the
+    // knife moves and sweeps nothing.
+    if (plan_.nudged) {
+        plan_.nudged = false;
+        LiftFinger();
+        return false;
+    }
+    InputManager* knife = InputManager::instance;
+    MoveRigToward(start, 0.8f * knife->minDragDistance);
+    plan_.nudged = true;
+    return false;
 }
 
 void LevelBot::LiftFinger() {
@@ -331,14 +413,23 @@ eng::Button* LevelBot::WayOn() const {
 }
 
 std::vector<std::string> LevelBot::ControlsOn(std::string_view screen) const {
-    std::vector<std::string> out;
+    // Layout order is the order of the tree (a control made in code in front of a sibling comes
+    // before it), whatever order the controls were made in.
+    std::vector<std::pair<std::vector<int>, std::string>> found;
     for (eng::Button* b : engine_.world().FindObjectsOfType<eng::Button>()) {
         eng::Transform* t = &b->gameObject->transform;
-        while (t->parent() && t->parent()->parent()) t = t->parent();
+        std::vector<int> place;
+        while (t->parent() && t->parent()->parent()) {
+            place.insert(place.begin(), t->GetSiblingIndex());
+            t = t->parent();
+        }
         // `t` is now the screen: the child of a root canvas the control sits on.
         if (!t->parent() || t->gameObject()->name != screen) continue;
-        if (b->gameObject->activeInHierarchy() && OnTop(*b)) out.push_back(b->gameObject->Path());
+        if (b->gameObject->activeInHierarchy() && OnTop(*b)) found.push_back({std::move(place), b->gameObject->Path()});
     }
+    std::sort(found.begin(), found.end());
+    std::vector<std::string> out;
+    for (auto& f : found) out.push_back(std::move(f.second));
     return out;
 }
 
@@ -461,7 +552,7 @@ bool LevelBot::PlayCurrentLevel(AutoplayResult& out) {
 }
 
 bool LevelBot::WatchLevelEnd() {
-    double until = eng::Time::unscaledTime + kLevelEndWatch;
+    double until = eng::Time::unscaledTime + levelEndWatch;
     while (eng::Time::unscaledTime < until)
         if (!engine_.Frame()) return false;
     return true;
@@ -509,6 +600,7 @@ int RunAutoplay(eng::Engine& engine, const Options& o) {
     SeedRandom(1);
     LevelBot bot(engine);
     bot.offers = o.acceptOffers ? OfferChoice::Accept : OfferChoice::Decline;
+    bot.levelEndWatch = o.endWatchMs / 1000.0;
     // A dump on standard output must stay one JSON document: the level lines then go to stderr.
     bool played = bot.Play(o.autoplay, o.dumpState == "-" ? stderr : stdout);
     int code = played ? 0 : 1;
@@ -594,9 +686,11 @@ int RunCheckContent(eng::Engine& engine, const Options& o) {
     // Plays the level in play; false when the run cannot go on from it.
     auto play = [&](const std::string& how) {
         AutoplayResult r;
+        PuzzleEyes* eyes = EyesFor(view.LevelKind());
         int bands = BandManger::instance ? BandManger::instance->bandCount : 0;
-        // A chest level has a pinata to break instead of bands; every other kind cuts bands.
-        bool needsBands = view.LevelKind() != GameType::Pinata;
+        // A chest level has a pinata to break instead of bands, and a puzzle counts its own groups;
+        // every other kind registers bands.
+        bool needsBands = view.LevelKind() != GameType::Pinata && !eyes;
         bool ended = bot.PlayCurrentLevel(r);
         bool ok = ended && r.won() && (bands > 0 || !needsBands);
         reached.insert(r.level);
@@ -604,6 +698,38 @@ int RunCheckContent(eng::Engine& engine, const Options& o) {
         report(how, r, bands, ok);
         failures += ok ? 0 : 1;
         return ended;
+    };
+    // A puzzle that can be lost is lost once on purpose first: the game-over screen must show its
+    // failure line. Its retry brings the same template back for the win. False when the run
+    // cannot go on.
+    auto lose = [&](const std::string& control) {
+        PuzzleEyes* eyes = EyesFor(view.LevelKind());
+        if (!eyes || !eyes->CanLose()) return true;
+        AutoplayResult r;
+        bot.aim = Aim::Lose;
+        bool ended = bot.PlayCurrentLevel(r);
+        bot.aim = Aim::Win;
+        std::string step = r.result == "lost" ? "" : "losing on purpose (" + r.result + ")";
+        std::string expected;
+        // Nothing is pressed meanwhile: the screen comes by itself after a loss.
+        if (ended && step.empty() &&
+            !bot.PressUntil("(no control)", [&] { return view.ScreenShown("GameOverScreen"); }))
+            step = "waiting for the game-over screen";
+        if (ended && step.empty() && !eyes->ShowsFailure(expected))
+            step = "the game-over screen does not show \"" + expected + "\"";
+        std::printf("check-content: %-10s -> %-20s lost on purpose%s%s\n", ("lose " + control).c_str(),
+                    r.level.c_str(), step.empty() ? "" : "  FAILED at ", step.c_str());
+        std::fflush(stdout);
+        if (!step.empty()) ++failures;
+        if (!ended || !bot.deadEnd().empty()) return false;
+        if (!bot.MoveOn()) return false;
+        if (view.Level() != r.level) {
+            std::printf("check-content: %-10s -> %-20s FAILED retrying: the retry played %s\n",
+                        ("lose " + control).c_str(), r.level.c_str(), view.Level().c_str());
+            ++failures;
+            return false;
+        }
+        return true;
     };
     // From the end of a level to the menu of a level, where the level select is. A level that
     // starts without a menu (a chest level) comes on the way: a player plays it.
@@ -627,6 +753,7 @@ int RunCheckContent(eng::Engine& engine, const Options& o) {
                 return engine.scenes().activeSceneId() != load && bot.InPlay() && !view.LevelOver();
             }))
             return failures + deadEnd("pressing " + control);
+        if (!lose(control)) return failures + deadEnd("retrying " + control);
         if (!play(control)) {
             if (!bot.deadEnd().empty()) return failures + deadEnd("playing " + control);
             std::printf("check-content: FAILED: the run cannot go on from %s\n", control.c_str());

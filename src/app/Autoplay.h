@@ -22,6 +22,8 @@
 #include "app/PuzzleEyes.h"
 #include "engine/core/Math.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "game/shared/CutRotation.h"
 
 namespace eng {
 class Button;
@@ -55,6 +57,8 @@ public:
     // game's frame clock whatever the time scale: a paused game that never resumes is stuck too.
     float deadEndSeconds = 10.0f;
     OfferChoice offers = OfferChoice::Decline;
+    // The end of a level plays out (the pay-out comes first) before the bot looks for a way on.
+    double levelEndWatch = 2.2;
     // Win, or (check-content, on a kind that can be lost) lose on purpose.
     Aim aim = Aim::Win;
     // Finger speed in screen pixels per frame: travelling, and sweeping across a band.
@@ -97,6 +101,13 @@ private:
         eng::Vec3 dir;          // sweep direction (y/z plane)
         int leg = 0;            // 0: travel to the start, 1: sweep across
         int frames = 0;
+        // A puzzle's travel to the start: not yet planned, along two legs that each keep to one
+        // axis (the finger lifted at the corner so each leg decides its own stroke), or, where
+        // neither way is clear, in nudges too short for the knife to decide a stroke at all.
+        enum class Route { Unplanned, Legs, Nudges } route = Route::Unplanned;
+        eng::Vec3 corner;
+        bool pastCorner = false;
+        bool nudged = false;  // this touch has moved: the next nudge starts a new one
     };
 
     // One frame outside play: presses `control` (or, when empty, a way on) if one is shown on
@@ -115,6 +126,13 @@ private:
     bool FrontPoint(eng::SceneObject* band, eng::Vec3& point, eng::Vec3& tangent);
     eng::Vec3 RigWorld() const;
     void MoveRigToward(eng::Vec3 target, float maxStep);
+    // On a puzzle, the way to the next band must not cut another: picks the route to `start`.
+    void PlanRoute(eng::Vec3 start);
+    // A drag from `from` to `to` on `stroke` cuts nothing but the planned band, by the knife's
+    // own sweep and cut rule.
+    bool ClearWay(eng::Vec3 from, eng::Vec3 to, CutRotation stroke);
+    // One frame of a puzzle's travel to `start`; true once the knife is there.
+    bool TravelTo(eng::Vec3 start);
     void Push(eng::PointerEvent::Kind kind, eng::Vec2 p);
     void LiftFinger();
 
@@ -129,6 +147,7 @@ private:
     std::vector<std::pair<eng::SceneObject*, int64_t>> resting_;
     std::vector<eng::Vec3> samples_;
     std::vector<eng::SceneObject*> candidates_;
+    std::vector<eng::RaycastHit> hits_;
     // The dead-end watch: what the screen showed last, since when, and the last press.
     std::string seen_;
     double seenSince_ = 0;

@@ -18,6 +18,7 @@ namespace {
 // Ranges of the numeric options.
 constexpr long long kMaxFrames = 2147483647;  // eight months of frames at 90 a second
 constexpr long long kMaxAutoplay = 100000;
+constexpr long long kMaxEndWatchMs = 600000;
 constexpr long long kMinWindow = 64, kMaxWindow = 8192;
 
 // A whole number from `lo` to `hi` and nothing else: no sign but a minus, no spaces, no tail.
@@ -55,6 +56,8 @@ bool CheckCombination(const Options& o, std::string& error) {
         return refuse("--offline-network does nothing without --ads test");
     if (o.offersGiven && o.autoplay == 0 && !o.checkContent)
         return refuse("--offers does nothing without --autoplay or check-content");
+    if (o.endWatchGiven && o.autoplay == 0)
+        return refuse("--end-watch does nothing without --autoplay");
     if (o.checkContent) {
         const char* ignored = !o.replay.empty()    ? "--replay"
                               : o.autoplay > 0     ? "--autoplay"
@@ -103,6 +106,9 @@ Options:
   --autoplay N           the level bot plays until N levels have ended, one line per level;
                          it stops with an error where the game shows no way on for 10 s
   --offers accept|decline  what the level bot answers to an offer (default decline)
+  --end-watch MS         how long the level bot watches the end of a level before it goes
+                         on, or stops after the last one (default 2200; a screenshot of a
+                         level just won wants less)
 )";
 }
 
@@ -171,6 +177,14 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             if (!ParseInt(v, 1, kMaxAutoplay, n))
                 return fail("--autoplay takes a number of levels from 1 to " + std::to_string(kMaxAutoplay));
             o.autoplay = static_cast<int>(n);
+        } else if (a == "--end-watch") {
+            const char* v = need(i, a);
+            if (!v) return false;
+            long long ms = 0;
+            if (!ParseInt(v, 0, kMaxEndWatchMs, ms))
+                return fail("--end-watch takes milliseconds from 0 to " + std::to_string(kMaxEndWatchMs));
+            o.endWatchMs = static_cast<int>(ms);
+            o.endWatchGiven = true;
         } else if (a == "--offers") {
             const char* v = need(i, a);
             if (!v) return false;

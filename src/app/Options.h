@@ -29,7 +29,9 @@ struct Options {
     bool offlineNetwork = false;    // --offline-network
     int autoplay = 0;               // --autoplay N: the level bot plays N levels
     bool acceptOffers = false;      // --offers accept|decline: what the bot answers to offers
+    int endWatchMs = 2200;          // --end-watch MS: how long the bot watches a level's end
     bool offersGiven = false;
+    bool endWatchGiven = false;
 };
 
 // Parses argv; on a bad option, a stray word or options that do nothing together returns false

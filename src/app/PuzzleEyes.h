@@ -5,6 +5,7 @@
 // eyes (an ordinary level, a balloon pop) every band is worth cutting.
 //
 // One reader per kind, each in its own file under app/eyes/, listed in PuzzleEyes.cpp.
+#include <string>
 #include <vector>
 
 #include "game/shared/GameTypes.h"
@@ -27,6 +28,12 @@ public:
     virtual void Targets(Aim aim, std::vector<eng::SceneObject*>& out) = 0;
     // The level can be lost by a wrong cut, so check-content loses it once on purpose.
     virtual bool CanLose() const { return false; }
+    // After a loss, on the game-over screen: what the template's failure line says (`expected`)
+    // and whether the screen shows it. A kind that writes none reports true with nothing expected.
+    virtual bool ShowsFailure(std::string& expected) const {
+        expected.clear();
+        return true;
+    }
 };
 
 // The reader for `kind`, or null when every band is worth cutting.

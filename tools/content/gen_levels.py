@@ -467,12 +467,10 @@ def build(n, fn, path=None, game_type="Normal"):
     return len(bands.nodes)
 
 
-# The schedule also serves mini-games, mystery and rescue levels (chests: gen_pinata.py). Until those have their
-# own set-ups, easy band levels stand in for them so a player is never left in an empty level.
-# The mini-game stand-ins are played as the band-cutting mini-game kind, so winning one moves the
-# mini-game count on and leaves the ordinary level order alone, as a real mini-game does.
-STAND_INS = [("MiniGames/MiniGame1", level_orange, "HairCutting"), ("MiniGames/MiniGame2", level_duck, "HairCutting"),
-             ("Mystery/Mystery1", level_gift_drum, "Normal"), ("Rescue/Rescue1", level_bottle, "Normal")]
+# The schedule also serves mystery and rescue levels (chests: gen_pinata.py; mini-games: gen_knife_puzzles.py
+# and gen_minigames.py). Until those have their own set-ups, easy band levels stand in for them so
+# a player is never left in an empty level.
+STAND_INS = [("Mystery/Mystery1", level_gift_drum, "Normal"), ("Rescue/Rescue1", level_bottle, "Normal")]
 
 if __name__ == "__main__":
     parse_command_line(__doc__)

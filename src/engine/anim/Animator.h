@@ -16,6 +16,7 @@
 #include "engine/anim/AnimController.h"
 #include "engine/core/Component.h"
 #include "engine/core/Registry.h"
+#include "engine/time/Sequence.h"
 
 namespace eng {
 
@@ -75,6 +76,25 @@ private:
     std::vector<unsigned char> triggers_;
     std::vector<unsigned char> warned_;  // per track of the current controller: missing target logged
     size_t listIndex_ = SIZE_MAX;
+};
+
+// Waits until the animator's current state, as it stands when the wait begins, has played once:
+// its length at the animator's speed, on the animator's own clock (real time for an unscaled
+// one, so a paused game does not hold up an interface animation). A sequence that starts a
+// one-shot animation uses it to go on when the animation is over:
+//
+//     shuffle->SetEnabled(true);
+//     co_await eng::StatePlayed(*shuffle);
+struct StatePlayed {
+    float seconds;
+    bool realTime;
+    explicit StatePlayed(const Animator& a) : seconds(a.GetCurrentStateLength()), realTime(a.unscaledTime) {}
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Sequence::Handle h) const noexcept {
+        if (realTime) RealSeconds(seconds).await_suspend(h);
+        else Seconds(seconds).await_suspend(h);
+    }
+    void await_resume() const noexcept {}
 };
 
 }  // namespace eng

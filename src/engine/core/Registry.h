@@ -154,6 +154,19 @@ public:
         methods_->push_back(std::move(mi));
     }
 
+    // A rule between fields read so far (one list as long as another, a referenced group that
+    // holds what the type needs), checked once every reference of the file is resolved. A rule
+    // that answers with a reason stops the load, naming the file and `field`.
+    void require(const char* field, std::function<std::string()> rule) {
+        if (mode_ != Mode::Read) return;
+        LoadContext* ctx = ctx_;
+        std::string path = path_ + "." + field;
+        ctx->fixups.push_back([ctx, path, rule = std::move(rule)] {
+            std::string why = rule();
+            if (!why.empty()) ctx->Fail(path, why);
+        });
+    }
+
     // After a Read: every key of the source must have been a declared field.
     void CheckUnknown(std::initializer_list<std::string_view> reserved) const;
     Mode mode() const { return mode_; }

@@ -120,6 +120,11 @@ PhysicsScene::PhysicsScene() {
 }
 
 PhysicsScene::~PhysicsScene() {
+    for (JointState* j : joints_) {
+        DropConstraint(*j);
+        j->scene = nullptr;
+    }
+    joints_.clear();
     // Components may outlive the world (a scene torn down after the system): leave them unplaced.
     for (BodyState* b : bodies_) {
         if (b->inWorld) world_->removeRigidBody(b->body.get());
@@ -331,6 +336,7 @@ void PhysicsScene::AddBody(Rigidbody* rb) {
 void PhysicsScene::RemoveBody(Rigidbody* rb) {
     BodyState& b = *rb->state_;
     if (!b.registered) return;
+    DropConstraintsOf(&b);
     if (b.inWorld) {
         b.pendingVelocity = FromBt(b.body->getLinearVelocity());
         b.pendingAngularVelocity = FromBt(b.body->getAngularVelocity());
@@ -452,6 +458,7 @@ void PhysicsScene::ApplySettings(BodyState& b) {
 void PhysicsScene::RebuildBody(BodyState& b) {
     Rigidbody& rb = *b.rb;
     btRigidBody& body = *b.body;
+    ++b.generation;
     if (b.inWorld) {
         world_->removeRigidBody(&body);
         b.inWorld = false;
@@ -659,6 +666,7 @@ void PhysicsScene::Sync() {
 
 void PhysicsScene::Step(float dt) {
     Sync();
+    SyncJoints();
     for (ColliderState* s : waitingMeshes_)
         if (!s->warnedNoMesh) {
             s->warnedNoMesh = true;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/physics/Collider.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -31,6 +32,7 @@ inline uint32_t LayerBit(int layer) { return layer >= 0 && layer < 32 ? (1u << l
 
 struct BodyState;
 struct ColliderState;
+struct JointState;
 struct SharedTriangles;
 class PhysicsScene;
 
@@ -125,7 +127,21 @@ struct BodyState {
     // Kept while no Bullet body exists (not yet in a world).
     Vec3 pendingVelocity, pendingAngularVelocity;
 
+    // Counts rebuilds of the Bullet body (its centre of mass may move): joints made on an older
+    // one are made again.
+    uint32_t generation = 0;
+
     btTransform ObjectPose() const;        // body pose without the centre-of-mass shift
+};
+
+// A joint's Bullet constraint and the bodies it was made between (PhysicsJoints.cpp).
+struct JointState {
+    Joint* joint = nullptr;
+    PhysicsScene* scene = nullptr;
+    std::unique_ptr<btTypedConstraint> constraint;
+    BodyState* a = nullptr;
+    BodyState* b = nullptr;        // null: held to the world
+    uint32_t generationA = 0, generationB = 0;
 };
 
 // One hit found by a query, before it becomes a RaycastHit.
@@ -171,6 +187,8 @@ public:
     void AddBody(Rigidbody* rb);
     void RemoveBody(Rigidbody* rb);
     void ForgetBody(Rigidbody* rb);
+    void AddJoint(Joint* j);
+    void RemoveJoint(Joint* j);
     void Adopt(World& world);   // takes in what is already live
 
     // Brings the world up to date with transforms, layers, shapes and body settings.
@@ -232,6 +250,13 @@ private:
     void WakeAround(const btVector3& aabbMin, const btVector3& aabbMax);
     void WriteBack(BodyState& b);
     void GatherContacts();
+    // Makes the joints whose bodies are both in the world and drops those that lost one; before
+    // every step, after the bodies are up to date.
+    void SyncJoints();
+    void MakeConstraint(JointState& j, BodyState& a, BodyState* b);
+    void DropConstraint(JointState& j);
+    // Every joint held by `b` goes before `b` leaves the world.
+    void DropConstraintsOf(const BodyState* b);
     void DropPairs(const ColliderState* s);
     ColliderState* Resolve(const btCollisionObject* o, int childIndex) const;
     void RefreshAllProxies();
@@ -245,6 +270,7 @@ private:
 
     std::vector<ColliderState*> colliders_;
     std::vector<BodyState*> bodies_;
+    std::vector<JointState*> joints_;
     std::unordered_map<const SceneObject*, BodyState*> bodyByObject_;
     std::vector<BodyState*> dirtyBodies_;
     std::vector<ColliderState*> waitingMeshes_;   // mesh colliders whose mesh was not there yet

@@ -161,6 +161,16 @@ eng::Sequence LevelManager::LoadLevel() {
             if (loadedLevel) loadedTemplate_ = c.path;
         }
     }
+    if (!c.path.empty() && !loadedLevel) {
+        if (!SkipBrokenTemplate(c.choice, c.path)) co_return;
+        // The load that brought this scene is still finishing; a reload asked for now would be
+        // taken for that same load.
+        while (MainManager::mainManager && MainManager::mainManager->sceneState != MainManager::SceneState::Run)
+            co_await eng::NextFrame();
+        MainManager::SwitchScene("Gameplay");
+        co_return;
+    }
+    if (loadedLevel) brokenInARow_ = 0;
     auto label = [](const std::string& text) {
         if (UIController* ui = UIController::instance) ui->UpdateLevelCount(text);
     };
@@ -194,6 +204,45 @@ eng::Sequence LevelManager::LoadLevel() {
             if (analytics) analytics->LevelStart("level", LEVELCOUNT + 1);
             break;
     }
+}
+
+bool LevelManager::SkipBrokenTemplate(Choice choice, const std::string& path) {
+    size_t all = LevelTemplates.size() + MiniGameLevels.size() + PinataLevel.size() + MysteryLevelTemplates.size() +
+                 RescueLevel.size();
+    if (++brokenInARow_ > static_cast<int>(all)) {
+        eng::log::Error("LevelManager: no level template loads; the scene stays without a level");
+        return false;
+    }
+    auto wrap = [](StoredInt& index, size_t size) {
+        index += 1;
+        if (index >= static_cast<int>(size)) index = 0;
+    };
+    switch (choice) {
+        case Choice::TestMiniGame:
+            // The test switch forces one entry; it would come back every time.
+            miniGame = false;
+            [[fallthrough]];
+        case Choice::MiniGame:
+            UpdateMiniGameCount();
+            if (MINIGAMECOUNT >= static_cast<int>(MiniGameLevels.size())) MINIGAMECOUNT = 0;
+            break;
+        case Choice::Mystery:
+            wrap(CURRENTMYSTERYLEVEL, MysteryLevelTemplates.size());
+            MYSTERYLEVEL = 0;
+            mystryLevel = false;
+            break;
+        case Choice::Rescue:
+            RESCUELEVEL = 0;
+            rescueLevel = false;
+            break;
+        case Choice::Chest:
+            wrap(CHESTLEVELCOUNT, PinataLevel.size());
+            ENABLECHEST = 0;
+            break;
+        case Choice::Ordinary: wrap(CURRENTLEVEL, LevelTemplates.size()); break;
+    }
+    eng::log::Warn("LevelManager: {} did not load; moving on to the next level", path);
+    return true;
 }
 
 void LevelManager::UpdateMiniGameCount() {

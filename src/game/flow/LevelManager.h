@@ -142,6 +142,11 @@ private:
     // The entry `index` of `list`. A stored index past the end (an older, longer list; a hand-edited
     // store) wraps to the start of the list, and is stored so; only an empty list gives "".
     std::string Entry(const std::vector<std::string>& list, StoredInt& index, const char* listName) const;
+    // Moves the counters of `choice` past a template that did not load, so that loading the play
+    // scene again gives the player the next level instead of an empty one. False after a run of
+    // broken templates as long as every list together: there is nothing left that loads.
+    bool SkipBrokenTemplate(Choice choice, const std::string& path);
+    static inline int brokenInARow_ = 0;
     eng::SequenceHandle loadSequence_;
     std::string loadedTemplate_;
     eng::Event<const std::string&>::Token sceneLoadedToken_ = 0;

@@ -43,6 +43,12 @@ void UIController::Describe(eng::Describer& d) {
     d.field("nextButton", nextButton);
     d.field("chestScreen", chestScreen);
     d.field("LevelScreen", LevelScreen);
+    d.field("miniGameEntries", miniGameEntries);
+    d.field("miniGameEntry", miniGameEntry);
+    d.field("miniGameEntriesBefore", miniGameEntriesBefore);
+    d.field("miniGameFirst", miniGameFirst);
+    d.field("miniGameStep", miniGameStep);
+    d.field("miniGameColumns", miniGameColumns);
     d.field("WeaponScreen", WeaponScreen);
     d.field("DailyMissionScreen", DailyMissionScreen);
     d.field("MissionScreen", MissionScreen);
@@ -144,6 +150,7 @@ void UIController::Awake() {
 void UIController::Start() {
     pauseToken_ = PublisherServices::PauseRequested.Subscribe([this](bool pause) { OnPauseGameMusic(pause); });
     CheckMissionButtons();
+    FillMiniGameEntries();
 }
 
 void UIController::Update() {

@@ -15,6 +15,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Math.h"
+#include "engine/scene/Content.h"
 #include "engine/time/Sequence.h"
 #include "engine/ui/Sprite.h"
 #include "game/shared/Stored.h"
@@ -65,6 +67,17 @@ public:
     // The end screen's next control; its child 2 carries the button widget.
     eng::SceneObject* nextButton = nullptr;
     eng::SceneObject* LevelScreen = nullptr;
+    // The level select's mini-game entries: one per template of the mini-game list, made from
+    // `miniGameEntry` in `miniGameEntries` when the scene starts, in rows of `miniGameColumns`
+    // from the first entry's place `miniGameFirst`, `miniGameStep` across and down.
+    eng::SceneObject* miniGameEntries = nullptr;
+    // The entries go in front of this child of `miniGameEntries` (they come in its place in the
+    // order of the controls), or after the last when null.
+    eng::SceneObject* miniGameEntriesBefore = nullptr;
+    eng::TemplateRef miniGameEntry;
+    eng::Vec2 miniGameFirst{0, 0};
+    eng::Vec2 miniGameStep{0, 0};
+    int miniGameColumns = 1;
     eng::SceneObject* WeaponScreen = nullptr;
     eng::SceneObject* DailyMissionScreen = nullptr;
     eng::SceneObject* MissionScreen = nullptr;
@@ -157,6 +170,7 @@ public:
     void OpenCloseNormalyMission(bool isOpen);
     void CollectGift();
     void LevelSelect(bool isOpen);
+    void FillMiniGameEntries();
     void Reset();
     eng::Sequence MessagePopUP(std::string message);
 

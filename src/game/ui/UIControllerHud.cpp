@@ -1,5 +1,6 @@
 // Counters, shop badges, the level strip, the start of play, the level select, the cheer banner
 // and the message toast.
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -7,7 +8,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/text/Localization.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/cutting/InputManager.h"
 #include "game/flow/GameManager.h"
@@ -199,6 +202,26 @@ void UIController::LoadMysteryLevel(int level) {
 void UIController::LoadChest() {
     L::ENABLECHEST = 1;
     MainManager::SwitchScene("Gameplay");
+}
+
+void UIController::FillMiniGameEntries() {
+    LevelManager* lm = LevelManager::instance;
+    if (!lm || !miniGameEntries || !miniGameEntry) return;
+    int columns = std::max(1, miniGameColumns);
+    int count = static_cast<int>(lm->MiniGameLevels.size());
+    for (int i = 0; i < count; ++i) {
+        eng::SceneObject* o = eng::Instantiate(*miniGameEntry.asset, &miniGameEntries->transform);
+        if (!o) return;
+        o->name = "MiniGame" + std::to_string(i + 1);
+        if (miniGameEntriesBefore && miniGameEntriesBefore->transform.parent() == &miniGameEntries->transform)
+            o->transform.SetSiblingIndex(miniGameEntriesBefore->transform.GetSiblingIndex());
+        if (auto* rect = eng::RectTransform::Of(o))
+            rect->anchoredPosition = {miniGameFirst.x + static_cast<float>(i % columns) * miniGameStep.x,
+                                      miniGameFirst.y - static_cast<float>(i / columns) * miniGameStep.y};
+        if (auto* label = o->GetComponentInChildren<eng::Text>())
+            label->text = eng::Localization::Get().Translate("MINI") + "\n" + std::to_string(i + 1);
+        if (auto* button = o->GetComponent<eng::Button>()) button->clicked.Subscribe([this, i] { LoadMiniGame(i + 1); });
+    }
 }
 
 void UIController::LevelSelect(bool isOpen) {

@@ -258,3 +258,63 @@ TEST_F(AnimTest, ErrorsInASharedFileNameThatFile) {
 }
 
 }  // namespace
+
+// A sequence that starts a one-shot animation and goes on once it has played: the way a level's
+// intro keeps its controls off until the shuffle is over.
+namespace {
+class Intro : public Component {
+public:
+    Animator* anim = nullptr;
+    bool over = false;
+    void Describe(Describer& d) { d.field("anim", anim); }
+    void Start() override { StartSequence(Run()); }
+    Sequence Run() {
+        anim->SetEnabled(true);
+        co_await StatePlayed(*anim);
+        over = true;
+        anim->SetEnabled(false);
+    }
+};
+ENG_COMPONENT(Intro);
+}  // namespace
+
+struct StatePlayedCase {
+    const char* name;
+    float speed;
+    bool unscaled;
+    float timeScale;
+    float expected;   // seconds of the clock the animator runs on
+};
+
+class StatePlayedTest : public AnimTest, public ::testing::WithParamInterface<StatePlayedCase> {};
+
+TEST_P(StatePlayedTest, ASequenceGoesOnWhenTheStartedStateHasPlayed) {
+    const StatePlayedCase& c = GetParam();
+    LoadObjects(eng::format(R"([
+      {{"name": "Boxes", "components": [{{"type": "Animator", "enabled": false, "speed": {}, "unscaledTime": {},
+        "controller": {{"defaultState": "Shuffle", "states": [
+          {{"name": "Shuffle", "tracks": [{{"property": "localPosition", "ease": "linear",
+            "keys": [[0, [0, 0, 0]], [1.2, [3, 0, 0]]]}}]}}]}}}}]}},
+      {{"name": "Level", "components": [{{"type": "Intro", "anim": "Boxes"}}]}}])",
+                            c.speed, c.unscaled ? "true" : "false"));
+    Time::timeScale = c.timeScale;
+    auto* intro = Find("Level")->GetComponent<Intro>();
+    auto* anim = Find("Boxes")->GetComponent<Animator>();
+    Frames(1);
+    ASSERT_TRUE(anim->enabled()) << "the sequence started the animation on the first frame";
+    EXPECT_FLOAT_EQ(anim->GetCurrentStateLength(), 1.2f / c.speed) << "known the moment it is enabled";
+    Frames(FramesFor(c.expected) - 2);
+    EXPECT_FALSE(intro->over) << "still playing";
+    Frames(3);
+    EXPECT_TRUE(intro->over);
+    EXPECT_FALSE(anim->enabled());
+    EXPECT_NEAR(Find("Boxes")->transform.localPosition().x, 3.0f, 0.05f) << "the last pose was shown";
+    Time::timeScale = 1;
+}
+
+INSTANTIATE_TEST_SUITE_P(Anim, StatePlayedTest,
+                         ::testing::Values(StatePlayedCase{"GameTime", 1, false, 1, 1.2f},
+                                           StatePlayedCase{"TwiceTheSpeed", 2, false, 1, 0.6f},
+                                           StatePlayedCase{"HalfTimeScale", 1, false, 0.5f, 2.4f},
+                                           StatePlayedCase{"UnscaledIgnoresTheTimeScale", 1, true, 0.5f, 1.2f}),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -183,6 +183,23 @@ TEST_F(Scenes, DestroyInsideUpdateIsDeferred) {
     EXPECT_EQ(Count("other.OnDestroy"), 1u);
 }
 
+// A type with a rule between its fields: one effect per band, and the band holder has a child.
+class Paired : public Component {
+public:
+    std::vector<SceneObject*> bands, effects;
+    SceneObject* holder = nullptr;
+    void Describe(Describer& d) {
+        d.field("bands", bands);
+        d.field("effects", effects);
+        d.field("holder", holder);
+        d.require("effects", [this] { return effects.size() < bands.size() ? std::string("one per band") : std::string(); });
+        d.require("holder", [this] {
+            return holder && holder->transform.childCount() == 0 ? std::string("holds nothing") : std::string();
+        });
+    }
+};
+ENG_COMPONENT(Paired);
+
 // Every content error stops the load with one message naming the file and the JSON path.
 struct BadContent {
     const char* name;
@@ -233,6 +250,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadContent{"SetAnUnknownField",
                    R"({"objects": [{"template": "Things/Crate", "set": [{"object": "", "type": "Probe", "sped": 1}]}]})",
                    "$.objects[0].set[0].sped"},
+        BadContent{"ListShorterThanItsPair",
+                   R"({"objects": [{"name": "A", "components": [{"type": "Paired", "bands": ["A", "A"], "effects": ["A"]}]}]})",
+                   "$.objects[0].components[0].effects: one per band"},
+        BadContent{"ReferencedGroupEmpty",
+                   R"({"objects": [{"name": "A", "components": [{"type": "Paired", "holder": "A"}]}]})",
+                   "$.objects[0].components[0].holder: holds nothing"},
         BadContent{"BrokenJson", R"({"objects": )", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -122,12 +122,16 @@ INSTANTIATE_TEST_SUITE_P(LevelCounts, MissionScreen,
                          [](const auto& i) { return "AfterWins" + std::to_string(i.param.levelsWonBefore); });
 
 TEST_F(States, AWonMiniGameMovesTheMiniGameCounterAndResetsTheOrdinaryOne) {
+    // The last entry of the list, whatever its length.
+    Start();
+    ReachPlay();
+    int last = static_cast<int>(Levels().MiniGameLevels.size()) - 1;
     Preset("VTotalLevel", 1);
-    Preset("VMiniGameCount", 1);
+    Preset("VMiniGameCount", last);
     Start();
     ReachPlay();
     ASSERT_EQ(GameManager::CurrentGameType(), GameType::Math);
-    ASSERT_EQ(Levels().MiniGameLevels.size(), 2u) << "this test walks the end of a two-entry list";
+    ASSERT_EQ(Levels().loadedTemplate(), "MiniGames/" + Levels().MiniGameLevels.back());
     Win();
     EXPECT_EQ(Stored("VMiniGameCount"), 0) << "wrapped after the last";
     EXPECT_EQ(Stored("VTotalLevel"), 0);

@@ -31,7 +31,7 @@ protected:
 
 TEST_F(Bot, MovesOnThroughTheLevelEndControls) {
     ASSERT_TRUE(Play(3)) << bot->deadEnd();
-    EXPECT_EQ(Played(), (std::vector<std::string>{"Levels/Level1 won", "MiniGames/MiniGame1 won", "Piniata/Piniata1 won"}));
+    EXPECT_EQ(Played(), (std::vector<std::string>{"Levels/Level1 won", "MiniGames/BalloonPop1 won", "Piniata/Piniata1 won"}));
     EXPECT_EQ(bot->deadEnd(), "");
 }
 
@@ -95,9 +95,13 @@ TEST_F(Bot, CheckContentPlaysEveryTemplateReachedThroughTheLevelSelect) {
     int code = RunCheckContent(*engine, Options{});
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(code, 0) << out;
-    for (const char* line : {"Level16    -> Levels/Level16", "MiniGame2  -> MiniGames/MiniGame2", "Chest2     -> Piniata/Piniata2",
+    // A puzzle is lost on purpose first (its failure line checked), then won.
+    for (const char* line : {"Level16    -> Levels/Level16", "MiniGame3  -> MiniGames/HairCutting1",
+                             "lose MiniGame6 -> MiniGames/Bomb1      lost on purpose\n", "MiniGame6  -> MiniGames/Bomb1",
+                             "lose MiniGame7 -> MiniGames/Align1     lost on purpose\n", "MiniGame7  -> MiniGames/Align1",
+                             "MiniGame26 -> MiniGames/Bomb4", "Chest2     -> Piniata/Piniata2",
                              "Mystery1   -> Mystery/Mystery1", "Rescue/Rescue1                  loaded; no control reaches it yet",
-                             "22 templates, 21 reached through the level select"})
+                             "46 templates, 45 reached through the level select"})
         EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
     EXPECT_EQ(out.find("FAILED"), std::string::npos) << out;
 }

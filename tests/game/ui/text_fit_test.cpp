@@ -61,6 +61,60 @@ protected:
 
     std::vector<eng::Text*> AllTexts() { return engine->world().FindObjectsOfType<eng::Text>(true); }
 
+    // The level select's mini-game entries, built when the scene starts.
+    std::vector<eng::Text*> MiniGameLabels() {
+        std::vector<eng::Text*> out;
+        eng::SceneObject* entries = UIController::instance->miniGameEntries;
+        for (int i = 0; entries && i < entries->transform.childCount(); ++i) {
+            eng::SceneObject* o = entries->transform.GetChild(i)->gameObject();
+            if (o->name.rfind("MiniGame", 0) == 0)
+                if (auto* t = o->GetComponentInChildren<eng::Text>(true)) out.push_back(t);
+        }
+        return out;
+    }
+
+    // The bomb's hint lines the game writes outside English, by colour: the HUD entry's first
+    // child and the game-over entry's second.
+    std::vector<std::pair<eng::Text*, std::string>> WireHintLines() {
+        std::vector<std::pair<eng::Text*, std::string>> out;
+        UIController& ui = *UIController::instance;
+        const char* colours[] = {"GREEN", "RED", "BLUE", "YELLOW"};
+        for (int i = 0; i < 4; ++i) {
+            std::string key = std::string("CUT THE ") + colours[i] + " WIRE";
+            eng::SceneObject* hud = eng::ChildAt(eng::ChildAt(ui.BombText, i), 0);
+            eng::SceneObject* over = eng::ChildAt(eng::ChildAt(eng::ChildAt(ui.GameOverScreen, 2), i), 1);
+            for (eng::SceneObject* o : {hud, over}) {
+                EXPECT_NE(o, nullptr) << key;
+                if (o) out.push_back({o->GetComponent<eng::Text>(), key});
+            }
+        }
+        return out;
+    }
+
+    // The phrase keys the mini-game templates give their puzzle's prompt, win line and loss line.
+    struct PuzzlePhrases {
+        std::vector<std::string> prompt, solution, wrong;
+    };
+    static void CollectPhrases(const eng::Json& j, PuzzlePhrases& out) {
+        if (j.is_object()) {
+            for (auto [field, list] : {std::pair{"miniGameText", &out.prompt},
+                                       std::pair{"miniGameSolutionText", &out.solution},
+                                       std::pair{"miniGameWrongText", &out.wrong}}) {
+                auto it = j.find(field);
+                if (it != j.end() && it->is_string() && !it->get<std::string>().empty())
+                    list->push_back(it->get<std::string>());
+            }
+        }
+        if (j.is_structured())
+            for (const auto& v : j) CollectPhrases(v, out);
+    }
+    PuzzlePhrases MiniGamePhrases() {
+        PuzzlePhrases out;
+        for (const std::string& n : LevelManager::instance->MiniGameLevels)
+            CollectPhrases(game_test::ReadJson(game_test::RealAssets() / ("MiniGames/" + n + ".json")), out);
+        return out;
+    }
+
     // The label of part `part` of a shop or weapon-choice slot (1 the price tag, 3 the lock).
     static eng::Text* SlotLabel(eng::SceneObject* slot, int part) {
         eng::SceneObject* label = eng::ChildAt(eng::ChildAt(slot, part), 0);
@@ -124,6 +178,19 @@ protected:
         std::string reward = "+9999";
         ExpectFits(ui.levelRewardText, &reward);
         ExpectFits(ui.coinText->GetComponentInChildren<eng::Text>(true), &reward);
+        std::string entry = loc.Translate("MINI") + "\n99";
+        for (eng::Text* t : MiniGameLabels()) ExpectFits(t, &entry);
+        for (auto& [t, key] : WireHintLines()) {
+            std::string line = loc.Translate(key);
+            ExpectFits(t, &line);
+        }
+        PuzzlePhrases phrases = MiniGamePhrases();
+        for (auto [t, keys] : {std::pair{ui.miniGameText, &phrases.prompt}, std::pair{ui.miniGameSolution, &phrases.solution},
+                               std::pair{ui.LevelFailed, &phrases.wrong}})
+            for (const std::string& key : *keys) {
+                std::string line = loc.Translate(key);
+                ExpectFits(t, &line);
+            }
         // The shop's locks and price tags, written when it shows its slots.
         std::vector<std::string> locks = {loc.Translate("Level") + "99", WithNumber("Mission {0}", 99),
                                           WithNumber("Week {0}", 99)};
@@ -157,6 +224,8 @@ TEST_P(TextFit, EveryVisiblePhraseIsTranslated) {
     // Labels the game writes translated phrases into while it runs (checked below by their keys).
     std::vector<const eng::Text*> written(ui.levels.begin(), ui.levels.end());
     written.insert(written.end(), {ui.cheerText, ui.miniGameText});
+    for (eng::Text* t : MiniGameLabels()) written.push_back(t);
+    for (auto& line : WireHintLines()) written.push_back(line.first);
     ASSERT_NE(ShopManager::instance, nullptr);
     for (eng::SceneObject* slot : ShopSlots()) written.push_back(SlotLabel(slot, 3));
     for (eng::Text* t : AllTexts()) {
@@ -184,6 +253,10 @@ TEST_P(TextFit, EveryVisiblePhraseIsTranslated) {
         keys.push_back(k->knifeDescription);
     }
     for (const auto& r : LevelManager::instance->RescueLevel) keys.push_back(r.LevelDescription);
+    keys.push_back("MINI");
+    for (auto& line : WireHintLines()) keys.push_back(line.second);
+    PuzzlePhrases phrases = MiniGamePhrases();
+    for (const auto* list : {&phrases.prompt, &phrases.solution, &phrases.wrong}) keys.insert(keys.end(), list->begin(), list->end());
     for (const std::string& k : keys) EXPECT_TRUE(loc.Has(k)) << GetParam() << ": no translation of \"" << k << "\"";
 }
 

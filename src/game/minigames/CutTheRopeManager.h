@@ -1,0 +1,67 @@
+#pragma once
+// Cut-the-rope levels: a sweet hangs on a rope of band links above a bucket. The knife cuts the
+// rope, physics lets the sweet fall, and the level is won half a second after it lands in the
+// bucket. Cuts are not counted here and the level cannot be lost.
+//
+// Bucket sits on the bucket's solid floor and hears the landing.
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/time/Sequence.h"
+#include "game/minigames/MiniGame.h"
+
+namespace eng {
+class Animator;
+class Collider;
+class Describer;
+class Joint;
+class SceneObject;
+struct Collision;
+}  // namespace eng
+
+namespace twang {
+
+class Bucket;
+
+class CutTheRopeManager : public MiniGame {
+public:
+    static inline CutTheRopeManager* instance = nullptr;
+
+    eng::SceneObject* Effects = nullptr;
+    eng::Animator* animation = nullptr;
+    // The sweet's suspension; the physics holds it, nothing here reads it.
+    eng::Joint* joint = nullptr;
+    // Shown as written.
+    std::string miniGameText, miniGameSolutionText, miniGameWrongText;
+    // Where the sweet has to land, and the top link of every rope, where it hangs from its beam.
+    Bucket* bucket = nullptr;
+    std::vector<eng::SceneObject*> rope;
+
+    static constexpr float kWinDelay = 0.5f;
+
+    void Describe(eng::Describer& d);
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    // The win: the effects, a moment, then the solution line and the won state. A second
+    // landing while the first is under way changes nothing.
+    eng::Sequence ChecKWinState();
+
+private:
+    bool landed_ = false;
+};
+
+// On the bucket's floor it hears the sweet land; on a trigger filling the bucket it hears the
+// sweet come in even when the rope that fell first lies between the sweet and the floor.
+class Bucket : public eng::Component {
+public:
+    void OnCollisionEnter(const eng::Collision& c) override;
+    void OnTriggerEnter(eng::Collider* other) override;
+
+private:
+    void Landed(eng::SceneObject* other);
+};
+
+}  // namespace twang

@@ -1,0 +1,46 @@
+#include "game/minigames/MiniGameHud.h"
+
+#include "engine/text/Localization.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
+#include "game/services/AnalyticsManager.h"
+#include "game/shared/Widgets.h"
+#include "game/ui/UIController.h"
+
+namespace twang::minigame_hud {
+
+std::string Localised(std::string_view key) { return eng::Localization::Get().Translate(key); }
+
+void ShowPrompt(std::string_view text) {
+    UIController* ui = UIController::instance;
+    if (!ui) return;
+    Show(ObjectOf(ui->miniGameText), true);
+    SetText(ui->miniGameText, text);
+}
+
+void HidePromptShowSolution() {
+    UIController* ui = UIController::instance;
+    if (!ui) return;
+    Show(ObjectOf(ui->miniGameText), false);
+    Show(ObjectOf(ui->miniGameSolution), true);
+}
+
+void SetSolution(std::string_view text) {
+    if (UIController* ui = UIController::instance) SetText(ui->miniGameSolution, text);
+}
+
+void SetFailure(std::string_view text) {
+    if (UIController* ui = UIController::instance) SetText(ui->LevelFailed, text);
+}
+
+void Win() {
+    if (AnalyticsManager* a = AnalyticsManager::instance) a->LevelComplete("level", LevelManager::LEVELCOUNT + 1);
+    if (GameManager* gm = GameManager::Instance) gm->CURRENTGAMEPLAYSTATE(GameManager::GamePlayState::Win);
+}
+
+void Lose() {
+    if (AnalyticsManager* a = AnalyticsManager::instance) a->LevelFailed("level", LevelManager::LEVELCOUNT + 1);
+    if (GameManager* gm = GameManager::Instance) gm->CURRENTGAMEPLAYSTATE(GameManager::GamePlayState::Lose);
+}
+
+}  // namespace twang::minigame_hud
