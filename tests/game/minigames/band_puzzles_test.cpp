@@ -24,6 +24,7 @@
 #include "game/minigames/MiniGame.h"
 #include "game/missions/MissionManager.h"
 #include "game/shared/Widgets.h"
+#include "game/ui/ShopManager.h"
 #include "game/ui/UIController.h"
 #include "support/TempDir.h"
 
@@ -272,6 +273,13 @@ TEST_F(PuzzleTest, FindObjectKeepsTheKnifeOffThroughTheShuffle) {
     twang::InputManager* knife = twang::InputManager::instance;
     EXPECT_TRUE(knife->inputDisable);
     EXPECT_FALSE(knife->scissor->activeSelf()) << "the knife is away";
+    // The shop opened and closed during the shuffle leaves the knife off.
+    ASSERT_NE(twang::ShopManager::instance, nullptr);
+    twang::ShopManager::instance->OpenCloseShop(true);
+    Frames(2);
+    twang::ShopManager::instance->OpenCloseShop(false);
+    Frames(2);
+    EXPECT_TRUE(knife->inputDisable) << "closing the shop mid-shuffle";
     ASSERT_TRUE(RunUntil([find] { return !find->Shuffling(); }, 1500));
     EXPECT_FALSE(knife->inputDisable);
     EXPECT_TRUE(knife->scissor->activeSelf());
