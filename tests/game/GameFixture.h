@@ -61,18 +61,24 @@ inline eng::Json ReadJson(const std::filesystem::path& p) {
 
 class GameTest : public ::testing::Test {
 protected:
+    // A fresh engine over the fixture's assets and data folder, with the systems the program
+    // installs; the rest (services, the first scene) is the caller's, as it is the program's.
+    void MakeEngine(eng::EngineConfig cfg) {
+        engine.reset();
+        cfg.assets = assets.empty() ? RealAssets() : assets;
+        cfg.dataDir = data.path();
+        engine = std::make_unique<eng::Engine>(cfg);
+        InstallEngineSystems(*engine);
+    }
+
     // Starts (or restarts, keeping the stored progress) the game on its boot scene.
     eng::Engine& Start(const std::string& ads = "offline", const std::string& systemLanguage = "English",
                        bool offlineNetwork = false) {
-        engine.reset();
         eng::EngineConfig cfg;
         cfg.headless = true;
-        cfg.assets = assets.empty() ? RealAssets() : assets;
-        cfg.dataDir = data.path();
         cfg.systemLanguage = systemLanguage;
         cfg.fixedFrameTime = frameTime;
-        engine = std::make_unique<eng::Engine>(cfg);
-        InstallEngineSystems(*engine);
+        MakeEngine(cfg);
         twang::ServicesConfig sc;
         sc.ads = ads;
         sc.offlineNetwork = offlineNetwork;

@@ -180,13 +180,9 @@ protected:
         GameTest::TearDown();
     }
     bool Launch(const Options& o, std::string& error) {
-        engine.reset();
         eng::EngineConfig cfg;
-        cfg.assets = assets;
-        cfg.dataDir = data.path();
         cfg.systemLanguage = "English";
-        engine = std::make_unique<eng::Engine>(cfg);
-        game_test::InstallEngineSystems(*engine);
+        MakeEngine(cfg);
         return PrepareRun(*engine, o, error) && engine->scenes().LoadScene("Boot");
     }
     bool Play(const char* json, std::string& error) {

@@ -98,13 +98,9 @@ protected:
     void SetUp() override { UseTestLevels(); }
     // What twang does with these options, on the fixture's engine.
     bool Launch(Options o) {
-        engine.reset();
         eng::EngineConfig cfg;
-        cfg.assets = assets;
-        cfg.dataDir = data.path();
         cfg.systemLanguage = "English";
-        engine = std::make_unique<eng::Engine>(cfg);
-        game_test::InstallEngineSystems(*engine);
+        MakeEngine(cfg);
         std::string error;
         if (!PrepareRun(*engine, o, error)) {
             ADD_FAILURE() << error;
