@@ -9,7 +9,6 @@
 #include "engine/text/Localization.h"
 #include "game/cutting/InputManager.h"
 #include "game/shared/Widgets.h"
-#include "game/ui/ShopManager.h"
 #include "game/ui/UIController.h"
 
 namespace twang {
@@ -47,7 +46,6 @@ void FindObjectManager::Awake() {
 }
 
 void FindObjectManager::OnDestroy() {
-    if (ShopManager* shop = ShopManager::instance) shop->findObjectIntroRunning = false;
     eng::ReleaseInstance(instance, this);
     MiniGame::OnDestroy();
 }
@@ -58,13 +56,10 @@ bool FindObjectManager::Shuffling() const { return anim && anim->enabled(); }
 
 eng::Sequence FindObjectManager::Intro() {
     if (InputManager* knife = InputManager::instance) knife->DisableCutter();
-    // Closing the shop during the shuffle must not turn the knife back on.
-    if (ShopManager* shop = ShopManager::instance) shop->findObjectIntroRunning = true;
     if (anim) {
         anim->SetEnabled(true);
         co_await eng::StatePlayed(*anim);
     }
-    if (ShopManager* shop = ShopManager::instance) shop->findObjectIntroRunning = false;
     if (InputManager* knife = InputManager::instance) knife->EnableCutter();
     // The key is upper-cased, not its translation: the phrase files hold the upper-case keys.
     std::string key = miniGameText;

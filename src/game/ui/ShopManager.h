@@ -69,9 +69,6 @@ public:
     // The floating bonus knife; its model is the rig's last child.
     KnifeSlot bonusKnife;
     std::vector<WeaponSlot> weaponslot;
-    // Raised by the find-object level's manager while its intro animation plays (its animator
-    // enabled): closing the shop then leaves the cutter off, the intro switches it on.
-    bool findObjectIntroRunning = false;
 
     void Describe(eng::Describer& d);
     void Awake() override;

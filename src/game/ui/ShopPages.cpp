@@ -11,6 +11,7 @@
 #include "game/cutting/InputManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
+#include "game/minigames/FindObjectManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/PublisherServices.h"
 #include "game/shared/Widgets.h"
@@ -93,8 +94,8 @@ void ShopManager::OpenCloseShop(bool value) {
     }
     Show(ShopScreen, false);
     // During a find-object intro the cutter stays off until the intro hands over.
-    GameType type = GameManager::CurrentGameType();
-    bool introRunning = (type == GameType::FindObject || type == GameType::Pinata) && findObjectIntroRunning;
+    FindObjectManager* find = FindObjectManager::instance;
+    bool introRunning = find && find->Shuffling();
     if (input && !introRunning) input->EnableCutter();
 }
 
