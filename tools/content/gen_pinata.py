@@ -209,7 +209,7 @@ def donkey_pinata(level):
     on_ellipsoid(cracks, r, r, 10.0)
     refs = [f"{level}/{body}/{c['name']}" for c in cracks]
     # Pushed mostly sideways: the long body rocks on its rope.
-    return hanging(level, body, pieces, cracks, r, [-3, 1.5, -2.5], 0.4), refs, BURST_Y + 0.35
+    return hanging(level, body, pieces, cracks, r, [-3, 1.5, -2.5], 0.4), refs, BURST_Y
 
 
 def fish_pinata(level):
@@ -243,7 +243,7 @@ def fish_pinata(level):
                              (0.3, 0.6, 0.4, 70)])
     on_ellipsoid(cracks, a, b, c)
     refs = [f"{level}/{body}/{c_['name']}" for c_ in cracks]
-    return hanging(level, body, pieces, cracks, b - 0.05, [-3.5, 4, 1], 0.75), refs, BURST_Y + 0.2
+    return hanging(level, body, pieces, cracks, b - 0.05, [-3.5, 4, 1], 0.75), refs, BURST_Y
 
 
 def cactus_pinata(level):
@@ -277,28 +277,37 @@ def cactus_pinata(level):
     on_ellipsoid(cracks, trunk_r, 100.0, trunk_r * 1.02)
     refs = [f"{level}/{body}/{c['name']}" for c in cracks]
     top = 0.2 + trunk_h / 2 + trunk_r
-    return hanging(level, body, pieces, cracks, top + 0.2, [-4.5, 2, 1.5], 0.3), refs, BURST_Y + 0.9
+    return hanging(level, body, pieces, cracks, top + 0.2, [-4.5, 2, 1.5], 0.3), refs, BURST_Y
 
 
 def candy_pinata(level):
-    """A wrapped sweet lying across: a round middle in a swirl of colours and a twisted wrapper
-    at each end. Round and light, it spins off each tap."""
+    """A wrapped sweet lying across: a round middle with slanted stripes and a crinkled wrapper
+    fanning out at each end. Round and light, it spins off each tap."""
     body = "Candy"
-    r = 1.3
-    swirl = [deco(f"Swirl{k + 1}", "Torus", [PAPER[0], PAPER[6], PAPER[1]][k], (0, 0, 0),
-                  (90, 0, 30 + 60 * k), radius=r * 1.0, thickness=0.22, segments=56) for k in range(3)]
-    pieces = [piece("Sweet", "Sphere", PAPER[4], (0, 0, 0), sphere_collider(r), scale=(1, 1, 1.25), children=swirl,
+    r, long = 1.3, 1.25
+    # Stripes round the long axis, leant over like the twist of a humbug.
+    stripes = []
+    for k, z in enumerate([-0.75, 0.0, 0.75]):
+        rz = math.sqrt(max(0.0, 1 - (z / (r * long)) ** 2)) * r
+        stripes.append(deco(f"Stripe{k + 1}", "Torus", [PAPER[0], PAPER[1], PAPER[0]][k], (0, 0, z / long),
+                            (90, 0, 0), (rz / r * 1.01, 1, rz / r * 1.01), radius=r / 1.0, thickness=0.2,
+                            segments=56))
+    twist = node("Stripes", rotation=(22, 0, 0), children=stripes)
+    pieces = [piece("Sweet", "Sphere", PAPER[4], (0, 0, 0), sphere_collider(r), scale=(1, 1, long), children=[twist],
                     radius=r)]
     for k, side in enumerate((-1, 1)):
-        z = side * (r * 1.25 + 0.25)
-        pieces.append(piece(f"Twist{k + 1}", "Cylinder", WRAPPER, (0, 0, z), box_collider((0.6, 0.6, 0.6)),
-                            rotation=(90, 0, 0), radius=0.3, height=0.6, segments=24))
-        # The frill of the wrapper: a flattened ball that opens outwards.
-        pieces.append(piece(f"Frill{k + 1}", "Sphere", PAPER[[1, 2][k]], (0, 0, z + side * 0.75),
-                            box_collider((1.6, 1.8, 1.6)), scale=(0.8, 1.15, 0.55), radius=1.0))
+        z = side * (r * long + 0.2)
+        pieces.append(piece(f"Twist{k + 1}", "Cylinder", WRAPPER, (0, 0, z), box_collider((0.6, 0.5, 0.6)),
+                            rotation=(90, 0, 0), radius=0.28, height=0.5, segments=24))
+        # The wrapper's frill: folds fanning out from the twist, each a thin sheet.
+        colour = PAPER[[1, 2][k]]
+        folds = [deco(f"Fold{f + 1}", "Box", colour, (0, -0.55 * math.sin(math.radians(a)), side * 0.55 * math.cos(math.radians(a))),
+                      (side * a, 0, 0), size=(0.14, 0.45, 1.2)) for f, a in enumerate((-52, -26, 0, 26, 52))]
+        pieces.append(piece(f"Frill{k + 1}", "Box", colour, (0, 0, z + side * 0.25), box_collider((0.5, 1.6, 1.2)),
+                            children=folds, size=(0.1, 0.3, 0.3)))
     cracks = crack_lines(r, [(0.55, -0.4, 0.7, 55), (-0.35, 0.45, 0.8, -45), (0.1, 1.0, 0.5, 10), (-0.7, -0.6, 0.5, -70),
                              (0.75, 0.5, 0.45, 25)])
-    on_ellipsoid(cracks, r, r, r * 1.25)
+    on_ellipsoid(cracks, r, r, r * long)
     refs = [f"{level}/{body}/{c['name']}" for c in cracks]
     return hanging(level, body, pieces, cracks, r, [-3, 3.5, 3], 0.6), refs, BURST_Y
 
