@@ -1,4 +1,4 @@
-"""Writes the chest levels (assets/Piniata/Piniata1.json ... Piniata6.json) and their effects
+"""Writes the chest levels (assets/Piniata/Piniata1.json ... Piniata9.json) and their effects
 (assets/Piniata/fx/): a bright pinata hanging from a beam, built from primitives, whose pieces
 (tagged "PiniataObjects") take the taps and fall apart on the breaking one. Each chest level has
 its own figure, crack pattern and swing (how hard a tap pushes it, how high it bounces).
@@ -312,6 +312,102 @@ def candy_pinata(level):
     return hanging(level, body, pieces, cracks, r, [-3, 3.5, 3], 0.6), refs, BURST_Y
 
 
+def heart_pinata(level):
+    """A paper heart: two round lobes over a point, a bow at the dip between them. Flat and wide,
+    it tips to the side it is hit on."""
+    body = "Heart"
+    lobe, depth = 1.15, 0.75
+    red, rose = mat("PaperRed", "#F2384A", 30, 0.25), PAPER[0]
+    pieces = []
+    for k, side in enumerate((-1, 1)):
+        pieces.append(piece(f"Lobe{k + 1}", "Sphere", [red, rose][k], (0, 0.45, side * 0.8),
+                            sphere_collider(lobe * 0.85), scale=(depth, 1, 1), radius=lobe))
+    # A square turned on its corner makes the point.
+    pieces.append(piece("Point", "Box", red, (0, -0.7, 0), box_collider((1.35, 2.05, 2.05)), rotation=(45, 0, 0),
+                        size=(1.35, 2.05, 2.05)))
+    bow = [deco(f"Loop{k + 1}", "Sphere", PAPER[1], (0.1, 0, side * 0.32), scale=(0.35, 0.6, 0.9), radius=0.45)
+           for k, side in enumerate((-1, 1))]
+    pieces.append(piece("Bow", "Sphere", PAPER[1], (depth * 0.5, 1.35, 0), sphere_collider(0.3), children=bow,
+                        radius=0.2))
+    spots = [(0.7, -0.8, 0.6, 35), (0.3, 0.9, 0.7, -40), (-0.4, -0.2, 0.8, 60), (-1.2, 0.2, 0.5, -20),
+             (0.9, 0.5, 0.45, 15), (-0.6, 0.6, 0.5, 80)]
+    cracks = crack_lines(0, spots)
+    for n in cracks:
+        y, z = n["position"][1], n["position"][2]
+        # The lobes' front where they are, else the point's flat face.
+        d = min(1.0, ((y - 0.45) / lobe) ** 2 + ((abs(z) - 0.8) / lobe) ** 2)
+        n["position"][0] = round(max(depth * lobe * math.sqrt(1 - d), 1.35 / 2) + 0.02, 4)
+    refs = [f"{level}/{body}/{c['name']}" for c in cracks]
+    return hanging(level, body, pieces, cracks, 0.45 + lobe * 0.9, [-3, 2.5, 2.5], 0.5), refs, BURST_Y
+
+
+def owl_pinata(level):
+    """A round owl: big eyes, ear tufts, folded wings and a paler breast where the cracks show.
+    Plump and heavy-bottomed, it wobbles more than it flies."""
+    body = "Owl"
+    a, b, c = 1.15, 1.7, 1.35
+    brown, light = mat("OwlBrown", "#9A5B2E", 20, 0.15), mat("OwlBreast", "#F3D9A4", 20, 0.15)
+    eyes = []
+    for k, side in enumerate((-1, 1)):
+        y, z = 0.75, side * 0.55
+        x = a * math.sqrt(max(0.0, 1 - (y / b) ** 2 - (z / c) ** 2))
+        eyes += [deco(f"EyeRing{k + 1}", "Sphere", PAPER[1], (x - 0.05, y, z), scale=(0.35, 1, 1), radius=0.5),
+                 deco(f"EyeWhite{k + 1}", "Sphere", EYE_WHITE, (x + 0.06, y, z), scale=(0.3, 1, 1), radius=0.36),
+                 deco(f"Pupil{k + 1}", "Sphere", EYE, (x + 0.16, y, z * 0.9), radius=0.17)]
+    beak = deco("Beak", "Box", PAPER[3], (a * 0.93, 0.35, 0), (45, 0, 0), size=(0.3, 0.32, 0.32))
+    breast = deco("Breast", "Sphere", light, (0.35, -0.35, 0), scale=(0.85, 1.05, 0.85), radius=1.15)
+    pieces = [piece("Body", "Sphere", brown, (0, 0, 0), box_collider((0.85, 0.85, 0.85)), scale=(2 * a, 2 * b, 2 * c),
+                    radius=0.5)]
+    # The face and breast ride on the body as one more piece, so the break throws them too.
+    pieces.append(piece("Face", "Sphere", brown, (0, 0, 0), sphere_collider(0.3), children=eyes + [beak, breast],
+                        radius=0.01))
+    for k, side in enumerate((-1, 1)):
+        pieces.append(piece(f"Wing{k + 1}", "Sphere", PAPER[[3, 3][k]], (-0.1, -0.2, side * (c - 0.05)),
+                            box_collider((0.8, 2.0, 0.6)), rotation=(side * -12, 0, 0), scale=(0.75, 1.9, 0.5),
+                            radius=0.55))
+        pieces.append(piece(f"Tuft{k + 1}", "Capsule", brown, (0, b - 0.15, side * 0.7), capsule_collider(0.2, 0.8),
+                            rotation=(side * 30, 0, 0), radius=0.2, height=0.8))
+        pieces.append(piece(f"Foot{k + 1}", "Sphere", PAPER[3], (0.45, -b + 0.05, side * 0.4), sphere_collider(0.22),
+                            scale=(1.4, 0.6, 1), radius=0.22))
+    cracks = crack_lines(a, [(-0.3, -0.35, 0.6, 30), (-0.8, 0.3, 0.7, -50), (0.1, 0.45, 0.4, 70), (-1.2, -0.2, 0.5, -15),
+                             (-0.5, 0.0, 0.45, 10)])
+    on_ellipsoid(cracks, a, b, c, lift=0.2)
+    refs = [f"{level}/{body}/{c_['name']}" for c_ in cracks]
+    return hanging(level, body, pieces, cracks, b - 0.1, [-4, 2, 1], 0.35), refs, BURST_Y
+
+
+def rocket_pinata(level):
+    """A toy rocket hung nose up: a striped body, a round window, a cone of a nose and three fins.
+    Long and narrow, a tap makes it swing like a pendulum."""
+    body = "Rocket"
+    r, h = 0.8, 2.6
+    white, red = mat("RocketPaper", "#F4F4F8", 40, 0.3), mat("PaperRed", "#F2384A", 30, 0.25)
+    pieces = []
+    bands = 4
+    for i in range(bands):
+        y = -h / 2 + h / bands * (i + 0.5)
+        pieces.append(piece(f"Section{i + 1}", "Cylinder", [white, PAPER[6]][i % 2], (0, y, 0),
+                            box_collider((2 * r, h / bands, 2 * r)), radius=r, height=h / bands, segments=36))
+    pieces.append(piece("Nose", "Sphere", red, (0, h / 2, 0), sphere_collider(r), scale=(1, 1.7, 1), radius=r))
+    window = [deco("Rim", "Torus", PAPER[1], (0.02, 0, 0), (0, 0, 90), radius=0.36, thickness=0.1, segments=32),
+              deco("Glass", "Sphere", mat("RocketGlass", "#5BC8FF", 120, 0.9), (0, 0, 0), scale=(0.3, 1, 1),
+                   radius=0.34)]
+    pieces.append(piece("Window", "Sphere", PAPER[1], (r - 0.05, 0.55, 0), sphere_collider(0.3), children=window,
+                        radius=0.05))
+    # Two fins in profile, one behind.
+    for k, ang in enumerate((90, 270, 180)):
+        rad = math.radians(ang)
+        pieces.append(piece(f"Fin{k + 1}", "Box", red, (math.cos(rad) * (r + 0.3), -h / 2 + 0.2, math.sin(rad) * (r + 0.3)),
+                            box_collider((0.7, 1.1, 0.14)), rotation=(0, -ang, 0), size=(0.7, 1.1, 0.14)))
+    pieces.append(piece("Nozzle", "Cylinder", PAPER[3], (0, -h / 2 - 0.2, 0), box_collider((1.0, 0.4, 1.0)),
+                        radius=0.5, height=0.4, segments=24))
+    cracks = crack_lines(r, [(-0.2, -0.35, 0.6, 25), (-0.8, 0.3, 0.5, -35), (0.1, 0.4, 0.45, 60), (-1.0, -0.3, 0.4, -70),
+                             (0.9, -0.25, 0.35, 20)])
+    on_ellipsoid(cracks, r, 100.0, r)
+    refs = [f"{level}/{body}/{c['name']}" for c in cracks]
+    return hanging(level, body, pieces, cracks, h / 2 + r * 1.7 - 0.1, [-3.5, 1, 3], 0.45), refs, BURST_Y
+
+
 def level(name, build):
     body, crack_refs, burst_y = build(name)
     children = scenery() + [body, tutorial(name, HANG_Y - 0.2),
@@ -356,7 +452,8 @@ def effects():
 
 
 # In the order the chest levels come: the first two are the ones every new player meets.
-PINATAS = [drum_pinata, star_pinata, donkey_pinata, fish_pinata, cactus_pinata, candy_pinata]
+PINATAS = [drum_pinata, star_pinata, donkey_pinata, fish_pinata, cactus_pinata, candy_pinata, heart_pinata, owl_pinata,
+           rocket_pinata]
 
 if __name__ == "__main__":
     parse_command_line(__doc__)

@@ -191,18 +191,29 @@ TEST_F(States, ChestCounterWrapsAfterTheLastRecord) {
     EXPECT_EQ(Stored("VchestLevelCount"), 0);
 }
 
-// A new player's chest levels over two rounds of the chest list: every record comes in order,
-// the wins between chests grow to the long period before the list starts again, and from the
-// sixth chest on a mini-game waits for two ordinary wins.
-TEST_F(States, TheChestScheduleReachesItsLongPeriodsBeforeTheListStartsAgain) {
+// A new player's chest levels until the chest list starts again, with the switch for more chest
+// levels off and on: every record comes in order, the wins between chests reach the long period,
+// and from the chest count where the mini-game threshold becomes 2 a mini-game waits for two
+// ordinary wins.
+struct ScheduleCase {
+    const char* name;
+    int morePinata;
+    std::vector<int> between;  // levels won before each chest level, one round of the list and one more
+};
+
+class ChestSchedule : public States, public ::testing::WithParamInterface<ScheduleCase> {};
+
+TEST_P(ChestSchedule, ReachesItsLongPeriodsBeforeTheListStartsAgain) {
+    const ScheduleCase& c = GetParam();
+    Preset("isMorePinata", c.morePinata);
     Start();
     ReachPlay();
     std::vector<std::string> chests;
-    std::vector<int> between;      // levels won before each chest level
+    std::vector<int> between;
     std::vector<int> ordinaryRuns;  // ordinary levels in a row before each mini-game
     int wins = 0, run = 0;
     const size_t records = Levels().PinataLevel.size();
-    ASSERT_GE(records, 6u) << "the chest list reaches the long period";
+    ASSERT_EQ(c.between.size(), records + 1);
     while (chests.size() < records + 1) {
         GameType kind = GameManager::CurrentGameType();
         if (kind == GameType::Pinata) {
@@ -225,12 +236,17 @@ TEST_F(States, TheChestScheduleReachesItsLongPeriodsBeforeTheListStartsAgain) {
     for (size_t i = 0; i < records; ++i) expected.push_back("Piniata/" + Levels().PinataLevel[i].Level);
     expected.push_back(expected.front());
     EXPECT_EQ(chests, expected);
-    EXPECT_EQ(between, (std::vector<int>{2, 3, 5, 10, 10, 10, 2}));
-    // One ordinary level before each mini-game until the fifth chest is won, two after it.
+    EXPECT_EQ(between, c.between);
     ASSERT_FALSE(ordinaryRuns.empty());
     EXPECT_EQ(ordinaryRuns.front(), 1);
-    EXPECT_NE(std::find(ordinaryRuns.begin(), ordinaryRuns.end(), 2), ordinaryRuns.end());
+    EXPECT_NE(std::find(ordinaryRuns.begin(), ordinaryRuns.end(), 2), ordinaryRuns.end())
+        << "the threshold of two ordinary wins is reached";
 }
+
+INSTANTIATE_TEST_SUITE_P(Switch, ChestSchedule,
+                         ::testing::Values(ScheduleCase{"Standard", 0, {2, 3, 5, 10, 10, 10, 10, 10, 10, 2}},
+                                           ScheduleCase{"MorePinata", 1, {2, 3, 3, 3, 3, 3, 3, 3, 3, 2}}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(States, RescueAndMysteryWinsChangeNoCounter) {
     Preset("checkRescueLevel", 1);

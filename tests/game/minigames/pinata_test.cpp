@@ -161,7 +161,7 @@ TEST_P(EveryChest, SevenTapsBreakThePinataAndWinTheChestLevel) {
     EXPECT_EQ(Pinata().taps, 6);
 }
 
-INSTANTIATE_TEST_SUITE_P(Records, EveryChest, ::testing::Range(0, 6),
+INSTANTIATE_TEST_SUITE_P(Records, EveryChest, ::testing::Range(0, 9),
                          [](const auto& i) { return "Piniata" + std::to_string(i.param + 1); });
 
 TEST_F(PinataTest, APieceDestroyedBeforeTheBreakReadsNullAndTheOthersStillFall) {
