@@ -100,8 +100,9 @@ TEST_F(Bot, CheckContentPlaysEveryTemplateReachedThroughTheLevelSelect) {
                              "lose MiniGame6 -> MiniGames/Bomb1      lost on purpose\n", "MiniGame6  -> MiniGames/Bomb1",
                              "lose MiniGame7 -> MiniGames/Align1     lost on purpose\n", "MiniGame7  -> MiniGames/Align1",
                              "MiniGame26 -> MiniGames/Bomb4", "Chest2     -> Piniata/Piniata2",
-                             "Mystery1   -> Mystery/Mystery1", "Rescue/Rescue1                  loaded; no control reaches it yet",
-                             "46 templates, 45 reached through the level select"})
+                             "Chest9     -> Piniata/Piniata9", "Rescue1    -> Rescue/Rescue1",
+                             "Rescue3    -> Rescue/Rescue3", "Mystery1   -> Mystery/Mystery1",
+                             "55 templates, 55 reached through the level select"})
         EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
     EXPECT_EQ(out.find("FAILED"), std::string::npos) << out;
 }
