@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "game/GameFixture.h"
 #include "game/services/DebugButton.h"
@@ -246,5 +247,46 @@ TEST_F(BackKey, DuringATestVideoClosesItAsAnEarlyLeaveAndNothingElse) {
     Back();
     EXPECT_TRUE(Shown(UI().quitScreen)) << "the next press is the game's again";
 }
+
+// The settings' service entries open the services' own screens, which hear the key first.
+struct EntryCase {
+    const char* name;
+    const char* ads;
+    const char* control;   // under Canvas/SettingsScreen/Card
+    const char* logged;    // the offline services' line, or null with the test network's screen
+};
+
+class SettingsEntry : public BackKey, public ::testing::WithParamInterface<EntryCase> {};
+
+TEST_P(SettingsEntry, OpensTheServicesScreenThatTheBackKeyClosesFirst) {
+    const EntryCase& c = GetParam();
+    eng::log::ClearCaptured();
+    eng::log::SetCapture(true);
+    Start(c.ads);
+    ReachPlay();
+    ASSERT_TRUE(Press("Canvas/MainMenuScreen/Settings"));
+    ASSERT_TRUE(Press(std::string("Canvas/SettingsScreen/Card/") + c.control)) << lastPress;
+    eng::log::SetCapture(false);
+    if (c.logged) {
+        EXPECT_TRUE(eng::log::CapturedContains(c.logged));
+    } else {
+        ASSERT_STREQ(TestAdServices::current()->showing(), "screen");
+        Back();
+        EXPECT_STREQ(TestAdServices::current()->showing(), "");
+        EXPECT_TRUE(Shown(UI().SettingsScreen)) << "the key was the services' screen's";
+    }
+    eng::log::ClearCaptured();
+    Back();
+    EXPECT_FALSE(Shown(UI().SettingsScreen));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, SettingsEntry,
+    ::testing::Values(EntryCase{"RateUsOffline", "offline", "RateUs", "ZK_DEBUG:: PublisherServices: rate-us page"},
+                      EntryCase{"PrivacyPolicyOffline", "offline", "PrivacyPolicy", "ZK_DEBUG:: PublisherServices: privacy policy"},
+                      EntryCase{"TermsOfUseOffline", "offline", "TermsOfUse", "ZK_DEBUG:: PublisherServices: terms of use"},
+                      EntryCase{"RateUsTestNetwork", "test", "RateUs", nullptr},
+                      EntryCase{"PrivacySettingsTestNetwork", "test", "PrivacySettings", nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -147,7 +147,9 @@ INSTANTIATE_TEST_SUITE_P(Table, Groups,
                                            GroupCase{"GroupD", {1, 0, 0, 0, 1, 0, 0, 0}},
                                            GroupCase{"GroupE", {1, 0, 0, 0, 0, 1, 0, 0}},
                                            GroupCase{"GroupF", {1, 0, 0, 0, 0, 0, 1, 0}},
-                                           GroupCase{"GroupG", {1, 0, 0, 0, 0, 0, 0, 1}}),
+                                           GroupCase{"GroupG", {1, 0, 0, 0, 0, 0, 0, 1}},
+                                           // The screen's reset: a wipe that keeps only the floating knife.
+                                           GroupCase{"Reset", {1, 0, 0, 0, 0, 0, 0, 0}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Remote, TheGroupScreenClosesBackToTheSettings) {
