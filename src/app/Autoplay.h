@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <set>
 #include <string_view>
 #include <vector>
 
@@ -42,6 +43,10 @@ struct AutoplayResult {
     std::string result;        // "won", "lost", "not won in N s", or "dead end"
     int64_t frames = 0;        // from the level's start to its end
     int coinsAfter = 0;
+    // The offers shown at the level's end and on the way to the next level (and in play), and
+    // those whose video the bot watched, by the name their screen gives them.
+    std::vector<std::string> offersSeen;
+    std::vector<std::string> offersTaken;
     bool won() const { return result == "won"; }
     std::string Line() const;
 };
@@ -115,6 +120,9 @@ private:
     // the game shows no way on for deadEndSeconds, or quit.
     bool OutOfPlayFrame(std::string_view control);
     void ResetStall();
+    // The offers on screen now, and whether a video came of the last accept press.
+    void NoteShownOffers();
+    void NoteVideo();
     // Runs the frames in which the end of a level plays out; false when the game quit.
     bool WatchLevelEnd();
     // At a level's menu, when the mission button shows that a task waits: opens the missions,
@@ -158,6 +166,13 @@ private:
     // Where Play reports (levels, claims); null outside Play.
     std::FILE* report_ = nullptr;
     std::string deadEnd_;
+    // The offers of the level under way; accept controls pressed (by object id: each scene's are
+    // new objects), and the offer whose video is awaited.
+    std::vector<std::string> offersSeen_;
+    std::vector<std::string> offersTaken_;
+    std::set<uint64_t> tried_;
+    std::string pendingOffer_;
+    double pendingSince_ = 0;
 };
 
 // The --autoplay run: plays, prints a line per level, writes --dump-state when asked. Returns the

@@ -9,6 +9,8 @@
 // - The rating and privacy screens show an overlay with only a close control.
 // - While an overlay is shown the game is asked to pause; the back key closes the overlay.
 // - Without a network (--offline-network) nothing is ever ready and HasInternet() is false.
+// - Without fill (--no-video-fill) the network is there but no rewarded video is ever ready;
+//   interstitials are served as usual.
 // - The banner is reported after every scene load.
 #include <functional>
 #include <string>
@@ -27,7 +29,7 @@ public:
     static constexpr float kRemoteFetch = 0.5f;     // real seconds until remote values "arrive"
     static constexpr int kBannerHeight = 168;       // a 50 dp banner on a 420 dpi phone, rounded up
 
-    TestAdServices(bool remoteArrived, bool internet);
+    TestAdServices(bool remoteArrived, bool internet, bool videoFill = true);
     ~TestAdServices() override;
     const char* Name() const override { return "test"; }
     bool IsRewardedVideoReady() override;
@@ -62,6 +64,7 @@ private:
     static inline TestAdServices* current_ = nullptr;
     bool remoteArrived_;
     bool internet_;
+    bool videoFill_;
     float videoWarmup_ = kWarmup;
     float interstitialWarmup_ = kWarmup;
     Showing showing_ = Showing::None;

@@ -166,6 +166,7 @@ void UIController::StartGame() {
     Show(MainMenuScreen, false);
     Show(GamePlayScreen, true);
     if (GameManager* g = GameManager::Instance) g->CURRENTGAMEPLAYSTATE(GameManager::GamePlayState::Game);
+    UpdateKnifeFillUI();
 }
 
 void UIController::LoadLevel(int level) {
