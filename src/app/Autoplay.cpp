@@ -146,6 +146,7 @@ std::string AutoplayResult::Line() const {
         };
         line += "  offers seen [" + list(offersSeen) + "] taken [" + list(offersTaken) + "]";
     }
+    for (const std::string& m : messages) line += "  message \"" + m + "\"";
     return line;
 }
 
@@ -483,6 +484,12 @@ void LevelBot::NoteVideo() {
     } else if (eng::Time::unscaledTime - pendingSince_ > kVideoStartWait) {
         // No video came of the press (none was ready): the offer was seen, not taken.
         pendingOffer_.clear();
+    } else if (const eng::SceneObject* toast = engine_.world().Find("Canvas/messagePopUp/Text");
+               toast && toast->activeInHierarchy()) {
+        // What the game says instead, as the player reads it.
+        if (const auto* t = toast->GetComponent<eng::Text>(); t && !t->text.empty() &&
+            std::find(messages_.begin(), messages_.end(), t->text) == messages_.end())
+            messages_.push_back(t->text);
     }
 }
 
@@ -650,14 +657,17 @@ bool LevelBot::Play(int levels, std::FILE* report) {
         r.number = n;
         offersSeen_.clear();
         offersTaken_.clear();
+        messages_.clear();
         bool ended = PlayCurrentLevel(r);
         // The pay-out comes with the end of the level: a player watches it.
         if (ended) ended = WatchLevelEnd();
-        r.coinsAfter = LevelManager::COINSCOUNT;
-        // The offers of a level's end come on the way to the next one: its line follows them.
+        // The offers of a level's end come on the way to the next one: its line follows them,
+        // with the coins they brought.
         bool movedOn = ended && (n == levels || MoveOn());
+        r.coinsAfter = LevelManager::COINSCOUNT;
         r.offersSeen = offersSeen_;
         r.offersTaken = offersTaken_;
+        r.messages = messages_;
         // A level that never left its menu was not played: the dead end alone says where.
         if (r.result != "dead end" && r.result != "quit") {
             results_.push_back(r);

@@ -47,6 +47,8 @@ struct AutoplayResult {
     // those whose video the bot watched, by the name their screen gives them.
     std::vector<std::string> offersSeen;
     std::vector<std::string> offersTaken;
+    // The messages shown instead of a video ("NO INTERNET CONNECTION").
+    std::vector<std::string> messages;
     bool won() const { return result == "won"; }
     std::string Line() const;
 };
@@ -170,6 +172,7 @@ private:
     // new objects), and the offer whose video is awaited.
     std::vector<std::string> offersSeen_;
     std::vector<std::string> offersTaken_;
+    std::vector<std::string> messages_;
     std::set<uint64_t> tried_;
     std::string pendingOffer_;
     double pendingSince_ = 0;

@@ -82,6 +82,7 @@ protected:
         twang::ServicesConfig sc;
         sc.ads = ads;
         sc.offlineNetwork = offlineNetwork;
+        sc.videoFill = videoFill;
         sc.remoteFile = data.path() / "remote.json";
         sc.analyticsFile = data.path() / "analytics.jsonl";
         std::string error;
@@ -196,6 +197,8 @@ protected:
     std::filesystem::path assets;
     // The headless frame time of the next Start (a phone's screen may run at 60 or 120 Hz).
     float frameTime = 1.0f / 90.0f;
+    // The simulated network of the next Start serves rewarded videos.
+    bool videoFill = true;
     std::vector<std::pair<std::string, std::variant<int, std::string>>> presets;
     std::vector<std::string> scenesLoaded;
     std::string lastPress;   // why the last Press did not land

@@ -70,21 +70,21 @@ def pop(length=0.6, peak=1.2, enabled=False):
 
 def knife_meter():
     icon = f"Icons/Knives/Knife{FIRST_VIDEO_KNIFE:02d}"
-    picture = ui("Picture", [rect((0, 0.5), pos=(190, 20), size=(300, 300)), pop()], [
-        ui("Glow", [rect(size=(300, 300)), image("#F764FF30", "@Circle")]),
-        ui("Unfilled", [rect(size=(260, 260)), image("#2B2D4240", icon, preserveAspect=True)]),
-        ui("Fill", [rect(size=(260, 260)),
+    picture = ui("Picture", [rect((0, 0.5), pos=(190, 60), size=(270, 270)), pop()], [
+        ui("Glow", [rect(size=(270, 270)), image("#F764FF30", "@Circle")]),
+        ui("Unfilled", [rect(size=(236, 236)), image("#2B2D4270", icon, preserveAspect=True)]),
+        ui("Fill", [rect(size=(236, 236)),
                     image(WHITE, icon, preserveAspect=True, fillMethod="Vertical", fillOrigin="Bottom",
                           fillAmount=0)])])
-    caption = ui("Caption", [rect((1, 0.5), pos=(-230, 120), size=(400, 70), pivot=(0.5, 0.5)),
+    caption = ui("Caption", [rect((1, 0.5), pos=(-230, 150), size=(400, 70)),
                              text("NEXT KNIFE", 46, GREY, localized=True, **fit(46))])
-    percent = ui("Percentage", [rect((1, 0.5), pos=(-230, 10), size=(400, 150)),
+    percent = ui("Percentage", [rect((1, 0.5), pos=(-230, 50), size=(400, 150)),
                                 text("0%", 120, PINK, 7, **fit(120))])
-    description = ui("Description", [rect((1, 0.5), pos=(-230, 0), size=(420, 170)),
+    description = ui("Description", [rect((1, 0.5), pos=(-230, 60), size=(420, 150)),
                                      text("", 44, INK, **fit(44, 18))],
-                     [ui("Power", [rect((0.5, 0), pos=(0, -40), size=(420, 60)),
+                     [ui("Power", [rect((0.5, 0), pos=(0, -35), size=(420, 60)),
                                    text("", 40, ORANGE, **fit(40))])], active=False)
-    unlocked = ui("Unlocked", [rect((0.5, 0), pos=(0, 60), size=(800, 130)),
+    unlocked = ui("Unlocked", [rect((0.5, 0), pos=(0, 70), size=(800, 120)),
                                text("", 52, PINK, 5, **fit(52, 22))])
     root = ui("Meter", [rect((0.5, 1), pos=(0, -940), size=(800, 440))],
               [picture, caption, percent, description, unlocked])
@@ -116,6 +116,13 @@ def triple_coin_offer():
     return root
 
 
+def times():
+    """A multiplication sign, drawn: it reads the same in every language."""
+    strokes = [ui(f"Stroke{i}", [rect(size=(50, 12)), image(GREY, radius=6)]) for i in (1, 2)]
+    strokes[0]["rotation"], strokes[1]["rotation"] = [0, 0, 45], [0, 0, -45]
+    return ui("Times", [rect(pos=(20, 0), size=(50, 50))], strokes)
+
+
 def dial():
     """The needle's scale: an arc over the full swing with the multiplier at every step."""
     radius = 300
@@ -129,15 +136,15 @@ def dial():
         x, y = radius * 1.12 * math.sin(angle), radius * 1.12 * math.cos(angle)
         m = TOP_MULTIPLIER - abs(step)
         kids.append(ui(f"Mark{step + SCALE // STEP}",
-                       [rect((0.5, 0), pos=(round(x, 1), round(y, 1)), size=(110, 60)),
-                        text(f"x{m}", 44 if m < TOP_MULTIPLIER else 56, CORAL if m == TOP_MULTIPLIER else INK)]))
+                       [rect((0.5, 0), pos=(round(x, 1), round(y, 1)), size=(110, 80)),
+                        text(f"{m}", 48 if m < TOP_MULTIPLIER else 64, CORAL if m == TOP_MULTIPLIER else INK)]))
     return kids
 
 
 def chest_bonus():
     base = ui("Base", [rect((0.5, 1), pos=(0, -45), size=(600, 80))], [
         coin("Coin", (-60, 0), 64, amin=(0.5, 0.5)),
-        ui("Times", [rect(pos=(40, 0), size=(60, 80)), text("x", 56, GREY)]),
+        times(),
         ui("Amount", [rect(pos=(-150, 0), size=(160, 80)), text("0", 60, INK, align="MiddleRight", **fit(60))])])
     needle = ui("Needle", [rect((0.5, 0), pos=(0, 40), size=(26, 290), pivot=(0.5, 0)),
                            image(INK, radius=13, shadow="#00000040"),

@@ -44,6 +44,12 @@ SCREENS = {
     "chest-end": ({"EnableChest": 1}, pinata_taps(7, 12) + [{"until": "screen:chestScreen", "limit": 900},
                                                            {"frames": 30}], []),
     "landscape": ({}, [PLAY, {"frames": 30}], ["--window", "1920x1080"]),
+    # The end screen's knife meter climbing, and on the win that unlocks the knife its offer.
+    "meter": ({"knifeCount": 1}, None, ["--autoplay", "1", "--end-watch", "3300"]),
+    "meter-unlock": ({"knifeCount": 3}, None, ["--autoplay", "1", "--end-watch", "16000", "--ads", "test"]),
+    # The chest bonus, with the swinging needle and without it.
+    "chest-bonus": ({"EnableChest": 1, "isplayableRV": 1}, None, ["--autoplay", "1", "--end-watch", "6000"]),
+    "chest-bonus-standard": ({"EnableChest": 1}, None, ["--autoplay", "1", "--end-watch", "6000"]),
     # The shop's first page with the video knives locked, the second with the gifts' mission locks,
     # and the toast of a knife the coins do not reach.
     "shop": ({}, SHOP + [{"frames": 20}], []),

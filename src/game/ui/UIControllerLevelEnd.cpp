@@ -102,7 +102,9 @@ void UIController::CheckMysterLevel() {
             adSequence = StartSequence(ActivatAdButton("specialKnifeReward", L::LEVELCOUNT, shop->Knifes[kSpecialKnife].knifeName));
             return;
         }
-        if (L::TRIPLECOIN != 0) return;
+        // The triple-coin offer owns the move-on while its controls are up; anywhere else (the
+        // knife offer watched, every video knife already out) nothing else would move on.
+        if (L::TRIPLECOIN != 0 && AdButton.size() > 6 && AdButton[6] && AdButton[6]->activeInHierarchy()) return;
     }
     StartNext();
 }

@@ -129,9 +129,11 @@ eng::Sequence UIController::KnifeLoading() {
     if (knifeUnlocked || L::TRIPLECOIN == 1) Show(nextButton, false);
     ShowMeter(MeterFill(count, ratio, 0), MeterPercent(count, ratio, 0));
     co_await eng::Seconds(0.5f);
+    // One hundredth a frame. The wait is for the next frame, not the end of this one: woken by
+    // the 0.5 s wait early in a frame, an end-of-frame wait would take two steps in its first frame.
     for (int frame = 1, frames = MeterFrames(ratio); frame <= frames; ++frame) {
         ShowMeter(MeterFill(count, ratio, frame), MeterPercent(count, ratio, frame));
-        co_await eng::EndOfFrame();
+        co_await eng::NextFrame();
     }
     if (!knifeUnlocked) {
         co_await eng::Seconds(0.8f);
