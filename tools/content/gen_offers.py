@@ -120,12 +120,12 @@ def times():
     """A multiplication sign, drawn: it reads the same in every language."""
     strokes = [ui(f"Stroke{i}", [rect(size=(50, 12)), image(GREY, radius=6)]) for i in (1, 2)]
     strokes[0]["rotation"], strokes[1]["rotation"] = [0, 0, 45], [0, 0, -45]
-    return ui("Times", [rect(pos=(20, 0), size=(50, 50))], strokes)
+    return ui("Times", [rect(pos=(80, 0), size=(50, 50))], strokes)
 
 
 def dial():
     """The needle's scale: an arc over the full swing with the multiplier at every step."""
-    radius = 300
+    radius = 240
     kids = [ui("Arc", [rect((0.5, 0), pos=(0, 0), size=(2 * radius, 2 * radius)),
                        image("#FFD23F60", "@Circle", fillMethod="Radial360", fillOrigin="Top",
                              fillAmount=2 * SCALE / 360)])]
@@ -143,10 +143,10 @@ def dial():
 
 def chest_bonus():
     base = ui("Base", [rect((0.5, 1), pos=(0, -45), size=(600, 80))], [
-        coin("Coin", (-60, 0), 64, amin=(0.5, 0.5)),
+        coin("Coin", (0, 0), 64, amin=(0.5, 0.5)),
         times(),
-        ui("Amount", [rect(pos=(-150, 0), size=(160, 80)), text("0", 60, INK, align="MiddleRight", **fit(60))])])
-    needle = ui("Needle", [rect((0.5, 0), pos=(0, 40), size=(26, 290), pivot=(0.5, 0)),
+        ui("Amount", [rect(pos=(-115, 0), size=(160, 80)), text("0", 60, INK, align="MiddleRight", **fit(60))])])
+    needle = ui("Needle", [rect((0.5, 0), pos=(0, 40), size=(26, 240), pivot=(0.5, 0)),
                            image(INK, radius=13, shadow="#00000040"),
                            {"type": "CounterArrow", "maxCount": SCALE, "splits": 3, "maxMultiplier": TOP_MULTIPLIER,
                             "startCounter": True},
@@ -155,11 +155,11 @@ def chest_bonus():
                                 "keys": [[0, [0, 0, -SCALE]], [0.9, [0, 0, SCALE]], [1.8, [0, 0, -SCALE]]]}]}],
                                "Swing")])
     hub = ui("Hub", [rect((0.5, 0), pos=(0, 40), size=(70, 70)), image(INK, "@Circle")])
-    coins = ui("Coins", [rect((0.5, 0), pos=(60, -20), size=(220, 70)),
+    coins = ui("Coins", [rect((0.5, 0), pos=(250, 40), size=(220, 70)),
                          text("0", 60, SUN, 5, align="MiddleLeft", **fit(60))])
-    press = ui("Press", [rect((0.5, 1), pos=(0, -470), size=(760, 380), pivot=(0.5, 0)), pop(0.5, 1.08)],
+    press = ui("Press", [rect((0.5, 1), pos=(0, -470), size=(760, 360), pivot=(0.5, 0)), pop(0.5, 1.08)],
                [ui("Dial", [rect((0.5, 0), pos=(0, 40), size=(0, 0))], dial()), needle, hub, coins,
-                coin("Coin", (-60, 15), 56, amin=(0.5, 0))])
+                coin("Coin", (110, 47), 56, amin=(0.5, 0))])
     claim = button("Watch", rect((0.5, 1), pos=(0, -590), size=(560, 150)), GREEN, "CLAIM", 64,
                    children=[not_ready()])
     claim["components"].append(pulse())

@@ -37,6 +37,9 @@ SCREENS = {
     "levels": ({}, [PLAY, {"frames": 5}, {"click": "Canvas/MainMenuScreen/Settings"}, {"frames": 5},
                     {"click": "Canvas/SettingsScreen/Card/Levels"}, {"frames": 20}], []),
     "play": ({}, [PLAY, {"frames": 5}, {"click": "Canvas/MainMenuScreen/Start"}, {"frames": 30}], []),
+    # The floating bonus knife over an ordinary level.
+    "floating-knife": ({"isfloatingknife": 1}, [PLAY, {"frames": 5}, {"click": "Canvas/MainMenuScreen/Start"},
+                                                {"frames": 40}], []),
     "endcard": ({}, None, ["--autoplay", "1"]),
     "chest": ({"EnableChest": 1}, [PLAY, {"frames": 30}], []),
     # Quick taps: a window frame takes real time, so the coin labels are caught young.

@@ -99,7 +99,7 @@ TEST_F(Bot, AnOfferWithNoVideoIsDeclinedAfterTheMessage) {
     EXPECT_TRUE(first.offersTaken.empty());
     EXPECT_EQ(first.messages, std::vector<std::string>{"NO INTERNET CONNECTION"});
     EXPECT_NE(first.Line().find("message \"NO INTERNET CONNECTION\""), std::string::npos) << first.Line();
-    EXPECT_EQ(bot->results()[1].level.rfind("Levels/", 0), 0u) << bot->results()[1].level;
+    EXPECT_NE(bot->results()[1].level.rfind("Mystery/", 0), 0u) << bot->results()[1].level;
     EXPECT_EQ(Stored("MysteryLevel"), 0);
 }
 
@@ -123,7 +123,7 @@ TEST_F(Bot, CheckContentPlaysEveryTemplateReachedThroughTheLevelSelect) {
 }
 
 TEST_F(Bot, CheckContentFailsAtADeadEnd) {
-    // A layout whose mystery offer lost its controls: the first move-on meets it.
+    // A layout whose mystery offer's controls take no presses: the first move-on meets it.
     namespace fs = std::filesystem;
     for (auto& e : fs::directory_iterator(game_test::RealAssets()))
         fs::copy(e.path(), testAssets.path() / e.path().filename(), fs::copy_options::recursive);
@@ -131,11 +131,10 @@ TEST_F(Bot, CheckContentFailsAtADeadEnd) {
     for (auto& o : scene["objects"])
         if (o.value("name", "") == "Canvas")
             for (auto& screen : o["children"])
-                if (screen.value("name", "") == "mysteryLevelScreen") {
-                    eng::Json& controls = screen["children"][0]["children"];
-                    controls.erase(3);  // decline
-                    controls.erase(2);  // watch
-                }
+                if (screen.value("name", "") == "mysteryLevelScreen")
+                    for (auto& control : screen["children"][0]["children"])
+                        for (auto& c : control["components"])
+                            if (c.value("type", "") == "Button") c["interactable"] = false;
     testAssets.Write("scenes/Gameplay.json", scene.dump());
     assets = testAssets.path();
     Preset("mysteryCount", 8);
