@@ -31,6 +31,7 @@
 #include "game/cutting/CutRule.h"
 #include "game/cutting/InputManager.h"
 #include "game/cutting/KnifeMotion.h"
+#include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/minigames/PinataManager.h"
 
@@ -49,6 +50,8 @@ constexpr double kPressRest = 0.5;
 constexpr double kClaimWatch = 2.5;
 // A video starts at once when one is ready; a press with none shows a message instead.
 constexpr double kVideoStartWait = 0.5;
+// The floating knife is tapped this long into a level (it is offered half a second in).
+constexpr double kFloatingKnifeLook = 0.6;
 
 eng::Vec2 ToScreen(eng::Vec3 w) {
     eng::Vec3 s = eng::Camera::main->WorldToScreenPoint(w);
@@ -604,6 +607,15 @@ bool LevelBot::PlayCurrentLevel(AutoplayResult& out) {
             continue;
         }
         ResetStall();
+        // A video plays over the level: the finger rests until it is over.
+        if (WatchingVideo(engine_.world())) {
+            LiftFinger();
+            NoteVideo();
+            engine_.Frame();
+            continue;
+        }
+        NoteVideo();
+        if (TapFloatingKnife(startTime)) continue;
         if (eng::Time::time - startTime > levelTimeLimit) {
             std::string left;
             int count = 0;
@@ -626,6 +638,38 @@ bool LevelBot::PlayCurrentLevel(AutoplayResult& out) {
     out.frames = eng::Time::frameCount - startFrame;
     out.result = view_.LevelWon() ? "won" : "lost";
     LiftFinger();
+    return true;
+}
+
+bool LevelBot::TapFloatingKnife(double levelStart) {
+    GameManager* g = GameManager::Instance;
+    eng::SceneObject* knife = g ? g->bonusKnife : nullptr;
+    if (!knife || !knife->activeInHierarchy()) return false;
+    if (std::find(offersSeen_.begin(), offersSeen_.end(), "FloatingKnife") == offersSeen_.end())
+        offersSeen_.push_back("FloatingKnife");
+    if (offers != OfferChoice::Accept || tried_.count(knife->id())) return false;
+    // A player who takes it takes it first, once it has settled where it floats.
+    if (eng::Time::time - levelStart < kFloatingKnifeLook) {
+        LiftFinger();
+        engine_.Frame();
+        return true;
+    }
+    auto* collider = knife->GetComponentInChildren<eng::Collider>();
+    if (!collider) return false;
+    eng::Vec2 at = ToScreen(collider->bounds().center());
+    if (at.x < 0 || at.y < 0 || at.x > eng::Screen::width || at.y > eng::Screen::height) return false;
+    tried_.insert(knife->id());
+    pendingOffer_ = "FloatingKnife";
+    pendingSince_ = eng::Time::unscaledTime;
+    if (down_) {
+        LiftFinger();
+        engine_.Frame();
+    }
+    Push(eng::PointerEvent::Kind::Down, at);
+    engine_.Frame();
+    Push(eng::PointerEvent::Kind::Up, at);
+    engine_.Frame();
+    plan_ = Plan{};
     return true;
 }
 

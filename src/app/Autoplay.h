@@ -125,6 +125,9 @@ private:
     // The offers on screen now, and whether a video came of the last accept press.
     void NoteShownOffers();
     void NoteVideo();
+    // In play, with offers accepted: one tap on the floating bonus knife of the level, once it
+    // has settled. True when this frame went to it (waiting for it, or the tap).
+    bool TapFloatingKnife(double levelStart);
     // Runs the frames in which the end of a level plays out; false when the game quit.
     bool WatchLevelEnd();
     // At a level's menu, when the mission button shows that a task waits: opens the missions,

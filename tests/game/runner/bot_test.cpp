@@ -103,6 +103,22 @@ TEST_F(Bot, AnOfferWithNoVideoIsDeclinedAfterTheMessage) {
     EXPECT_EQ(Stored("MysteryLevel"), 0);
 }
 
+// Over an ordinary level the bot taps the floating knife first, once it has settled and a video
+// is ready (the network's first one is not, that early in the first level).
+TEST_F(Bot, TakesTheFloatingKnifeWhenAVideoIsReady) {
+    Preset("isfloatingknife", 1);
+    ASSERT_TRUE(Play(4, OfferChoice::Accept, "test")) << bot->deadEnd();
+    ASSERT_EQ(bot->results().size(), 4u);
+    const AutoplayResult& first = bot->results()[0];
+    EXPECT_TRUE(first.offersTaken.empty());
+    EXPECT_EQ(first.messages, std::vector<std::string>{"NO ADS AVAILABLE"});
+    const AutoplayResult& fourth = bot->results()[3];
+    EXPECT_EQ(fourth.level, "Levels/Level2");
+    EXPECT_EQ(fourth.offersTaken, std::vector<std::string>{"FloatingKnife"});
+    EXPECT_TRUE(fourth.won());
+    EXPECT_EQ(Levels().bonusKnife, 1) << "the level was won with the bonus knife";
+}
+
 // The content check reaches every template through the game's own level select, and says which
 // ones no control reaches yet.
 TEST_F(Bot, CheckContentPlaysEveryTemplateReachedThroughTheLevelSelect) {
