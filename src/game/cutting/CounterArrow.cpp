@@ -34,7 +34,7 @@ float CounterArrow::Multiplier(float z, float maxCount, float splits, int maxMul
     return std::fabs(std::fabs(z) / static_cast<float>(step) - static_cast<float>(maxMultiplier));
 }
 
-void CounterArrow::Update() {
+void CounterArrow::LateUpdate() {
     if (!startCounter) return;
     int total = PinataManager::instance ? PinataManager::instance->totalcoins : 0;
     float m = Multiplier(transform->eulerAngles().z, maxCount, splits, maxMultiplier);

@@ -22,7 +22,8 @@ public:
     int multipliedCoins = 0;
 
     void Describe(eng::Describer& d);
-    void Update() override;
+    // After the animators: the coins are those of the angle shown this frame.
+    void LateUpdate() override;
     // Freezes the needle where it is and hands its coins to the pinata.
     void StopArrow();
 
