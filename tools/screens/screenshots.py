@@ -37,6 +37,8 @@ SCREENS = {
     "levels": ({}, [PLAY, {"frames": 5}, {"click": "Canvas/MainMenuScreen/Settings"}, {"frames": 5},
                     {"click": "Canvas/SettingsScreen/Card/Levels"}, {"frames": 20}], []),
     "play": ({}, [PLAY, {"frames": 5}, {"click": "Canvas/MainMenuScreen/Start"}, {"frames": 30}], []),
+    # The rescue offer, opened from the main menu.
+    "rescue": ({}, [PLAY, {"frames": 5}, {"click": "Canvas/MainMenuScreen/Rescue"}, {"frames": 20}], []),
     # The floating bonus knife over an ordinary level.
     "floating-knife": ({"isfloatingknife": 1}, [PLAY, {"frames": 5}, {"click": "Canvas/MainMenuScreen/Start"},
                                                 {"frames": 40}], []),
