@@ -31,6 +31,7 @@
 #include "game/cutting/CutRule.h"
 #include "game/cutting/InputManager.h"
 #include "game/cutting/KnifeMotion.h"
+#include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/minigames/PinataManager.h"
 
@@ -47,6 +48,10 @@ constexpr double kPressRest = 0.5;
 // After a claim: the coin flies, and a full prize meter brings the gift screen a second later
 // with its collect control a second after that.
 constexpr double kClaimWatch = 2.5;
+// A video starts at once when one is ready; a press with none shows a message instead.
+constexpr double kVideoStartWait = 0.5;
+// The floating knife is tapped this long into a level (it is offered half a second in).
+constexpr double kFloatingKnifeLook = 0.6;
 
 eng::Vec2 ToScreen(eng::Vec3 w) {
     eng::Vec3 s = eng::Camera::main->WorldToScreenPoint(w);
@@ -98,21 +103,54 @@ bool NameIn(std::string_view name, std::initializer_list<std::string_view> names
 
 // The controls that lead on from a level's end, best first: what a player takes to go on, then
 // the answer to an offer, then closing whatever is in the way.
-int WayOnRank(std::string_view name, OfferChoice offers) {
+bool AcceptName(std::string_view name) { return NameIn(name, {"Accept", "Watch", "Yes", "Get"}); }
+bool DeclineName(std::string_view name) { return NameIn(name, {"NoThanks", "Skip", "Decline", "Later"}); }
+
+// Taking an offer comes before going on past it; refusing one only when nothing else leads on.
+// An offer the bot asked for that was not served is refused after all: its decline control (or
+// the next control) is the way on then.
+int WayOnRank(std::string_view name, OfferChoice offers, bool tried) {
     if (NameIn(name, {"Retry"})) return 1;
-    if (NameIn(name, {"Next", "NextButton", "Continue"})) return 2;
-    if (NameIn(name, {"Claim", "Collect"})) return 3;
-    if (offers == OfferChoice::Decline && NameIn(name, {"NoThanks", "Skip", "Decline", "Later"})) return 4;
-    if (offers == OfferChoice::Accept && NameIn(name, {"Accept", "Watch", "Yes", "Get"})) return 4;
-    if (NameIn(name, {"Close"})) return 5;
+    if (offers == OfferChoice::Accept && AcceptName(name)) return tried ? 0 : 2;
+    if (NameIn(name, {"Next", "NextButton", "Continue"})) return 3;
+    if (NameIn(name, {"Claim", "Collect"})) return 4;
+    if (DeclineName(name)) return 5;
+    if (NameIn(name, {"Close"})) return 6;
     return 0;
+}
+
+// The offer an accept or decline control belongs to, as the screen names it: the control's
+// holder, or the screen when the control sits straight on the screen's card.
+std::string OfferOf(const eng::Button& b) {
+    eng::Transform* holder = b.gameObject->transform.parent();
+    if (!holder) return b.gameObject->name;
+    std::string name = holder->gameObject()->name;
+    if (name == "Card" && holder->parent()) return holder->parent()->gameObject()->name;
+    return name;
+}
+
+// The simulated network's overlay shows a video (its title says so): a player waits it out.
+bool WatchingVideo(const eng::World& w) {
+    const eng::SceneObject* title = w.Find("TestAdOverlay/Panel/Card/Title");
+    const eng::Text* t = title && title->activeInHierarchy() ? title->GetComponent<eng::Text>() : nullptr;
+    return t && t->text.rfind("test video", 0) == 0;
 }
 
 }  // namespace
 
 std::string AutoplayResult::Line() const {
-    return eng::format("level {}  {}  {}  {}  {} frames  coins {}", number, level, gameType, result, frames,
-                       coinsAfter);
+    std::string line = eng::format("level {}  {}  {}  {}  {} frames  coins {}", number, level, gameType, result, frames,
+                                   coinsAfter);
+    if (!offersSeen.empty()) {
+        auto list = [](const std::vector<std::string>& v) {
+            std::string out;
+            for (const std::string& s : v) out += (out.empty() ? "" : ", ") + s;
+            return out.empty() ? std::string("none") : out;
+        };
+        line += "  offers seen [" + list(offersSeen) + "] taken [" + list(offersTaken) + "]";
+    }
+    for (const std::string& m : messages) line += "  message \"" + m + "\"";
+    return line;
 }
 
 // ---- Watching the game --------------------------------------------------------------------------
@@ -400,10 +438,12 @@ bool LevelBot::OnTop(const eng::Button& b) const {
 eng::Button* LevelBot::WayOn() const {
     eng::Button* best = nullptr;
     int bestRank = 0;
+    // A video plays: nothing is pressed until it is over.
+    if (WatchingVideo(engine_.world())) return nullptr;
     for (eng::Button* b : engine_.world().FindObjectsOfType<eng::Button>()) {
         if (!b->gameObject->activeInHierarchy() || !b->IsInteractable()) continue;
         std::string_view name = ControlName(*b);
-        int rank = WayOnRank(name, offers);
+        int rank = WayOnRank(name, offers, tried_.count(b->gameObject->id()) != 0);
         if (name == "Close" && eng::Time::unscaledTime - claimedAt_ < kClaimWatch) continue;
         if (rank == 0 || (best && rank >= bestRank) || !OnTop(*b)) continue;
         best = b;
@@ -438,8 +478,27 @@ void LevelBot::ResetStall() {
     seenSince_ = eng::Time::unscaledTime;
 }
 
+void LevelBot::NoteVideo() {
+    if (pendingOffer_.empty()) return;
+    if (WatchingVideo(engine_.world())) {
+        if (std::find(offersTaken_.begin(), offersTaken_.end(), pendingOffer_) == offersTaken_.end())
+            offersTaken_.push_back(pendingOffer_);
+        pendingOffer_.clear();
+    } else if (eng::Time::unscaledTime - pendingSince_ > kVideoStartWait) {
+        // No video came of the press (none was ready): the offer was seen, not taken.
+        pendingOffer_.clear();
+    } else if (const eng::SceneObject* toast = engine_.world().Find("Canvas/messagePopUp/Text");
+               toast && toast->activeInHierarchy()) {
+        // What the game says instead, as the player reads it.
+        if (const auto* t = toast->GetComponent<eng::Text>(); t && !t->text.empty() &&
+            std::find(messages_.begin(), messages_.end(), t->text) == messages_.end())
+            messages_.push_back(t->text);
+    }
+}
+
 bool LevelBot::OutOfPlayFrame(std::string_view control) {
     if (eng::Application::quitRequested) return false;
+    NoteVideo();
     // Anything the player can see changing (a scene, a screen, the state, a load) is the game
     // still going somewhere.
     std::string seen = view_.Where() + (view_.AtRest(view_.Scene()) ? "" : " loading") + " #" +
@@ -451,6 +510,7 @@ bool LevelBot::OutOfPlayFrame(std::string_view control) {
         deadEnd_ = eng::format("no way on for {:.0f} s: {}", deadEndSeconds, view_.Where());
         return false;
     }
+    NoteShownOffers();
     if (eng::Time::unscaledTime - lastPress_ >= kPressRest) {
         eng::Button* target = nullptr;
         if (control.empty()) {
@@ -462,6 +522,17 @@ bool LevelBot::OutOfPlayFrame(std::string_view control) {
         if (target) {
             LiftFinger();
             lastPress_ = eng::Time::unscaledTime;
+            std::string_view name = ControlName(*target);
+            if (AcceptName(name) || DeclineName(name)) {
+                std::string offer = OfferOf(*target);
+                if (AcceptName(name)) {
+                    tried_.insert(target->gameObject->id());
+                    pendingOffer_ = offer;
+                    pendingSince_ = eng::Time::unscaledTime;
+                }
+                if (std::find(offersSeen_.begin(), offersSeen_.end(), offer) == offersSeen_.end())
+                    offersSeen_.push_back(offer);
+            }
             bool claim = ControlName(*target) == "Claim";
             if (claim) claimedAt_ = lastPress_;
             int coinsBefore = LevelManager::COINSCOUNT;
@@ -478,6 +549,16 @@ bool LevelBot::OutOfPlayFrame(std::string_view control) {
         }
     }
     return engine_.Frame();
+}
+
+void LevelBot::NoteShownOffers() {
+    // Once every few frames is enough to see an offer that stays up for seconds.
+    if (eng::Time::frameCount % 10 != 0) return;
+    for (eng::Button* b : engine_.world().FindObjectsOfType<eng::Button>()) {
+        if (!b->gameObject->activeInHierarchy() || !AcceptName(ControlName(*b)) || !OnTop(*b)) continue;
+        std::string offer = OfferOf(*b);
+        if (std::find(offersSeen_.begin(), offersSeen_.end(), offer) == offersSeen_.end()) offersSeen_.push_back(offer);
+    }
 }
 
 bool LevelBot::PressUntil(std::string_view control, const std::function<bool()>& goal) {
@@ -526,6 +607,15 @@ bool LevelBot::PlayCurrentLevel(AutoplayResult& out) {
             continue;
         }
         ResetStall();
+        // A video plays over the level: the finger rests until it is over.
+        if (WatchingVideo(engine_.world())) {
+            LiftFinger();
+            NoteVideo();
+            engine_.Frame();
+            continue;
+        }
+        NoteVideo();
+        if (TapFloatingKnife(startTime)) continue;
         if (eng::Time::time - startTime > levelTimeLimit) {
             std::string left;
             int count = 0;
@@ -548,6 +638,38 @@ bool LevelBot::PlayCurrentLevel(AutoplayResult& out) {
     out.frames = eng::Time::frameCount - startFrame;
     out.result = view_.LevelWon() ? "won" : "lost";
     LiftFinger();
+    return true;
+}
+
+bool LevelBot::TapFloatingKnife(double levelStart) {
+    GameManager* g = GameManager::Instance;
+    eng::SceneObject* knife = g ? g->bonusKnife : nullptr;
+    if (!knife || !knife->activeInHierarchy()) return false;
+    if (std::find(offersSeen_.begin(), offersSeen_.end(), "FloatingKnife") == offersSeen_.end())
+        offersSeen_.push_back("FloatingKnife");
+    if (offers != OfferChoice::Accept || tried_.count(knife->id())) return false;
+    // A player who takes it takes it first, once it has settled where it floats.
+    if (eng::Time::time - levelStart < kFloatingKnifeLook) {
+        LiftFinger();
+        engine_.Frame();
+        return true;
+    }
+    auto* collider = knife->GetComponentInChildren<eng::Collider>();
+    if (!collider) return false;
+    eng::Vec2 at = ToScreen(collider->bounds().center());
+    if (at.x < 0 || at.y < 0 || at.x > eng::Screen::width || at.y > eng::Screen::height) return false;
+    tried_.insert(knife->id());
+    pendingOffer_ = "FloatingKnife";
+    pendingSince_ = eng::Time::unscaledTime;
+    if (down_) {
+        LiftFinger();
+        engine_.Frame();
+    }
+    Push(eng::PointerEvent::Kind::Down, at);
+    engine_.Frame();
+    Push(eng::PointerEvent::Kind::Up, at);
+    engine_.Frame();
+    plan_ = Plan{};
     return true;
 }
 
@@ -577,16 +699,25 @@ bool LevelBot::Play(int levels, std::FILE* report) {
     for (int n = 1; n <= levels; ++n) {
         AutoplayResult r;
         r.number = n;
+        offersSeen_.clear();
+        offersTaken_.clear();
+        messages_.clear();
         bool ended = PlayCurrentLevel(r);
         // The pay-out comes with the end of the level: a player watches it.
         if (ended) ended = WatchLevelEnd();
+        // The offers of a level's end come on the way to the next one: its line follows them,
+        // with the coins they brought.
+        bool movedOn = ended && (n == levels || MoveOn());
         r.coinsAfter = LevelManager::COINSCOUNT;
+        r.offersSeen = offersSeen_;
+        r.offersTaken = offersTaken_;
+        r.messages = messages_;
         // A level that never left its menu was not played: the dead end alone says where.
         if (r.result != "dead end" && r.result != "quit") {
             results_.push_back(r);
             say(r.Line());
         }
-        if (!ended || (n < levels && !MoveOn())) {
+        if (!movedOn) {
             if (!deadEnd_.empty()) say("dead end: " + deadEnd_);
             return false;
         }

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <set>
 #include <string_view>
 #include <vector>
 
@@ -42,6 +43,12 @@ struct AutoplayResult {
     std::string result;        // "won", "lost", "not won in N s", or "dead end"
     int64_t frames = 0;        // from the level's start to its end
     int coinsAfter = 0;
+    // The offers shown at the level's end and on the way to the next level (and in play), and
+    // those whose video the bot watched, by the name their screen gives them.
+    std::vector<std::string> offersSeen;
+    std::vector<std::string> offersTaken;
+    // The messages shown instead of a video ("NO INTERNET CONNECTION").
+    std::vector<std::string> messages;
     bool won() const { return result == "won"; }
     std::string Line() const;
 };
@@ -115,6 +122,12 @@ private:
     // the game shows no way on for deadEndSeconds, or quit.
     bool OutOfPlayFrame(std::string_view control);
     void ResetStall();
+    // The offers on screen now, and whether a video came of the last accept press.
+    void NoteShownOffers();
+    void NoteVideo();
+    // In play, with offers accepted: one tap on the floating bonus knife of the level, once it
+    // has settled. True when this frame went to it (waiting for it, or the tap).
+    bool TapFloatingKnife(double levelStart);
     // Runs the frames in which the end of a level plays out; false when the game quit.
     bool WatchLevelEnd();
     // At a level's menu, when the mission button shows that a task waits: opens the missions,
@@ -158,6 +171,14 @@ private:
     // Where Play reports (levels, claims); null outside Play.
     std::FILE* report_ = nullptr;
     std::string deadEnd_;
+    // The offers of the level under way; accept controls pressed (by object id: each scene's are
+    // new objects), and the offer whose video is awaited.
+    std::vector<std::string> offersSeen_;
+    std::vector<std::string> offersTaken_;
+    std::vector<std::string> messages_;
+    std::set<uint64_t> tried_;
+    std::string pendingOffer_;
+    double pendingSince_ = 0;
 };
 
 // The --autoplay run: plays, prints a line per level, writes --dump-state when asked. Returns the

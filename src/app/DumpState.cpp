@@ -8,6 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/time/Time.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Text.h"
 #include "game/flow/LevelManager.h"
 #include "game/missions/MissionManager.h"
 #include "game/missions/TimeManager.h"
@@ -78,6 +80,11 @@ eng::Json DumpState(eng::Engine& engine) {
     j["coins"] = hud && !hud->coins.empty() && hud->coins.front() ? eng::Json(TextOf(hud->coins.front())) : eng::Json(nullptr);
     j["timeScale"] = eng::Time::timeScale;
     j["screens"] = view.Screens();
+    // The message toast's line while it shows ("NO INTERNET CONNECTION").
+    eng::Json message = nullptr;
+    if (hud && hud->messagePopUp && hud->messagePopUp->activeInHierarchy())
+        if (eng::SceneObject* line = eng::ChildAt(hud->messagePopUp, 0)) message = TextOf(line->GetComponent<eng::Text>());
+    j["message"] = message;
     eng::Json prefs = eng::Json::object();
     for (auto& [key, value] : engine.prefs().Snapshot()) {
         if (const int64_t* i = std::get_if<int64_t>(&value)) prefs[key] = *i;

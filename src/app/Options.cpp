@@ -54,6 +54,8 @@ bool CheckCombination(const Options& o, std::string& error) {
         return refuse("--frames does nothing with --autoplay: the level bot plays until its levels have ended");
     if (o.offlineNetwork && o.ads != "test")
         return refuse("--offline-network does nothing without --ads test");
+    if (o.noVideoFill && o.ads != "test")
+        return refuse("--no-video-fill does nothing without --ads test");
     if (o.offersGiven && o.autoplay == 0 && !o.checkContent)
         return refuse("--offers does nothing without --autoplay or check-content");
     if (o.endWatchGiven && o.autoplay == 0)
@@ -105,9 +107,12 @@ Options:
   --dump-state FILE      write the state of the run as JSON at exit ("-": standard output)
   --ads offline|test     the ad backend: none (default), or a simulated ad network
   --offline-network      with --ads test: play as if there were no network
+  --no-video-fill        with --ads test: the network is there but no rewarded video is
+                         ever ready
   --autoplay N           the level bot plays until N levels have ended, one line per level;
                          it stops with an error where the game shows no way on for 10 s
-  --offers accept|decline  what the level bot answers to an offer (default decline)
+  --offers accept|decline  what the level bot answers to an offer (default accept with
+                         --ads test, else decline)
   --end-watch MS         how long the level bot watches the end of a level before it goes
                          on, or stops after the last one (default 2200; a screenshot of a
                          level just won wants less)
@@ -137,6 +142,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         else if (a == "--headless") o.headless = true;
         else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--offline-network") o.offlineNetwork = true;
+        else if (a == "--no-video-fill") o.noVideoFill = true;
         else if (a == "--frames") {
             const char* v = need(i, a);
             if (!v) return false;
@@ -228,6 +234,9 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     }
     // --help and --version answer whatever else is on the line.
     if (o.help || o.version) return true;
+    // On the simulated network the bot takes what it is offered unless told otherwise: it is
+    // there to play every offer; without adverts an offer could only ever be refused.
+    if (!o.offersGiven) o.acceptOffers = o.ads == "test";
     return CheckCombination(o, error);
 }
 

@@ -30,6 +30,7 @@ struct Options {
     std::string dumpState;          // --dump-state FILE, "-" for standard output
     std::string ads = "offline";    // --ads offline|test
     bool offlineNetwork = false;    // --offline-network
+    bool noVideoFill = false;       // --no-video-fill
     int autoplay = 0;               // --autoplay N: the level bot plays N levels
     bool acceptOffers = false;      // --offers accept|decline: what the bot answers to offers
     int endWatchMs = 2200;          // --end-watch MS: how long the bot watches a level's end

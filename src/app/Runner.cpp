@@ -100,6 +100,7 @@ bool PrepareRun(eng::Engine& engine, const Options& o, std::string& error) {
     ServicesConfig sc;
     sc.ads = o.ads;
     sc.offlineNetwork = o.offlineNetwork;
+    sc.videoFill = !o.noVideoFill;
     if (!engine.config().dataDir.empty()) {
         sc.analyticsFile = engine.config().dataDir / "analytics.jsonl";
         sc.remoteFile = engine.config().dataDir / "remote.json";

@@ -89,6 +89,7 @@ protected:
         twang::ServicesConfig sc;
         sc.ads = ads;
         sc.offlineNetwork = offlineNetwork;
+        sc.videoFill = videoFill;
         sc.remoteFile = data.path() / "remote.json";
         sc.analyticsFile = data.path() / "analytics.jsonl";
         std::string error;
@@ -203,6 +204,8 @@ protected:
     std::filesystem::path assets;
     // The headless frame time of the next Start (a phone's screen may run at 60 or 120 Hz).
     float frameTime = 1.0f / 90.0f;
+    // The simulated network of the next Start serves rewarded videos.
+    bool videoFill = true;
     std::vector<std::pair<std::string, std::variant<int, std::string>>> presets;
     // The device the next Start plays on, as the platform would name it.
     std::string deviceModel = "Desktop";

@@ -43,6 +43,11 @@ SCREENS = {
                    {"click": "Canvas/SettingsScreen/Card/TestGroups"}, {"frames": 20}], []),
     # The simulated ad network's banner at the bottom, with the backdrop sized to it.
     "banner": ({}, [PLAY, {"frames": 5}, {"click": "Canvas/MainMenuScreen/Start"}, {"frames": 30}], ["--ads", "test"]),
+    # The rescue offer, opened from the main menu.
+    "rescue": ({}, [PLAY, {"frames": 5}, {"click": "Canvas/MainMenuScreen/Rescue"}, {"frames": 20}], []),
+    # The floating bonus knife over an ordinary level.
+    "floating-knife": ({"isfloatingknife": 1}, [PLAY, {"frames": 5}, {"click": "Canvas/MainMenuScreen/Start"},
+                                                {"frames": 40}], []),
     "endcard": ({}, None, ["--autoplay", "1"]),
     "chest": ({"EnableChest": 1}, [PLAY, {"frames": 30}], []),
     # Quick taps: a window frame takes real time, so the coin labels are caught young.
@@ -50,6 +55,12 @@ SCREENS = {
     "chest-end": ({"EnableChest": 1}, pinata_taps(7, 12) + [{"until": "screen:chestScreen", "limit": 900},
                                                            {"frames": 30}], []),
     "landscape": ({}, [PLAY, {"frames": 30}], ["--window", "1920x1080"]),
+    # The end screen's knife meter climbing, and on the win that unlocks the knife its offer.
+    "meter": ({"knifeCount": 1}, None, ["--autoplay", "1", "--end-watch", "3300"]),
+    "meter-unlock": ({"knifeCount": 3}, None, ["--autoplay", "1", "--end-watch", "16000", "--ads", "test"]),
+    # The chest bonus, with the swinging needle and without it.
+    "chest-bonus": ({"EnableChest": 1, "isplayableRV": 1}, None, ["--autoplay", "1", "--end-watch", "6000"]),
+    "chest-bonus-standard": ({"EnableChest": 1}, None, ["--autoplay", "1", "--end-watch", "6000"]),
     # The shop's first page with the video knives locked, the second with the gifts' mission locks,
     # and the toast of a knife the coins do not reach.
     "shop": ({}, SHOP + [{"frames": 20}], []),

@@ -146,3 +146,80 @@ std::string Localization::SystemLanguage() {
 }
 
 }  // namespace eng
+
+namespace eng {
+
+namespace {
+
+uint32_t UpperOf(uint32_t c) {
+    if (c >= 'a' && c <= 'z') return c - 0x20;
+    if (c == 0xB5) return 0x39C;                                     // micro sign
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 0x20;         // Latin-1
+    if (c == 0xFF) return 0x178;
+    if (c == 0x131) return 'I';                                       // dotless i
+    if (c >= 0x100 && c <= 0x17F) {
+        // Latin Extended-A pairs capitals and small letters; the run 0x139-0x148 and
+        // 0x179-0x17E pair the other way round.
+        bool oddSmall = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
+        if (c == 0x138 || c == 0x149 || c == 0x17F) return c;
+        if (oddSmall) return (c % 2 == 0) ? c - 1 : c;
+        return (c % 2 == 1) ? c - 1 : c;
+    }
+    if (c == 0x3C2) return 0x3A3;                                     // final sigma
+    if (c >= 0x3B1 && c <= 0x3C9) return c - 0x20;                    // Greek
+    if (c >= 0x3AC && c <= 0x3AF) return c == 0x3AC ? 0x386 : c - 0x25;
+    if (c >= 0x430 && c <= 0x44F) return c - 0x20;                    // Cyrillic
+    if (c >= 0x450 && c <= 0x45F) return c - 0x50;
+    return c;
+}
+
+void Append(std::string& out, uint32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+}  // namespace
+
+std::string UpperCase(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        auto b = static_cast<unsigned char>(text[i]);
+        int len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+        if (len == 0 || i + static_cast<size_t>(len) > text.size()) {
+            // Not UTF-8 here: the byte is kept as it is.
+            out += text[i++];
+            continue;
+        }
+        uint32_t c = len == 1 ? b : (b & (0x7F >> len));
+        bool ok = true;
+        for (int k = 1; k < len; ++k) {
+            auto n = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
+            if ((n & 0xC0) != 0x80) ok = false;
+            c = (c << 6) | (n & 0x3F);
+        }
+        if (!ok) {
+            out += text[i++];
+            continue;
+        }
+        Append(out, UpperOf(c));
+        i += static_cast<size_t>(len);
+    }
+    return out;
+}
+
+}  // namespace eng

@@ -48,4 +48,9 @@ private:
     std::unordered_set<std::string> reported_;
 };
 
+// `text` (UTF-8) in capitals, for the scripts the game's languages use: Latin with its accents,
+// Greek and Cyrillic; every other character (CJK, digits, signs) stays as it is. Not per
+// language: the Turkish dotted capital I is not made.
+std::string UpperCase(std::string_view text);
+
 }  // namespace eng

@@ -285,7 +285,7 @@ bool InstallPublisherServices(eng::Engine& engine, const ServicesConfig& config,
     eng::Json remote = ReadRemoteFile(config.remoteFile);
     bool remoteArrived = !remote.is_null();
     if (config.ads == "offline") b = std::make_unique<OfflineServices>(remoteArrived);
-    else if (config.ads == "test") b = std::make_unique<TestAdServices>(remoteArrived, !config.offlineNetwork);
+    else if (config.ads == "test") b = std::make_unique<TestAdServices>(remoteArrived, !config.offlineNetwork, config.videoFill);
     else {
         if (error) *error = "unknown ad backend \"" + config.ads + "\" (offline or test)";
         return false;

@@ -87,6 +87,7 @@ public:
 struct ServicesConfig {
     std::string ads = "offline";              // "offline" or "test"
     bool offlineNetwork = false;              // test backend: HasInternet() answers false
+    bool videoFill = true;                    // test backend: false, no rewarded video is ever ready
     std::filesystem::path analyticsFile;      // empty: reports stay in memory
     std::filesystem::path remoteFile;         // empty or absent: every remote value is its default
 };

@@ -8,7 +8,8 @@
 
 namespace twang {
 
-TestAdServices::TestAdServices(bool remoteArrived, bool internet) : remoteArrived_(remoteArrived), internet_(internet) {
+TestAdServices::TestAdServices(bool remoteArrived, bool internet, bool videoFill)
+    : remoteArrived_(remoteArrived), internet_(internet), videoFill_(videoFill) {
     current_ = this;
 }
 
@@ -24,7 +25,9 @@ void TestAdServices::Shutdown() {
     overlayId_ = 0;
 }
 
-bool TestAdServices::IsRewardedVideoReady() { return internet_ && videoWarmup_ <= 0 && showing_ == Showing::None; }
+bool TestAdServices::IsRewardedVideoReady() {
+    return internet_ && videoFill_ && videoWarmup_ <= 0 && showing_ == Showing::None;
+}
 
 const char* TestAdServices::showing() const {
     switch (showing_) {

@@ -9,6 +9,8 @@
 // - The rating and privacy screens show an overlay with only a close control.
 // - While an overlay is shown the game is asked to pause; the back key closes the overlay.
 // - Without a network (--offline-network) nothing is ever ready and HasInternet() is false.
+// - Without fill (--no-video-fill) the network is there but no rewarded video is ever ready;
+//   interstitials are served as usual.
 // - A banner along the bottom of the screen, reported with its height after every scene load
 //   (0, no banner, without a network).
 #include <functional>
@@ -29,7 +31,7 @@ public:
     // In interface units of the 1080 x 1920 layout: a 50 dp banner on a 420 dpi phone, rounded up.
     static constexpr int kBannerHeight = 168;
 
-    TestAdServices(bool remoteArrived, bool internet);
+    TestAdServices(bool remoteArrived, bool internet, bool videoFill = true);
     ~TestAdServices() override;
     const char* Name() const override { return "test"; }
     bool IsRewardedVideoReady() override;
@@ -64,6 +66,7 @@ private:
     static inline TestAdServices* current_ = nullptr;
     bool remoteArrived_;
     bool internet_;
+    bool videoFill_;
     float videoWarmup_ = kWarmup;
     float interstitialWarmup_ = kWarmup;
     Showing showing_ = Showing::None;

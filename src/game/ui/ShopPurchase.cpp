@@ -30,9 +30,6 @@ namespace twang {
 namespace {
 using L = LevelManager;
 
-// The coins the shop's more-coins video pays.
-constexpr int kMoreCoins = 250;
-
 void CountMission(MissionType t) {
     if (MissionManager* m = MissionManager::instance) m->UpdateMissionCount(t, t);
 }
@@ -196,18 +193,8 @@ void ShopManager::ResetKnife() {
 }
 
 void ShopManager::ShowMoreCoinsVideo() {
-    int level = L::LEVELCOUNT + 1;
-    if (AnalyticsManager* a = AnalyticsManager::instance) a->RVClicked("coinsReward", level, std::nullopt);
-    if (!PublisherServices::IsRewardedVideoReady()) {
-        NoVideoToast();
-        return;
-    }
-    PublisherServices::PlayRewardedVideo("coinsReward", [level](bool rewarded) {
-        if (!rewarded) return;
-        if (AnalyticsManager* a = AnalyticsManager::instance) a->RVWatched("coinsReward", level, std::nullopt);
-        if (ShopManager* shop = ShopManager::instance) shop->StartSequence(shop->GetMoreCoins(kMoreCoins));
-        else if (UIController* hud = UIController::instance) hud->StartSequence(hud->UpdateCoins(kMoreCoins));
-    });
+    // The video, its reports and its coins go the way of every rewarded offer.
+    if (UIController* hud = UIController::instance) hud->ShowVideoAd("coinsReward");
 }
 
 eng::Sequence ShopManager::GetMoreCoins(int value) {

@@ -131,6 +131,8 @@ void UIController::Describe(eng::Describer& d) {
     d.method("SkipSPKnife", &UIController::SkipSPKnife);
     d.method("SkipSPKnifeTrial", &UIController::SkipSPKnifeTrial);
     d.method("ShowVideoAd", &UIController::ShowVideoAd);
+    d.method("GetBonusReward", &UIController::GetBonusReward);
+    d.method("UpdateRescueLevelIcon", &UIController::UpdateRescueLevelIcon);
 }
 
 void UIController::Awake() {

@@ -9,7 +9,9 @@
 //
 // Split by concern: UIController.cpp (life cycle, settings, the pausing screens),
 // UIControllerHud.cpp (counters, badges, level strip, start, level select, cheers, toast),
-// UIControllerLevelEnd.cpp (moving on, offers of other levels, chest count, retry).
+// UIControllerLevelEnd.cpp (moving on, offers of other levels, chest count, retry),
+// UIControllerOffers.cpp (the rewarded offers, their videos and rewards, the knife meter).
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -187,15 +189,35 @@ public:
     void SkipML();
     void CheckBonusLevel();
     void Retry();
-    // The knife meter of the end screen and the offer buttons of a level end.
+    // ---- Rewarded offers and the knife meter (UIControllerOffers.cpp) -----------------------------
+    // Counts a won ordinary level towards the next video knife.
     void CheckKnifeCount();
+    // Reports the offer, shows its video control and, 3 s of game time later, its decline control.
     eng::Sequence ActivatAdButton(std::string location, int lastMissionID, std::string knifeName);
+    // The end screen's meter: climbs to the won levels' share of the ratio, then the knife offer,
+    // the triple-coin offer or the move-on.
     eng::Sequence KnifeLoading();
+    // Shows the knife the meter fills for (at the start of play).
+    void UpdateKnifeFillUI();
     void DisableAdButtons(int i);
     // Declines keeping the special knife (second screen) / trying it (first screen).
     void SkipSPKnife();
     void SkipSPKnifeTrial();
+    // Plays the rewarded video of location `value` and grants its reward.
     void ShowVideoAd(std::string value);
+    // The chest bonus claim: the needle stops and the video follows the lead-in.
+    void GetBonusReward();
+    eng::Sequence TripleCoin();
+    // Won ordinary levels needed for the next video knife.
+    static int KnifeRatio(int moreKnife, int rvKnifeCount);
+    // The offer index of `location` from what is on screen (-1: the meter's knife offer).
+    int OfferIndex(const std::string& location) const;
+    // What the end screen's meter shows for `knifeCount` won levels out of `ratio` after `frames`
+    // climbing frames: the fill (0 to 1) and the percentage shown.
+    static float MeterFill(int knifeCount, int ratio, int frames);
+    static int MeterPercent(int knifeCount, int ratio, int frames);
+    // Climbing frames until the meter reaches `knifeCount` of `ratio`.
+    static int MeterFrames(int ratio);
 
     // The period of the mystery offer and of the chest level for the stored counts.
     static int MysteryPeriod(int offersShown);
@@ -208,11 +230,17 @@ private:
     // Controls cannot hold on to a sequence: these start the one of the same name.
     void StartNext();
     eng::Sequence CheerSequence();
+    eng::Sequence BonusLeadIn();
+    // The reward, or the early-leave rule, of a video of location `value` that ended.
+    void VideoDone(const std::string& value, int level, const std::optional<std::string>& item, bool rewarded);
+    void ShowMeter(float fill, int percent);
     eng::Sequence CheerEndSequence();
     // Shows or hides a screen that holds game time while it is open.
     void PauseBehind(eng::SceneObject* screen, bool open);
 
     bool nextButtonClicked = false;
+    // The scene's Next has started: a reward arriving now belongs to a screen that is leaving.
+    bool leaving_ = false;
     eng::Event<bool>::Token pauseToken_ = 0;
 };
 

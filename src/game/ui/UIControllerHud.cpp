@@ -154,7 +154,8 @@ void UIController::UpdateRescueLevelIcon() {
     const ::twang::RescueLevel& record = lm->RescueLevel[static_cast<size_t>(index)];
     eng::SceneObject* panel = eng::ChildAt(RescueLevel, 0);
     if (eng::SceneObject* iconObject = eng::ChildAt(eng::ChildAt(panel, 3), 0))
-        if (auto* icon = iconObject->GetComponent<eng::Image>()) icon->sprite = record.Icon;
+        // A record without a picture keeps the layout's.
+        if (auto* icon = iconObject->GetComponent<eng::Image>(); icon && record.Icon) icon->sprite = record.Icon;
     // The description is a phrase of the level data, shown in the player's language.
     if (eng::SceneObject* description = eng::ChildAt(panel, 4))
         SetText(description->GetComponent<eng::Text>(), eng::Localization::Get().Translate(record.LevelDescription));
@@ -166,6 +167,7 @@ void UIController::StartGame() {
     Show(MainMenuScreen, false);
     Show(GamePlayScreen, true);
     if (GameManager* g = GameManager::Instance) g->CURRENTGAMEPLAYSTATE(GameManager::GamePlayState::Game);
+    UpdateKnifeFillUI();
 }
 
 void UIController::LoadLevel(int level) {

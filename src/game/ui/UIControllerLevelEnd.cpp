@@ -1,6 +1,5 @@
 // After a level: moving on once per scene, the offers of other levels (mystery, rescue, the
 // special-knife screens), the chest level count, the transition and the reload, and the retry.
-#include <optional>
 #include <string>
 
 #include "engine/anim/Animator.h"
@@ -103,7 +102,9 @@ void UIController::CheckMysterLevel() {
             adSequence = StartSequence(ActivatAdButton("specialKnifeReward", L::LEVELCOUNT, shop->Knifes[kSpecialKnife].knifeName));
             return;
         }
-        if (L::TRIPLECOIN != 0) return;
+        // The triple-coin offer owns the move-on while its controls are up; anywhere else (the
+        // knife offer watched, every video knife already out) nothing else would move on.
+        if (L::TRIPLECOIN != 0 && AdButton.size() > 6 && AdButton[6] && AdButton[6]->activeInHierarchy()) return;
     }
     StartNext();
 }
@@ -111,6 +112,7 @@ void UIController::CheckMysterLevel() {
 void UIController::StartNext() { StartSequence(Next()); }
 
 eng::Sequence UIController::Next() {
+    leaving_ = true;
     eng::Haptics::Light();
     MakeInert(Continue);
     if (nextButton && nextButton->transform.childCount() > 2)
@@ -193,69 +195,6 @@ void UIController::Retry() {
     if (sceneTransition) sceneTransition->SetTrigger("FadeIn");
     eng::ObjectPool::ReturnAll();
     MainManager::SwitchScene("Gameplay");
-}
-
-}  // namespace twang
-
-namespace twang {
-
-// The end screen's knife meter and the offer buttons of the level-end screens: a level end shows
-// the screens with their own controls and no offer yet.
-void UIController::CheckKnifeCount() {}
-eng::Sequence UIController::ActivatAdButton(std::string, int, std::string) { co_return; }
-eng::Sequence UIController::KnifeLoading() { co_return; }
-
-void UIController::DisableAdButtons(int i) {
-    if (i < 0) return;
-    if (i < static_cast<int>(AdButton.size())) Show(AdButton[static_cast<size_t>(i)], false);
-    if (i < static_cast<int>(NoThanks.size())) Show(NoThanks[static_cast<size_t>(i)], false);
-}
-
-void UIController::SkipSPKnife() {
-    Show(SPKnifeScreen2, false);
-    StartNext();
-}
-
-void UIController::SkipSPKnifeTrial() {
-    Show(SPKnifeScreen1, false);
-    StartNext();
-}
-
-// The rewarded offers of the level end, played through the publisher's video. Of the offers'
-// rewards only keeping the special knife is here so far; a location without a reward is
-// reported as a tap and does nothing else.
-void UIController::ShowVideoAd(std::string value) {
-    if (adSequence.valid()) StopSequence(adSequence);
-    adSequence = {};
-    ShopManager* shop = ShopManager::instance;
-    bool special = value == "specialKnifeReward";
-    std::optional<std::string> knife;
-    if (special && shop && shop->Knifes.size() > kSpecialKnife) knife = shop->Knifes[kSpecialKnife].knifeName;
-    int level = L::LEVELCOUNT;
-    if (AnalyticsManager* a = AnalyticsManager::instance) {
-        if (special) a->RVKnifeClicked(value, level, knife);
-        else a->RVClicked(value, level, std::nullopt);
-    }
-    if (PublisherServices::IsRewardedVideoReady()) {
-        PublisherServices::PlayRewardedVideo(value, [value, level, knife, special](bool rewarded) {
-            if (!special) return;
-            UIController* hud = UIController::instance;
-            if (!rewarded) {
-                if (hud) hud->SkipSPKnife();
-                return;
-            }
-            // The grant stands whatever the screens did meanwhile.
-            if (AnalyticsManager* a = AnalyticsManager::instance) a->RVKnifeWatched(value, level, knife);
-            if (ShopManager* s = ShopManager::instance) s->CollectSPKnife(static_cast<int>(kSpecialKnife));
-            if (!hud) return;
-            Show(hud->SPKnifeScreen2, false);
-            hud->StartNext();
-        });
-        return;
-    }
-    if (special && NoThanks.size() > 4) Show(NoThanks[4], true);
-    std::string phrase = PublisherServices::HasInternet() ? "NO ADS AVAILABLE" : "NO INTERNET CONNECTION";
-    StartSequence(MessagePopUP(phrase));  // a phrase key: the toast translates it
 }
 
 }  // namespace twang

@@ -26,7 +26,7 @@ constexpr float kShortOf = twang::kSweepHalfExtent + 0.15f;
 eng::Json OneBandLevel1() {
     eng::Json level = game_test::ReadJson(game_test::RealAssets() / "Levels/Level1.json");
     for (eng::Json& child : level["children"]) {
-        if (child["name"] != "Objects") continue;
+        if (child.value("name", "") != "Objects") continue;
         child["components"][0]["speed"] = 0;
         eng::Json kept = eng::Json::array();
         for (eng::Json& part : child["children"])

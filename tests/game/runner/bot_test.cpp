@@ -14,8 +14,9 @@ namespace {
 class Bot : public game_test::GameTest {
 protected:
     // Plays `levels` levels from a fresh boot on the real content.
-    bool Play(int levels, OfferChoice offers = OfferChoice::Decline) {
-        Start();
+    bool Play(int levels, OfferChoice offers = OfferChoice::Decline, const std::string& ads = "offline",
+              bool offlineNetwork = false) {
+        Start(ads, "English", offlineNetwork);
         SeedRandom(1);
         bot = std::make_unique<LevelBot>(*engine);
         bot->offers = offers;
@@ -35,18 +36,14 @@ TEST_F(Bot, MovesOnThroughTheLevelEndControls) {
     EXPECT_EQ(bot->deadEnd(), "");
 }
 
-TEST_F(Bot, TheTripleCoinSwitchWithoutItsControlsIsADeadEndOnTheEndScreen) {
+TEST_F(Bot, WithTheTripleCoinSwitchTheOffersOwnControlsLeadOn) {
     Preset("isTripleCoin", 1);
-    EXPECT_FALSE(Play(2));
-    EXPECT_EQ(Played(), std::vector<std::string>{"Levels/Level1 won"});
-    const std::string& where = bot->deadEnd();
-    EXPECT_NE(where.find("no way on for 10 s"), std::string::npos) << where;
-    EXPECT_NE(where.find("scene \"Gameplay\""), std::string::npos) << where;
-    EXPECT_NE(where.find("EndScreen"), std::string::npos) << where;
-    EXPECT_NE(where.find("level Levels/Level1 (Win)"), std::string::npos) << where;
-    // The bot left the game where it stuck: no scene switch of its own.
-    EXPECT_EQ(View().Level(), "Levels/Level1");
-    EXPECT_TRUE(View().ScreenShown("EndScreen"));
+    ASSERT_TRUE(Play(2)) << bot->deadEnd();
+    ASSERT_EQ(bot->results().size(), 2u);
+    EXPECT_EQ(bot->results()[0].offersSeen, (std::vector<std::string>{"FloatingKnife", "TripleCoinOffer"}))
+        << "the floating knife is on in every normal run";
+    EXPECT_TRUE(bot->results()[0].offersTaken.empty()) << "declined";
+    EXPECT_EQ(Stored("Coins"), 40) << "two level rewards, nothing tripled";
 }
 
 // With missions on, the bot claims through the mission screens: two tasks waiting at the first
@@ -71,8 +68,9 @@ TEST_F(Bot, ClaimsFinishedTasksAndCollectsTheGift) {
     EXPECT_GE(Stored("Coins"), 100 + 50 + 50 + 75 + levelPay) << "the three prizes were paid";
 }
 
-// The mystery offer comes after the first level here. Declined, the game goes on; accepted, it
-// has no control to accept with yet.
+// The mystery offer comes after the first level here. Declined, the game goes on; accepted on
+// the simulated network, the bot watches the video to its end and plays the mystery level;
+// accepted with no video to show, it reads the message and declines after all.
 TEST_F(Bot, ADeclinedOfferLeadsOn) {
     Preset("mysteryCount", 8);
     ASSERT_TRUE(Play(2, OfferChoice::Decline)) << bot->deadEnd();
@@ -81,10 +79,45 @@ TEST_F(Bot, ADeclinedOfferLeadsOn) {
     EXPECT_EQ(Stored("MysteryLevel"), 0);
 }
 
-TEST_F(Bot, AnOfferWithoutAControlToAcceptItIsADeadEndWhenAccepting) {
+TEST_F(Bot, AnAcceptedOfferIsWatchedToTheEndAndItsLevelPlayed) {
     Preset("mysteryCount", 8);
-    EXPECT_FALSE(Play(2, OfferChoice::Accept));
-    EXPECT_NE(bot->deadEnd().find("mysteryLevelScreen"), std::string::npos) << bot->deadEnd();
+    ASSERT_TRUE(Play(2, OfferChoice::Accept, "test")) << bot->deadEnd();
+    ASSERT_EQ(bot->results().size(), 2u);
+    EXPECT_EQ(bot->results()[0].offersTaken, std::vector<std::string>{"mysteryLevelScreen"});
+    EXPECT_EQ(bot->results()[1].level, "Mystery/Mystery1");
+    int watched = 0;
+    for (const AnalyticsReport& r : Reports())
+        if (r.name == "rvWatched" && r.params["location"] == "mysteryLevelReward") ++watched;
+    EXPECT_EQ(watched, 1);
+}
+
+TEST_F(Bot, AnOfferWithNoVideoIsDeclinedAfterTheMessage) {
+    Preset("mysteryCount", 8);
+    ASSERT_TRUE(Play(2, OfferChoice::Accept, "test", true)) << bot->deadEnd();
+    ASSERT_EQ(bot->results().size(), 2u);
+    const AutoplayResult& first = bot->results()[0];
+    EXPECT_EQ(first.offersSeen, (std::vector<std::string>{"FloatingKnife", "mysteryLevelScreen"}));
+    EXPECT_TRUE(first.offersTaken.empty());
+    EXPECT_EQ(first.messages, std::vector<std::string>{"NO INTERNET CONNECTION"});
+    EXPECT_NE(first.Line().find("message \"NO INTERNET CONNECTION\""), std::string::npos) << first.Line();
+    EXPECT_NE(bot->results()[1].level.rfind("Mystery/", 0), 0u) << bot->results()[1].level;
+    EXPECT_EQ(Stored("MysteryLevel"), 0);
+}
+
+// Over an ordinary level the bot taps the floating knife first, once it has settled and a video
+// is ready (the network's first one is not, that early in the first level).
+TEST_F(Bot, TakesTheFloatingKnifeWhenAVideoIsReady) {
+    Preset("isfloatingknife", 1);
+    ASSERT_TRUE(Play(4, OfferChoice::Accept, "test")) << bot->deadEnd();
+    ASSERT_EQ(bot->results().size(), 4u);
+    const AutoplayResult& first = bot->results()[0];
+    EXPECT_TRUE(first.offersTaken.empty());
+    EXPECT_EQ(first.messages, std::vector<std::string>{"NO ADS AVAILABLE"});
+    const AutoplayResult& fourth = bot->results()[3];
+    EXPECT_EQ(fourth.level, "Levels/Level2");
+    EXPECT_EQ(fourth.offersTaken, std::vector<std::string>{"FloatingKnife"});
+    EXPECT_TRUE(fourth.won());
+    EXPECT_EQ(Levels().bonusKnife, 1) << "the level was won with the bonus knife";
 }
 
 // The content check reaches every template through the game's own level select, and says which
@@ -108,7 +141,21 @@ TEST_F(Bot, CheckContentPlaysEveryTemplateReachedThroughTheLevelSelect) {
 }
 
 TEST_F(Bot, CheckContentFailsAtADeadEnd) {
-    Preset("isTripleCoin", 1);
+    // A layout whose mystery offer's controls take no presses: the first move-on meets it.
+    namespace fs = std::filesystem;
+    for (auto& e : fs::directory_iterator(game_test::RealAssets()))
+        fs::copy(e.path(), testAssets.path() / e.path().filename(), fs::copy_options::recursive);
+    eng::Json scene = game_test::ReadJson(testAssets.path() / "scenes/Gameplay.json");
+    for (auto& o : scene["objects"])
+        if (o.value("name", "") == "Canvas")
+            for (auto& screen : o["children"])
+                if (screen.value("name", "") == "mysteryLevelScreen")
+                    for (auto& control : screen["children"][0]["children"])
+                        for (auto& c : control["components"])
+                            if (c.value("type", "") == "Button") c["interactable"] = false;
+    testAssets.Write("scenes/Gameplay.json", scene.dump());
+    assets = testAssets.path();
+    Preset("mysteryCount", 8);
     Start();
     testing::internal::CaptureStdout();
     int code = RunCheckContent(*engine, Options{});
@@ -116,6 +163,7 @@ TEST_F(Bot, CheckContentFailsAtADeadEnd) {
     EXPECT_NE(code, 0);
     EXPECT_NE(out.find("FAILED moving on to Level2: dead end: no way on for 10 s: scene \"Gameplay\""), std::string::npos)
         << out;
+    EXPECT_NE(out.find("mysteryLevelScreen"), std::string::npos) << out;
 }
 
 }  // namespace

@@ -276,3 +276,73 @@ TEST_F(Runner, TheDumpGoesToAFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// The rescue offer's replays of docs/runner.md, one per case of the simulated network.
+struct NetworkCase {
+    const char* name;
+    const char* replay;
+    bool offline;
+    bool fill;
+    const char* level;     // the level the run ends on, by its folder
+    bool watched;
+    const char* message;   // the toast at the end, or null
+};
+
+class RescueReplays : public game_test::GameTest, public ::testing::WithParamInterface<NetworkCase> {};
+
+TEST_P(RescueReplays, EndAsTheDocsSay) {
+    const NetworkCase& c = GetParam();
+    Options o;
+    o.ads = "test";
+    o.offlineNetwork = c.offline;
+    o.noVideoFill = !c.fill;
+    eng::EngineConfig cfg;
+    cfg.systemLanguage = "English";
+    MakeEngine(cfg);
+    std::string error;
+    ASSERT_TRUE(PrepareRun(*engine, o, error)) << error;
+    ASSERT_TRUE(engine->scenes().LoadScene("Boot"));
+    Replay r;
+    std::ifstream in(game_test::RealAssets().parent_path() / "docs/replays" / c.replay);
+    ASSERT_TRUE(ParseReplay(eng::Json::parse(in), c.replay, r, error)) << error;
+    ASSERT_TRUE(RunReplay(*engine, r, error)) << error;
+    eng::Json d = DumpState(*engine);
+    EXPECT_EQ(d["template"].get<std::string>().rfind(c.level, 0), 0u) << d["template"];
+    int watched = 0;
+    for (const auto& a : d["analytics"]) watched += a.value("name", "") == "rvWatched";
+    EXPECT_EQ(watched, c.watched ? 1 : 0);
+    EXPECT_EQ(d["message"], c.message ? eng::Json(c.message) : eng::Json(nullptr));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Docs, RescueReplays,
+    ::testing::Values(NetworkCase{"Watched", "rescue-offer.json", false, true, "Rescue/", true, nullptr},
+                      NetworkCase{"LeftEarly", "rescue-offer-left-early.json", false, true, "Levels/", false, nullptr},
+                      NetworkCase{"NotReady", "rescue-offer-no-video.json", false, false, "Levels/", false, "NO ADS AVAILABLE"},
+                      NetworkCase{"NoConnection", "rescue-offer-no-video.json", true, true, "Levels/", false,
+                                  "NO INTERNET CONNECTION"}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+TEST(RunnerOptions, TheBotTakesOffersOnTheSimulatedNetworkUnlessToldOtherwise) {
+    std::string error;
+    const char* test[] = {"twang", "--headless", "--autoplay", "3", "--ads", "test"};
+    Options a;
+    ASSERT_TRUE(ParseOptions(6, const_cast<char**>(test), a, error)) << error;
+    EXPECT_TRUE(a.acceptOffers);
+    const char* declining[] = {"twang", "--headless", "--autoplay", "3", "--ads", "test", "--offers", "decline"};
+    Options b;
+    ASSERT_TRUE(ParseOptions(8, const_cast<char**>(declining), b, error)) << error;
+    EXPECT_FALSE(b.acceptOffers);
+    const char* offline[] = {"twang", "--headless", "--autoplay", "3"};
+    Options c;
+    ASSERT_TRUE(ParseOptions(4, const_cast<char**>(offline), c, error)) << error;
+    EXPECT_FALSE(c.acceptOffers);
+    const char* fill[] = {"twang", "--no-video-fill"};
+    Options d;
+    EXPECT_FALSE(ParseOptions(2, const_cast<char**>(fill), d, error));
+    EXPECT_NE(error.find("--no-video-fill does nothing without --ads test"), std::string::npos) << error;
+}
+
+}  // namespace

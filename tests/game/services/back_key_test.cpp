@@ -38,18 +38,6 @@ protected:
     bool Reloads(GameManager* scene) {
         return RunUntil([&] { return GameManager::Instance != scene && InPlay(); });
     }
-    // Entry `i` of the offers' decline controls, as the level end lays it out; where the layout
-    // has none yet, a control of the offer's screen stands in for it (hidden, as an offer starts).
-    eng::SceneObject* Decline(size_t i, eng::SceneObject* screen) {
-        std::vector<eng::SceneObject*>& declines = UI().NoThanks;
-        if (declines.size() <= i) declines.resize(i + 1, nullptr);
-        if (!declines[i]) {
-            eng::Transform* own = screen->transform.Find("Card/NoThanks");
-            declines[i] = own ? own->gameObject() : engine->world().Create("NoThanks", &screen->transform);
-        }
-        Show(declines[i], false);
-        return declines[i];
-    }
 };
 
 // ---- In the menu and in play: the top-most screen closes, else the game asks to quit ----------
@@ -161,7 +149,7 @@ TEST_F(BackKey, OnTheEndScreenWithoutAKnifeOfferMovesOnAtOnce) {
 struct OfferCase {
     const char* name;
     size_t decline;                              // entry of the decline controls
-    bool chest;                                  // a chest level is won
+    const char* preset;                          // the stored value that brings the offer on this win
     bool mystery;                                // the mystery offer follows the end screen
 };
 
@@ -169,24 +157,26 @@ class BackOnOffers : public BackKey, public ::testing::WithParamInterface<OfferC
 
 TEST_P(BackOnOffers, WaitsForTheDeclineControlThenDeclines) {
     const OfferCase& c = GetParam();
-    if (c.chest) Preset("EnableChest", 1);
-    if (c.mystery) Preset("mysteryCount", 8);   // the ninth move-on brings the first offer
+    Preset(c.preset, std::string(c.preset) == "mysteryCount" ? 8 : std::string(c.preset) == "knifeCount" ? 3 : 1);
     Start();
     ReachPlay();
     Win();
     eng::SceneObject* screen = nullptr;
-    if (c.chest) {
+    if (std::string(c.preset) == "EnableChest") {
         screen = UI().chestScreen;
     } else if (c.mystery) {
         ASSERT_TRUE(WaitShown(UI().EndScreen));
         Back();   // no knife this level: on from the end screen, to the offer
         screen = UI().mysteryLevelScreen;
     } else {
-        UI().knifeUnlocked = true;   // the knife meter made a knife available this level
         screen = UI().EndScreen;
+        ASSERT_TRUE(WaitShown(screen));
+        ASSERT_TRUE(RunUntil([&] { return UI().knifeUnlocked; })) << "the meter made a knife available";
     }
     ASSERT_TRUE(WaitShown(screen));
-    eng::SceneObject* decline = Decline(c.decline, screen);
+    ASSERT_LT(c.decline, UI().NoThanks.size());
+    eng::SceneObject* decline = UI().NoThanks[c.decline];
+    ASSERT_FALSE(Shown(decline)) << "an offer starts without its decline control";
     GameManager* scene = GameManager::Instance;
     bool movedOnBefore = UI().movedOn();
 
@@ -196,7 +186,7 @@ TEST_P(BackOnOffers, WaitsForTheDeclineControlThenDeclines) {
     EXPECT_TRUE(Shown(screen));
     EXPECT_EQ(UI().movedOn(), movedOnBefore);
 
-    Show(decline, true);
+    ASSERT_TRUE(WaitShown(decline)) << "the offer shows its decline control after its wait";
     Back();
     if (c.mystery) {
         EXPECT_FALSE(Shown(screen));
@@ -209,9 +199,9 @@ TEST_P(BackOnOffers, WaitsForTheDeclineControlThenDeclines) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BackOnOffers,
-                         ::testing::Values(OfferCase{"EndScreenWithTheKnifeOffer", 0, false, false},
-                                           OfferCase{"ChestScreenWithTheBonusOffer", 1, true, false},
-                                           OfferCase{"MysteryOffer", 2, false, true}),
+                         ::testing::Values(OfferCase{"EndScreenWithTheKnifeOffer", 0, "knifeCount", false},
+                                           OfferCase{"ChestScreenWithTheBonusOffer", 1, "EnableChest", false},
+                                           OfferCase{"MysteryOffer", 2, "mysteryCount", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BackKey, DoesNothingOnTheGameOverScreen) {

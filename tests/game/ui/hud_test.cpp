@@ -247,6 +247,7 @@ TEST_F(Hud, DecliningTheMysteryOfferMovesOnToAnOrdinaryLevel) {
     ReachPlay();
     UI().NextLevel();
     ASSERT_TRUE(Shown(UI().mysteryLevelScreen));
+    Seconds(3);  // the decline control follows the video control
     GameManager* before = GameManager::Instance;
     ASSERT_TRUE(Press("Canvas/mysteryLevelScreen/Card/NoThanks"));
     ASSERT_TRUE(Reloaded(before));

@@ -126,7 +126,7 @@ TEST_P(Overlaps, TheChestBurstStandsClearOfTheChestScreensTitleAndControls) {
         EXPECT_FALSE(Overlap(b, ScreenOf(title->gameObject->transform.parent()->gameObject())))
             << "burst " << Str(b) << " over the title " << Str(Ink(title));
         EXPECT_TRUE(Inside(b, ScreenOf(card))) << "burst " << Str(b) << " outside the card " << Str(ScreenOf(card));
-        for (const char* control : {"Canvas/chestScreen/Card/Total", "Canvas/chestScreen/Card/Next"})
+        for (const char* control : {"Canvas/chestScreen/Card/Total", "Canvas/chestScreen/Card/Shop", "Canvas/chestScreen/Card/ChestBonus/Watch"})
             EXPECT_FALSE(Overlap(b, ScreenOf(engine->world().Find(control)))) << "burst " << Str(b) << " over " << control;
     }
 }

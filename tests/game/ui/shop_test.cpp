@@ -453,6 +453,9 @@ TEST_F(Shop, TheTrialKnifeIsKeptThroughARetryAndGivenBackAtTheWin) {
     EXPECT_EQ(Stored("CurrentKnife"), 0);
     EXPECT_EQ(InputManager::instance->knifeID, 0);
     ASSERT_TRUE(RunUntil([&] { return Shown(UI().SPKnifeScreen2); }, 1500));
+    // Its decline control comes a moment after the screen.
+    EXPECT_FALSE(Shown(UI().NoThanks[4]));
+    Seconds(3);
     before = GameManager::Instance;
     ASSERT_TRUE(Press("Canvas/SPKnifeScreen2/Card/NoThanks")) << lastPress;
     ASSERT_TRUE(RunUntil([&] { return GameManager::Instance != before && InPlay(); }));

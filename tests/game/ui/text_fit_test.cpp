@@ -203,6 +203,27 @@ protected:
                 std::string line = loc.Translate(key);
                 ExpectFits(t, &line);
             }
+        // The offers' lines: the knife meter's percentage, its knife (description, power, the
+        // unlock line), the triple-coin pay-out, the needle's coins and the rescue record.
+        auto textOf = [](eng::SceneObject* o) { return o ? o->GetComponent<eng::Text>() : nullptr; };
+        std::string full = "100%";
+        ExpectFits(ui.chestPercentage, &full);
+        for (const KnifeSlot* k : ShopManager::instance->RVKnifes) {
+            std::string unlocked = eng::UpperCase(loc.Translate(k->knifeName) + "\n" + loc.Translate("UNLOCKED!"));
+            ExpectFits(textOf(ui.KnifeUnlocked), &unlocked);
+            std::string description = loc.Translate(k->knifeDescription);
+            ExpectFits(textOf(ui.KnifeDescription), &description);
+            ExpectFits(textOf(eng::ChildAt(ui.KnifeDescription, 0)), &k->knifePower);
+        }
+        std::string tripled = WithNumber("Reward: {0}", 9999);
+        ExpectFits(textOf(ui.newRewardText), &tripled);
+        std::string most = "9999";
+        ExpectFits(textOf(eng::ChildAt(eng::ChildAt(ui.AdButton[1], 1), 3)), &most);
+        ExpectFits(textOf(eng::ChildAt(eng::ChildAt(ui.AdButton[1], 0), 2)), &most);
+        for (const auto& r : LevelManager::instance->RescueLevel) {
+            std::string description = loc.Translate(r.LevelDescription);
+            ExpectFits(textOf(eng::ChildAt(eng::ChildAt(ui.RescueLevel, 0), 4)), &description);
+        }
         // The shop's locks and price tags, written when it shows its slots.
         std::vector<std::string> locks = {loc.Translate("Level") + "99", WithNumber("Mission {0}", 99),
                                           WithNumber("Week {0}", 99)};
@@ -240,6 +261,10 @@ TEST_P(TextFit, EveryVisiblePhraseIsTranslated) {
     for (auto& line : WireHintLines()) written.push_back(line.first);
     ASSERT_NE(ShopManager::instance, nullptr);
     for (eng::SceneObject* slot : ShopSlots()) written.push_back(SlotLabel(slot, 3));
+    // The offers' lines the game writes (the knife's name and description, translated; its power
+    // label is the knife's own, as it is named in every language).
+    for (eng::SceneObject* o : {ui.KnifeUnlocked, ui.KnifeDescription, eng::ChildAt(ui.KnifeDescription, 0), ui.newRewardText})
+        written.push_back(o->GetComponent<eng::Text>());
     for (eng::Text* t : AllTexts()) {
         std::string path = PathOf(t->gameObject);
         if (t->localized) {
@@ -255,7 +280,7 @@ TEST_P(TextFit, EveryVisiblePhraseIsTranslated) {
     }
     std::vector<std::string> keys = {"Level", "Mystery Level", "Bonus Level", "Special Level", "POP THE BALLOONS",
                                      "NOT ENOUGH COINS", "NO ADS AVAILABLE", "NO INTERNET CONNECTION",
-                                     "Mission {0}", "Week {0}"};
+                                     "Mission {0}", "Week {0}", "UNLOCKED!", "Reward: {0}"};
     for (const std::string& c : UIController::instance->Cheers) keys.push_back(c);
     std::vector<const KnifeSlot*> knives;
     for (const KnifeSlot& k : ShopManager::instance->Knifes) knives.push_back(&k);
