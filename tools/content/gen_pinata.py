@@ -18,7 +18,7 @@ HANG_Y = 5.6
 BEAM_Y = 10.0
 # Height of the "+N" burst above the hanging point: on screen it lands in the chest screen's
 # window between the card's title and its coin total (on tall phones too), not on the title.
-BURST_Y = 1.45
+BURST_Y = 2.6
 
 PAPER = [mat("PaperPink", "#FF5FA8", 30, 0.25), mat("PaperYellow", "#FFD23A", 30, 0.25),
          mat("PaperTeal", "#1EC8C0", 30, 0.25), mat("PaperOrange", "#FF8A1E", 30, 0.25),

@@ -279,7 +279,7 @@ def weapon_screen():
 
 def not_ready(caption="LOADING"):
     """The not-ready veil over a video control (its last child): shown while no video is ready."""
-    return ui("NotReady", [rect(**FULL), image("#2B2D42B0", radius=80)],
+    return ui("NotReady", [rect(**FULL), image("#2B2D42FF", radius=80)],
               [ui("Label", [rect(**FULL, size=(-60, 0)), text(caption, 44, WHITE, localized=True, **fit(44))])],
               active=False)
 
