@@ -433,6 +433,11 @@ void PhysicsScene::ApplySettings(BodyState& b) {
                 if (t->inWorld) world_->refreshBroadphaseProxy(t->object.get());
         }
     }
+    int freeze = (rb.freezePositionX ? 1 : 0) | (rb.freezePositionY ? 2 : 0) | (rb.freezePositionZ ? 4 : 0);
+    if (freeze != b.freezePosition) {
+        b.freezePosition = freeze;
+        body.setLinearFactor(btVector3(freeze & 1 ? 0.0f : 1.0f, freeze & 2 ? 0.0f : 1.0f, freeze & 4 ? 0.0f : 1.0f));
+    }
     if (rb.useGravity != b.useGravity || b.drag < 0) {
         b.useGravity = rb.useGravity;
         if (rb.useGravity) {
@@ -489,6 +494,7 @@ void PhysicsScene::RebuildBody(BodyState& b) {
         b.compound.reset();
     }
     b.mass = -1;  // forces ApplySettings to redo mass and inertia for the new shape
+    b.freezePosition = -1;
     b.drag = -1;
     ApplySettings(b);
     btTransform pose = objPose * btTransform(btQuaternion::getIdentity(), com);

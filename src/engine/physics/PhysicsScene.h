@@ -117,6 +117,7 @@ struct BodyState {
     unsigned version = ~0u;
     float mass = -1, drag = -1, angularDrag = -1;
     bool useGravity = true, isKinematic = false, freezeRotation = false;
+    int freezePosition = -1;  // bits x, y, z as last applied; -1 before the first
 
     bool hasMovePosition = false, hasMoveRotation = false;
     Vec3 movePosition;

@@ -21,6 +21,9 @@ void Rigidbody::Describe(Describer& d) {
     d.field("useGravity", useGravity);
     d.field("isKinematic", isKinematic);
     d.field("freezeRotation", freezeRotation);
+    d.field("freezePositionX", freezePositionX);
+    d.field("freezePositionY", freezePositionY);
+    d.field("freezePositionZ", freezePositionZ);
 }
 
 void Rigidbody::OnEnable() {
