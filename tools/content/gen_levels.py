@@ -467,10 +467,10 @@ def build(n, fn, path=None, game_type="Normal"):
     return len(bands.nodes)
 
 
-# The schedule also serves mystery and rescue levels (chests: gen_pinata.py; mini-games: gen_knife_puzzles.py
-# and gen_minigames.py). Until those have their own set-ups, easy band levels stand in for them so
-# a player is never left in an empty level.
-STAND_INS = [("Mystery/Mystery1", level_gift_drum, "Normal"), ("Rescue/Rescue1", level_bottle, "Normal")]
+# The schedule also serves rescue levels (chests: gen_pinata.py; mini-games: gen_knife_puzzles.py,
+# gen_minigames.py and gen_pull_pin.py; mystery levels: gen_shooting.py). Until rescue levels have
+# their own set-up, an easy band level stands in so a player is never left in an empty level.
+STAND_INS = [("Rescue/Rescue1", level_bottle, "Normal")]
 
 if __name__ == "__main__":
     parse_command_line(__doc__)

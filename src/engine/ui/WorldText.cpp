@@ -62,7 +62,9 @@ void WorldText::LateUpdate() {
             text->color = c;
         }
         if (age_ >= lifetime) {
-            ObjectPool::Despawn(gameObject);
+            // The whole pooled label goes back (its text may sit on a child of what was spawned).
+            if (SceneObject* spawned = ObjectPool::InstanceOf(gameObject)) ObjectPool::Despawn(spawned);
+            else gameObject->SetActive(false);
             return;
         }
     }

@@ -6,8 +6,8 @@
 // the point is behind the camera.
 //
 // A label may rise and go: with `lifetime` > 0 it climbs `rise` world units per second, fades
-// over the last 40 % of its life and hands its object back to the object pool at the end (or
-// hides it, when the object did not come from the pool).
+// over the last 40 % of its life and at the end hands the pooled instance it belongs to back to
+// the object pool (or hides its object, when that did not come from the pool).
 //
 // Keep the object itself unscaled: the canvas below it takes its scale from the screen.
 #include <string>

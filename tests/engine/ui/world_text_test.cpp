@@ -65,7 +65,7 @@ TEST_F(WorldTexts, ARisingLabelClimbsFadesAndGoes) {
     EXPECT_LT(label->text->color.a, 0.8f);
     EXPECT_GT(label->text->color.a, 0.0f);
     Frames(30);
-    EXPECT_EQ(world().Find("Score"), nullptr) << "at the end of its life it goes";
+    EXPECT_FALSE(label->gameObject->activeInHierarchy()) << "at the end of its life it goes";
 }
 
 }  // namespace
