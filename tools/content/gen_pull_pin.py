@@ -190,7 +190,7 @@ def pull_pin_2():
              bucket(name, 1.4)]
     parts += balls([(7.35, -2.9), (7.35, -2.25), (7.35, -1.6), (8.0, -2.6), (8.0, -1.9)])
     return root(name, "Balls in a cup over a tilted pin that leads to the bucket: the cup's pin goes first.",
-                parts, (4.5, -2.2))
+                parts, (8.2, 0.8))
 
 
 def pull_pin_3():

@@ -69,11 +69,12 @@ public:
     // A bomb was hit.
     void Lose();
 
+    // Where a shot ends: 2 units above the aim point and 10 against the manager's right.
+    eng::Vec3 ShotEnd() const;
+
 private:
     eng::Sequence InitLater();
     void ShowHandBand(bool on);
-    // Where a shot ends: 2 units above the aim point and 10 against the manager's right.
-    eng::Vec3 ShotEnd() const;
 };
 
 class ShootingBand : public eng::Component {
