@@ -16,11 +16,17 @@ writes elsewhere.
 """
 from cutting_common import box_collider, mat, mesh, node, parse_command_line, renderer, sphere_collider, write_json
 
-HAND = (10.5, 1.9, 0.0)
-START = (10.5, 2.85, 0.0)      # the loaded band, where a shot leaves
-AIM = (8.5, 3.76, 0.0)         # the shot ends 2 above and 10 behind this (the manager is unturned)
-END = (AIM[0] - 10, AIM[1] + 2, AIM[2])
+HAND = (10.5, 2.2, 0.0)
+HAND_SCALE = 1.3
+START = (10.5, 2.2 + 0.95 * HAND_SCALE, 0.0)   # the loaded band, where a shot leaves
 RAIL_X, RAIL_X_BACK = 0.0, -1.0
+AIM_X = 8.5
+# The aim point is set so that the line of fire crosses the front rail at this height; the shot
+# ends 2 above and 10 behind the aim point (the manager is unturned).
+FRONT_LINE_Y = 5.4
+_t = (START[0] - RAIL_X) / (START[0] - (AIM_X - 10))
+AIM = (AIM_X, round(START[1] + (FRONT_LINE_Y - START[1]) / _t - 2, 4), 0.0)
+END = (AIM[0] - 10, AIM[1] + 2, AIM[2])
 
 
 def line_y(x):
@@ -135,8 +141,8 @@ def bomb(name, z, y=0.0):
 def booth():
     out = [part("Curtain", "Box", M["curtain"], (-3.0, 6.0, 0), size=(0.4, 16, 14)),
            part("Rail", "Box", M["rail"], (RAIL_X - 0.3, LINE_Y - 1.15, 0), size=(0.2, 0.12, 12)),
-           part("CounterTop", "Box", M["counterWhite"], (3.0, 3.6, 0), size=(1.4, 0.25, 12)),
-           part("Counter", "Box", M["counterRed"], (3.0, 2.2, 0), size=(1.2, 2.6, 12)),
+           part("CounterTop", "Box", M["counterWhite"], (3.0, 2.9, 0), size=(1.4, 0.25, 12)),
+           part("Counter", "Box", M["counterRed"], (3.0, 1.8, 0), size=(1.2, 2.0, 12)),
            part("PostLeft", "Box", M["frame"], (2.2, 6.0, -4.6), size=(0.4, 12, 0.4)),
            part("PostRight", "Box", M["frame"], (2.2, 6.0, 4.6), size=(0.4, 12, 0.4))]
     for i in range(8):
@@ -155,20 +161,25 @@ def hand():
              part("Fist", "Sphere", M["skin"], (0.05, -0.05, 0), scale=(0.9, 0.75, 0.9), radius=0.38),
              part("Thumb", "Capsule", M["skin"], (0.3, 0.1, -0.12), (0, 0, -60), radius=0.1, height=0.4)]
     base = list(HAND)
-    recoil = [HAND[0] + 0.35, HAND[1] - 0.12, HAND[2]]
+    recoil = [HAND[0] + 0.4, HAND[1] - 0.15, HAND[2]]
     anim = {"type": "Animator", "controller": states(
         state("Idle", 1.0, [track("localPosition", [(0, base)])], loop=True),
         state("Shoot", 0.18, [track("localPosition", [(0, base), (0.05, recoil), (0.18, base)], ease="OutBack")]),
         transitions=[{"from": "Any", "to": "Shoot", "trigger": "Shoot"}, {"from": "Shoot", "to": "Idle", "exitTime": 1}])}
-    return node("Hand", HAND, None, None, [anim], [band] + looks)
+    return node("Hand", HAND, None, HAND_SCALE, [anim], [band] + looks)
 
 
-def glide(path, amplitude, period, reverse=False):
-    """To and fro along z about the rail's middle, from standing still at the middle."""
+def glide(path, at, amplitude, period, reverse=False, cycles=1):
+    """To and fro along z about the rail's middle `at` ((x, y)), from standing still there,
+    `cycles` times in `period`."""
     a = -amplitude if reverse else amplitude
-    q = period / 4
-    return track("localPosition", [(0, (0, 0, 0)), (q, (0, 0, a)), (3 * q, (0, 0, -a)), (period, (0, 0, 0))],
-                 path=path, ease="ease")
+    q = period / cycles / 4
+    x, y = at
+    keys = [(0, (x, y, 0))]
+    for c in range(cycles):
+        t0 = c * 4 * q
+        keys += [(t0 + q, (x, y, a)), (t0 + 3 * q, (x, y, -a)), (t0 + 4 * q, (x, y, 0))]
+    return track("localPosition", keys, path=path, ease="ease")
 
 
 def bob(path, z, amount, period, phase):
@@ -205,20 +216,20 @@ def shooting_1():
              range_target("Target3", 3.2)]
     return level("Shooting1", "The tutorial: three targets and two bombs on one rail, still until the first hit.",
                  "Target", "HIT ALL THE TARGETS!", "BULLSEYE!", [row("Row", RAIL_X, LINE_Y, items)],
-                 [glide("Row", 3.2, 9.0)], 9.0)
+                 [glide("Row", (RAIL_X, LINE_Y), 3.2, 9.0)], 9.0)
 
 
 def shooting_2():
     items = [duck("Duck1", -4.0), bomb("Bomb1", -2.4), duck("Duck2", -0.8), duck("Duck3", 0.8), bomb("Bomb2", 2.4),
              duck("Duck4", 4.0)]
     return level("Shooting2", "Four ducks and two bombs gliding to and fro.", "Duck", "SHOOT ALL THE DUCKS!",
-                 "NICE SHOOTING!", [row("Row", RAIL_X, LINE_Y, items)], [glide("Row", 4.0, 10.0)], 10.0)
+                 "NICE SHOOTING!", [row("Row", RAIL_X, LINE_Y, items)], [glide("Row", (RAIL_X, LINE_Y), 4.0, 10.0)], 10.0)
 
 
 def shooting_3():
     zs = [-4.5, -3.0, -1.5, 0.0, 1.5, 3.0, 4.5]
     kinds = ["b", "b", "x", "b", "b", "x", "b"]
-    items, tracks, n = [], [glide("Row", 4.5, 12.0, reverse=True)], 0
+    items, tracks, n = [], [glide("Row", (RAIL_X, LINE_Y), 4.5, 12.0, reverse=True)], 0
     for i, (z, k) in enumerate(zip(zs, kinds)):
         if k == "x":
             items.append(bomb(f"Bomb{i // 3 + 1}", z))
@@ -238,7 +249,7 @@ def shooting_4():
     rails = [row("Front", RAIL_X, LINE_Y, front), row("Back", RAIL_X_BACK, LINE_Y_BACK, back)]
     return level("Shooting4", "Six targets and three bombs on two rails going opposite ways.", "Target",
                  "HIT ALL THE TARGETS!", "BULLSEYE!", rails,
-                 [glide("Front", 3.6, 8.0), glide("Back", 2.7, 8.0, reverse=True)], 8.0)
+                 [glide("Front", (RAIL_X, LINE_Y), 3.6, 12.0, cycles=1), glide("Back", (RAIL_X_BACK, LINE_Y_BACK), 2.7, 12.0, reverse=True, cycles=2)], 12.0)
 
 
 def flying_band():
