@@ -41,10 +41,11 @@ PIN_MATERIALS = ["BandRed", "BandBlue", "BandGreen", "BandPurple"]
 
 
 def solid(name, position, size, material, rotation=None):
-    """A static block of the puzzle, standing across the balls' plane."""
+    """A static block of the puzzle, standing across the balls' plane. Not on the knife's layer:
+    the knife passes in front of walls and ramps on its way to a pin, resting on the board."""
     size = (DEPTH, size[0], size[1])
     return node(name, (BALL_X, position[0], position[1]), rotation, None,
-                [mesh("Box", size=size), renderer(material), box_collider(size)], layer=CUT_LAYER)
+                [mesh("Box", size=size), renderer(material), box_collider(size)])
 
 
 def slab(name, a, b, material, thickness=0.2):
@@ -208,7 +209,7 @@ def pull_pin_3():
              bomb("Bomb", 7.95, -2.4, dynamic=True)]
     parts += balls([(7.85, 0.85), (7.85, 1.45), (7.85, 2.05), (8.5, 1.15), (8.5, 1.75)])
     return root(name, "Balls over the bucket, a bomb beside them over a ramp into it: free the balls first.",
-                parts, (4.5, 0))
+                parts, (10.2, -0.6))
 
 
 TEMPLATES = [pull_pin_1, pull_pin_2, pull_pin_3]

@@ -45,6 +45,10 @@ Vec3 Rigidbody::velocity() const {
 }
 
 void Rigidbody::SetVelocity(Vec3 v) {
+    // A frozen axis holds against code too, not only against forces.
+    if (freezePositionX) v.x = 0;
+    if (freezePositionY) v.y = 0;
+    if (freezePositionZ) v.z = 0;
     state_->pendingVelocity = v;
     if (auto* b = Live(*state_)) {
         b->setLinearVelocity(ToBt(v));

@@ -155,12 +155,13 @@ TEST_F(Bodies, SleepingBodiesWakeWhenWhatHoldsThemChanges) {
 }
 
 TEST_F(Bodies, FastSmallBallsStopOnThinPinsAndFrozenAxesHold) {
-    // A ball dropped from high up crosses many times the pin's thickness in one step at 90 Hz.
+    // A small ball dropped from the top of the screen moves more than its size and the pin's
+    // thickness together in one step at 90 Hz.
     Box("Pin", {0, 0, 0}, {3, 0.06f, 3});
-    auto* ball = Ball("Ball", {0, 0.4f, 0}, 0.15f);
+    auto* ball = Ball("Ball", {0, 0.3f, 0}, 0.05f);
     Rigidbody* rb = ball->attachedRigidbody();
     rb->freezePositionX = true;
-    rb->SetVelocity({4, -40, 1});
+    rb->SetVelocity({4, -16, 1});
     Frames(120);
     EXPECT_GT(ball->transform->position().y, 0.0f) << "the ball came through the pin";
     EXPECT_NEAR(ball->transform->position().x, 0.0f, 1e-4f) << "the frozen axis moved";
