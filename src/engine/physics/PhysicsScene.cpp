@@ -433,11 +433,6 @@ void PhysicsScene::ApplySettings(BodyState& b) {
                 if (t->inWorld) world_->refreshBroadphaseProxy(t->object.get());
         }
     }
-    int freeze = (rb.freezePositionX ? 1 : 0) | (rb.freezePositionY ? 2 : 0) | (rb.freezePositionZ ? 4 : 0);
-    if (freeze != b.freezePosition) {
-        b.freezePosition = freeze;
-        body.setLinearFactor(btVector3(freeze & 1 ? 0.0f : 1.0f, freeze & 2 ? 0.0f : 1.0f, freeze & 4 ? 0.0f : 1.0f));
-    }
     if (rb.useGravity != b.useGravity || b.drag < 0) {
         b.useGravity = rb.useGravity;
         if (rb.useGravity) {
@@ -494,7 +489,6 @@ void PhysicsScene::RebuildBody(BodyState& b) {
         b.compound.reset();
     }
     b.mass = -1;  // forces ApplySettings to redo mass and inertia for the new shape
-    b.freezePosition = -1;
     b.drag = -1;
     ApplySettings(b);
     btTransform pose = objPose * btTransform(btQuaternion::getIdentity(), com);
@@ -704,10 +698,34 @@ void PhysicsScene::Step(float dt) {
             b->movedThisStep = true;
         }
         b->preStepVelocity = body.getLinearVelocity();
+        b->preStepOrigin = body.getWorldTransform().getOrigin();
     }
     world_->stepSimulation(dt, 0, dt);
+    HoldFrozenAxes();
     GatherContacts();
     for (BodyState* b : bodies_) WriteBack(*b);
+}
+
+// Frozen axes are held after the step rather than by Bullet's linear factor, which would keep
+// the body out of the swept tests that stop small fast bodies at thin walls.
+void PhysicsScene::HoldFrozenAxes() {
+    for (BodyState* b : bodies_) {
+        const Rigidbody& rb = *b->rb;
+        if (!b->inWorld || b->isKinematic || !(rb.freezePositionX || rb.freezePositionY || rb.freezePositionZ)) continue;
+        btRigidBody& body = *b->body;
+        btTransform pose = body.getWorldTransform();
+        btVector3 o = pose.getOrigin(), v = body.getLinearVelocity();
+        const bool frozen[3] = {rb.freezePositionX, rb.freezePositionY, rb.freezePositionZ};
+        for (int i = 0; i < 3; ++i)
+            if (frozen[i]) {
+                o[i] = b->preStepOrigin[i];
+                v[i] = 0;
+            }
+        pose.setOrigin(o);
+        body.setWorldTransform(pose);
+        body.setInterpolationWorldTransform(pose);
+        body.setLinearVelocity(v);
+    }
 }
 
 void PhysicsScene::WriteBack(BodyState& b) {

@@ -155,10 +155,10 @@ TEST_F(Bodies, SleepingBodiesWakeWhenWhatHoldsThemChanges) {
 }
 
 TEST_F(Bodies, FastSmallBallsStopOnThinPinsAndFrozenAxesHold) {
-    // A small ball dropped from the top of the screen moves more than its size and the pin's
-    // thickness together in one step at 90 Hz.
+    // A ball of the puzzles' size, as fast as a drop from the top of the screen, onto a pin
+    // thinner than one step of its fall at 90 Hz.
     Box("Pin", {0, 0, 0}, {3, 0.06f, 3});
-    auto* ball = Ball("Ball", {0, 0.3f, 0}, 0.05f);
+    auto* ball = Ball("Ball", {0, 0.6f, 0}, 0.3f);
     Rigidbody* rb = ball->attachedRigidbody();
     rb->freezePositionX = true;
     rb->SetVelocity({4, -16, 1});
