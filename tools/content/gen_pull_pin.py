@@ -205,11 +205,13 @@ def pull_pin_3():
              solid("BombCupRight", (8.6, -1.4), (2.2, 0.2), M["wall"]),
              pin("BombPin", (7.45, -3.5), (7.45, -1.3), PIN_MATERIALS[0]),
              slab("Ramp", (6.4, -3.6), (3.6, 0.35), M["wall"]),
+             # What rolls off the ramp fast is stopped over the bucket and drops in.
+             solid("Guard", (3.9, 2.95), (4.2, 0.2), M["glass"]),
              bucket(name, 1.35),
              bomb("Bomb", 7.95, -2.4, dynamic=True)]
     parts += balls([(7.85, 0.85), (7.85, 1.45), (7.85, 2.05), (8.5, 1.15), (8.5, 1.75)])
     return root(name, "Balls over the bucket, a bomb beside them over a ramp into it: free the balls first.",
-                parts, (10.2, -0.6))
+                parts, (6.85, -0.6))
 
 
 TEMPLATES = [pull_pin_1, pull_pin_2, pull_pin_3]
