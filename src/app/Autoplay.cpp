@@ -618,15 +618,15 @@ int RunAutoplay(eng::Engine& engine, const Options& o) {
 
 namespace {
 
-// Every template the level lists name, with whether a control is meant to reach it already:
-// the rescue offer's screen is not in the layout yet, so its levels can only be loaded.
+// Every template the level lists name, with whether a control is meant to reach it already
+// (every one is: the level select has an entry for each).
 std::vector<std::pair<std::string, bool>> AllTemplates(const LevelManager& lm) {
     std::vector<std::pair<std::string, bool>> out;
     for (const std::string& n : lm.LevelTemplates) out.push_back({"Levels/" + n, true});
     for (const std::string& n : lm.MiniGameLevels) out.push_back({"MiniGames/" + n, true});
     for (const auto& p : lm.PinataLevel) out.push_back({"Piniata/" + p.Level, true});
     for (const std::string& n : lm.MysteryLevelTemplates) out.push_back({"Mystery/" + n, true});
-    for (const auto& r : lm.RescueLevel) out.push_back({"Rescue/" + r.Level, false});
+    for (const auto& r : lm.RescueLevel) out.push_back({"Rescue/" + r.Level, true});
     return out;
 }
 

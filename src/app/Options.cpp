@@ -96,6 +96,8 @@ Options:
                          card, off on a software renderer)
   --screenshot FILE      save the last frame shown as a PNG picture on exit
   --log LEVEL            debug, info, warn, error or off, in any case (default info)
+  --device-model TEXT    play as if the device's model were TEXT (e.g. "samsung SM-G970F")
+  --device-name TEXT     play as if the device's name were TEXT (e.g. "Galaxy S10e")
   --replay FILE          play the steps of a JSON replay, then stop (see docs/runner.md)
   --set KEY=VALUE        store a value before the game starts (repeatable; a whole
                          number is stored as an integer, anything else as a string; a key
@@ -141,7 +143,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             if (!ParseInt(v, 0, kMaxFrames, o.frames))
                 return fail("--frames takes a whole number from 0 to " + std::to_string(kMaxFrames));
         } else if (a == "--data-dir" || a == "--assets" || a == "--language" || a == "--scene" || a == "--screenshot" ||
-                   a == "--replay" || a == "--dump-state") {
+                   a == "--replay" || a == "--dump-state" || a == "--device-model" || a == "--device-name") {
             const char* v = need(i, a);
             if (!v) return false;
             if (!*v) return fail(std::string(a) + " needs a value");
@@ -151,6 +153,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
                                  : a == "--scene"      ? o.scene
                                  : a == "--screenshot" ? o.screenshot
                                  : a == "--replay"     ? o.replay
+                                 : a == "--device-model" ? o.deviceModel
+                                 : a == "--device-name"  ? o.deviceName
                                                        : o.dumpState;
             field = v;
         } else if (a == "--set") {

@@ -20,6 +20,9 @@ struct Options {
     std::string msaa = "auto";      // --msaa auto|on|off
     std::string logLevel = "info";  // debug, info, warn, error or off
     bool checkContent = false;      // the command `twang check-content`
+    // Play as if on this device (screen fixes for one phone); empty: what the platform says.
+    std::string deviceModel;        // --device-model TEXT
+    std::string deviceName;         // --device-name TEXT
     // Scripted runs (see docs/runner.md).
     std::string replay;             // --replay FILE
     std::string screenshot;         // --screenshot FILE: the last frame as PNG

@@ -7,6 +7,7 @@
 #include "app/Options.h"
 #include "app/Runner.h"
 #include "engine/app/Application.h"
+#include "engine/app/Device.h"
 #include "engine/app/Engine.h"
 #include "engine/app/Window.h"
 #include "engine/anim/AnimSystem.h"
@@ -70,6 +71,9 @@ int main(int argc, char** argv) {
     cfg.dataDir = checkContent ? std::string() : opt.dataDir.empty() ? twang::DefaultDataDir() : opt.dataDir;
     cfg.systemLanguage = opt.language;
     eng::Application::version = TWANG_VERSION;
+    eng::DeviceIdentity device = eng::DetectDevice();
+    eng::Application::deviceModel = opt.deviceModel.empty() ? device.model : opt.deviceModel;
+    eng::Application::deviceName = opt.deviceName.empty() ? device.name : opt.deviceName;
     eng::Engine engine(cfg);
     if (engine.dataFolderBusy()) {
         std::fprintf(stderr, "twang: %s\n", engine.dataFolderError().c_str());

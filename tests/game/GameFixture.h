@@ -19,6 +19,7 @@
 #include "app/GameView.h"
 #include "app/Press.h"
 #include "engine/anim/AnimSystem.h"
+#include "engine/app/Application.h"
 #include "engine/app/Engine.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/haptics/Haptics.h"
@@ -35,6 +36,7 @@
 #include "game/flow/LevelManager.h"
 #include "game/flow/MainManager.h"
 #include "game/missions/MissionManager.h"
+#include "game/presentation/BackgroundController.h"
 #include "game/services/PublisherServices.h"
 #include "game/shared/Widgets.h"
 #include "game/ui/UIController.h"
@@ -79,6 +81,11 @@ protected:
         cfg.systemLanguage = systemLanguage;
         cfg.fixedFrameTime = frameTime;
         MakeEngine(cfg);
+        // A run of its own: the device it plays on, and no banner height left by an earlier run
+        // of this process.
+        eng::Application::deviceModel = deviceModel;
+        eng::Application::deviceName = deviceName;
+        twang::BackgroundController::backgroundLastHeight = 0;
         twang::ServicesConfig sc;
         sc.ads = ads;
         sc.offlineNetwork = offlineNetwork;
@@ -197,6 +204,9 @@ protected:
     // The headless frame time of the next Start (a phone's screen may run at 60 or 120 Hz).
     float frameTime = 1.0f / 90.0f;
     std::vector<std::pair<std::string, std::variant<int, std::string>>> presets;
+    // The device the next Start plays on, as the platform would name it.
+    std::string deviceModel = "Desktop";
+    std::string deviceName = "desktop";
     std::vector<std::string> scenesLoaded;
     std::string lastPress;   // why the last Press did not land
     std::unique_ptr<eng::Engine> engine;

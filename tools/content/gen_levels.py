@@ -58,6 +58,13 @@ M = {
     "icing": mat("CakeIcing", "#FF9CC8", 60, 0.4),
     "cherry": mat("Cherry", "#D8142F", 110, 0.9),
     "turntable": mat("Turntable", "#FFFFFF", 40, 0.3),
+    "puppy": mat("PuppyFur", "#E9B872", 8, 0.04),
+    "puppyDark": mat("PuppyPatch", "#8A5A33", 8, 0.04),
+    "kitten": mat("KittenFur", "#B8BCC8", 8, 0.04),
+    "kittenDark": mat("KittenStripe", "#6E7384", 8, 0.04),
+    "bunny": mat("BunnyFur", "#FFF7F2", 8, 0.04),
+    "pink": mat("InnerEar", "#FFAFC8", 10, 0.05),
+    "nose": mat("Nose", "#2A1E1E", 80, 0.6),
 }
 
 
@@ -446,6 +453,96 @@ def level_cake():
     return "A layer cake", parts, b, 80
 
 
+# ---- Rescue levels: a little animal tied up in bands; cutting them all sets it free ----------------
+def level_puppy():
+    bcy, ba, bb = 2.7, 2.0, 2.3
+    hc, hr = (0.5, 5.9, 0), 1.65
+    parts = [ellipsoid("Body", M["puppy"], (0, bcy, 0), ba, bb),
+             sphere("Head", M["puppy"], hc, hr),
+             sphere("Snout", M["teddyLight"], (1.85, 5.4, 0), 0.7, collider=False),
+             sphere("Nose", M["nose"], (2.5, 5.65, 0), 0.24, collider=False),
+             sphere("EyeLeft", M["eye"], (1.95, 6.25, -0.6), 0.2, collider=False),
+             sphere("EyeRight", M["eye"], (1.95, 6.25, 0.6), 0.2, collider=False),
+             part("EarLeft", "Sphere", M["puppyDark"], (0.3, 6.2, -1.65), (25, 0, 0), (0.5, 1.8, 0.35), radius=0.5),
+             part("EarRight", "Sphere", M["puppyDark"], (0.3, 6.2, 1.65), (-25, 0, 0), (0.5, 1.8, 0.35), radius=0.5),
+             sphere("PawLeft", M["puppy"], (1.5, 0.9, -0.9), 0.65, collider=False),
+             sphere("PawRight", M["puppy"], (1.5, 0.9, 0.9), 0.65, collider=False),
+             capsule("Tail", M["puppyDark"], (-2.1, 2.4, 0), 0.28, 1.6, (0, 0, 35), collider=False)]
+    b = Bands()
+    for i, y in enumerate([bcy - 1.0, bcy - 0.1, bcy + 0.8, bcy + 1.6]):
+        ellipsoid_h(b, bcy, ba, bb, y, palette(i))
+    for i, ang in enumerate([0, 90]):
+        b.vertical(ang, bcy, ba, bb, palette(i + 4))
+    # Below the eyes and above them: the face stays in sight.
+    sphere_h(b, hc[1], hr, hc[1] - 0.3, "BandPink", cx=hc[0])
+    sphere_h(b, hc[1], hr, hc[1] + 0.9, "BandTeal", cx=hc[0])
+    b.vertical(90, hc[1], hr, hr, "BandGold", cx=hc[0])
+    return "A puppy to free", parts, b, 45
+
+
+def level_kitten():
+    bcy, ba, bb = 2.5, 1.9, 2.1
+    hc, hr = (0.3, 5.5, 0), 1.55
+    parts = [ellipsoid("Body", M["kitten"], (0, bcy, 0), ba, bb),
+             sphere("Head", M["kitten"], hc, hr),
+             box("EarLeft", M["kitten"], (0.3, 6.95, -0.85), (0.3, 1.0, 0.75), (-25, 0, 0)),
+             box("EarRight", M["kitten"], (0.3, 6.95, 0.85), (0.3, 1.0, 0.75), (25, 0, 0)),
+             box("InnerLeft", M["pink"], (0.47, 6.9, -0.85), (0.05, 0.6, 0.45), (-25, 0, 0)),
+             box("InnerRight", M["pink"], (0.47, 6.9, 0.85), (0.05, 0.6, 0.45), (25, 0, 0)),
+             sphere("Muzzle", M["bunny"], (1.6, 5.1, 0), 0.55, collider=False),
+             sphere("Nose", M["pink"], (2.1, 5.35, 0), 0.16, collider=False),
+             sphere("EyeLeft", M["eye"], (1.68, 5.75, -0.55), 0.22, collider=False),
+             sphere("EyeRight", M["eye"], (1.68, 5.75, 0.55), 0.22, collider=False),
+             sphere("PawLeft", M["bunny"], (1.4, 0.8, -0.8), 0.55, collider=False),
+             sphere("PawRight", M["bunny"], (1.4, 0.8, 0.8), 0.55, collider=False),
+             ring("Tail", M["kittenDark"], (-1.9, 1.4, 0.9), 0.9, 0.45, (90, 0, 0))]
+    for i, dy in enumerate([-1.1, -0.3, 0.5]):
+        parts.append(ring(f"Stripe{i}", M["kittenDark"], (0, bcy + dy, 0), ba * math.sqrt(1 - (dy / bb) ** 2) * 1.005,
+                          0.22))
+    b = Bands()
+    for i, y in enumerate([bcy - 1.0, bcy - 0.3, bcy + 0.45, bcy + 1.2]):
+        ellipsoid_h(b, bcy, ba, bb, y, palette(i + 1))
+    for i, ang in enumerate([0, 60, 120]):
+        b.vertical(ang, bcy, ba, bb, palette(i + 5))
+    sphere_h(b, hc[1], hr, hc[1] - 0.6, "BandGold", cx=hc[0])
+    sphere_h(b, hc[1], hr, hc[1] + 0.85, "BandRed", cx=hc[0])
+    b.vertical(0, hc[1], hr, hr, "BandBlue", cx=hc[0])
+    b.diagonal(35, 90, bcy, ba, "BandPurple")
+    return "A kitten to free", parts, b, 50
+
+
+def level_bunny():
+    bcy, br = 2.5, 2.2
+    hc, hr = (0.4, 5.4, 0), 1.45
+    parts = [sphere("Body", M["bunny"], (0, bcy, 0), br),
+             sphere("Head", M["bunny"], hc, hr),
+             capsule("EarLeft", M["bunny"], (0.1, 7.9, -0.55), 0.38, 2.6, (-10, 0, 0)),
+             capsule("EarRight", M["bunny"], (0.1, 7.9, 0.55), 0.38, 2.6, (10, 0, 0)),
+             capsule("InnerLeft", M["pink"], (0.38, 7.9, -0.57), 0.18, 1.9, (-10, 0, 0), collider=False),
+             capsule("InnerRight", M["pink"], (0.38, 7.9, 0.57), 0.18, 1.9, (10, 0, 0), collider=False),
+             sphere("Nose", M["pink"], (1.85, 5.2, 0), 0.2, collider=False),
+             sphere("EyeLeft", M["eye"], (1.65, 5.6, -0.55), 0.2, collider=False),
+             sphere("EyeRight", M["eye"], (1.65, 5.6, 0.55), 0.2, collider=False),
+             box("Teeth", M["white"], (1.82, 4.8, 0), (0.1, 0.3, 0.3)),
+             sphere("FootLeft", M["pink"], (1.5, 0.75, -1.0), 0.6, collider=False),
+             sphere("FootRight", M["pink"], (1.5, 0.75, 1.0), 0.6, collider=False),
+             sphere("Tail", M["bunny"], (-2.2, 2.0, 0), 0.6, collider=False)]
+    b = Bands()
+    for i, y in enumerate([1.5, 2.2, 2.9, 3.6]):
+        sphere_h(b, bcy, br, y, palette(i + 2))
+    for i, ang in enumerate([0, 45, 90, 135]):
+        b.vertical(ang, bcy, br, br, palette(i + 6))
+    sphere_h(b, hc[1], hr, hc[1] - 0.55, "BandGreen", cx=hc[0])
+    sphere_h(b, hc[1], hr, hc[1] + 0.85, "BandOrange", cx=hc[0])
+    b.vertical(90, hc[1], hr, hr, "BandRed", cx=hc[0])
+    b.diagonal(-35, 0, bcy, br, "BandGold")
+    b.diagonal(35, 0, bcy, br, "BandTeal")
+    return "A bunny to free", parts, b, 55
+
+
+# Rescue levels in the order the offers bring them (the records in scenes/Level.json follow it).
+RESCUES = [level_puppy, level_kitten, level_bunny]
+
 LEVELS = [level_apple, level_orange, level_bottle, level_beach_ball, level_gift_drum, level_watermelon, level_duck,
           level_shampoo, level_basketball, level_pineapple, level_teddy, level_milk_can, level_snowman, level_rocket,
           level_totem, level_cake]
@@ -461,20 +558,13 @@ def build(n, fn, path=None, game_type="Normal"):
     root = node(name, components=[{"type": "BandManger", "currentGameType": game_type, "ballObject": ball}],
                 children=[turntable, objects])
     root["comment"] = f"{title}, {len(bands.nodes)} bands. Generated by tools/content/gen_levels.py."
-    if path:
-        root["comment"] += " A band level stands in until this kind of level has its own set-up."
     write_json(f"{path or f'Levels/Level{n}'}.json", root)
     return len(bands.nodes)
 
-
-# The schedule also serves rescue levels (chests: gen_pinata.py; mini-games: gen_knife_puzzles.py,
-# gen_minigames.py and gen_pull_pin.py; mystery levels: gen_shooting.py). Until rescue levels have
-# their own set-up, an easy band level stands in so a player is never left in an empty level.
-STAND_INS = [("Rescue/Rescue1", level_bottle, "Normal")]
 
 if __name__ == "__main__":
     parse_command_line(__doc__)
     for i, fn in enumerate(LEVELS, start=1):
         print(f"Level{i}: {build(i, fn)} bands")
-    for path, fn, game_type in STAND_INS:
-        print(f"{path}: {build(0, fn, path, game_type)} bands")
+    for i, fn in enumerate(RESCUES, start=1):
+        print(f"Rescue/Rescue{i}: {build(0, fn, f'Rescue/Rescue{i}')} bands")

@@ -1,6 +1,7 @@
-"""Writes the chest levels (assets/Piniata/Piniata1.json, Piniata2.json) and their effects
+"""Writes the chest levels (assets/Piniata/Piniata1.json ... Piniata9.json) and their effects
 (assets/Piniata/fx/): a bright pinata hanging from a beam, built from primitives, whose pieces
-(tagged "PiniataObjects") take the taps and fall apart on the breaking one.
+(tagged "PiniataObjects") take the taps and fall apart on the breaking one. Each chest level has
+its own figure, crack pattern and swing (how hard a tap pushes it, how high it bounces).
 
 Run from anywhere: python3 tools/content/gen_pinata.py [--out DIR]. The JSON is committed, and a
 regeneration must leave it unchanged (the content test checks)."""
@@ -27,6 +28,9 @@ FRINGE = mat("Fringe", "#FFF4E0", 20, 0.15)
 WOOD = mat("Beam", "#A8703C", 20, 0.15)
 ROPE = mat("Rope", "#E9D3A6", 10, 0.05)
 EYE = mat("Eye", "#1D1D28", 120, 0.9)
+EYE_WHITE = mat("EyeWhite", "#FFFFFF", 60, 0.4)
+MUZZLE = mat("Muzzle", "#F4E2C8", 20, 0.15)
+WRAPPER = mat("Wrapper", "#FFFFFF", 80, 0.6)
 HINT = mat("TapHint", "#FFFFFF", 10, 0.1, emission="#5A5A5A")
 
 # Crack overlays start invisible; each stage darkens them further.
@@ -67,6 +71,14 @@ def label(name, text, size, color, position, lifetime=0.0, rise=0.0, active=None
     canvas = node("Canvas", components=[{"type": "Canvas", "sortingOrder": 5}], children=[text_node])
     comps = [{"type": "PinataLabel", "rise": rise, "lifetime": lifetime, "text": f"{path or name}/Canvas/Text"}]
     return node(name, position, components=comps, children=[canvas], active=active)
+
+
+def on_ellipsoid(cracks, a, b, c, lift=0.02):
+    """Puts crack lines laid out on the x = front plane back onto an ellipsoid's face (semi-axes
+    a along x, b along y, c along z), so they hug a round front instead of floating before it."""
+    for n in cracks:
+        y, z = n["position"][1], n["position"][2]
+        n["position"][0] = round(a * math.sqrt(max(0.0, 1 - (y / b) ** 2 - (z / c) ** 2)) + lift, 4)
 
 
 def hanging(level, body_name, pieces, cracks, top_y, force, bounce):
@@ -155,6 +167,247 @@ def star_pinata(level):
     return hanging(level, body, pieces, cracks, top, [-3.5, 3, 0], 0.5), refs, BURST_Y
 
 
+def donkey_pinata(level):
+    """The classic burro: a body of paper rings along its length, a neck and head turned to the
+    right, four stubby legs and a fringe tail. Broad and low, it swings sideways more than it
+    bounces."""
+    body = "Donkey"
+    r, ring, rings = 1.05, 0.62, 5
+    z0 = -rings * ring / 2
+    colours = [PAPER[3], PAPER[1], PAPER[0], PAPER[2], PAPER[4]]
+    pieces = []
+    for i in range(rings):
+        z = z0 + ring * (i + 0.5)
+        fringe = deco("Fringe", "Torus", FRINGE, (0, ring / 2, 0), radius=r, thickness=0.1, segments=40)
+        # A cylinder stands along its own y: turned about x it lies along z, the screen's width.
+        pieces.append(piece(f"Ring{i + 1}", "Cylinder", colours[i], (0, 0, z), box_collider((2 * r, ring, 2 * r)),
+                            rotation=(90, 0, 0), children=[fringe], radius=r, height=ring, segments=36))
+    front = z0 + rings * ring
+    pieces.append(piece("Chest", "Sphere", colours[-1], (0, 0, front), sphere_collider(r * 0.95),
+                        scale=(1, 1, 0.5), radius=r))
+    pieces.append(piece("Rump", "Sphere", colours[0], (0, 0, z0), sphere_collider(r * 0.95), scale=(1, 1, 0.5),
+                        radius=r))
+    pieces.append(piece("Neck", "Capsule", PAPER[5], (0, 1.05, front - 0.15), capsule_collider(0.5, 1.9),
+                        rotation=(32, 0, 0), radius=0.5, height=1.9))
+    head = (0, 1.95, front + 0.55)
+    face = [deco("EyeL", "Sphere", EYE, (0.62, 0.22, 0.05), radius=0.11),
+            deco("EyeR", "Sphere", EYE, (0.5, 0.22, 0.5), radius=0.11),
+            deco("Muzzle", "Sphere", MUZZLE, (0, -0.15, 0.72), scale=(1, 0.8, 0.8), radius=0.48)]
+    ears = [deco(f"Ear{k + 1}", "Capsule", PAPER[5], (0.2 - 0.4 * k, 0.85, -0.25 + 0.2 * k), (-12 + 24 * k, 0, 0),
+                 radius=0.16, height=0.9) for k in range(2)]
+    pieces.append(piece("Head", "Sphere", PAPER[5], head, sphere_collider(0.72), scale=(0.95, 0.9, 1.25),
+                        children=face + ears, radius=0.72))
+    for k, (x, z) in enumerate([(0.5, front - 0.35), (-0.5, front - 0.75), (0.5, z0 + 0.45), (-0.5, z0 + 0.85)]):
+        pieces.append(piece(f"Leg{k + 1}", "Capsule", colours[(k + 2) % len(colours)], (x, -1.45, z),
+                            capsule_collider(0.3, 1.3), radius=0.3, height=1.3))
+    tail = [deco(f"Tassel{k + 1}", "Box", PAPER[(k * 2) % len(PAPER)], (0, -0.55, 0.12 * (k - 1)),
+                 (8 * (k - 1), 0, 0), size=(0.05, 0.9, 0.12)) for k in range(3)]
+    pieces.append(piece("Tail", "Capsule", FRINGE, (0, 0.35, z0 - 0.45), capsule_collider(0.14, 0.8),
+                        rotation=(-55, 0, 0), children=tail, radius=0.14, height=0.8))
+    cracks = crack_lines(r, [(0.5, -0.8, 0.7, 20), (-0.3, 0.4, 0.8, -50), (0.2, 1.1, 0.6, 75), (-0.5, -0.1, 0.6, 35),
+                             (0.6, 0.6, 0.5, -20), (-0.1, -1.3, 0.5, 60)])
+    on_ellipsoid(cracks, r, r, 10.0)
+    refs = [f"{level}/{body}/{c['name']}" for c in cracks]
+    # Pushed mostly sideways: the long body rocks on its rope.
+    return hanging(level, body, pieces, cracks, r, [-3, 1.5, -2.5], 0.4), refs, BURST_Y
+
+
+def fish_pinata(level):
+    """A round tropical fish nosing to the right: a striped body, a forked tail, fins on its back
+    and belly and big eyes. Light and springy: a tap sends it high."""
+    body = "Fish"
+    a, b, c = 0.95, 1.5, 2.0
+    pieces = [piece("Body", "Sphere", PAPER[2], (0, 0, 0), box_collider((0.85, 0.85, 0.85)), scale=(2 * a, 2 * b, 2 * c),
+                    radius=0.5)]
+    # Stripes are rings of paper round the body, each a piece that flies off on the break.
+    for k, z in enumerate([-0.9, 0.1, 1.0]):
+        rz = math.sqrt(max(0.0, 1 - (z / c) ** 2))
+        pieces.append(piece(f"Stripe{k + 1}", "Torus", [PAPER[1], PAPER[3], PAPER[1]][k], (0, 0, z),
+                            box_collider((2, 0.3, 2)), rotation=(90, 0, 0),
+                            scale=(a * rz, 1, b * rz), radius=1.0, thickness=0.16, segments=48))
+    pieces.append(piece("TailUp", "Box", PAPER[0], (0, 0.55, -c - 0.35), box_collider((0.25, 1.4, 0.55)),
+                        rotation=(-40, 0, 0), size=(0.25, 1.4, 0.55)))
+    pieces.append(piece("TailDown", "Box", PAPER[0], (0, -0.55, -c - 0.35), box_collider((0.25, 1.4, 0.55)),
+                        rotation=(40, 0, 0), size=(0.25, 1.4, 0.55)))
+    pieces.append(piece("FinTop", "Box", PAPER[4], (0, b + 0.05, -0.2), box_collider((0.2, 0.8, 1.5)),
+                        rotation=(-20, 0, 0), size=(0.2, 0.8, 1.5)))
+    pieces.append(piece("FinBottom", "Box", PAPER[4], (0, -b - 0.05, 0.1), box_collider((0.2, 0.6, 1.0)),
+                        rotation=(25, 0, 0), size=(0.2, 0.6, 1.0)))
+    pieces.append(piece("Lips", "Sphere", PAPER[0], (0, -0.25, c - 0.05), sphere_collider(0.3), scale=(1, 0.6, 1),
+                        radius=0.3))
+    eye_y, eye_z = 0.45, 1.15
+    eye_x = a * math.sqrt(max(0.0, 1 - (eye_y / b) ** 2 - (eye_z / c) ** 2))
+    pieces += [deco("EyeWhite", "Sphere", EYE_WHITE, (eye_x, eye_y, eye_z), radius=0.32),
+               deco("Pupil", "Sphere", EYE, (eye_x + 0.2, eye_y + 0.02, eye_z + 0.06), radius=0.16)]
+    cracks = crack_lines(a, [(0.6, -0.5, 0.6, 40), (-0.4, 0.3, 0.8, -25), (0.1, -1.2, 0.5, -60), (-0.8, -0.4, 0.5, 15),
+                             (0.3, 0.6, 0.4, 70)])
+    on_ellipsoid(cracks, a, b, c)
+    refs = [f"{level}/{body}/{c_['name']}" for c_ in cracks]
+    return hanging(level, body, pieces, cracks, b - 0.05, [-3.5, 4, 1], 0.75), refs, BURST_Y
+
+
+def cactus_pinata(level):
+    """A saguaro in a flower pot: a tall ribbed trunk, two raised arms and a bloom on top. Tall
+    and heavy, it barely bounces; the cracks run down its trunk."""
+    body = "Cactus"
+    green, dark = PAPER[5], mat("CactusRib", "#239A45", 20, 0.1)
+    trunk_r, trunk_h = 0.85, 3.4
+    ribs = [deco(f"Rib{k + 1}", "Box", dark, (trunk_r * math.cos(math.radians(a)), 0, trunk_r * math.sin(math.radians(a))),
+                 (0, -a, 0), size=(0.1, trunk_h - 0.3, 0.12)) for k, a in enumerate(range(-60, 61, 40))]
+    pieces = [piece("Trunk", "Capsule", green, (0, 0.2, 0), capsule_collider(trunk_r, trunk_h + 2 * trunk_r),
+                    children=ribs, radius=trunk_r, height=trunk_h + 2 * trunk_r)]
+    for k, side in enumerate((-1, 1)):
+        up = 0.9 if side < 0 else 0.4
+        pieces.append(piece(f"Elbow{k + 1}", "Capsule", green, (0, up - 0.2, side * 1.35), capsule_collider(0.42, 1.5),
+                            rotation=(side * 90, 0, 0), radius=0.42, height=1.5))
+        pieces.append(piece(f"Arm{k + 1}", "Capsule", green, (0, up + 0.55, side * 1.8), capsule_collider(0.42, 1.8),
+                            radius=0.42, height=1.8))
+    bloom = [deco(f"Petal{k + 1}", "Sphere", PAPER[0], (0.15, 0.12 * math.sin(k * 1.3), 0.3 * math.cos(k * 1.26)),
+                  radius=0.2) for k in range(5)]
+    pieces.append(piece("Bloom", "Sphere", PAPER[1], (0, 0.2 + trunk_h / 2 + trunk_r + 0.05, 0.1), sphere_collider(0.3),
+                        children=bloom, radius=0.22))
+    pot_y = 0.2 - trunk_h / 2 - trunk_r - 0.25
+    pieces.append(piece("Pot", "Cylinder", PAPER[3], (0, pot_y, 0), box_collider((2.0, 1.0, 2.0)), radius=1.0,
+                        height=1.0, segments=36))
+    pieces.append(piece("PotRim", "Cylinder", PAPER[0], (0, pot_y + 0.55, 0), box_collider((2.3, 0.3, 2.3)),
+                        radius=1.15, height=0.3, segments=36))
+    # Down the trunk's face, not across: the cactus splits the way it grows.
+    cracks = crack_lines(trunk_r, [(1.3, -0.15, 0.9, 10), (0.4, 0.2, 1.0, -15), (-0.5, -0.2, 0.9, 20),
+                                   (-1.3, 0.15, 0.8, -8), (2.0, 0.1, 0.5, 30)])
+    on_ellipsoid(cracks, trunk_r, 100.0, trunk_r * 1.02)
+    refs = [f"{level}/{body}/{c['name']}" for c in cracks]
+    top = 0.2 + trunk_h / 2 + trunk_r
+    return hanging(level, body, pieces, cracks, top + 0.2, [-4.5, 2, 1.5], 0.3), refs, BURST_Y
+
+
+def candy_pinata(level):
+    """A wrapped sweet lying across: a round middle with slanted stripes and a crinkled wrapper
+    fanning out at each end. Round and light, it spins off each tap."""
+    body = "Candy"
+    r, long = 1.3, 1.25
+    # Stripes round the long axis, leant over like the twist of a humbug.
+    stripes = []
+    for k, z in enumerate([-0.75, 0.0, 0.75]):
+        rz = math.sqrt(max(0.0, 1 - (z / (r * long)) ** 2)) * r
+        stripes.append(deco(f"Stripe{k + 1}", "Torus", [PAPER[0], PAPER[1], PAPER[0]][k], (0, 0, z / long),
+                            (90, 0, 0), (rz / r * 1.01, 1, rz / r * 1.01), radius=r / 1.0, thickness=0.2,
+                            segments=56))
+    twist = node("Stripes", rotation=(22, 0, 0), children=stripes)
+    pieces = [piece("Sweet", "Sphere", PAPER[4], (0, 0, 0), sphere_collider(r), scale=(1, 1, long), children=[twist],
+                    radius=r)]
+    for k, side in enumerate((-1, 1)):
+        z = side * (r * long + 0.2)
+        pieces.append(piece(f"Twist{k + 1}", "Cylinder", WRAPPER, (0, 0, z), box_collider((0.6, 0.5, 0.6)),
+                            rotation=(90, 0, 0), radius=0.28, height=0.5, segments=24))
+        # The wrapper's frill: folds fanning out from the twist, each a thin sheet.
+        colour = PAPER[[1, 2][k]]
+        folds = [deco(f"Fold{f + 1}", "Box", colour, (0, -0.55 * math.sin(math.radians(a)), side * 0.55 * math.cos(math.radians(a))),
+                      (side * a, 0, 0), size=(0.14, 0.45, 1.2)) for f, a in enumerate((-52, -26, 0, 26, 52))]
+        pieces.append(piece(f"Frill{k + 1}", "Box", colour, (0, 0, z + side * 0.25), box_collider((0.5, 1.6, 1.2)),
+                            children=folds, size=(0.1, 0.3, 0.3)))
+    cracks = crack_lines(r, [(0.55, -0.4, 0.7, 55), (-0.35, 0.45, 0.8, -45), (0.1, 1.0, 0.5, 10), (-0.7, -0.6, 0.5, -70),
+                             (0.75, 0.5, 0.45, 25)])
+    on_ellipsoid(cracks, r, r, r * long)
+    refs = [f"{level}/{body}/{c['name']}" for c in cracks]
+    return hanging(level, body, pieces, cracks, r, [-3, 3.5, 3], 0.6), refs, BURST_Y
+
+
+def heart_pinata(level):
+    """A paper heart: two round lobes over a point, a bow at the dip between them. Flat and wide,
+    it tips to the side it is hit on."""
+    body = "Heart"
+    lobe, depth = 1.15, 0.75
+    red, rose = mat("PaperRed", "#F2384A", 30, 0.25), PAPER[0]
+    pieces = []
+    for k, side in enumerate((-1, 1)):
+        pieces.append(piece(f"Lobe{k + 1}", "Sphere", [red, rose][k], (0, 0.45, side * 0.8),
+                            sphere_collider(lobe * 0.85), scale=(depth, 1, 1), radius=lobe))
+    # A square turned on its corner makes the point.
+    pieces.append(piece("Point", "Box", red, (0, -0.7, 0), box_collider((1.35, 2.05, 2.05)), rotation=(45, 0, 0),
+                        size=(1.35, 2.05, 2.05)))
+    bow = [deco(f"Loop{k + 1}", "Sphere", PAPER[1], (0.1, 0, side * 0.32), scale=(0.35, 0.6, 0.9), radius=0.45)
+           for k, side in enumerate((-1, 1))]
+    pieces.append(piece("Bow", "Sphere", PAPER[1], (depth * 0.5, 1.35, 0), sphere_collider(0.3), children=bow,
+                        radius=0.2))
+    spots = [(0.7, -0.8, 0.6, 35), (0.3, 0.9, 0.7, -40), (-0.4, -0.2, 0.8, 60), (-1.2, 0.2, 0.5, -20),
+             (0.9, 0.5, 0.45, 15), (-0.6, 0.6, 0.5, 80)]
+    cracks = crack_lines(0, spots)
+    for n in cracks:
+        y, z = n["position"][1], n["position"][2]
+        # The lobes' front where they are, else the point's flat face.
+        d = min(1.0, ((y - 0.45) / lobe) ** 2 + ((abs(z) - 0.8) / lobe) ** 2)
+        n["position"][0] = round(max(depth * lobe * math.sqrt(1 - d), 1.35 / 2) + 0.02, 4)
+    refs = [f"{level}/{body}/{c['name']}" for c in cracks]
+    return hanging(level, body, pieces, cracks, 0.45 + lobe * 0.9, [-3, 2.5, 2.5], 0.5), refs, BURST_Y
+
+
+def owl_pinata(level):
+    """A round owl: big eyes, ear tufts, folded wings and a paler breast where the cracks show.
+    Plump and heavy-bottomed, it wobbles more than it flies."""
+    body = "Owl"
+    a, b, c = 1.15, 1.7, 1.35
+    brown, light = mat("OwlBrown", "#9A5B2E", 20, 0.15), mat("OwlBreast", "#F3D9A4", 20, 0.15)
+    eyes = []
+    for k, side in enumerate((-1, 1)):
+        y, z = 0.75, side * 0.55
+        x = a * math.sqrt(max(0.0, 1 - (y / b) ** 2 - (z / c) ** 2))
+        eyes += [deco(f"EyeRing{k + 1}", "Sphere", PAPER[1], (x - 0.05, y, z), scale=(0.35, 1, 1), radius=0.5),
+                 deco(f"EyeWhite{k + 1}", "Sphere", EYE_WHITE, (x + 0.06, y, z), scale=(0.3, 1, 1), radius=0.36),
+                 deco(f"Pupil{k + 1}", "Sphere", EYE, (x + 0.16, y, z * 0.9), radius=0.17)]
+    beak = deco("Beak", "Box", PAPER[3], (a * 0.93, 0.35, 0), (45, 0, 0), size=(0.3, 0.32, 0.32))
+    breast = deco("Breast", "Sphere", light, (0.35, -0.35, 0), scale=(0.85, 1.05, 0.85), radius=1.15)
+    pieces = [piece("Body", "Sphere", brown, (0, 0, 0), box_collider((0.85, 0.85, 0.85)), scale=(2 * a, 2 * b, 2 * c),
+                    radius=0.5)]
+    # The face and breast ride on the body as one more piece, so the break throws them too.
+    pieces.append(piece("Face", "Sphere", brown, (0, 0, 0), sphere_collider(0.3), children=eyes + [beak, breast],
+                        radius=0.01))
+    for k, side in enumerate((-1, 1)):
+        pieces.append(piece(f"Wing{k + 1}", "Sphere", PAPER[[3, 3][k]], (-0.1, -0.2, side * (c - 0.05)),
+                            box_collider((0.8, 2.0, 0.6)), rotation=(side * -12, 0, 0), scale=(0.75, 1.9, 0.5),
+                            radius=0.55))
+        pieces.append(piece(f"Tuft{k + 1}", "Capsule", brown, (0, b - 0.15, side * 0.7), capsule_collider(0.2, 0.8),
+                            rotation=(side * 30, 0, 0), radius=0.2, height=0.8))
+        pieces.append(piece(f"Foot{k + 1}", "Sphere", PAPER[3], (0.45, -b + 0.05, side * 0.4), sphere_collider(0.22),
+                            scale=(1.4, 0.6, 1), radius=0.22))
+    cracks = crack_lines(a, [(-0.3, -0.35, 0.6, 30), (-0.8, 0.3, 0.7, -50), (0.1, 0.45, 0.4, 70), (-1.2, -0.2, 0.5, -15),
+                             (-0.5, 0.0, 0.45, 10)])
+    on_ellipsoid(cracks, a, b, c, lift=0.2)
+    refs = [f"{level}/{body}/{c_['name']}" for c_ in cracks]
+    return hanging(level, body, pieces, cracks, b - 0.1, [-4, 2, 1], 0.35), refs, BURST_Y
+
+
+def rocket_pinata(level):
+    """A toy rocket hung nose up: a striped body, a round window, a cone of a nose and three fins.
+    Long and narrow, a tap makes it swing like a pendulum."""
+    body = "Rocket"
+    r, h = 0.8, 2.6
+    white, red = mat("RocketPaper", "#F4F4F8", 40, 0.3), mat("PaperRed", "#F2384A", 30, 0.25)
+    pieces = []
+    bands = 4
+    for i in range(bands):
+        y = -h / 2 + h / bands * (i + 0.5)
+        pieces.append(piece(f"Section{i + 1}", "Cylinder", [white, PAPER[6]][i % 2], (0, y, 0),
+                            box_collider((2 * r, h / bands, 2 * r)), radius=r, height=h / bands, segments=36))
+    pieces.append(piece("Nose", "Sphere", red, (0, h / 2, 0), sphere_collider(r), scale=(1, 1.7, 1), radius=r))
+    window = [deco("Rim", "Torus", PAPER[1], (0.02, 0, 0), (0, 0, 90), radius=0.36, thickness=0.1, segments=32),
+              deco("Glass", "Sphere", mat("RocketGlass", "#5BC8FF", 120, 0.9), (0, 0, 0), scale=(0.3, 1, 1),
+                   radius=0.34)]
+    pieces.append(piece("Window", "Sphere", PAPER[1], (r - 0.05, 0.55, 0), sphere_collider(0.3), children=window,
+                        radius=0.05))
+    # Two fins in profile, one behind.
+    for k, ang in enumerate((90, 270, 180)):
+        rad = math.radians(ang)
+        pieces.append(piece(f"Fin{k + 1}", "Box", red, (math.cos(rad) * (r + 0.3), -h / 2 + 0.2, math.sin(rad) * (r + 0.3)),
+                            box_collider((0.7, 1.1, 0.14)), rotation=(0, -ang, 0), size=(0.7, 1.1, 0.14)))
+    pieces.append(piece("Nozzle", "Cylinder", PAPER[3], (0, -h / 2 - 0.2, 0), box_collider((1.0, 0.4, 1.0)),
+                        radius=0.5, height=0.4, segments=24))
+    cracks = crack_lines(r, [(-0.2, -0.35, 0.6, 25), (-0.8, 0.3, 0.5, -35), (0.1, 0.4, 0.45, 60), (-1.0, -0.3, 0.4, -70),
+                             (0.9, -0.25, 0.35, 20)])
+    on_ellipsoid(cracks, r, 100.0, r)
+    refs = [f"{level}/{body}/{c['name']}" for c in cracks]
+    return hanging(level, body, pieces, cracks, h / 2 + r * 1.7 - 0.1, [-3.5, 1, 3], 0.45), refs, BURST_Y
+
+
 def level(name, build):
     body, crack_refs, burst_y = build(name)
     children = scenery() + [body, tutorial(name, HANG_Y - 0.2),
@@ -198,9 +451,13 @@ def effects():
     write_json(f"{FX}PinataHitText.json", label("PinataHitText", "+0", 96, "#FFE066", None, lifetime=0.9, rise=1.6))
 
 
+# In the order the chest levels come: the first two are the ones every new player meets.
+PINATAS = [drum_pinata, star_pinata, donkey_pinata, fish_pinata, cactus_pinata, candy_pinata, heart_pinata, owl_pinata,
+           rocket_pinata]
+
 if __name__ == "__main__":
     parse_command_line(__doc__)
     effects()
-    level("Piniata1", drum_pinata)
-    level("Piniata2", star_pinata)
-    print("Piniata1, Piniata2 and their effects written")
+    for i, build in enumerate(PINATAS, start=1):
+        level(f"Piniata{i}", build)
+    print(f"Piniata1 ... Piniata{len(PINATAS)} and their effects written")

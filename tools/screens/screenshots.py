@@ -37,6 +37,12 @@ SCREENS = {
     "levels": ({}, [PLAY, {"frames": 5}, {"click": "Canvas/MainMenuScreen/Settings"}, {"frames": 5},
                     {"click": "Canvas/SettingsScreen/Card/Levels"}, {"frames": 20}], []),
     "play": ({}, [PLAY, {"frames": 5}, {"click": "Canvas/MainMenuScreen/Start"}, {"frames": 30}], []),
+    # The back key asks to quit; the testers' screen is opened from the settings.
+    "quit": ({}, [PLAY, {"frames": 5}, {"back": True}, {"frames": 20}], []),
+    "debug": ({}, [PLAY, {"frames": 5}, {"click": "Canvas/MainMenuScreen/Settings"}, {"frames": 5},
+                   {"click": "Canvas/SettingsScreen/Card/TestGroups"}, {"frames": 20}], []),
+    # The simulated ad network's banner at the bottom, with the backdrop sized to it.
+    "banner": ({}, [PLAY, {"frames": 5}, {"click": "Canvas/MainMenuScreen/Start"}, {"frames": 30}], ["--ads", "test"]),
     "endcard": ({}, None, ["--autoplay", "1"]),
     "chest": ({"EnableChest": 1}, [PLAY, {"frames": 30}], []),
     # Quick taps: a window frame takes real time, so the coin labels are caught young.

@@ -23,6 +23,7 @@ struct Application {
     static inline int targetFrameRate = -1;  // -1: the shell's default (60)
     static inline int vSyncCount = 0;
     static inline bool headless = true;
+    // What the platform says the device is (DetectDevice), or what a test run sets.
     static inline std::string deviceModel = "Desktop";
     static inline std::string deviceName = "desktop";
     static inline std::string version = "0.1.0";

@@ -1,5 +1,9 @@
 #include "engine/core/Log.h"
 
+#include <unistd.h>
+
+#include <cstdio>
+
 #include <spdlog/sinks/stdout_color_sinks.h>
 
 namespace eng::log {
@@ -20,6 +24,14 @@ spdlog::logger& Logger() {
 void Emit(spdlog::level::level_enum level, const std::string& line) {
     if (gCapture) gLines.push_back(line);
     Logger().log(level, line);
+}
+
+void EmitAlert(spdlog::level::level_enum level, const std::string& line) {
+    if (gCapture) gLines.push_back(line);
+    // Asked once: whether standard error is a terminal does not change during a run.
+    static const bool colours = isatty(fileno(stderr)) != 0;
+    if (colours) Logger().log(level, "\033[1;31m" + line + "\033[0m");
+    else Logger().log(level, line);
 }
 
 void SetCapture(bool on) { gCapture = on; }

@@ -28,6 +28,13 @@ template <class... A> void Debug(fmt::format_string<A...> f, A&&... a) {
     Emit(spdlog::level::debug, fmt::format(f, std::forward<A>(a)...));
 }
 
+// A line that must stand out in a busy log (the publisher integration's checks): red and bold
+// on a console that shows colours, plain everywhere else (and in the captured lines).
+void EmitAlert(spdlog::level::level_enum level, const std::string& line);
+template <class... A> void Alert(fmt::format_string<A...> f, A&&... a) {
+    EmitAlert(spdlog::level::info, fmt::format(f, std::forward<A>(a)...));
+}
+
 // Keeps every emitted line in memory (tests read them); off by default.
 void SetCapture(bool on);
 const std::vector<std::string>& Captured();

@@ -113,13 +113,17 @@ std::string LevelManager::Entry(const std::vector<std::string>& list, StoredInt&
 
 LevelManager::TemplateChoice LevelManager::ChooseTemplate() {
     TemplateChoice c;
-    if (rescueLevel && (CURRENTRESCUELEVEL < 1 || CURRENTRESCUELEVEL > static_cast<int>(RescueLevel.size()))) {
-        // The offer names a record the list no longer has: the flag goes and the level chosen
-        // as if no offer had been taken.
-        eng::log::Warn("LevelManager: the rescue level {} is not in RescueLevel ({} entries); the flag is cleared",
-                       static_cast<int>(CURRENTRESCUELEVEL), RescueLevel.size());
+    if (rescueLevel && RescueLevel.empty()) {
+        eng::log::Warn("LevelManager: a rescue level was taken but RescueLevel is empty; the flag is cleared");
         RESCUELEVEL = 0;
         rescueLevel = false;
+    } else if (rescueLevel && (CURRENTRESCUELEVEL < 1 || CURRENTRESCUELEVEL > static_cast<int>(RescueLevel.size()))) {
+        // The offer names a record the list does not have (a shorter list after an update, a
+        // damaged save): the player paid for a rescue level with a video, so the list starts
+        // again from the first, as the other template lists do.
+        eng::log::Warn("LevelManager: RescueLevel has no rescue level {} ({} entries); it starts again from the first",
+                       static_cast<int>(CURRENTRESCUELEVEL), RescueLevel.size());
+        CURRENTRESCUELEVEL = 1;
     }
     auto path = [](const char* folder, const std::string& name) { return name.empty() ? std::string() : folder + name; };
     if (miniGame) {

@@ -134,7 +134,7 @@ public:
     // Raised with true when remote values arrived, false when waiting for them gave up; after
     // the scene "Level" has loaded.
     static inline eng::Event<bool> RemoteValuesReady;
-    // The banner's height in screen pixels; zero or less: no banner.
+    // The banner's height in interface units (of the 1080 x 1920 layout); zero or less: no banner.
     static inline eng::Event<int> BannerChanged;
     // True: pause game time and sound; false: resume.
     static inline eng::Event<bool> PauseRequested;

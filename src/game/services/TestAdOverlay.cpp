@@ -45,6 +45,29 @@ TestAdOverlay* TestAdOverlay::Create(eng::World& w) {
     auto* canvas = root->AddComponent<eng::Canvas>();
     canvas->sortingOrder = 10000;  // over every screen of the game
 
+    // The banner first: an advert's overlay covers it.
+    eng::SceneObject* banner = w.Create("Banner", &root->transform);
+    eng::RectTransform* bannerRect = Place(banner, {0, 0}, {0, 0}, {0, 0});
+    bannerRect->anchorMax = {1, 0};
+    bannerRect->pivot = {0.5f, 0};
+    auto* bannerImage = banner->AddComponent<eng::Image>();
+    bannerImage->color = {0.96f, 0.96f, 0.98f, 1};
+    // A picture of a banner: it takes no touch meant for the game's controls.
+    bannerImage->raycastTarget = false;
+    eng::SceneObject* stripe = w.Create("Stripe", &banner->transform);
+    eng::RectTransform* stripeRect = Place(stripe, {0, 0}, {0, 0}, {0, 6});
+    stripeRect->anchorMin = {0, 1};
+    stripeRect->anchorMax = {1, 1};
+    stripeRect->pivot = {0.5f, 1};
+    auto* stripeImage = stripe->AddComponent<eng::Image>();
+    stripeImage->color = {0.98f, 0.42f, 0.35f, 1};
+    stripeImage->raycastTarget = false;
+    eng::Text* bannerLabel = AddText(w, banner, "Label", {0, 0}, 56);
+    eng::RectTransform::GetOrAdd(bannerLabel->gameObject)->Stretch();
+    bannerLabel->text = "test banner";
+    bannerLabel->color = {0.2f, 0.22f, 0.35f, 1};
+    banner->SetActive(false);
+
     eng::SceneObject* panel = w.Create("Panel", &root->transform);
     eng::RectTransform::GetOrAdd(panel)->Stretch();
     auto* backdrop = panel->AddComponent<eng::Image>();
@@ -60,6 +83,7 @@ TestAdOverlay* TestAdOverlay::Create(eng::World& w) {
 
     auto* overlay = root->AddComponent<TestAdOverlay>();
     overlay->panel = panel;
+    overlay->banner = banner;
     overlay->title = AddText(w, card, "Title", {0, 140}, 64);
     overlay->countdown = AddText(w, card, "Countdown", {0, -80}, 160);
 
@@ -93,6 +117,11 @@ void TestAdOverlay::SetCountdown(int seconds) {
 }
 
 void TestAdOverlay::Close() { Show(panel, false); }
+
+void TestAdOverlay::ShowBanner(int height) {
+    if (eng::RectTransform* r = eng::RectTransform::Of(banner)) r->sizeDelta.y = static_cast<float>(height > 0 ? height : 0);
+    Show(banner, height > 0);
+}
 
 void TestAdOverlay::CloseClicked() {
     if (TestAdServices* s = TestAdServices::current()) s->CloseClicked();

@@ -1,6 +1,7 @@
 #pragma once
-// The full-screen overlay of the simulated ad network: a dark backdrop, a title, a countdown and
-// a close control, drawn over every screen of the game and kept across scene loads.
+// What the simulated ad network draws over the game, kept across scene loads: the full-screen
+// overlay of its adverts and screens (a dark backdrop, a title, a countdown and a close control)
+// and its banner, a strip along the bottom of the screen.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -23,7 +24,10 @@ public:
     void Close();
     // Bound to the close control.
     void CloseClicked();
+    // The banner, `height` interface units high at the bottom of the screen; 0 or less hides it.
+    void ShowBanner(int height);
 
+    eng::SceneObject* banner = nullptr;
     eng::Text* title = nullptr;
     eng::Text* countdown = nullptr;
     eng::SceneObject* panel = nullptr;

@@ -114,7 +114,9 @@ void TestAdServices::Tick(float dt) {
     }
     if (bannerPending_) {
         bannerPending_ = false;
-        PublisherServices::BannerChanged.Raise(kBannerHeight);
+        int height = internet_ ? kBannerHeight : 0;
+        if (TestAdOverlay* o = Overlay()) o->ShowBanner(height);
+        PublisherServices::BannerChanged.Raise(height);
     }
     if (remoteCountdown_ >= 0) {
         remoteCountdown_ -= dt;

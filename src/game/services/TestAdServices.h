@@ -9,7 +9,8 @@
 // - The rating and privacy screens show an overlay with only a close control.
 // - While an overlay is shown the game is asked to pause; the back key closes the overlay.
 // - Without a network (--offline-network) nothing is ever ready and HasInternet() is false.
-// - The banner is reported after every scene load.
+// - A banner along the bottom of the screen, reported with its height after every scene load
+//   (0, no banner, without a network).
 #include <functional>
 #include <string>
 
@@ -25,7 +26,8 @@ public:
     static constexpr float kVideoSeconds = 5.0f;
     static constexpr float kInterstitialSeconds = 3.0f;
     static constexpr float kRemoteFetch = 0.5f;     // real seconds until remote values "arrive"
-    static constexpr int kBannerHeight = 168;       // a 50 dp banner on a 420 dpi phone, rounded up
+    // In interface units of the 1080 x 1920 layout: a 50 dp banner on a 420 dpi phone, rounded up.
+    static constexpr int kBannerHeight = 168;
 
     TestAdServices(bool remoteArrived, bool internet);
     ~TestAdServices() override;

@@ -104,6 +104,7 @@ void UIController::Describe(eng::Describer& d) {
     d.method("LoadMiniGame", &UIController::LoadMiniGame);
     d.method("LoadChest", static_cast<void (UIController::*)(int)>(&UIController::LoadChest));
     d.method("LoadMysteryLevel", &UIController::LoadMysteryLevel);
+    d.method("LoadRescue", &UIController::LoadRescue);
     d.method("Cheer", &UIController::Cheer);
     d.method("SoundOnOff", &UIController::SoundOnOff);
     d.method("VibrateOnOff", &UIController::VibrateOnOff);

@@ -150,6 +150,8 @@ public:
     void LoadMiniGame(int level);
     void LoadChest(int level);
     void LoadMysteryLevel(int level);
+    // Rescue record `level` (from 1), played as if its offer had been taken.
+    void LoadRescue(int level);
     void LoadChest();
     // The cheer banner for a moment (untranslated phrase) / left up at a level's end (translated).
     void Cheer();

@@ -199,6 +199,13 @@ void UIController::LoadMysteryLevel(int level) {
     MainManager::SwitchScene("Gameplay");
 }
 
+void UIController::LoadRescue(int level) {
+    // The same stored values an accepted offer leaves: the record's number and the flag.
+    L::CURRENTRESCUELEVEL = level;
+    L::RESCUELEVEL = 1;
+    MainManager::SwitchScene("Gameplay");
+}
+
 void UIController::LoadChest() {
     L::ENABLECHEST = 1;
     MainManager::SwitchScene("Gameplay");

@@ -149,11 +149,13 @@ void UIController::CheckRescueLevel() {
         StartNext();
         return;
     }
-    // Past the last rescue record there is nothing to offer: move on as after a declined offer.
-    if (!lm || !RescueLevel || L::CURRENTRESCUELEVEL >= static_cast<int>(lm->RescueLevel.size())) {
+    if (!lm || !RescueLevel || lm->RescueLevel.empty()) {
         StartNext();
         return;
     }
+    // Past the last record the offers start again from the first, as every other template list
+    // of the game does: a player who has freed every animal is offered the first one again.
+    L::CURRENTRESCUELEVEL = LevelManager::InRange(L::CURRENTRESCUELEVEL, lm->RescueLevel.size());
     Show(RescueLevel, true);
     UpdateRescueLevelIcon();
     L::CURRENTRESCUELEVEL += 1;

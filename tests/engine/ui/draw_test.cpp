@@ -194,3 +194,30 @@ TEST_F(UiLandscape, TheCanvasIsLetterboxedNotSqueezed) {
 }
 
 }  // namespace
+
+namespace {
+
+// Escape in the window is the device's back key: one press, one frame that hears it, and a key
+// held down (the platform's repeats) is still one press.
+TEST_F(UiDraw, EscapeInTheWindowIsTheBackKeyOncePerPress) {
+    auto key = [&](Uint32 type, bool repeat) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.windowID = SDL_GetWindowID(window->sdl());
+        e.key.keysym.sym = SDLK_ESCAPE;
+        e.key.repeat = repeat ? 1 : 0;
+        SDL_PushEvent(&e);
+    };
+    engine->Frame();
+    key(SDL_KEYDOWN, false);
+    engine->Frame();
+    EXPECT_TRUE(Input::backPressed());
+    key(SDL_KEYDOWN, true);
+    engine->Frame();
+    EXPECT_FALSE(Input::backPressed()) << "a held key repeats nothing";
+    key(SDL_KEYUP, false);
+    engine->Frame();
+    EXPECT_FALSE(Input::backPressed());
+}
+
+}  // namespace

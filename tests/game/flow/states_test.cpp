@@ -2,6 +2,8 @@
 // and the start type the level reports carry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/GameFixture.h"
 #include "engine/text/Localization.h"
 #include "game/services/AnalyticsManager.h"
@@ -146,15 +148,7 @@ struct ChestCase {
     bool rateUs;  // the rate-us prompt puts half a second before the chest screen
 };
 
-class ChestWin : public States, public ::testing::WithParamInterface<ChestCase> {
-protected:
-    // A layout with enough chest levels for the counter to run to 5.
-    void SetUp() override {
-        UseTestLevels([](eng::Json& lm) {
-            for (int i = 3; i <= 6; ++i) lm["PinataLevel"].push_back({{"Level", "Piniata" + std::to_string(i)}});
-        });
-    }
-};
+class ChestWin : public States, public ::testing::WithParamInterface<ChestCase> {};
 
 TEST_P(ChestWin, CountsTheChestAndShowsTheChestScreen) {
     const ChestCase& c = GetParam();
@@ -186,14 +180,73 @@ INSTANTIATE_TEST_SUITE_P(Counts, ChestWin,
                          [](const auto& i) { return "ChestsBefore" + std::to_string(i.param.before); });
 
 TEST_F(States, ChestCounterWrapsAfterTheLastRecord) {
-    Preset("EnableChest", 1);
-    Preset("VchestLevelCount", 1);
     Start();
     ReachPlay();
-    ASSERT_EQ(Levels().PinataLevel.size(), 2u);
+    int last = static_cast<int>(Levels().PinataLevel.size()) - 1;
+    engine->prefs().SetInt("EnableChest", 1);
+    engine->prefs().SetInt("VchestLevelCount", last);
+    Reload();
+    ASSERT_EQ(Levels().loadedTemplate(), "Piniata/" + Levels().PinataLevel.back().Level);
     Win();
     EXPECT_EQ(Stored("VchestLevelCount"), 0);
 }
+
+// A new player's chest levels until the chest list starts again, with the switch for more chest
+// levels off and on: every record comes in order, the wins between chests reach the long period,
+// and from the chest count where the mini-game threshold becomes 2 a mini-game waits for two
+// ordinary wins.
+struct ScheduleCase {
+    const char* name;
+    int morePinata;
+    std::vector<int> between;  // levels won before each chest level, one round of the list and one more
+};
+
+class ChestSchedule : public States, public ::testing::WithParamInterface<ScheduleCase> {};
+
+TEST_P(ChestSchedule, ReachesItsLongPeriodsBeforeTheListStartsAgain) {
+    const ScheduleCase& c = GetParam();
+    Preset("isMorePinata", c.morePinata);
+    Start();
+    ReachPlay();
+    std::vector<std::string> chests;
+    std::vector<int> between;
+    std::vector<int> ordinaryRuns;  // ordinary levels in a row before each mini-game
+    int wins = 0, run = 0;
+    const size_t records = Levels().PinataLevel.size();
+    ASSERT_EQ(c.between.size(), records + 1);
+    while (chests.size() < records + 1) {
+        GameType kind = GameManager::CurrentGameType();
+        if (kind == GameType::Pinata) {
+            chests.push_back(Levels().loadedTemplate());
+            between.push_back(wins);
+            wins = 0;
+        } else {
+            ++wins;
+            if (kind == GameType::Normal) ++run;
+            else {
+                ordinaryRuns.push_back(run);
+                run = 0;
+            }
+        }
+        Win();
+        Reload();
+        ASSERT_LT(wins, 20) << "no chest level came";
+    }
+    std::vector<std::string> expected;
+    for (size_t i = 0; i < records; ++i) expected.push_back("Piniata/" + Levels().PinataLevel[i].Level);
+    expected.push_back(expected.front());
+    EXPECT_EQ(chests, expected);
+    EXPECT_EQ(between, c.between);
+    ASSERT_FALSE(ordinaryRuns.empty());
+    EXPECT_EQ(ordinaryRuns.front(), 1);
+    EXPECT_NE(std::find(ordinaryRuns.begin(), ordinaryRuns.end(), 2), ordinaryRuns.end())
+        << "the threshold of two ordinary wins is reached";
+}
+
+INSTANTIATE_TEST_SUITE_P(Switch, ChestSchedule,
+                         ::testing::Values(ScheduleCase{"Standard", 0, {2, 3, 5, 10, 10, 10, 10, 10, 10, 2}},
+                                           ScheduleCase{"MorePinata", 1, {2, 3, 3, 3, 3, 3, 3, 3, 3, 2}}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(States, RescueAndMysteryWinsChangeNoCounter) {
     Preset("checkRescueLevel", 1);
@@ -339,6 +392,7 @@ struct PastTheEndCase {
     std::string folder;           // where the first template of the list lives
     std::string listOf;           // the LevelManager list whose first entry is played
     std::string indexKey;         // stored back in range
+    int inRange = 0;              // the value stored back (rescue records count from 1)
 };
 
 class PastTheEnd : public States, public ::testing::WithParamInterface<PastTheEndCase> {};
@@ -353,9 +407,10 @@ TEST_P(PastTheEnd, AStoredIndexPastItsListWrapsToTheFirstTemplate) {
     if (c.listOf == "MiniGameLevels") first = Levels().MiniGameLevels.front();
     if (c.listOf == "MysteryLevelTemplates") first = Levels().MysteryLevelTemplates.front();
     if (c.listOf == "PinataLevel") first = Levels().PinataLevel.front().Level;
+    if (c.listOf == "RescueLevel") first = Levels().RescueLevel.front().Level;
     ASSERT_FALSE(first.empty());
     EXPECT_EQ(Levels().loadedTemplate(), c.folder + first);
-    EXPECT_EQ(Stored(c.indexKey.c_str()), 0) << "stored back in range";
+    EXPECT_EQ(Stored(c.indexKey.c_str()), c.inRange) << "stored back in range";
     // And the level it spawned can be won.
     Win();
     EXPECT_EQ(Game().CURRENTGAMEPLAYSTATE(), State::Win);
@@ -370,14 +425,26 @@ INSTANTIATE_TEST_SUITE_P(
                       PastTheEndCase{"Chest", {{"EnableChest", 1}, {"VchestLevelCount", 30}}, "Piniata/", "PinataLevel",
                                      "VchestLevelCount"},
                       PastTheEndCase{"Mystery", {{"MysteryLevel", 1}, {"currentMysteryLevel", 17}}, "Mystery/",
-                                     "MysteryLevelTemplates", "currentMysteryLevel"}),
+                                     "MysteryLevelTemplates", "currentMysteryLevel"},
+                      // A rescue level paid for with a video is played: the first record, counted from 1.
+                      PastTheEndCase{"Rescue", {{"checkRescueLevel", 1}, {"currentRescueLevel", 40}}, "Rescue/",
+                                     "RescueLevel", "currentRescueLevel", 1},
+                      PastTheEndCase{"RescueZero", {{"checkRescueLevel", 1}, {"currentRescueLevel", 0}}, "Rescue/",
+                                     "RescueLevel", "currentRescueLevel", 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 
-TEST_F(States, ARescueFlagWithNoRecordLeftClearsItselfAndAnOrdinaryLevelIsPlayed) {
+class NoRescueRecords : public States {
+protected:
+    void SetUp() override {
+        UseTestLevels([](eng::Json& lm) { lm["RescueLevel"] = eng::Json::array(); });
+    }
+};
+
+TEST_F(NoRescueRecords, ARescueFlagClearsItselfAndAnOrdinaryLevelIsPlayed) {
     Preset("checkRescueLevel", 1);
-    Preset("currentRescueLevel", 40);
+    Preset("currentRescueLevel", 1);
     Start();
     ReachPlay();
     EXPECT_FALSE(Levels().rescueLevel);

@@ -77,8 +77,13 @@ protected:
     }
 };
 
-TEST_F(PinataTest, SevenTapsBreakThePinataAndWinTheChestLevel) {
-    PlayChest();
+// Every chest record: each has its own figure, cracks and swing, and each must play the same way.
+class EveryChest : public PinataTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EveryChest, SevenTapsBreakThePinataAndWinTheChestLevel) {
+    const int record = GetParam();
+    PlayChest(record);
+    ASSERT_LT(record, static_cast<int>(Levels().PinataLevel.size()));
     EXPECT_EQ(Game().currentGamePlayState, GameManager::GamePlayState::Game) << "a chest level starts by itself";
     ASSERT_NE(Body(), nullptr);
     ASSERT_GE(Pinata().cracks.size(), 3u);
@@ -136,7 +141,7 @@ TEST_F(PinataTest, SevenTapsBreakThePinataAndWinTheChestLevel) {
     // The chest counts as a won level but not as a numbered one.
     EXPECT_EQ(Stored("VlevelCount"), 3);
     EXPECT_EQ(Stored("levelOrder"), 2);
-    EXPECT_EQ(Stored("VchestLevelCount"), 1);
+    EXPECT_EQ(Stored("VchestLevelCount"), (record + 1) % static_cast<int>(Levels().PinataLevel.size()));
     EXPECT_EQ(Stored("EnableChest"), 0);
 
     // The pieces come apart and fall.
@@ -155,6 +160,9 @@ TEST_F(PinataTest, SevenTapsBreakThePinataAndWinTheChestLevel) {
     EXPECT_EQ(Pinata().totalcoins, total);
     EXPECT_EQ(Pinata().taps, 6);
 }
+
+INSTANTIATE_TEST_SUITE_P(Records, EveryChest, ::testing::Range(0, 9),
+                         [](const auto& i) { return "Piniata" + std::to_string(i.param + 1); });
 
 TEST_F(PinataTest, APieceDestroyedBeforeTheBreakReadsNullAndTheOthersStillFall) {
     PlayChest();
@@ -198,7 +206,9 @@ TEST_F(PinataTest, AfterTheChestTheNextLevelIsAnOrdinaryOne) {
     PlayChest(1);
     for (int i = 0; i < 7; ++i) TapPinata();
     ASSERT_EQ(Game().currentGamePlayState, GameManager::GamePlayState::Win);
-    EXPECT_EQ(Stored("VchestLevelCount"), 0) << "the chest counter wraps after the last record";
+    // The second chest won clears the count of ordinary wins: no mini-game is due.
+    EXPECT_EQ(Stored("VchestLevelCount"), 2);
+    EXPECT_EQ(Stored("VTotalLevel"), 0);
     ASSERT_TRUE(RunUntil([this] { return Shown(Hud().chestScreen); }, 600));
     GameManager* before = GameManager::Instance;
     Hud().NextLevel();

@@ -100,10 +100,11 @@ TEST_F(Bot, CheckContentPlaysEveryTemplateReachedThroughTheLevelSelect) {
                              "lose MiniGame6 -> MiniGames/Bomb1      lost on purpose\n", "MiniGame6  -> MiniGames/Bomb1",
                              "lose MiniGame7 -> MiniGames/Align1     lost on purpose\n", "MiniGame7  -> MiniGames/Align1",
                              "MiniGame28 -> MiniGames/Bomb4", "Chest2     -> Piniata/Piniata2",
+                             "Chest9     -> Piniata/Piniata9", "Rescue1    -> Rescue/Rescue1",
+                             "Rescue3    -> Rescue/Rescue3",
                              "lose MiniGame29 -> MiniGames/PullPin3   lost on purpose\n", "MiniGame29 -> MiniGames/PullPin3",
                              "lose Mystery1 -> Mystery/Shooting1    lost on purpose\n", "Mystery1   -> Mystery/Shooting1",
-                             "Mystery4   -> Mystery/Shooting4", "Rescue/Rescue1                  loaded; no control reaches it yet",
-                             "52 templates, 51 reached through the level select"})
+                             "Mystery4   -> Mystery/Shooting4", "61 templates, 61 reached through the level select"})
         EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
     EXPECT_EQ(out.find("FAILED"), std::string::npos) << out;
 }

@@ -284,6 +284,42 @@ TEST(Program, AReplayThatIsAFolderIsOneLineAndExitCodeTwo) {
     EXPECT_EQ(r.err.find("terminate"), std::string::npos) << r.err;
 }
 
+TEST(Program, QuittingFromTheQuitScreenEndsTheRunCleanlyAndKeepsTheProgress) {
+    testing_support::TempDir home;
+    std::filesystem::path data = home.path() / "d", dump = home.path() / "state.json";
+    std::string replay = (std::filesystem::path(TWANG_SOURCE_ASSETS) / "../docs/replays/quit-game.json").string();
+    Ended r = RunProgram({"--headless", "--data-dir", data.string(), "--set", "Coins=70", "--replay", replay,
+                          "--dump-state", dump.string()},
+                         home.path());
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find("the game quit during step 5 (click Canvas/quitScreen/Card/Yes)"), std::string::npos) << r.err;
+    eng::Json d = game_test::ReadJson(dump);
+    EXPECT_LT(d["frame"].get<int>(), 900) << "the run ended at the press, not after the replay's last step";
+    // The next start finds the folder free and the progress whole.
+    std::filesystem::path again = home.path() / "again.json";
+    r = RunProgram({"--headless", "--data-dir", data.string(), "--frames", "1", "--dump-state", again.string()}, home.path());
+    EXPECT_EQ(r.code, 0) << r.err;
+    eng::Json next = game_test::ReadJson(again);
+    EXPECT_EQ(next["prefs"]["Coins"], 70);
+    EXPECT_EQ(next["prefs"]["levelStartType"], "new") << "what the first run stored is there";
+}
+
+TEST(Program, TheDeviceIsWhatThePlatformSaysUnlessTheLineNamesOne) {
+    testing_support::TempDir home;
+    std::filesystem::path data = home.path() / "d";
+    const std::string line = "DEBUG_LOG: Galaxy_s10e -> DeviceModel = ";
+    Ended r = RunProgram({"--headless", "--data-dir", data.string(), "--frames", "300"}, home.path());
+    ASSERT_EQ(r.code, 0) << r.err;
+    size_t at = r.err.find(line);
+    ASSERT_NE(at, std::string::npos) << r.err;
+    EXPECT_NE(r.err.compare(at + line.size(), 1, ","), 0) << "the platform names some model";
+    r = RunProgram({"--headless", "--data-dir", data.string(), "--frames", "300", "--device-model", "samsung SM-G970F",
+                    "--device-name", "Galaxy S10e"},
+                   home.path());
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find(line + "samsung SM-G970F, DeviceName = Galaxy S10e"), std::string::npos) << r.err;
+}
+
 TEST(Program, ASignalEndsAHeadlessRunWithTheDumpWrittenAndTheStoreClosed) {
     for (int sig : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(sig);

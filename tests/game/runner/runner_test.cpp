@@ -249,6 +249,21 @@ TEST_F(Runner, TheShopReplayBuysTheCheapestKnifeAndTheNextLevelHoldsIt) {
     EXPECT_EQ(d["coins"], "750");
 }
 
+// The committed replay of docs/runner.md: the back key during play asks to quit, the second
+// press takes the question back and play goes on.
+TEST_F(Runner, TheQuitScreenReplayOpensTheQuitScreenAndClosesItAgain) {
+    ASSERT_TRUE(Launch({}));
+    Replay r;
+    std::string error;
+    ASSERT_TRUE(LoadReplay(std::filesystem::path(TWANG_SOURCE_ASSETS) / "../docs/replays/quit-screen.json", r, error))
+        << error;
+    ASSERT_TRUE(RunReplay(*engine, r, error)) << error << " (the quit screen did not open)";
+    eng::Json d = DumpState(*engine);
+    EXPECT_EQ(d["gameState"], "Game");
+    EXPECT_EQ(d["screens"], eng::Json::parse(R"(["GamePlayScreen"])"));
+    EXPECT_EQ(d["timeScale"], 1.0);
+}
+
 TEST_F(Runner, TheDumpGoesToAFile) {
     ASSERT_TRUE(Launch({}));
     auto file = data.path() / "state.json";

@@ -350,7 +350,6 @@ TEST_F(Hud, AScreenMissingFromTheLayoutDoesNotStopGameTime) {
     Start();
     ReachPlay();
     UI().OpenCloseMission(true);   // no missions are open and the layout has no mission screen
-    UI().OpenCloseQuitScreen(true);
     EXPECT_EQ(eng::Time::timeScale, 1.0f);
 }
 

@@ -155,6 +155,12 @@ protected:
         }
     }
 
+    // The description text of the rescue offer panel (child 0 -> child 4), or null.
+    static eng::Text* RescueDescription() {
+        eng::SceneObject* o = eng::ChildAt(eng::ChildAt(UIController::instance->RescueLevel, 0), 4);
+        return o ? o->GetComponent<eng::Text>() : nullptr;
+    }
+
     // The phrases the game writes into its labels while it runs, by widget.
     void ExpectRunTimePhrasesFit() {
         eng::Localization& loc = eng::Localization::Get();
@@ -184,6 +190,12 @@ protected:
             std::string line = loc.Translate(key);
             ExpectFits(t, &line);
         }
+        // The rescue offer's description, where the layout has the offer's panel.
+        if (eng::Text* description = RescueDescription())
+            for (const auto& r : LevelManager::instance->RescueLevel) {
+                std::string line = loc.Translate(r.LevelDescription);
+                ExpectFits(description, &line);
+            }
         PuzzlePhrases phrases = MiniGamePhrases();
         for (auto [t, keys] : {std::pair{ui.miniGameText, &phrases.prompt}, std::pair{ui.miniGameSolution, &phrases.solution},
                                std::pair{ui.LevelFailed, &phrases.wrong}})
@@ -223,7 +235,7 @@ TEST_P(TextFit, EveryVisiblePhraseIsTranslated) {
     UIController& ui = *UIController::instance;
     // Labels the game writes translated phrases into while it runs (checked below by their keys).
     std::vector<const eng::Text*> written(ui.levels.begin(), ui.levels.end());
-    written.insert(written.end(), {ui.cheerText, ui.miniGameText});
+    written.insert(written.end(), {ui.cheerText, ui.miniGameText, RescueDescription()});
     for (eng::Text* t : MiniGameLabels()) written.push_back(t);
     for (auto& line : WireHintLines()) written.push_back(line.first);
     ASSERT_NE(ShopManager::instance, nullptr);

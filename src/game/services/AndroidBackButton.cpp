@@ -1,0 +1,79 @@
+#include "game/services/AndroidBackButton.h"
+
+#include "engine/core/Registry.h"
+#include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
+#include "game/flow/GameManager.h"
+#include "game/services/DebugButton.h"
+#include "game/services/PublisherServices.h"
+#include "game/ui/ShopManager.h"
+#include "game/ui/UIController.h"
+
+namespace twang {
+
+ENG_COMPONENT(AndroidBackButton);
+
+namespace {
+
+bool Shown(const eng::SceneObject* o) { return o && o->activeInHierarchy(); }
+
+// Entry `i` of the offers' decline controls is on screen; a layout without it has none to show.
+bool DeclineShown(const UIController& ui, size_t i) { return i < ui.NoThanks.size() && Shown(ui.NoThanks[i]); }
+
+}  // namespace
+
+void AndroidBackButton::Update() {
+    if (!eng::Input::backPressed()) return;
+    if (PublisherServices::HandleBack()) return;
+    GameManager* game = GameManager::Instance;
+    UIController* ui = UIController::instance;
+    if (!game || !ui) return;
+    switch (game->currentGamePlayState) {
+        case GameManager::GamePlayState::Menu:
+        case GameManager::GamePlayState::Game: InMenuOrPlay(*ui); break;
+        case GameManager::GamePlayState::Win: OnWonLevel(*ui); break;
+        // The game-over screen is left only through its own controls.
+        case GameManager::GamePlayState::Lose: break;
+    }
+}
+
+void AndroidBackButton::InMenuOrPlay(UIController& ui) {
+    // The tester's screen lies over the settings it is opened from.
+    if (DebugButton* debug = DebugButton::instance; debug && Shown(debug->debugScreen)) {
+        debug->OpenCloseDebugScreen(false);
+        return;
+    }
+    if (ShopManager* shop = ShopManager::instance; shop && Shown(shop->ShopScreen)) {
+        shop->OpenCloseShop(false);
+        return;
+    }
+    // The level select opens over the settings: it closes first, back to them.
+    if (Shown(ui.LevelScreen)) {
+        ui.LevelSelect(false);
+        return;
+    }
+    if (Shown(ui.SettingsScreen)) {
+        ui.OpenCloseSettingPopUp(false);
+        return;
+    }
+    if (Shown(ui.quitScreen)) {
+        ui.OpenCloseQuitScreen(false);
+        return;
+    }
+    ui.OpenCloseQuitScreen(true);
+}
+
+void AndroidBackButton::OnWonLevel(UIController& ui) {
+    // An offer is never skipped before its decline control has appeared.
+    if (Shown(ui.mysteryLevelScreen) || Shown(ui.mysteryLevelScreen2)) {
+        if (DeclineShown(ui, 2)) ui.LoadMysterLevel(false);
+        return;
+    }
+    if (Shown(ui.EndScreen)) {
+        if (!ui.knifeUnlocked || DeclineShown(ui, 0)) ui.NextLevel();
+        return;
+    }
+    if (Shown(ui.chestScreen) && DeclineShown(ui, 1)) ui.NextLevel();
+}
+
+}  // namespace twang

@@ -1,0 +1,292 @@
+// The back key on the real play scene: what it closes, when it asks to quit, when it moves on
+// from a won level, and that the publisher's screens hear it first. The key goes in as the
+// platform sends it (the input queue), so the frame order is the program's.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "game/GameFixture.h"
+#include "game/services/DebugButton.h"
+#include "game/services/TestAdOverlay.h"
+#include "game/services/TestAdServices.h"
+#include "game/ui/ShopManager.h"
+
+using namespace twang;
+using game_test::GameTest;
+using State = GameManager::GamePlayState;
+
+namespace {
+
+bool Shown(const eng::SceneObject* o) { return o && o->activeInHierarchy(); }
+
+class BackKey : public GameTest {
+protected:
+    void SetUp() override { UseTestLevels(); }
+    UIController& UI() { return *UIController::instance; }
+    // The key goes down between two frames; the next frame hears it.
+    void Back() {
+        eng::Input::PushBack();
+        Frames(1);
+    }
+    void Win() {
+        Game().CURRENTGAMEPLAYSTATE(State::Game);
+        Game().CURRENTGAMEPLAYSTATE(State::Win);
+    }
+    bool WaitShown(eng::SceneObject* o) { return RunUntil([&] { return Shown(o); }, 900); }
+    bool Reloads(GameManager* scene) {
+        return RunUntil([&] { return GameManager::Instance != scene && InPlay(); });
+    }
+    // Entry `i` of the offers' decline controls, as the level end lays it out; where the layout
+    // has none yet, a control of the offer's screen stands in for it (hidden, as an offer starts).
+    eng::SceneObject* Decline(size_t i, eng::SceneObject* screen) {
+        std::vector<eng::SceneObject*>& declines = UI().NoThanks;
+        if (declines.size() <= i) declines.resize(i + 1, nullptr);
+        if (!declines[i]) {
+            eng::Transform* own = screen->transform.Find("Card/NoThanks");
+            declines[i] = own ? own->gameObject() : engine->world().Create("NoThanks", &screen->transform);
+        }
+        Show(declines[i], false);
+        return declines[i];
+    }
+};
+
+// ---- In the menu and in play: the top-most screen closes, else the game asks to quit ----------
+
+struct ScreenCase {
+    const char* name;
+    bool inPlay;                                      // the start control pressed first
+    std::function<void(UIController&)> open;          // the screens open when the key comes
+    std::function<eng::SceneObject*(UIController&)> closes;   // what the key closes; null: asks to quit
+    std::function<eng::SceneObject*(UIController&)> stays;    // a screen beneath that stays; may be null
+    float timeScaleAfter;
+};
+
+eng::SceneObject* ShopScreen(UIController&) { return ShopManager::instance->ShopScreen; }
+eng::SceneObject* Settings(UIController& ui) { return ui.SettingsScreen; }
+eng::SceneObject* DebugScreen(UIController&) { return DebugButton::instance->debugScreen; }
+
+const ScreenCase kScreenCases[] = {
+    {"PlayWithNothingOpenAsksToQuit", true, [](UIController&) {}, nullptr, nullptr, 0.0f},
+    {"MenuWithNothingOpenAsksToQuit", false, [](UIController&) {}, nullptr, nullptr, 0.0f},
+    {"TheQuitScreenCloses", true, [](UIController& ui) { ui.OpenCloseQuitScreen(true); },
+     [](UIController& ui) { return ui.quitScreen; }, nullptr, 1.0f},
+    {"TheShopClosesAndTheSettingsStay", false,
+     [](UIController& ui) {
+         ui.OpenCloseSettingPopUp(true);
+         ShopManager::instance->OpenCloseShop(true);
+     },
+     ShopScreen, Settings, 1.0f},
+    {"TheSettingsClose", false, [](UIController& ui) { ui.OpenCloseSettingPopUp(true); }, Settings, nullptr, 1.0f},
+    {"TheLevelSelectClosesBackToTheSettings", false,
+     [](UIController& ui) {
+         ui.OpenCloseSettingPopUp(true);
+         ui.LevelSelect(true);
+     },
+     [](UIController& ui) { return ui.LevelScreen; }, Settings, 0.0f},
+    {"TheTestGroupsCloseBackToTheSettings", false,
+     [](UIController& ui) {
+         ui.OpenCloseSettingPopUp(true);
+         DebugButton::instance->OpenCloseDebugScreen(true);
+     },
+     DebugScreen, Settings, 0.0f},
+};
+
+class BackOnScreens : public BackKey, public ::testing::WithParamInterface<ScreenCase> {};
+
+TEST_P(BackOnScreens, ClosesTheTopMostScreenOrAsksToQuit) {
+    const ScreenCase& c = GetParam();
+    Start();
+    ReachPlay();
+    if (c.inPlay) {
+        ASSERT_TRUE(Press("Canvas/MainMenuScreen/Start"));
+    }
+    c.open(UI());
+    eng::SceneObject* closes = c.closes ? c.closes(UI()) : nullptr;
+    eng::SceneObject* stays = c.stays ? c.stays(UI()) : nullptr;
+    if (closes) {
+        ASSERT_TRUE(Shown(closes));
+    }
+    if (stays) {
+        ASSERT_TRUE(Shown(stays));
+    }
+    GameManager* scene = GameManager::Instance;
+
+    Back();
+    if (closes) {
+        EXPECT_FALSE(Shown(closes));
+        EXPECT_FALSE(Shown(UI().quitScreen)) << "one screen a key";
+    } else {
+        EXPECT_TRUE(Shown(UI().quitScreen));
+    }
+    if (stays) {
+        EXPECT_TRUE(Shown(stays));
+    }
+    EXPECT_EQ(eng::Time::timeScale, c.timeScaleAfter);
+    EXPECT_EQ(GameManager::Instance, scene);
+    EXPECT_EQ(Game().CURRENTGAMEPLAYSTATE(), c.inPlay ? State::Game : State::Menu);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BackOnScreens, ::testing::ValuesIn(kScreenCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BackKey, TwicePressedInPlayOpensTheQuitScreenAndClosesItAgain) {
+    Start();
+    ReachPlay();
+    ASSERT_TRUE(Press("Canvas/MainMenuScreen/Start"));
+    Back();
+    ASSERT_TRUE(Shown(UI().quitScreen));
+    EXPECT_EQ(eng::Time::timeScale, 0.0f) << "play holds behind the question";
+    Back();
+    EXPECT_FALSE(Shown(UI().quitScreen));
+    EXPECT_EQ(eng::Time::timeScale, 1.0f);
+    EXPECT_EQ(Game().CURRENTGAMEPLAYSTATE(), State::Game);
+}
+
+// ---- A won level: the key moves on, but never past an offer whose decline has not appeared ---
+
+TEST_F(BackKey, OnTheEndScreenWithoutAKnifeOfferMovesOnAtOnce) {
+    Start();
+    ReachPlay();
+    Win();
+    ASSERT_TRUE(WaitShown(UI().EndScreen));
+    ASSERT_FALSE(UI().knifeUnlocked);
+    GameManager* scene = GameManager::Instance;
+    Back();
+    EXPECT_TRUE(UI().movedOn());
+    EXPECT_TRUE(Reloads(scene));
+}
+
+struct OfferCase {
+    const char* name;
+    size_t decline;                              // entry of the decline controls
+    bool chest;                                  // a chest level is won
+    bool mystery;                                // the mystery offer follows the end screen
+};
+
+class BackOnOffers : public BackKey, public ::testing::WithParamInterface<OfferCase> {};
+
+TEST_P(BackOnOffers, WaitsForTheDeclineControlThenDeclines) {
+    const OfferCase& c = GetParam();
+    if (c.chest) Preset("EnableChest", 1);
+    if (c.mystery) Preset("mysteryCount", 8);   // the ninth move-on brings the first offer
+    Start();
+    ReachPlay();
+    Win();
+    eng::SceneObject* screen = nullptr;
+    if (c.chest) {
+        screen = UI().chestScreen;
+    } else if (c.mystery) {
+        ASSERT_TRUE(WaitShown(UI().EndScreen));
+        Back();   // no knife this level: on from the end screen, to the offer
+        screen = UI().mysteryLevelScreen;
+    } else {
+        UI().knifeUnlocked = true;   // the knife meter made a knife available this level
+        screen = UI().EndScreen;
+    }
+    ASSERT_TRUE(WaitShown(screen));
+    eng::SceneObject* decline = Decline(c.decline, screen);
+    GameManager* scene = GameManager::Instance;
+    bool movedOnBefore = UI().movedOn();
+
+    Back();
+    Frames(60);   // past the half second after which a move-on reloads the scene
+    EXPECT_EQ(GameManager::Instance, scene) << "the decline has not appeared";
+    EXPECT_TRUE(Shown(screen));
+    EXPECT_EQ(UI().movedOn(), movedOnBefore);
+
+    Show(decline, true);
+    Back();
+    if (c.mystery) {
+        EXPECT_FALSE(Shown(screen));
+        EXPECT_EQ(Stored("MysteryLevel"), 0) << "the offer was declined";
+    } else {
+        EXPECT_TRUE(UI().movedOn());
+    }
+    EXPECT_TRUE(Reloads(scene));
+    EXPECT_FALSE(Levels().mystryLevel);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BackOnOffers,
+                         ::testing::Values(OfferCase{"EndScreenWithTheKnifeOffer", 0, false, false},
+                                           OfferCase{"ChestScreenWithTheBonusOffer", 1, true, false},
+                                           OfferCase{"MysteryOffer", 2, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BackKey, DoesNothingOnTheGameOverScreen) {
+    Start();
+    ReachPlay();
+    ASSERT_TRUE(Press("Canvas/MainMenuScreen/Start"));
+    Game().CURRENTGAMEPLAYSTATE(State::Lose);
+    ASSERT_TRUE(WaitShown(UI().GameOverScreen));
+    GameManager* scene = GameManager::Instance;
+    Back();
+    Frames(90);
+    EXPECT_EQ(GameManager::Instance, scene);
+    EXPECT_TRUE(Shown(UI().GameOverScreen));
+    EXPECT_FALSE(Shown(UI().quitScreen));
+    EXPECT_EQ(eng::Time::timeScale, 1.0f);
+}
+
+// ---- The publisher's screens hear the key first ------------------------------------------------
+
+TEST_F(BackKey, DuringATestVideoClosesItAsAnEarlyLeaveAndNothingElse) {
+    Start("test");
+    ReachPlay();
+    ASSERT_TRUE(Press("Canvas/MainMenuScreen/Start"));
+    ASSERT_TRUE(RunUntil([] { return PublisherServices::IsRewardedVideoReady(); }, 400));
+    std::vector<bool> done;
+    PublisherServices::PlayRewardedVideo("knifeReward", [&](bool rewarded) { done.push_back(rewarded); });
+    ASSERT_STREQ(TestAdServices::current()->showing(), "video");
+    Back();
+    EXPECT_EQ(done, std::vector<bool>{false}) << "no reward for leaving early";
+    EXPECT_STREQ(TestAdServices::current()->showing(), "");
+    EXPECT_FALSE(Shown(UI().quitScreen)) << "the key was the video's";
+    EXPECT_EQ(eng::Time::timeScale, 1.0f);
+    Back();
+    EXPECT_TRUE(Shown(UI().quitScreen)) << "the next press is the game's again";
+}
+
+// The settings' service entries open the services' own screens, which hear the key first.
+struct EntryCase {
+    const char* name;
+    const char* ads;
+    const char* control;   // under Canvas/SettingsScreen/Card
+    const char* logged;    // the offline services' line, or null with the test network's screen
+};
+
+class SettingsEntry : public BackKey, public ::testing::WithParamInterface<EntryCase> {};
+
+TEST_P(SettingsEntry, OpensTheServicesScreenThatTheBackKeyClosesFirst) {
+    const EntryCase& c = GetParam();
+    eng::log::ClearCaptured();
+    eng::log::SetCapture(true);
+    Start(c.ads);
+    ReachPlay();
+    ASSERT_TRUE(Press("Canvas/MainMenuScreen/Settings"));
+    ASSERT_TRUE(Press(std::string("Canvas/SettingsScreen/Card/") + c.control)) << lastPress;
+    eng::log::SetCapture(false);
+    if (c.logged) {
+        EXPECT_TRUE(eng::log::CapturedContains(c.logged));
+    } else {
+        ASSERT_STREQ(TestAdServices::current()->showing(), "screen");
+        Back();
+        EXPECT_STREQ(TestAdServices::current()->showing(), "");
+        EXPECT_TRUE(Shown(UI().SettingsScreen)) << "the key was the services' screen's";
+    }
+    eng::log::ClearCaptured();
+    Back();
+    EXPECT_FALSE(Shown(UI().SettingsScreen));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, SettingsEntry,
+    ::testing::Values(EntryCase{"RateUsOffline", "offline", "RateUs", "ZK_DEBUG:: PublisherServices: rate-us page"},
+                      EntryCase{"PrivacyPolicyOffline", "offline", "PrivacyPolicy", "ZK_DEBUG:: PublisherServices: privacy policy"},
+                      EntryCase{"TermsOfUseOffline", "offline", "TermsOfUse", "ZK_DEBUG:: PublisherServices: terms of use"},
+                      EntryCase{"RateUsTestNetwork", "test", "RateUs", nullptr},
+                      EntryCase{"PrivacySettingsTestNetwork", "test", "PrivacySettings", nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

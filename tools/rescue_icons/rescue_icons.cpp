@@ -1,0 +1,137 @@
+// rescue_icons: draws the rescue offer's picture of every rescue level from its own template.
+//
+//   SDL_VIDEODRIVER=offscreen ./build/release/rescue_icons [--assets DIR] [--out DIR]
+//
+// Reads the RescueLevel records of scenes/Level.json, builds each template's animal with its
+// bands (its look only: meshes and materials, none of its play components) in front of a picture
+// camera, and writes Icons/Rescue/<Level>.png under the output folder (default: the asset
+// folder). The pictures are committed with the content; run this after changing a rescue level
+// in tools/content/gen_levels.py.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/Engine.h"
+#include "engine/app/Window.h"
+#include "engine/core/Json.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/render/ObjectPicture.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/Content.h"
+#include "engine/scene/Resources.h"
+
+namespace {
+
+constexpr int kSize = 256;
+
+// The node with only what draws it: a picture needs no colliders, turntable or band bookkeeping.
+eng::Json LookOnly(const eng::Json& node) {
+    eng::Json out = eng::Json::object();
+    for (const char* key : {"name", "position", "rotation", "scale", "active"})
+        if (node.contains(key)) out[key] = node[key];
+    eng::Json comps = eng::Json::array();
+    for (const eng::Json& c : node.value("components", eng::Json::array())) {
+        std::string type = c.value("type", "");
+        if (type == "MeshFilter" || type == "MeshRenderer") comps.push_back(c);
+    }
+    if (!comps.empty()) out["components"] = comps;
+    eng::Json children = eng::Json::array();
+    for (const eng::Json& c : node.value("children", eng::Json::array())) children.push_back(LookOnly(c));
+    if (!children.empty()) out["children"] = children;
+    return out;
+}
+
+std::vector<std::string> RescueLevels(const std::filesystem::path& assets, std::string& error) {
+    std::vector<std::string> out;
+    std::ifstream in(assets / "scenes" / "Level.json", std::ios::binary);
+    eng::Json scene = eng::Json::parse(in, nullptr, false);
+    if (!scene.is_object()) {
+        error = "scenes/Level.json is not readable JSON";
+        return out;
+    }
+    for (const eng::Json& o : scene.value("objects", eng::Json::array()))
+        for (const eng::Json& c : o.value("components", eng::Json::array()))
+            if (c.value("type", "") == "LevelManager")
+                for (const eng::Json& r : c.value("RescueLevel", eng::Json::array())) out.push_back(r.value("Level", ""));
+    if (out.empty()) error = "scenes/Level.json names no rescue level";
+    return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::filesystem::path assets = std::filesystem::path(TWANG_SOURCE_DIR) / "assets";
+    std::filesystem::path out;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        std::string a = argv[i];
+        if (a == "--assets") assets = argv[i + 1];
+        else if (a == "--out") out = argv[i + 1];
+        else {
+            std::fprintf(stderr, "usage: rescue_icons [--assets DIR] [--out DIR]\n");
+            return 2;
+        }
+    }
+    if (out.empty()) out = assets;
+
+    std::string error;
+    std::vector<std::string> levels = RescueLevels(assets, error);
+    if (levels.empty()) {
+        std::fprintf(stderr, "rescue_icons: %s\n", error.c_str());
+        return 1;
+    }
+    eng::EngineConfig cfg;
+    cfg.headless = false;
+    cfg.assets = assets.string();
+    eng::Engine engine(cfg);
+    eng::WindowConfig wc;
+    wc.width = kSize;
+    wc.height = kSize;
+    auto window = std::make_unique<eng::Window>(wc);
+    if (!window->ok()) {
+        std::fprintf(stderr, "rescue_icons: no GL window (SDL_VIDEODRIVER=offscreen works without a display)\n");
+        return 1;
+    }
+    engine.AddSystem(std::move(window));
+    eng::RenderSystem* render = eng::InstallRender(engine);
+    if (!render->drawing()) {
+        std::fprintf(stderr, "rescue_icons: the renderer cannot draw here\n");
+        return 1;
+    }
+    std::filesystem::create_directories(out / "Icons" / "Rescue");
+    int written = 0;
+    for (const std::string& name : levels) {
+        auto level = eng::Resources::TryLoadTemplate("Rescue/" + name, error);
+        if (!level) {
+            std::fprintf(stderr, "rescue_icons: %s\n", error.c_str());
+            return 1;
+        }
+        eng::Template t{"Icons/Rescue/" + name, level->file, LookOnly(level->root)};
+        eng::SceneObject* o = eng::TryInstantiate(t, nullptr, nullptr, nullptr, error);
+        if (!o) {
+            std::fprintf(stderr, "rescue_icons: %s\n", error.c_str());
+            return 1;
+        }
+        engine.Frame();
+        // From the front and a little above, turned so the face and a band's knot both show.
+        eng::PictureSettings view;
+        view.viewDirection = {-1, -0.3f, 0.35f};
+        eng::Screenshot picture;
+        if (!eng::RenderObjectPicture(*render, *o, view, picture)) {
+            std::fprintf(stderr, "rescue_icons: %s could not be drawn\n", name.c_str());
+            return 1;
+        }
+        eng::World::Current()->DestroyImmediate(o);
+        std::filesystem::path file = out / "Icons" / "Rescue" / (name + ".png");
+        if (!picture.SavePng(file.string(), error)) {
+            std::fprintf(stderr, "rescue_icons: %s\n", error.c_str());
+            return 1;
+        }
+        ++written;
+    }
+    std::printf("rescue_icons: %d pictures in %s\n", written, (out / "Icons" / "Rescue").string().c_str());
+    return 0;
+}
