@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "KnifePuzzleFixture.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/fx/ParticleSystem.h"
+#include "engine/haptics/Haptics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/Resources.h"
@@ -184,6 +186,28 @@ TEST_F(PullPin, TwoBallsOnOneBombInOneStepBlastAndCountOnce) {
     Frames(10);
     EXPECT_EQ(Count(MissionType::Blow), 1);
     EXPECT_EQ(Blasts(), 1);
+}
+
+TEST_F(PullPin, ABallSoundsOnlyInItsFirstHalfSecondOnTheBucketAndEveryTouchPulses) {
+    PlayPuzzle(PinLevel(eng::Json::array({PinAt("Pin", 6, -0.6f, 0.6f), BallAt(0, 6 + 0.08f + kR, 0)})));
+    eng::SceneObject* ball = M().ballList.at(0);
+    auto* sound = ball->GetComponent<eng::AudioSource>();
+    Frames(40);
+    CutPin(6, 0);
+    ASSERT_TRUE(RunUntil([&] { return sound->isPlaying(); }, 300)) << "no sound at the first touch";
+    Seconds(PullPinManager::kSoundTime + 0.1);
+    EXPECT_FALSE(sound->enabled()) << "silent after its first half second";
+    // Lifted and dropped again inside the bucket: a pulse, no sound.
+    auto lightPulses = [] {
+        int n = 0;
+        for (const eng::HapticEvent& e : eng::Haptics::LogCopy()) n += e.call == eng::HapticCall::Light ? 1 : 0;
+        return n;
+    };
+    int pulses = lightPulses();
+    ball->transform.SetPosition(ball->transform.position() + eng::Vec3{0, 0.8f, 0});
+    Seconds(1.0);
+    EXPECT_GT(lightPulses(), pulses);
+    EXPECT_FALSE(sound->isPlaying());
 }
 
 TEST_F(PullPin, ABallAtRestOffTheFloorCountsAsDownOnlyOnceNoPinIsLeft) {
