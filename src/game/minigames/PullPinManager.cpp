@@ -195,11 +195,20 @@ bool PullPinManager::PinsLeft() const {
 }
 
 void PullPinManager::Update() {
-    if (!InGame() || PinsLeft()) return;
+    if (!InGame()) return;
+    bool pinsLeft = PinsLeft();
     float dt = eng::Time::deltaTime;
     for (eng::SceneObject* b : ballList) {
         Ball* ball = b ? b->GetComponent<Ball>() : nullptr;
         if (!ball || ball->ballDropped || !b->activeInHierarchy()) continue;
+        // A ball that went past the edge of the floor falls for ever: it is down as well.
+        if (b->transform.position().y < kOutOfLevelY) {
+            ball->ballDropped = true;
+            UpdateBallsInBucket(0);
+            if (!InGame()) return;
+            continue;
+        }
+        if (pinsLeft) continue;
         eng::Rigidbody* body = b->GetComponent<eng::Rigidbody>();
         bool still = !body || body->IsSleeping() || body->velocity().Length() < kRestSpeed;
         ball->restTime = still ? ball->restTime + dt : 0;

@@ -10,7 +10,8 @@
 // A ball can also come to rest somewhere else (on a ledge, against a wall). While a pin still
 // stands the player may yet free it; once every pin is cut nothing can move it any more, so a
 // ball that has lain still for kRestAsDown seconds then counts as down, missed, and the level
-// is decided instead of staying open for ever.
+// is decided instead of staying open for ever. A ball that leaves the level past the edge of the
+// floor (below kOutOfLevelY) is down, missed, at once.
 #include <string>
 #include <vector>
 
@@ -71,6 +72,8 @@ public:
     static constexpr float kRestSpeed = 0.05f;
     // ... for this long, with every pin cut: the ball is down where it lies.
     static constexpr float kRestAsDown = 2.0f;
+    // Below this height a ball has left the level past the floor's edge and counts as down.
+    static constexpr float kOutOfLevelY = -10.0f;
 
     void Describe(eng::Describer& d);
     void Awake() override;

@@ -230,6 +230,18 @@ TEST_F(PullPin, ABallAtRestOffTheFloorCountsAsDownOnlyOnceNoPinIsLeft) {
     EXPECT_GT(eng::Time::time - caught, PullPinManager::kRestAsDown - 1.2) << "the cut came a moment before the catch";
 }
 
+TEST_F(PullPin, ABallThatFallsPastTheFloorsEdgeIsDown) {
+    // The floor reaches z = 6; the second ball drops beyond it.
+    PlayPuzzle(PinLevel(eng::Json::array({PinAt("Pin", 6, -0.5f, 7.5f), BallAt(0, 6 + 0.08f + kR, 0),
+                                          BallAt(1, 6 + 0.08f + kR, 7.0f)})));
+    Frames(40);
+    CutPin(6, 3.0f);
+    ASSERT_TRUE(RunUntil([&] { return State() != "Game"; }, 600)) << "the level stayed open";
+    EXPECT_EQ(State(), "Lose");
+    EXPECT_EQ(Score(), "1/2");
+    EXPECT_EQ(Failure(), "MISSED SOME BALLS");
+}
+
 // ---- Templates without what the kind needs ------------------------------------------------------
 
 struct BadPinCase {

@@ -6,6 +6,7 @@
 #include "app/Options.h"
 #include "game/GameFixture.h"
 #include "game/cutting/CutRandom.h"
+#include "game/cutting/CuttingFixture.h"
 
 using namespace twang;
 
@@ -118,6 +119,52 @@ TEST_F(Bot, CheckContentFailsAtADeadEnd) {
     EXPECT_NE(code, 0);
     EXPECT_NE(out.find("FAILED moving on to Level2: dead end: no way on for 10 s: scene \"Gameplay\""), std::string::npos)
         << out;
+}
+
+// A pull-the-pin level where the pin the balls lie on must not go first: under it a tilted pin
+// rolls them past the bucket. The bot's first try takes the fullest pin and loses; the retry
+// brings the same level back and the bot, having lost, cuts the other way round and wins.
+TEST_F(Bot, RetriesALostPullThePinInAnotherOrder) {
+    namespace fs = std::filesystem;
+    fs::copy(game_test::RealAssets(), testAssets.path(), fs::copy_options::recursive);
+    assets = testAssets.path();
+    std::string name;
+    eng::Json lists = game_test::ReadJson(game_test::RealAssets() / "scenes/Level.json");
+    for (auto& o : lists["objects"])
+        for (auto& c : o.value("components", eng::Json::array()))
+            if (c.value("type", "") == "LevelManager") name = c["MiniGameLevels"][0].get<std::string>();
+    auto ball = [](int i, float z) {
+        return eng::Json{{"name", "Ball" + std::to_string(i)}, {"tag", "Ball"}, {"position", {1.0, 8.3, z}},
+                         {"components", eng::Json::array({{{"type", "MeshFilter"}, {"primitive", "Sphere"}, {"radius", 0.2}},
+                                                          {{"type", "MeshRenderer"}, {"material", "BandGold"}},
+                                                          {{"type", "SphereCollider"}, {"radius", 0.2}},
+                                                          {{"type", "Rigidbody"}, {"mass", 0.3}, {"freezePositionX", true}},
+                                                          {{"type", "Ball"}}})}};
+    };
+    eng::Json slide = cutting_test::Box("Slide", {1.0f, 6.0f, 1.3f}, {1.0f, 0.16f, 4.8f}, "Horizontal", "BandBlue");
+    slide["rotation"] = {12.5, 0, 0};
+    eng::Json bucket = {{"name", "Bucket"}, {"position", {1.0, 0, 0}},
+                        {"components", eng::Json::array({
+                             {{"type", "BoxCollider"}, {"center", {0, 0.1, 0}}, {"size", {1.4, 0.2, 2.8}}},
+                             {{"type", "BoxCollider"}, {"center", {0, 0.8, -1.3}}, {"size", {1.4, 1.6, 0.2}}},
+                             {{"type", "BoxCollider"}, {"center", {0, 0.8, 1.3}}, {"size", {1.4, 1.6, 0.2}}},
+                             {{"type", "BoxCollider"}, {"center", {0, 0.5, 0}}, {"size", {1.2, 0.6, 2.3}}, {"isTrigger", true}},
+                             {{"type", "PullPinManager"}, {"miniGameText", "PULL THE PINS!"},
+                              {"miniGameSolutionText", "ALL IN!"}, {"KnifeStart", "Pins/KnifeStart"}}})}};
+    eng::Json level = {
+        {"name", "Pins"},
+        {"components", eng::Json::array({{{"type", "BandManger"}, {"currentGameType", "PullThePin"}}})},
+        {"children", eng::Json::array({cutting_test::Box("Wall", {0, 6, 0}, {1, 12, 10}, "", "BandWhite"),
+                                       cutting_test::Box("Plane", {1.0f, -0.2f, 0}, {3, 0.4f, 24}, "", "BandBlue"),
+                                       cutting_test::Box("Hold", {1.0f, 8.0f, 0}, {1.0f, 0.16f, 1.2f}, "Horizontal", "BandRed"),
+                                       slide, bucket, ball(0, -0.25f), ball(1, 0.25f),
+                                       {{"name", "KnifeStart"}, {"position", {6.5, 10.5, -3.0}}}})}};
+    testAssets.Write("MiniGames/" + name + ".json", level.dump());
+    Preset("VTotalLevel", 1);
+    Preset("VMiniGameCount", 0);
+    Play(2);
+    EXPECT_EQ(Played(), (std::vector<std::string>{"MiniGames/" + name + " lost", "MiniGames/" + name + " won"}))
+        << bot->deadEnd();
 }
 
 }  // namespace
