@@ -289,9 +289,12 @@ void LevelBot::Drive() {
     InputManager* knife = InputManager::instance;
     if (!knife) return;
     if (knife->inputDisable) {
-        // Knife-less levels take taps; lift between them.
+        // Knife-less levels take taps; lift between them. Eyes that judge the moment say when.
+        PuzzleEyes* eyes = EyesFor(view_.LevelKind());
+        eng::Vec3 aimAt;
         if (down_) Push(eng::PointerEvent::Kind::Up, finger_);
-        else if (eng::Time::frameCount % 12 == 0) {
+        else if (eyes && eyes->Tap(aim, aimAt)) Push(eng::PointerEvent::Kind::Down, ToScreen(aimAt));
+        else if (!eyes && eng::Time::frameCount % 12 == 0) {
             eng::Vec3 at = RigWorld();
             PinataTapPoint(at);
             Push(eng::PointerEvent::Kind::Down, ToScreen(at));
@@ -703,6 +706,9 @@ bool LevelBot::Play(int levels, std::FILE* report) {
         offersTaken_.clear();
         messages_.clear();
         bool ended = PlayCurrentLevel(r);
+        // A lost level comes back on its retry: a player tries it another way.
+        if (r.result == "lost")
+            if (PuzzleEyes* eyes = EyesFor(view_.LevelKind())) eyes->AnotherTry();
         // The pay-out comes with the end of the level: a player watches it.
         if (ended) ended = WatchLevelEnd();
         // The offers of a level's end come on the way to the next one: its line follows them,
@@ -823,6 +829,21 @@ int RunCheckContent(eng::Engine& engine, const Options& o) {
         // every other kind registers bands.
         bool needsBands = view.LevelKind() != GameType::Pinata && !eyes;
         bool ended = bot.PlayCurrentLevel(r);
+        // A puzzle whose way depends on the order of its moves is retried, afresh, in the next
+        // order until one wins or none is left.
+        while (ended && r.result == "lost" && eyes && eyes->AnotherTry()) {
+            std::printf("check-content: %-10s -> %-20s lost this way; its retry tries another\n", how.c_str(),
+                        r.level.c_str());
+            std::fflush(stdout);
+            if (!bot.MoveOn()) return false;
+            if (view.Level() != r.level) {
+                std::printf("check-content: %-10s -> %-20s FAILED retrying: the retry played %s\n", how.c_str(),
+                            r.level.c_str(), view.Level().c_str());
+                ++failures;
+                return false;
+            }
+            ended = bot.PlayCurrentLevel(r);
+        }
         bool ok = ended && r.won() && (bands > 0 || !needsBands);
         reached.insert(r.level);
         ++played;

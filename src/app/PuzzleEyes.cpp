@@ -18,6 +18,8 @@ PuzzleEyes* EyesFor(GameType kind) {
         case GameType::Align: return &AlignEyes();
         case GameType::JigSaw: return &JigSawEyes();
         case GameType::CutTheRope: return &CutTheRopeEyes();
+        case GameType::PullThePin: return &PullPinEyes();
+        case GameType::Shooting: return &ShootingEyes();
         default: return nullptr;
     }
 }

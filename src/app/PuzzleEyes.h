@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "game/shared/GameTypes.h"
 
 namespace eng {
@@ -34,6 +35,13 @@ public:
         expected.clear();
         return true;
     }
+    // The try that just ended missed its aim; true when another try of the same level, loaded
+    // afresh by its retry, would play it differently (pins cut in another order). A player
+    // learns from a loss the same way.
+    virtual bool AnotherTry() { return false; }
+    // A level that takes taps instead of the knife, checked every frame: whether to tap now, and
+    // at which point of the scene. Kinds without eyes tap at a steady beat.
+    virtual bool Tap(Aim /*aim*/, eng::Vec3& /*at*/) { return false; }
 };
 
 // The reader for `kind`, or null when every band is worth cutting.

@@ -20,6 +20,8 @@ PuzzleEyes& BalloonCutEyes();
 PuzzleEyes& AlignEyes();
 PuzzleEyes& JigSawEyes();
 PuzzleEyes& CutTheRopeEyes();
+PuzzleEyes& PullPinEyes();
+PuzzleEyes& ShootingEyes();
 
 namespace eyes {
 

@@ -477,7 +477,17 @@ void PhysicsScene::RebuildBody(BodyState& b) {
     if (vol > 0) com /= vol;
     b.com = com;
     btTransform comInv(btQuaternion::getIdentity(), -com);
-    if (!b.solids.empty()) {
+    // One convex collider on the body's own object is the body's shape itself: Bullet sweeps only
+    // convex shapes between steps, so this is what keeps a small fast ball out of a thin pin.
+    ColliderState* only = b.solids.size() == 1 ? b.solids[0] : nullptr;
+    btTransform onlyLocal = only ? comInv * (inv * only->world) : btTransform::getIdentity();
+    if (only && only->collider->gameObject == rb.gameObject && only->shape->isConvex() &&
+        Near(onlyLocal, btTransform::getIdentity())) {
+        only->local = onlyLocal;
+        only->child = -1;
+        b.compound.reset();
+        body.setCollisionShape(only->shape.get());
+    } else if (!b.solids.empty()) {
         b.compound = std::make_unique<btCompoundShape>(b.solids.size() > 8, static_cast<int>(b.solids.size()));
         for (ColliderState* s : b.solids) {
             s->local = comInv * (inv * s->world);
@@ -657,7 +667,7 @@ void PhysicsScene::Sync() {
     for (BodyState* b : bodies_)
         if (b->childMoved) {
             b->childMoved = false;
-            b->compound->recalculateLocalAabb();
+            if (b->compound) b->compound->recalculateLocalAabb();
             world_->updateSingleAabb(b->body.get());
         }
 }
@@ -698,10 +708,34 @@ void PhysicsScene::Step(float dt) {
             b->movedThisStep = true;
         }
         b->preStepVelocity = body.getLinearVelocity();
+        b->preStepOrigin = body.getWorldTransform().getOrigin();
     }
     world_->stepSimulation(dt, 0, dt);
+    HoldFrozenAxes();
     GatherContacts();
     for (BodyState* b : bodies_) WriteBack(*b);
+}
+
+// Frozen axes are held after the step rather than by Bullet's linear factor, which would keep
+// the body out of the swept tests that stop small fast bodies at thin walls.
+void PhysicsScene::HoldFrozenAxes() {
+    for (BodyState* b : bodies_) {
+        const Rigidbody& rb = *b->rb;
+        if (!b->inWorld || b->isKinematic || !(rb.freezePositionX || rb.freezePositionY || rb.freezePositionZ)) continue;
+        btRigidBody& body = *b->body;
+        btTransform pose = body.getWorldTransform();
+        btVector3 o = pose.getOrigin(), v = body.getLinearVelocity();
+        const bool frozen[3] = {rb.freezePositionX, rb.freezePositionY, rb.freezePositionZ};
+        for (int i = 0; i < 3; ++i)
+            if (frozen[i]) {
+                o[i] = b->preStepOrigin[i];
+                v[i] = 0;
+            }
+        pose.setOrigin(o);
+        body.setWorldTransform(pose);
+        body.setInterpolationWorldTransform(pose);
+        body.setLinearVelocity(v);
+    }
 }
 
 void PhysicsScene::WriteBack(BodyState& b) {

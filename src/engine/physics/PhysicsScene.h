@@ -122,6 +122,7 @@ struct BodyState {
     Vec3 movePosition;
     Quat moveRotation;
     bool movedThisStep = false;
+    btVector3 preStepOrigin{0, 0, 0};  // where a frozen axis is held
     btVector3 preStepVelocity{0, 0, 0};
 
     // Kept while no Bullet body exists (not yet in a world).
@@ -249,6 +250,7 @@ private:
     void SyncCollider(ColliderState& s);
     void WakeAround(const btVector3& aabbMin, const btVector3& aabbMax);
     void WriteBack(BodyState& b);
+    void HoldFrozenAxes();
     void GatherContacts();
     // Makes the joints whose bodies are both in the world and drops those that lost one; before
     // every step, after the bodies are up to date.

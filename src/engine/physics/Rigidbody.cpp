@@ -21,6 +21,9 @@ void Rigidbody::Describe(Describer& d) {
     d.field("useGravity", useGravity);
     d.field("isKinematic", isKinematic);
     d.field("freezeRotation", freezeRotation);
+    d.field("freezePositionX", freezePositionX);
+    d.field("freezePositionY", freezePositionY);
+    d.field("freezePositionZ", freezePositionZ);
 }
 
 void Rigidbody::OnEnable() {
@@ -42,6 +45,10 @@ Vec3 Rigidbody::velocity() const {
 }
 
 void Rigidbody::SetVelocity(Vec3 v) {
+    // A frozen axis holds against code too, not only against forces.
+    if (freezePositionX) v.x = 0;
+    if (freezePositionY) v.y = 0;
+    if (freezePositionZ) v.z = 0;
     state_->pendingVelocity = v;
     if (auto* b = Live(*state_)) {
         b->setLinearVelocity(ToBt(v));

@@ -31,6 +31,9 @@ public:
     bool useGravity = true;
     bool isKinematic = false;    // moved only by MovePosition/MoveRotation or its transform
     bool freezeRotation = false;
+    // Locks movement along world axes: a ball rolling in a flat puzzle stays in its plane however
+    // it is knocked.
+    bool freezePositionX = false, freezePositionY = false, freezePositionZ = false;
 
     void Describe(Describer& d);
 

@@ -73,6 +73,12 @@ void ObjectPool::Despawn(SceneObject* instance) {
     instance->SetActive(false);
 }
 
+SceneObject* ObjectPool::InstanceOf(SceneObject* o) {
+    for (Transform* t = o ? &o->transform : nullptr; t; t = t->parent())
+        if (auto* m = t->gameObject()->GetComponent<PoolMember>(); m && m->inUse) return t->gameObject();
+    return nullptr;
+}
+
 void ObjectPool::ReturnAll() {
     // Copy: despawn callbacks may spawn or destroy.
     auto members = gMembers;

@@ -20,6 +20,9 @@ public:
     // With the position and rotation stored in the template.
     static SceneObject* Spawn(const std::shared_ptr<const Template>& t, Transform* parent = nullptr);
     static void Despawn(SceneObject* instance);
+    // The pooled instance `o` is part of (itself or the nearest object above it that the pool
+    // handed out), or null when `o` did not come from the pool.
+    static SceneObject* InstanceOf(SceneObject* o);
     static void ReturnAll();
     static size_t InUse();
     static size_t Free();

@@ -28,6 +28,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/minigames/MiniGame.h"
+#include "game/minigames/ShootingManager.h"
 #include "game/presentation/HapticsManager.h"
 #include "game/shared/KnifeSlot.h"
 #include "game/shared/Widgets.h"
@@ -389,7 +390,8 @@ void InputManager::BreakPinata() {
 }
 
 void InputManager::Shoot() {
-    if (MiniGame* game = MiniGame::current) game->Shoot();
+    // The flight runs here, not on the level: shots already in the air go on after the decision.
+    if (ShootingManager* m = ShootingManager::instance) StartSequence(m->Shoot());
 }
 
 }  // namespace twang

@@ -3,6 +3,8 @@
 // object wakes, and the band bookkeeper and the knife hand it the level's events. Each manager
 // maps these onto its own rules (a pull-the-pin level counts its balls at the start, a
 // balloon-cut level checks its balloons on every cut, the pinata takes a tap as a hit).
+#include <string_view>
+
 #include "engine/core/Component.h"
 
 namespace twang {
@@ -20,9 +22,13 @@ public:
     virtual void GetTotalNumberBands() {}
     // A cut was made: test the level's rule.
     virtual void CheckNumberBands() {}
-    // A tap while the knife is off: a hit on the pinata, a shot on a shooting level.
+    // A tap while the knife is off: a hit on the pinata (a shot goes straight to the shooting
+    // manager, whose flights the knife input runs).
     virtual void BreakPinata() {}
-    virtual void Shoot() {}
 };
+
+// Objects tagged `tag` in the level template `c` belongs to (the whole tree above and below it),
+// for load rules that need the template's balls or targets.
+int TaggedInTemplate(const eng::Component& c, std::string_view tag);
 
 }  // namespace twang

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "PhysicsFixture.h"
 #include "engine/time/Time.h"
 
@@ -150,6 +152,31 @@ TEST_F(Bodies, SleepingBodiesWakeWhenWhatHoldsThemChanges) {
     pin->gameObject->SetActive(false);
     Frames(30);
     EXPECT_LT(ball->transform->position().y, rest - 0.6f) << "with the pin gone it falls";
+}
+
+TEST_F(Bodies, FastSmallBallsStopOnThinPinsAndFrozenAxesHold) {
+    // A small ball, as fast as a drop from the top of the screen, moves more than its size and
+    // the pin's thickness together in one step at 90 Hz.
+    Box("Pin", {0, 0, 0}, {3, 0.06f, 3});
+    auto* ball = Ball("Ball", {0, 0.3f, 0}, 0.05f);
+    Rigidbody* rb = ball->attachedRigidbody();
+    rb->freezePositionX = true;
+    rb->SetVelocity({4, -16, 1});
+    Frames(120);
+    EXPECT_GT(ball->transform->position().y, 0.0f) << "the ball came through the pin";
+    EXPECT_NEAR(ball->transform->position().x, 0.0f, 1e-4f) << "the frozen axis moved";
+    // Pushed along the pin, it moves along it and still not across.
+    float z = ball->transform->position().z;
+    rb->SetVelocity({3, 0, 2});
+    Frames(10);
+    EXPECT_GT(ball->transform->position().z - z, 0.05f) << "the free axes still move";
+    EXPECT_NEAR(ball->transform->position().x, 0.0f, 1e-4f);
+
+    // Unfrozen, the same push moves it along x again.
+    rb->freezePositionX = false;
+    rb->SetVelocity({2, 0, 0});
+    Frames(10);
+    EXPECT_GT(ball->transform->position().x, 0.05f);
 }
 
 }  // namespace

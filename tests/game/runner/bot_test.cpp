@@ -6,6 +6,7 @@
 #include "app/Options.h"
 #include "game/GameFixture.h"
 #include "game/cutting/CutRandom.h"
+#include "game/cutting/CuttingFixture.h"
 
 using namespace twang;
 
@@ -84,7 +85,7 @@ TEST_F(Bot, AnAcceptedOfferIsWatchedToTheEndAndItsLevelPlayed) {
     ASSERT_TRUE(Play(2, OfferChoice::Accept, "test")) << bot->deadEnd();
     ASSERT_EQ(bot->results().size(), 2u);
     EXPECT_EQ(bot->results()[0].offersTaken, std::vector<std::string>{"mysteryLevelScreen"});
-    EXPECT_EQ(bot->results()[1].level, "Mystery/Mystery1");
+    EXPECT_EQ(bot->results()[1].level, "Mystery/Shooting1") << "the first mystery level, the shooting tutorial";
     int watched = 0;
     for (const AnalyticsReport& r : Reports())
         if (r.name == "rvWatched" && r.params["location"] == "mysteryLevelReward") ++watched;
@@ -132,10 +133,12 @@ TEST_F(Bot, CheckContentPlaysEveryTemplateReachedThroughTheLevelSelect) {
     for (const char* line : {"Level16    -> Levels/Level16", "MiniGame3  -> MiniGames/HairCutting1",
                              "lose MiniGame6 -> MiniGames/Bomb1      lost on purpose\n", "MiniGame6  -> MiniGames/Bomb1",
                              "lose MiniGame7 -> MiniGames/Align1     lost on purpose\n", "MiniGame7  -> MiniGames/Align1",
-                             "MiniGame26 -> MiniGames/Bomb4", "Chest2     -> Piniata/Piniata2",
+                             "MiniGame28 -> MiniGames/Bomb4", "Chest2     -> Piniata/Piniata2",
                              "Chest9     -> Piniata/Piniata9", "Rescue1    -> Rescue/Rescue1",
-                             "Rescue3    -> Rescue/Rescue3", "Mystery1   -> Mystery/Mystery1",
-                             "55 templates, 55 reached through the level select"})
+                             "Rescue3    -> Rescue/Rescue3",
+                             "lose MiniGame29 -> MiniGames/PullPin3   lost on purpose\n", "MiniGame29 -> MiniGames/PullPin3",
+                             "lose Mystery1 -> Mystery/Shooting1    lost on purpose\n", "Mystery1   -> Mystery/Shooting1",
+                             "Mystery4   -> Mystery/Shooting4", "61 templates, 61 reached through the level select"})
         EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
     EXPECT_EQ(out.find("FAILED"), std::string::npos) << out;
 }
@@ -164,6 +167,52 @@ TEST_F(Bot, CheckContentFailsAtADeadEnd) {
     EXPECT_NE(out.find("FAILED moving on to Level2: dead end: no way on for 10 s: scene \"Gameplay\""), std::string::npos)
         << out;
     EXPECT_NE(out.find("mysteryLevelScreen"), std::string::npos) << out;
+}
+
+// A pull-the-pin level where the pin the balls lie on must not go first: under it a tilted pin
+// rolls them past the bucket. The bot's first try takes the fullest pin and loses; the retry
+// brings the same level back and the bot, having lost, cuts the other way round and wins.
+TEST_F(Bot, RetriesALostPullThePinInAnotherOrder) {
+    namespace fs = std::filesystem;
+    fs::copy(game_test::RealAssets(), testAssets.path(), fs::copy_options::recursive);
+    assets = testAssets.path();
+    std::string name;
+    eng::Json lists = game_test::ReadJson(game_test::RealAssets() / "scenes/Level.json");
+    for (auto& o : lists["objects"])
+        for (auto& c : o.value("components", eng::Json::array()))
+            if (c.value("type", "") == "LevelManager") name = c["MiniGameLevels"][0].get<std::string>();
+    auto ball = [](int i, float z) {
+        return eng::Json{{"name", "Ball" + std::to_string(i)}, {"tag", "Ball"}, {"position", {1.0, 8.3, z}},
+                         {"components", eng::Json::array({{{"type", "MeshFilter"}, {"primitive", "Sphere"}, {"radius", 0.2}},
+                                                          {{"type", "MeshRenderer"}, {"material", "BandGold"}},
+                                                          {{"type", "SphereCollider"}, {"radius", 0.2}},
+                                                          {{"type", "Rigidbody"}, {"mass", 0.3}, {"freezePositionX", true}},
+                                                          {{"type", "Ball"}}})}};
+    };
+    eng::Json slide = cutting_test::Box("Slide", {1.0f, 6.0f, 1.3f}, {1.0f, 0.16f, 4.8f}, "Horizontal", "BandBlue");
+    slide["rotation"] = {12.5, 0, 0};
+    eng::Json bucket = {{"name", "Bucket"}, {"position", {1.0, 0, 0}},
+                        {"components", eng::Json::array({
+                             {{"type", "BoxCollider"}, {"center", {0, 0.1, 0}}, {"size", {1.4, 0.2, 2.8}}},
+                             {{"type", "BoxCollider"}, {"center", {0, 0.8, -1.3}}, {"size", {1.4, 1.6, 0.2}}},
+                             {{"type", "BoxCollider"}, {"center", {0, 0.8, 1.3}}, {"size", {1.4, 1.6, 0.2}}},
+                             {{"type", "BoxCollider"}, {"center", {0, 0.5, 0}}, {"size", {1.2, 0.6, 2.3}}, {"isTrigger", true}},
+                             {{"type", "PullPinManager"}, {"miniGameText", "PULL THE PINS!"},
+                              {"miniGameSolutionText", "ALL IN!"}, {"KnifeStart", "Pins/KnifeStart"}}})}};
+    eng::Json level = {
+        {"name", "Pins"},
+        {"components", eng::Json::array({{{"type", "BandManger"}, {"currentGameType", "PullThePin"}}})},
+        {"children", eng::Json::array({cutting_test::Box("Wall", {0, 6, 0}, {1, 12, 10}, "", "BandWhite"),
+                                       cutting_test::Box("Plane", {1.0f, -0.2f, 0}, {3, 0.4f, 24}, "", "BandBlue"),
+                                       cutting_test::Box("Hold", {1.0f, 8.0f, 0}, {1.0f, 0.16f, 1.2f}, "Horizontal", "BandRed"),
+                                       slide, bucket, ball(0, -0.25f), ball(1, 0.25f),
+                                       {{"name", "KnifeStart"}, {"position", {6.5, 10.5, -3.0}}}})}};
+    testAssets.Write("MiniGames/" + name + ".json", level.dump());
+    Preset("VTotalLevel", 1);
+    Preset("VMiniGameCount", 0);
+    Play(2);
+    EXPECT_EQ(Played(), (std::vector<std::string>{"MiniGames/" + name + " lost", "MiniGames/" + name + " won"}))
+        << bot->deadEnd();
 }
 
 }  // namespace
