@@ -1,5 +1,6 @@
 // The sound device through SDL_mixer: one mixer channel per voice; clips decode into mixer
-// chunks once and stay decoded while the clip lives. Synthesised clips render on a worker
+// chunks once and stay decoded while the clip lives, except a music loop, which goes when it
+// stops and comes back from the render cache when played again. Synthesised clips render on a worker
 // thread (a music loop takes a good part of a second), so no frame waits for a sound: short
 // clips start rendering when they load, long ones (music) only when first played, so the ones
 // never played cost nothing. A voice started before its clip is ready starts on the device
@@ -172,7 +173,23 @@ public:
     }
     void Stop(int voice) override {
         Forget(voice);
+        Mix_Chunk* was = Mix_Playing(voice) ? Mix_GetChunk(voice) : nullptr;
         Mix_HaltChannel(voice);
+        if (was) LetGoIfIdle(was);
+    }
+
+    // A stopped music loop is megabytes of samples the next level may not want: it goes, and is
+    // read again from the render cache (on a worker) when played again. Short clips stay.
+    void LetGoIfIdle(Mix_Chunk* chunk) {
+        auto it = std::find_if(prepared_.begin(), prepared_.end(), [&](AudioClip* c) { return c->deviceData == chunk; });
+        if (it == prepared_.end()) return;
+        AudioClip* clip = *it;
+        if (!clip->NeedsRendering() || clip->length <= kRenderAtLoadSeconds) return;
+        for (int v = 0; v < static_cast<int>(waiting_.size()); ++v)
+            if (Mix_Playing(v) && Mix_GetChunk(v) == chunk) return;
+        prepared_.erase(it);
+        Mix_FreeChunk(chunk);
+        clip->deviceData = nullptr;
     }
     void Pause(int voice) override {
         if (Waiting* w = WaitingAt(voice)) w->paused = true;
