@@ -101,7 +101,7 @@ btTransform BodyState::ObjectPose() const {
 PhysicsScene* PhysicsScene::Current() { return gScene; }
 
 PhysicsScene::PhysicsScene() {
-    // Bullet's pools are made at once for 4096 touching pairs (4.4 MB); the game's scenes keep a
+    // Bullet's pools are made at once for 4096 touching pairs (4.4 MB); the game's scenes touch
     // far fewer at once, and a pool that runs full only takes further entries from the heap.
     btDefaultCollisionConstructionInfo pools;
     pools.m_defaultMaxPersistentManifoldPoolSize = 512;
