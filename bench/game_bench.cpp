@@ -330,27 +330,27 @@ void ColdStarts(int runs) {
     }
 }
 
-// Memory does not depend on how busy the machine is, so the runs go side by side.
+// One run at a time: a software renderer's peak depends on how busy the machine is (its drawing
+// threads fall behind and more frames' worth of binned triangles wait in memory: five runs side
+// by side peaked ~30 MB higher each than one alone).
 void PeakMemory(int runs, const std::vector<int>& levelCounts) {
     std::printf("\nPeak memory of a process playing levels with a window (median of %d; target <= %.0f MB)\n", runs,
                 kMemoryTargetMb);
     for (int levels : levelCounts) {
-        std::vector<Child> children(static_cast<size_t>(runs));
-        std::vector<std::filesystem::path> dirs;
-        bool failed = false;
-        for (Child& c : children) {
-            dirs.push_back(FreshDir("levels"));
-            failed |= !Spawn({"--child", "levels", std::to_string(levels), dirs.back().string()}, c);
-        }
         std::vector<double> mem;
         size_t played = 0;
-        for (Child& c : children) {
+        bool failed = false;
+        for (int i = 0; i < runs && !failed; ++i) {
+            std::filesystem::path dir = FreshDir("levels");
+            Child c;
             std::string out;
             long kb = 0;
-            if (c.out < 0 || !Collect(c, out) || std::sscanf(out.c_str(), "%zu %ld", &played, &kb) != 2) failed = true;
+            if (!Spawn({"--child", "levels", std::to_string(levels), dir.string()}, c) || !Collect(c, out) ||
+                std::sscanf(out.c_str(), "%zu %ld", &played, &kb) != 2)
+                failed = true;
             else mem.push_back(static_cast<double>(kb) / 1024.0);
+            std::filesystem::remove_all(dir);
         }
-        for (auto& d : dirs) std::filesystem::remove_all(d);
         if (failed) {
             std::printf("  after %2d levels  did not run (no window: try SDL_VIDEODRIVER=offscreen)\n", levels);
             continue;
