@@ -330,9 +330,10 @@ void ColdStarts(int runs) {
     }
 }
 
-// One run at a time: a software renderer's peak depends on how busy the machine is (its drawing
-// threads fall behind and more frames' worth of binned triangles wait in memory: five runs side
-// by side peaked ~30 MB higher each than one alone).
+// One run at a time: a software renderer's peak grows with the machine's load (its drawing
+// threads fall behind and more frames of binned triangles wait in memory; on one machine a run
+// alone peaked at 176-188 MB, five side by side at 209 MB each), so figures from a busy machine
+// read high.
 void PeakMemory(int runs, const std::vector<int>& levelCounts) {
     std::printf("\nPeak memory of a process playing levels with a window (median of %d; target <= %.0f MB)\n", runs,
                 kMemoryTargetMb);
