@@ -1,4 +1,5 @@
-// The cut on the hardest ordinary level, headless, while the level bot drags the real knife:
+// The cut on the hardest ordinary level, headless, every system installed as the program installs
+// them (vibration too, whose calls the cut makes), while the level bot drags the real knife:
 // the game's CPU time per frame (physics, input, updates, sequences, the knife's input pass,
 // particles and animation; nothing is drawn headless), with 60 cut pieces kept in flight, and
 // the cost of one drag step of the knife. Figures are printed, never asserted. Target: the 99th
@@ -22,6 +23,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/fx/FxSystem.h"
+#include "engine/haptics/Haptics.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/Camera.h"
@@ -57,6 +59,7 @@ std::unique_ptr<eng::Engine> BootHardest() {
     eng::InstallRender(*e);
     eng::InstallUi(*e);
     eng::InstallAudio(*e, eng::AudioOutput::Silent);
+    eng::InstallHaptics(*e);
     InstallPublisherServices(*e, ServicesConfig{});
     e->prefs().SetInt(LevelManager::CURRENTLEVEL.key(), kHardest);
     e->scenes().LoadScene("Boot");

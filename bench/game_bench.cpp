@@ -57,6 +57,13 @@ constexpr double kReloadTargetMs = 22;
 constexpr double kColdStartTargetS = 0.5;
 constexpr double kMemoryTargetMb = 150;
 
+// The figures the summary at the end sets beside the targets (negative: not measured).
+struct Summary {
+    double reloadHeaviestCpuMs = -1, reloadHeaviestWallMs = -1;
+    double startFirstRunS = -1, startReturningS = -1;
+    std::vector<std::pair<int, double>> memoryMb;  // levels played, peak
+} gSummary;
+
 // CPU time of this thread: what a reload costs the game's thread, which a busy machine does not
 // inflate the way it does the wall clock. Worker threads (sound renders) are not in it.
 double ThreadSeconds() {
@@ -156,6 +163,10 @@ void BM_Reload(benchmark::State& state) {
     state.counters["cpu_median_ms"] = cpuMs[cpuMs.size() / 2];
     state.counters["frames"] = frames;
     state.counters["target_ms"] = kReloadTargetMs;
+    if (index == 15 && !window) {
+        gSummary.reloadHeaviestCpuMs = cpuMs[cpuMs.size() / 2];
+        gSummary.reloadHeaviestWallMs = ms[ms.size() / 2];
+    }
 }
 // A fixed count: the library would otherwise boot the whole game again for every count it tries.
 BENCHMARK(BM_Reload)->ArgNames({"level", "window"})->Args({15, 0})->Args({0, 0})->Iterations(25)
@@ -305,6 +316,8 @@ void ColdStarts(int runs) {
             }
             std::filesystem::remove_all(keep);
             const char* who = returning ? "returning player" : "first run";
+            if (!failed && std::strcmp(mode, "window") == 0)
+                (returning ? gSummary.startReturningS : gSummary.startFirstRunS) = Median(secs);
             if (failed) {
                 std::printf("  %-8s %-16s  did not start%s\n", mode, who,
                             std::strcmp(mode, "window") == 0 ? " (no window: try SDL_VIDEODRIVER=offscreen)" : "");
@@ -317,34 +330,56 @@ void ColdStarts(int runs) {
     }
 }
 
-// Memory does not depend on how busy the machine is, so the runs go side by side.
+// One run at a time: a software renderer's peak grows with the machine's load (its drawing
+// threads fall behind and more frames of binned triangles wait in memory; on one machine a run
+// alone peaked at 176-188 MB, five side by side at 209 MB each), so figures from a busy machine
+// read high.
 void PeakMemory(int runs, const std::vector<int>& levelCounts) {
     std::printf("\nPeak memory of a process playing levels with a window (median of %d; target <= %.0f MB)\n", runs,
                 kMemoryTargetMb);
     for (int levels : levelCounts) {
-        std::vector<Child> children(static_cast<size_t>(runs));
-        std::vector<std::filesystem::path> dirs;
-        bool failed = false;
-        for (Child& c : children) {
-            dirs.push_back(FreshDir("levels"));
-            failed |= !Spawn({"--child", "levels", std::to_string(levels), dirs.back().string()}, c);
-        }
         std::vector<double> mem;
         size_t played = 0;
-        for (Child& c : children) {
+        bool failed = false;
+        for (int i = 0; i < runs && !failed; ++i) {
+            std::filesystem::path dir = FreshDir("levels");
+            Child c;
             std::string out;
             long kb = 0;
-            if (c.out < 0 || !Collect(c, out) || std::sscanf(out.c_str(), "%zu %ld", &played, &kb) != 2) failed = true;
+            if (!Spawn({"--child", "levels", std::to_string(levels), dir.string()}, c) || !Collect(c, out) ||
+                std::sscanf(out.c_str(), "%zu %ld", &played, &kb) != 2)
+                failed = true;
             else mem.push_back(static_cast<double>(kb) / 1024.0);
+            std::filesystem::remove_all(dir);
         }
-        for (auto& d : dirs) std::filesystem::remove_all(d);
         if (failed) {
             std::printf("  after %2d levels  did not run (no window: try SDL_VIDEODRIVER=offscreen)\n", levels);
             continue;
         }
         std::printf("  after %2d levels  %6.1f MB   (target <= %.0f MB; %zu levels ended)\n", levels, Median(mem),
                     kMemoryTargetMb, played);
+        gSummary.memoryMb.emplace_back(levels, Median(mem));
     }
+}
+
+// The game's targets beside what this run measured; the cutting frame is cutting_bench's.
+void PrintSummary() {
+    auto line = [](const char* what, double value, const char* unit, double target, int decimals) {
+        if (value < 0) std::printf("  %-58s %12s   (target <= %g %s)\n", what, "not run", target, unit);
+        else
+            std::printf("  %-58s %9.*f %-2s   (target <= %g %s) %s\n", what, decimals, value, unit, target, unit,
+                        value <= target ? "met" : "NOT met");
+    };
+    std::printf("\nSummary (medians)\n");
+    line("reload into Level16, headless, game thread CPU", gSummary.reloadHeaviestCpuMs, "ms", kReloadTargetMs, 1);
+    line("reload into Level16, headless, wall clock", gSummary.reloadHeaviestWallMs, "ms", kReloadTargetMs, 1);
+    line("cold start to the first play frame, window, first run", gSummary.startFirstRunS, "s", kColdStartTargetS, 3);
+    line("cold start to the first play frame, window, returning", gSummary.startReturningS, "s", kColdStartTargetS, 3);
+    for (auto [levels, mb] : gSummary.memoryMb) {
+        std::string what = "peak memory with a window after " + std::to_string(levels) + " levels";
+        line(what.c_str(), mb, "MB", kMemoryTargetMb, 1);
+    }
+    std::printf("  %-58s %12s   (target <= 1100 us)\n", "cutting frame on Level16, game thread CPU p99", "cutting_bench");
 }
 
 }  // namespace
@@ -379,5 +414,6 @@ int main(int argc, char** argv) {
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
     }
+    PrintSummary();
     return 0;
 }

@@ -1,5 +1,6 @@
 // The sound device through SDL_mixer: one mixer channel per voice; clips decode into mixer
-// chunks once and stay decoded while the clip lives. Synthesised clips render on a worker
+// chunks once and stay decoded while the clip lives, except a music loop, which goes when it
+// stops and comes back from the render cache when played again. Synthesised clips render on a worker
 // thread (a music loop takes a good part of a second), so no frame waits for a sound: short
 // clips start rendering when they load, long ones (music) only when first played, so the ones
 // never played cost nothing. A voice started before its clip is ready starts on the device
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <future>
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioSystem.h"
@@ -57,7 +59,8 @@ public:
 
     ~MixerBackend() override {
         for (auto& p : pending_) {
-            p.done.wait();
+            Decoded d = p.done.get();
+            if (d.chunk) Mix_FreeChunk(d.chunk);
             p.clip->devicePending = false;
         }
         pending_.clear();
@@ -87,16 +90,17 @@ public:
         Load(clip);
     }
 
-    // Decodes the clip, or starts its render on a worker thread.
+    // Decodes the clip, or starts its render on a worker thread, which also converts it into the
+    // device's format: a music loop is megabytes of samples, too much for the frame that takes it.
     void Load(AudioClip& clip) {
         if (clip.deviceData || clip.devicePending) return;
         if (clip.NeedsRendering()) {
             AudioClip* c = &clip;
             clip.devicePending = true;
-            pending_.push_back({c, std::async(std::launch::async, [c] { c->EncodedBytes(); })});
+            pending_.push_back({c, std::async(std::launch::async, [c] { return ToChunk(c->EncodedBytes()); })});
             return;
         }
-        Decode(clip);
+        Install(clip, ToChunk(clip.EncodedBytes()));
     }
 
     void Poll() override {
@@ -108,11 +112,11 @@ public:
 
     // Decodes a finished render and starts the voices that were waiting for it.
     void Finish(size_t i) {
-        pending_[i].done.wait();
+        Decoded d = pending_[i].done.get();
         AudioClip* c = pending_[i].clip;
         c->devicePending = false;
         pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(i));
-        Decode(*c);
+        Install(*c, d);
         Uint32 now = SDL_GetTicks();
         for (int v = 0; v < static_cast<int>(waiting_.size()); ++v) {
             Waiting& w = waiting_[static_cast<size_t>(v)];
@@ -125,16 +129,26 @@ public:
         }
     }
 
-    void Decode(AudioClip& clip) {
-        const std::vector<uint8_t>& bytes = clip.EncodedBytes();
-        if (bytes.empty()) return;
+    struct Decoded {
+        Mix_Chunk* chunk = nullptr;
+        std::string error;  // empty with no chunk: nothing to decode
+    };
+    // Reads only the device's format, set once the device is open, so it may run on a worker.
+    static Decoded ToChunk(const std::vector<uint8_t>& bytes) {
+        Decoded d;
+        if (bytes.empty()) return d;
         SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-        Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
-        if (!chunk) {
-            log::Error("audio: '{}' could not be decoded: {}", clip.name, Mix_GetError());
+        d.chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+        if (!d.chunk) d.error = Mix_GetError();  // the error text is kept per thread
+        return d;
+    }
+
+    void Install(AudioClip& clip, const Decoded& d) {
+        if (!d.chunk) {
+            if (!d.error.empty()) log::Error("audio: '{}' could not be decoded: {}", clip.name, d.error);
             return;
         }
-        clip.deviceData = chunk;
+        clip.deviceData = d.chunk;
         clip.ReleaseRendered();
         prepared_.push_back(&clip);
     }
@@ -159,7 +173,23 @@ public:
     }
     void Stop(int voice) override {
         Forget(voice);
+        Mix_Chunk* was = Mix_Playing(voice) ? Mix_GetChunk(voice) : nullptr;
         Mix_HaltChannel(voice);
+        if (was) LetGoIfIdle(was);
+    }
+
+    // A stopped music loop is megabytes of samples the next level may not want: it goes, and is
+    // read again from the render cache (on a worker) when played again. Short clips stay.
+    void LetGoIfIdle(Mix_Chunk* chunk) {
+        auto it = std::find_if(prepared_.begin(), prepared_.end(), [&](AudioClip* c) { return c->deviceData == chunk; });
+        if (it == prepared_.end()) return;
+        AudioClip* clip = *it;
+        if (!clip->NeedsRendering() || clip->length <= kRenderAtLoadSeconds) return;
+        for (int v = 0; v < static_cast<int>(waiting_.size()); ++v)
+            if (Mix_Playing(v) && Mix_GetChunk(v) == chunk) return;
+        prepared_.erase(it);
+        Mix_FreeChunk(chunk);
+        clip->deviceData = nullptr;
     }
     void Pause(int voice) override {
         if (Waiting* w = WaitingAt(voice)) w->paused = true;
@@ -182,7 +212,8 @@ public:
         auto& pend = gMixer->pending_;
         for (size_t i = 0; i < pend.size(); ++i)
             if (pend[i].clip == &clip) {
-                pend[i].done.wait();   // the render writes into the clip
+                Decoded d = pend[i].done.get();   // the render writes into the clip
+                if (d.chunk) Mix_FreeChunk(d.chunk);
                 pend.erase(pend.begin() + static_cast<std::ptrdiff_t>(i));
                 clip.devicePending = false;
                 break;
@@ -198,7 +229,7 @@ public:
 private:
     struct Pending {
         AudioClip* clip;
-        std::future<void> done;
+        std::future<Decoded> done;
     };
     // A voice started before its clip was ready.
     struct Waiting {

@@ -101,7 +101,12 @@ btTransform BodyState::ObjectPose() const {
 PhysicsScene* PhysicsScene::Current() { return gScene; }
 
 PhysicsScene::PhysicsScene() {
-    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's pools are made at once for 4096 touching pairs (4.4 MB); the game's scenes touch
+    // far fewer at once, and a pool that runs full only takes further entries from the heap.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 512;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();

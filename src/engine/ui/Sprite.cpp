@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <map>
 
 #include "engine/core/Log.h"
@@ -54,8 +55,8 @@ SpritePtr Sprite::FromPixels(std::string name, int width, int height, const std:
     s->name = std::move(name);
     s->width = width;
     s->height = height;
-    s->pixels = rgba;
-    Premultiply(s->pixels);
+    s->pixels_ = rgba;
+    Premultiply(s->pixels_);
     return s;
 }
 
@@ -78,22 +79,43 @@ SpritePtr Sprite::Load(std::string_view name, std::string* error) {
     if (!in) return fail("no file " + file.string());
     std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     int w = 0, h = 0, n = 0;
-    unsigned char* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
-    if (!data) return fail(std::string("not a readable PNG (") + stbi_failure_reason() + ")");
+    if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max()) ||
+        !stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n) || w <= 0 || h <= 0)
+        return fail(std::string("not a readable PNG (") + stbi_failure_reason() + ")");
     auto s = std::make_shared<Sprite>();
     s->kind = Kind::Texture;
     s->name = std::string(name);
     s->width = w;
     s->height = h;
-    s->pixels.assign(data, data + static_cast<size_t>(w) * h * 4);
-    stbi_image_free(data);
-    Premultiply(s->pixels);
+    s->encoded_ = std::move(bytes);
     if (!gHooked) {
         gHooked = true;
         Resources::AddUnloadHook([] { Sprite::UnloadUnused(); });
     }
     Cache()[key] = s;
     return s;
+}
+
+const std::vector<uint8_t>& Sprite::pixels() const {
+    if (!pixels_.empty() || encoded_.empty()) return pixels_;
+    int w = 0, h = 0, n = 0;
+    unsigned char* data = stbi_load_from_memory(encoded_.data(), static_cast<int>(encoded_.size()), &w, &h, &n, 4);
+    if (!data || w != width || h != height) {
+        // Said once: the next draw of a damaged picture finds it marked.
+        log::Error("picture \"{}\": not a readable PNG ({}); drawn white", name, data ? "size changed" : stbi_failure_reason());
+        if (data) stbi_image_free(data);
+        encoded_.clear();
+        return pixels_;
+    }
+    pixels_.assign(data, data + static_cast<size_t>(w) * h * 4);
+    stbi_image_free(data);
+    Premultiply(pixels_);
+    return pixels_;
+}
+
+void Sprite::DropPixels() const {
+    if (encoded_.empty()) return;
+    std::vector<uint8_t>().swap(pixels_);
 }
 
 void Sprite::UnloadUnused() {

@@ -5,6 +5,12 @@
 // In content a sprite is written by resource name: "sprite": "Icons/Coin" loads
 // assets/Icons/Coin.png (the name is checked like every resource name). A name that does not
 // load stops the load with the file and JSON path.
+//
+// A loaded picture keeps its file's bytes and is decoded when first drawn: a screen holds many
+// pictures it may never show (the shop's knives), and a scene load should not pay for them. The
+// load checks the file's header (a file that is no picture, or has no size, still stops the
+// load); a body that turns out damaged when drawn is said once in the log and drawn white. Once
+// the interface renderer has its copy the decoded pixels go again; a new context decodes anew.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,7 +28,13 @@ public:
     Kind kind = Kind::White;
     std::string name;
     int width = 0, height = 0;        // pixels (textures only)
-    std::vector<uint8_t> pixels;      // RGBA8, premultiplied alpha, top row first
+
+    // RGBA8, premultiplied alpha, top row first; decoded now if it is not at hand (empty when the
+    // file no longer decodes).
+    const std::vector<uint8_t>& pixels() const;
+    // Lets the decoded pixels go when they can be decoded again (a picture made by code keeps them).
+    void DropPixels() const;
+    bool decoded() const { return !pixels_.empty(); }
 
     ~Sprite();
 
@@ -43,6 +55,10 @@ public:
     mutable uint32_t texture = 0;
     // The renderer registers how a sprite's texture is released when the sprite goes.
     static void SetTextureReleaser(void (*release)(const Sprite*));
+
+private:
+    mutable std::vector<uint8_t> pixels_;
+    mutable std::vector<uint8_t> encoded_;  // the file, for pictures loaded from one
 };
 
 using SpritePtr = std::shared_ptr<const Sprite>;

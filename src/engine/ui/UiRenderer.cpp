@@ -183,14 +183,16 @@ bool UiRenderer::Init() {
 }
 
 uint32_t UiRenderer::SpriteTexture(const Sprite* s) {
-    if (!s || s->kind != Sprite::Kind::Texture || s->pixels.empty()) return white_;
+    if (!s || s->kind != Sprite::Kind::Texture) return white_;
     if (s->texture) return s->texture;
+    const std::vector<uint8_t>& pixels = s->pixels();
+    if (pixels.empty()) return white_;
     GLuint t = 0;
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, s->width, s->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, s->pixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, s->width, s->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -198,6 +200,7 @@ uint32_t UiRenderer::SpriteTexture(const Sprite* s) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     s->texture = t;
     uploaded_.insert(s);
+    s->DropPixels();  // the driver has its copy
     return t;
 }
 

@@ -404,6 +404,41 @@ TEST_F(AudioTest, MusicRendersInTheBackgroundAndIsKeptForTheNextRun) {
     }
 }
 
+// A stopped music loop does not keep its samples on the device; played again it comes back from
+// the render cache, and a short clip stays decoded when stopped.
+TEST_F(AudioTest, AStoppedMusicLoopLetsItsSamplesGo) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    testing_support::TempDir data;
+    assets.Write("sounds/Long.json",
+                 R"({"loop": true, "length": 4, "voices": [{"wave": "triangle", "note": "A3", "duration": 4, "attack": 0.01, "release": 0.01}]})");
+    assets.Write("sounds/Short.json",
+                 R"({"voices": [{"wave": "sine", "note": "A4", "duration": 0.5, "attack": 0.01, "release": 0.01}]})");
+    engine.reset();
+    EngineConfig cfg;
+    cfg.headless = true;
+    cfg.assets = assets.path();
+    cfg.dataDir = data.path();
+    engine = std::make_unique<Engine>(cfg);
+    InstallAudio(*engine, AudioOutput::Device);
+    if (!AudioSystem::Current()->audible()) GTEST_SKIP() << "no SDL audio driver here";
+    AudioSource* music = NewSource("sounds/Long", true);
+    AudioSource* blip = NewSource("sounds/Short", true);
+    for (AudioSource* s : {music, blip}) {
+        s->Play();
+        WaitForDevice(*s->clip);
+        ASSERT_NE(s->clip->deviceData, nullptr);
+    }
+    music->Stop();
+    blip->Stop();
+    EXPECT_EQ(music->clip->deviceData, nullptr) << "the loop's samples are gone";
+    EXPECT_NE(blip->clip->deviceData, nullptr) << "a short clip stays ready";
+    music->Play();
+    EXPECT_TRUE(music->isPlaying());
+    WaitForDevice(*music->clip);
+    EXPECT_NE(music->clip->deviceData, nullptr) << "back from the cache";
+    EXPECT_TRUE(music->isPlaying());
+}
+
 // Every sound the game ships renders cleanly: it starts and ends at silence (or, for loops,
 // meets itself at the seam), stays within full scale and is not silent.
 TEST(ShippedSounds, RenderWithoutClicks) {

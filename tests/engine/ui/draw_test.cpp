@@ -120,7 +120,12 @@ TEST_F(UiDraw, PicturesFromPngDrawWithTheirColours) {
           {"name": "Star", "components": [{"type": "RectTransform", "sizeDelta": [800, 800]},
                                            {"type": "Image", "sprite": "Icons/Star"}]}]}]})");
     ASSERT_TRUE(engine->scenes().LoadScene("Icons"));
+    SpritePtr star = Sprite::Load("Icons/Star");
+    ASSERT_TRUE(star);
+    EXPECT_EQ(star->width, 4);
+    EXPECT_FALSE(star->decoded()) << "decoded when first drawn, not at load";
     engine->Frame();
+    EXPECT_FALSE(star->decoded()) << "the renderer's copy is enough";
     engine->Frame();
     // 200 x 200 pixels around the centre; the top three quarters are yellow.
     EXPECT_TRUE(Near(At(135, 280), {255, 220, 0}, 10));
@@ -129,6 +134,28 @@ TEST_F(UiDraw, PicturesFromPngDrawWithTheirColours) {
     EXPECT_NEAR(low.r, 128, 12);
     EXPECT_NEAR(low.g, 0, 12);
     EXPECT_NEAR(low.b, 128, 12);
+}
+
+// A picture whose header reads but whose body does not: the load goes on (only the header is
+// read then), the draw says so once and shows the picture white instead of failing the frame.
+TEST_F(UiDraw, APictureDamagedPastItsHeaderDrawsWhite) {
+    std::vector<uint8_t> px(8 * 8 * 4, 0);
+    for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;  // opaque black
+    std::filesystem::create_directories(assets.path() / "Icons");
+    std::filesystem::path file = assets.path() / "Icons/Cut.png";
+    ASSERT_TRUE(stbi_write_png(file.string().c_str(), 8, 8, 4, px.data(), 32));
+    std::filesystem::resize_file(file, 40);  // signature and size kept, the pixels gone
+    assets.Write("scenes/Cut.json", R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}],
+        "children": [
+          {"name": "Bg", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+                                         "sizeDelta": [0, 0]}, {"type": "Image", "color": "#000000"}]},
+          {"name": "Pic", "components": [{"type": "RectTransform", "sizeDelta": [800, 800]},
+                                          {"type": "Image", "sprite": "Icons/Cut"}]}]}]})");
+    ASSERT_TRUE(engine->scenes().LoadScene("Cut"));
+    engine->Frame();
+    engine->Frame();
+    EXPECT_TRUE(Near(At(135, 240), {255, 255, 255}, 10));
+    EXPECT_TRUE(Sprite::Load("Icons/Cut")->pixels().empty());
 }
 
 TEST_F(UiDraw, TheDeveloperPanelOpensOverTheInterface) {

@@ -232,7 +232,7 @@ TEST_F(Shop, EverySlotShowsItsKnifesOwnPicture) {
         ASSERT_TRUE(k.shopIcon) << k.knifeName;
         EXPECT_EQ(k.shopIcon->name, "Icons/Knives/" + k.knife->name) << "the picture of the knife's own model";
         EXPECT_EQ(eng::ChildAt(Slot(static_cast<int>(i)), 2)->GetComponent<eng::Image>()->sprite, k.shopIcon);
-        pictures.insert(k.shopIcon->pixels);
+        pictures.insert(k.shopIcon->pixels());
     }
     EXPECT_EQ(pictures.size(), S().Knifes.size()) << "no two knives share a picture";
 }
