@@ -53,9 +53,6 @@ void BandPuzzle::Collect(eng::SceneObject* group, int first, std::vector<eng::Sc
     }
 }
 
-void BandPuzzle::Count(MissionType m) {
-    if (MissionManager* missions = MissionManager::instance) missions->UpdateMissionCount(m, m);
-}
 
 eng::Sequence BandPuzzle::InitAfter(float delay) {
     co_await eng::Seconds(delay);
@@ -98,7 +95,7 @@ void BandPuzzle::CheckNumberBands() {
     OnWon();
     if (AnalyticsManager* a = AnalyticsManager::instance) a->LevelComplete("level", levelNumber);
     MissionType m = MissionType::Rubberband;
-    if (WinMission(m)) Count(m);
+    if (WinMission(m)) CountMission(m);
     if (GameManager* gm = GameManager::Instance) gm->CURRENTGAMEPLAYSTATE(GameManager::GamePlayState::Win);
 }
 

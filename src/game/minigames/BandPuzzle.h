@@ -56,7 +56,6 @@ protected:
 
     void HidePromptShowSolution();
     static void Hide(const std::vector<eng::SceneObject*>& bands);
-    static void Count(MissionType m);
 
 private:
     bool decided_ = false;

@@ -104,7 +104,7 @@ BandPuzzle::Verdict BombDiffuseManager::Recount() {
             continue;
         }
         // Counted again on every recount for every wire cut so far, as the mission expects.
-        Count(MissionType::Diffuse);
+        CountMission(MissionType::Diffuse);
         Play(solutionEffect, i);
     }
     totalWrongBands = 0;

@@ -55,7 +55,7 @@ BandPuzzle::Verdict LightsManager::Recount() {
         }
         // A lit bulb stays lit: enabling it again leaves its animation where it is.
         if (eng::Animator* a = AnimatorOf(bulbs[i]); a && !a->enabled()) a->SetEnabled(true);
-        Count(MissionType::Lights);
+        CountMission(MissionType::Lights);
     }
     totalFaultBands = 0;
     for (eng::SceneObject* f : faultBands) {

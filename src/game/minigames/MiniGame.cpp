@@ -2,6 +2,9 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/missions/MissionManager.h"
 
 namespace twang {
 
@@ -27,6 +30,16 @@ int TaggedInTemplate(const eng::Component& c, std::string_view tag) {
     if (!c.gameObject) return 0;
     eng::Transform* root = c.gameObject->transform.root();
     return root ? CountTagged(*root, tag) : 0;
+}
+
+void CountMission(MissionType m) {
+    if (MissionManager* missions = MissionManager::instance) missions->UpdateMissionCount(m, m);
+}
+
+eng::SceneObject* OwnerOf(eng::Collider* c) {
+    if (!c) return nullptr;
+    eng::Rigidbody* body = c->attachedRigidbody();
+    return body ? body->gameObject : c->gameObject;
 }
 
 }  // namespace twang

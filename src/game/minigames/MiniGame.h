@@ -6,6 +6,12 @@
 #include <string_view>
 
 #include "engine/core/Component.h"
+#include "game/shared/MissionType.h"
+
+namespace eng {
+class Collider;
+class SceneObject;
+}  // namespace eng
 
 namespace twang {
 
@@ -30,5 +36,11 @@ public:
 // Objects tagged `tag` in the level template `c` belongs to (the whole tree above and below it),
 // for load rules that need the template's balls or targets.
 int TaggedInTemplate(const eng::Component& c, std::string_view tag);
+
+// One step of mission kind `m`, for both mission lists (daily and normal).
+void CountMission(MissionType m);
+
+// The object a collider belongs to as the game sees it: its body's, if it rides on one.
+eng::SceneObject* OwnerOf(eng::Collider* c);
 
 }  // namespace twang

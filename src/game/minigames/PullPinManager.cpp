@@ -35,17 +35,6 @@ bool InGame() {
     return gm && gm->CURRENTGAMEPLAYSTATE() == GameManager::GamePlayState::Game;
 }
 
-void Count(MissionType t) {
-    if (MissionManager* m = MissionManager::instance) m->UpdateMissionCount(t, t);
-}
-
-// The object a collider belongs to as the game sees it: its body's, if it rides on one.
-eng::SceneObject* OwnerOf(eng::Collider* c) {
-    if (!c) return nullptr;
-    eng::Rigidbody* body = c->attachedRigidbody();
-    return body ? body->gameObject : c->gameObject;
-}
-
 }  // namespace
 
 // ---- Ball and Bomb ---------------------------------------------------------------------------
@@ -62,7 +51,7 @@ void Bomb::Describe(eng::Describer& d) { d.field("isExploded", isExploded); }
 
 void Bomb::OnCollisionEnter(const eng::Collision& c) {
     if (!c.gameObject || !c.gameObject->CompareTag("Ball") || isExploded) return;
-    Count(MissionType::Blow);
+    CountMission(MissionType::Blow);
     eng::Vec3 at = c.contacts.empty() ? transform->position() : c.contacts.front().point;
     if (PullPinManager* m = PullPinManager::instance) m->BombBlast(at);
     isExploded = true;
@@ -137,7 +126,7 @@ void PullPinManager::OnTriggerEnter(eng::Collider* other) {
     if (!o || !o->CompareTag("Ball")) return;
     Ball* ball = o->GetComponent<Ball>();
     if (!ball || ball->ballDropped) return;
-    Count(MissionType::Balls);
+    CountMission(MissionType::Balls);
     if (ballParticle) ballParticle->Play();
     ball->ballDropped = true;
     UpdateBallsInBucket(1);

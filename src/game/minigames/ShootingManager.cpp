@@ -47,16 +47,6 @@ void HideShopButton() {
     if (UIController* ui = UIController::instance) Show(ui->shopButton, false);
 }
 
-void Count(MissionType t) {
-    if (MissionManager* m = MissionManager::instance) m->UpdateMissionCount(t, t);
-}
-
-eng::SceneObject* OwnerOf(eng::Collider* c) {
-    if (!c) return nullptr;
-    eng::Rigidbody* body = c->attachedRigidbody();
-    return body ? body->gameObject : c->gameObject;
-}
-
 }  // namespace
 
 void ShootingManager::Describe(eng::Describer& d) {
@@ -114,7 +104,7 @@ void ShootingManager::Start() {
     // The first mystery level teaches the shot: its targets stand still until the first hit.
     if (Tutorial() && targetAnim) targetAnim->SetEnabled(false);
     StartSequence(InitLater());
-    Count(MissionType::Mystery);
+    CountMission(MissionType::Mystery);
 }
 
 eng::Sequence ShootingManager::InitLater() {
@@ -207,9 +197,9 @@ void ShootingManager::CheckWinState(eng::Vec3 at) {
 
 void ShootingManager::CheckTargetType() {
     switch (targetType) {
-        case TargetType::Target: Count(MissionType::Target); break;
-        case TargetType::Duck: Count(MissionType::Ducks); break;
-        case TargetType::Balloon: Count(MissionType::Balloon); break;
+        case TargetType::Target: CountMission(MissionType::Target); break;
+        case TargetType::Duck: CountMission(MissionType::Ducks); break;
+        case TargetType::Balloon: CountMission(MissionType::Balloon); break;
     }
 }
 
