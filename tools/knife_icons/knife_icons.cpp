@@ -12,13 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Engine.h"
-#include "engine/app/Window.h"
+#include "IconPainter.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
-#include "engine/render/ObjectPicture.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/Resources.h"
 
@@ -37,37 +33,11 @@ const eng::Json* Child(const eng::Json& node, const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::filesystem::path assets = std::filesystem::path(TWANG_SOURCE_DIR) / "assets";
-    std::filesystem::path out;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        std::string a = argv[i];
-        if (a == "--assets") assets = argv[i + 1];
-        else if (a == "--out") out = argv[i + 1];
-        else {
-            std::fprintf(stderr, "usage: knife_icons [--assets DIR] [--out DIR]\n");
-            return 2;
-        }
-    }
-    if (out.empty()) out = assets;
-
-    eng::EngineConfig cfg;
-    cfg.headless = false;
-    cfg.assets = assets.string();
-    eng::Engine engine(cfg);
-    eng::WindowConfig wc;
-    wc.width = kSize;
-    wc.height = kSize;
-    auto window = std::make_unique<eng::Window>(wc);
-    if (!window->ok()) {
-        std::fprintf(stderr, "knife_icons: no GL window (SDL_VIDEODRIVER=offscreen works without a display)\n");
-        return 1;
-    }
-    engine.AddSystem(std::move(window));
-    eng::RenderSystem* render = eng::InstallRender(engine);
-    if (!render->drawing()) {
-        std::fprintf(stderr, "knife_icons: the renderer cannot draw here\n");
-        return 1;
-    }
+    icons::Args args;
+    if (!icons::ParseArgs("knife_icons", argc, argv, args)) return 2;
+    const std::filesystem::path& out = args.out;
+    icons::Painter painter("knife_icons", args.assets, kSize);
+    if (!painter.ok()) return 1;
 
     std::string error;
     auto cutter = eng::Resources::TryLoadTemplate("Cutting/Cutter", error);
@@ -100,22 +70,11 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "knife_icons: %s\n", error.c_str());
             return 1;
         }
-        engine.Frame();  // the model's first frame: starts, poses
         eng::PictureSettings view;
         view.viewDirection = {-1, -0.2f, 0.3f};
         if (index < types.size() && types[index] == "Gun") view.viewDirection = {-0.35f, -0.25f, -1};
         ++index;
-        eng::Screenshot picture;
-        if (!eng::RenderObjectPicture(*render, *o, view, picture)) {
-            std::fprintf(stderr, "knife_icons: %s could not be drawn\n", name.c_str());
-            return 1;
-        }
-        eng::World::Current()->DestroyImmediate(o);
-        std::filesystem::path file = out / "Icons" / "Knives" / (name + ".png");
-        if (!picture.SavePng(file.string(), error)) {
-            std::fprintf(stderr, "knife_icons: %s\n", error.c_str());
-            return 1;
-        }
+        if (!painter.Paint(o, view, out / "Icons" / "Knives" / (name + ".png"))) return 1;
         ++written;
     }
     std::printf("knife_icons: %d pictures in %s\n", written, (out / "Icons" / "Knives").string().c_str());

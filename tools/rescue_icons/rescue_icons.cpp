@@ -14,13 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Engine.h"
-#include "engine/app/Window.h"
+#include "IconPainter.h"
 #include "engine/core/Json.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
-#include "engine/render/ObjectPicture.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/Resources.h"
 
@@ -64,18 +60,10 @@ std::vector<std::string> RescueLevels(const std::filesystem::path& assets, std::
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::filesystem::path assets = std::filesystem::path(TWANG_SOURCE_DIR) / "assets";
-    std::filesystem::path out;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        std::string a = argv[i];
-        if (a == "--assets") assets = argv[i + 1];
-        else if (a == "--out") out = argv[i + 1];
-        else {
-            std::fprintf(stderr, "usage: rescue_icons [--assets DIR] [--out DIR]\n");
-            return 2;
-        }
-    }
-    if (out.empty()) out = assets;
+    icons::Args args;
+    if (!icons::ParseArgs("rescue_icons", argc, argv, args)) return 2;
+    const std::filesystem::path& assets = args.assets;
+    const std::filesystem::path& out = args.out;
 
     std::string error;
     std::vector<std::string> levels = RescueLevels(assets, error);
@@ -83,24 +71,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "rescue_icons: %s\n", error.c_str());
         return 1;
     }
-    eng::EngineConfig cfg;
-    cfg.headless = false;
-    cfg.assets = assets.string();
-    eng::Engine engine(cfg);
-    eng::WindowConfig wc;
-    wc.width = kSize;
-    wc.height = kSize;
-    auto window = std::make_unique<eng::Window>(wc);
-    if (!window->ok()) {
-        std::fprintf(stderr, "rescue_icons: no GL window (SDL_VIDEODRIVER=offscreen works without a display)\n");
-        return 1;
-    }
-    engine.AddSystem(std::move(window));
-    eng::RenderSystem* render = eng::InstallRender(engine);
-    if (!render->drawing()) {
-        std::fprintf(stderr, "rescue_icons: the renderer cannot draw here\n");
-        return 1;
-    }
+    icons::Painter painter("rescue_icons", assets, kSize);
+    if (!painter.ok()) return 1;
     std::filesystem::create_directories(out / "Icons" / "Rescue");
     int written = 0;
     for (const std::string& name : levels) {
@@ -115,21 +87,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "rescue_icons: %s\n", error.c_str());
             return 1;
         }
-        engine.Frame();
         // From the front and a little above, turned so the face and a band's knot both show.
         eng::PictureSettings view;
         view.viewDirection = {-1, -0.3f, 0.35f};
-        eng::Screenshot picture;
-        if (!eng::RenderObjectPicture(*render, *o, view, picture)) {
-            std::fprintf(stderr, "rescue_icons: %s could not be drawn\n", name.c_str());
-            return 1;
-        }
-        eng::World::Current()->DestroyImmediate(o);
-        std::filesystem::path file = out / "Icons" / "Rescue" / (name + ".png");
-        if (!picture.SavePng(file.string(), error)) {
-            std::fprintf(stderr, "rescue_icons: %s\n", error.c_str());
-            return 1;
-        }
+        if (!painter.Paint(o, view, out / "Icons" / "Rescue" / (name + ".png"))) return 1;
         ++written;
     }
     std::printf("rescue_icons: %d pictures in %s\n", written, (out / "Icons" / "Rescue").string().c_str());

@@ -1,0 +1,73 @@
+#include "IconPainter.h"
+
+#include <cstdio>
+#include <string>
+
+#include "engine/app/Engine.h"
+#include "engine/app/Window.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/render/RenderSystem.h"
+
+namespace icons {
+
+bool ParseArgs(const char* tool, int argc, char** argv, Args& args) {
+    args.assets = std::filesystem::path(TWANG_SOURCE_DIR) / "assets";
+    for (int i = 1; i < argc; i += 2) {
+        std::string a = argv[i];
+        if (i + 1 < argc && a == "--assets") {
+            args.assets = argv[i + 1];
+        } else if (i + 1 < argc && a == "--out") {
+            args.out = argv[i + 1];
+        } else {
+            std::fprintf(stderr, "usage: %s [--assets DIR] [--out DIR]\n", tool);
+            return false;
+        }
+    }
+    if (args.out.empty()) args.out = args.assets;
+    return true;
+}
+
+Painter::Painter(const char* tool, const std::filesystem::path& assets, int size) : tool_(tool) {
+    eng::EngineConfig cfg;
+    cfg.headless = false;
+    cfg.assets = assets.string();
+    engine_ = std::make_unique<eng::Engine>(cfg);
+    eng::WindowConfig wc;
+    wc.width = size;
+    wc.height = size;
+    auto window = std::make_unique<eng::Window>(wc);
+    if (!window->ok()) {
+        std::fprintf(stderr, "%s: no GL window (SDL_VIDEODRIVER=offscreen works without a display)\n", tool_);
+        return;
+    }
+    engine_->AddSystem(std::move(window));
+    eng::RenderSystem* render = eng::InstallRender(*engine_);
+    if (!render->drawing()) {
+        std::fprintf(stderr, "%s: the renderer cannot draw here\n", tool_);
+        return;
+    }
+    render_ = render;
+}
+
+Painter::~Painter() = default;
+
+bool Painter::Paint(eng::SceneObject* o, const eng::PictureSettings& view, const std::filesystem::path& file) {
+    engine_->Frame();  // the object's first frame: starts, poses
+    eng::Screenshot picture;
+    bool drawn = eng::RenderObjectPicture(*render_, *o, view, picture);
+    std::string name = o->name;
+    eng::World::Current()->DestroyImmediate(o);
+    if (!drawn) {
+        std::fprintf(stderr, "%s: %s could not be drawn\n", tool_, name.c_str());
+        return false;
+    }
+    std::string error;
+    if (!picture.SavePng(file.string(), error)) {
+        std::fprintf(stderr, "%s: %s\n", tool_, error.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace icons
