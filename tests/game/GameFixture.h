@@ -26,6 +26,8 @@
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/scene/Content.h"
+#include "engine/scene/Resources.h"
 #include "engine/core/Json.h"
 #include "engine/core/Registry.h"
 #include "engine/time/Time.h"
@@ -59,6 +61,19 @@ inline void InstallEngineSystems(eng::Engine& e) {
 inline eng::Json ReadJson(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     return eng::Json::parse(in, nullptr, false);
+}
+
+// A template that breaks a load rule: loading it again stops with one line naming the file and
+// `field`, and no object is made.
+inline ::testing::AssertionResult LoadStopsNaming(const std::string& path, const std::string& field) {
+    std::string error;
+    auto t = eng::Resources::TryLoadTemplate(path, error);
+    if (!t) return ::testing::AssertionFailure() << "the file itself does not load: " << error;
+    if (eng::TryInstantiate(*t, nullptr, nullptr, nullptr, error))
+        return ::testing::AssertionFailure() << path << " loaded although it breaks the rule on " << field;
+    if (error.find(path) == std::string::npos || error.find(field) == std::string::npos || error.find('\n') != std::string::npos)
+        return ::testing::AssertionFailure() << "not one line naming " << path << " and " << field << ": " << error;
+    return ::testing::AssertionSuccess();
 }
 
 class GameTest : public ::testing::Test {

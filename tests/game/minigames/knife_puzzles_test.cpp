@@ -310,13 +310,7 @@ TEST_P(BadTemplate, StopsItsLoadNamingTheFieldAndTheGameMovesOnToTheNextLevel) {
         << "the game stayed on " << View().Level() << " (scene " << View().Scene() << ")";
     EXPECT_EQ(Stored("VMiniGameCount"), 1);
     // The one line the load reports.
-    std::string error;
-    auto t = eng::Resources::TryLoadTemplate("MiniGames/" + names[0], error);
-    ASSERT_NE(t, nullptr) << error;
-    EXPECT_EQ(eng::TryInstantiate(*t, nullptr, nullptr, nullptr, error), nullptr);
-    EXPECT_NE(error.find("MiniGames/" + names[0]), std::string::npos) << error;
-    EXPECT_NE(error.find(c.field), std::string::npos) << error;
-    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    EXPECT_TRUE(game_test::LoadStopsNaming("MiniGames/" + names[0], c.field));
 }
 
 INSTANTIATE_TEST_SUITE_P(

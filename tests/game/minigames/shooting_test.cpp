@@ -231,13 +231,7 @@ TEST_P(BadShooting, StopsItsLoadNamingTheFieldAndTheGameMovesOn) {
     ASSERT_TRUE(RunUntil([&] { return InPlay() && View().Level().rfind("Levels/", 0) == 0; }, 3000))
         << "the game stayed on " << View().Level();
     EXPECT_EQ(Stored("MysteryLevel"), 0);
-    std::string error;
-    auto t = eng::Resources::TryLoadTemplate("Mystery/Shooting1", error);
-    ASSERT_NE(t, nullptr) << error;
-    EXPECT_EQ(eng::TryInstantiate(*t, nullptr, nullptr, nullptr, error), nullptr);
-    EXPECT_NE(error.find("Mystery/Shooting1"), std::string::npos) << error;
-    EXPECT_NE(error.find(c.field), std::string::npos) << error;
-    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    EXPECT_TRUE(game_test::LoadStopsNaming("Mystery/Shooting1", c.field));
 }
 
 INSTANTIATE_TEST_SUITE_P(
