@@ -44,7 +44,11 @@ def watch(name, r, caption, color=GREEN, size=68, children=None, active=None):
 
 
 def decline(r):
-    return button("NoThanks", r, GREY, "NO THANKS", 52, active=False)
+    """The decline control. Its caption keeps clear of the pill's ends and edges: a long
+    translation takes two lines, and best fit would run them into the rim."""
+    b = button("NoThanks", r, GREY, "NO THANKS", 52, active=False)
+    b["children"][0]["components"][0] = rect(**FULL, size=(-60, -22))
+    return b
 
 
 def animator(states, default, enabled=True, transitions=None):
