@@ -239,7 +239,8 @@ void UIController::LevelSelect(bool isOpen) {
     // A screen of its own: the settings it is opened from go while it shows (their close control
     // would show beside it) and come back when it closes.
     if (isOpen) {
-        if (!LevelScreen) return;
+        // Opened again while it shows, it must not forget the settings it stands in for.
+        if (!LevelScreen || LevelScreen->activeSelf()) return;
         levelSelectFromSettings_ = SettingsScreen && SettingsScreen->activeSelf();
         Show(SettingsScreen, false);
     } else if (levelSelectFromSettings_) {
