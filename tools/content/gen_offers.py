@@ -24,8 +24,8 @@ import math
 
 from cutting_common import parse_command_line, write_json
 from gen_cutter import KNIVES
-from gen_shop import (CORAL, FULL, GREEN, INK, ORANGE, PURPLE, SKY, SUN, WHITE, button, coin, fit, image, not_ready,
-                      rect, text, ui)
+from gen_shop import (CORAL, FULL, GREEN, INK, ORANGE, PURPLE, SKY, SUN, WHITE, button, coin, fit, image,
+                      inset_caption, not_ready, rect, text, ui)
 
 GREY = "#8D99AE"
 PINK = "#F764FF"
@@ -44,11 +44,7 @@ def watch(name, r, caption, color=GREEN, size=68, children=None, active=None):
 
 
 def decline(r):
-    """The decline control. Its caption keeps clear of the pill's ends and edges: a long
-    translation takes two lines, and best fit would run them into the rim."""
-    b = button("NoThanks", r, GREY, "NO THANKS", 52, active=False)
-    b["children"][0]["components"][0] = rect(**FULL, size=(-60, -22))
-    return b
+    return inset_caption(button("NoThanks", r, GREY, "NO THANKS", 52, active=False))
 
 
 def animator(states, default, enabled=True, transitions=None):
