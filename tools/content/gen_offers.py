@@ -24,8 +24,8 @@ import math
 
 from cutting_common import parse_command_line, write_json
 from gen_cutter import KNIVES
-from gen_shop import (CORAL, FULL, GREEN, INK, ORANGE, PURPLE, SKY, SUN, WHITE, button, coin, fit, image, not_ready,
-                      rect, text, ui)
+from gen_shop import (CORAL, FULL, GREEN, INK, ORANGE, PURPLE, SKY, SUN, WHITE, button, coin, fit, image,
+                      inset_caption, not_ready, rect, text, ui)
 
 GREY = "#8D99AE"
 PINK = "#F764FF"
@@ -44,7 +44,7 @@ def watch(name, r, caption, color=GREEN, size=68, children=None, active=None):
 
 
 def decline(r):
-    return button("NoThanks", r, GREY, "NO THANKS", 52, active=False)
+    return inset_caption(button("NoThanks", r, GREY, "NO THANKS", 52, active=False))
 
 
 def animator(states, default, enabled=True, transitions=None):

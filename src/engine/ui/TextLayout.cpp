@@ -67,6 +67,10 @@ bool IsCjk(uint32_t c) {
            (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FFFF);
 }
 
+// Katakana spell borrowed words, written without spaces: a run of them is one word, and a line
+// breaks only around it, never inside (the middle dot between two such words is a break).
+bool IsKatakana(uint32_t c) { return (c >= 0x30A1 && c <= 0x30FA) || c == 0x30FC || (c >= 0xFF66 && c <= 0xFF9F); }
+
 // Closing punctuation and small kana never start a line; opening brackets never end one.
 bool NoLineStart(uint32_t c) {
     static const uint32_t k[] = {')', ']', '}', '.', ',', ':', ';', '!', '?', '%', 0x3001, 0x3002, 0xFF0C, 0xFF0E,
@@ -115,7 +119,9 @@ bool BreakLines(const std::vector<Char>& chars, bool wrap, float maxWidth, std::
         }
         if (i > start) {
             uint32_t prev = chars[i - 1].cp;
-            if (!IsSpace(prev) && (IsCjk(c.cp) || IsCjk(prev)) && !NoLineStart(c.cp) && !NoLineEnd(prev)) breakAt = i;
+            if (!IsSpace(prev) && (IsCjk(c.cp) || IsCjk(prev)) && !NoLineStart(c.cp) && !NoLineEnd(prev) &&
+                !(IsKatakana(prev) && IsKatakana(c.cp)))
+                breakAt = i;
         }
         if (wrap && i > start && x + k + c.adv > maxWidth + 1e-5f) {
             int end = breakAt > start ? breakAt : i;  // no opportunity: the word is longer than the line

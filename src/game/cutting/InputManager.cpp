@@ -156,13 +156,25 @@ void InputManager::DisableCutter() {
 
 void InputManager::EnableCutter() {
     inputDisable = false;
-    Show(scissor, true);
+    Show(scissor, !screenHold_);
+}
+
+void InputManager::HoldForScreen(bool hold) {
+    if (hold == screenHold_) return;
+    // A stroke under way when the screen comes ends here: its finger-up goes to the screen.
+    if (hold && !inputDisable && eng::Input::touchCount() > 0) OnUp();
+    screenHold_ = hold;
+    Show(scissor, !hold && !inputDisable);
 }
 
 // ---- The per-frame pass ----------------------------------------------------------------------
 
 void InputManager::LateUpdate() {
     if (LevelOver()) return;
+    if (screenHold_) {
+        if (eng::Input::touchCount() > 0) strokeBroken_ = true;
+        return;
+    }
     // One pointer: at most one touch per frame. Touches over buttons are not filtered out.
     for (int i = 0; i < eng::Input::touchCount(); ++i) {
         const eng::Touch& t = eng::Input::GetTouch(i);

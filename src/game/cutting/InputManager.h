@@ -67,6 +67,11 @@ public:
     eng::Sequence ResetKnifePos(int id);
     void DisableCutter();
     void EnableCutter();
+    // A screen over play (the quit question, the settings, the level select) holds the finger:
+    // while it is held no touch cuts, taps the pinata or shoots, and the knife is not shown. The
+    // hold is apart from the knife's own switch, so letting go gives back whatever the level had.
+    void HoldForScreen(bool hold);
+    bool heldByScreen() const { return screenHold_; }
 
     void OnDown();
     void OnDrag();
@@ -104,6 +109,7 @@ private:
     // The finger moved while the knife was off (a screen over it, the bonus knife's reset): the
     // blade did not travel that way, so the next step starts its sweep where it puts the rig.
     bool strokeBroken_ = false;
+    bool screenHold_ = false;
     // Scratch for the sweep, kept so a drag step does not allocate.
     std::vector<eng::RaycastHit> sweepHits_;
 };

@@ -47,7 +47,7 @@ void AndroidBackButton::InMenuOrPlay(UIController& ui) {
         shop->OpenCloseShop(false);
         return;
     }
-    // The level select opens over the settings: it closes first, back to them.
+    // The level select stands in for the settings it is opened from: closing it brings them back.
     if (Shown(ui.LevelScreen)) {
         ui.LevelSelect(false);
         return;

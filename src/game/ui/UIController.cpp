@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/cutting/InputManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/MainManager.h"
 #include "game/missions/MissionManager.h"
@@ -204,6 +205,7 @@ void UIController::OpenCloseSettingPopUp(bool value) {
         eng::Time::timeScale = 1;
     }
     Show(SettingsScreen, value);
+    HoldKnifeForScreens();
 }
 
 void UIController::OnPauseGameMusic(bool pauseMusic) {
@@ -220,7 +222,16 @@ void UIController::PrivacyPolicyButtonClick() { PublisherServices::OpenPrivacyPo
 
 // ---- Screens that pause play ------------------------------------------------------------------
 
-void UIController::OpenCloseQuitScreen(bool value) { PauseBehind(quitScreen, value); }
+void UIController::OpenCloseQuitScreen(bool value) {
+    PauseBehind(quitScreen, value);
+    HoldKnifeForScreens();
+}
+
+void UIController::HoldKnifeForScreens() {
+    auto shown = [](const eng::SceneObject* o) { return o && o->activeInHierarchy(); };
+    if (InputManager* input = InputManager::instance)
+        input->HoldForScreen(shown(quitScreen) || shown(SettingsScreen) || shown(LevelScreen));
+}
 
 void UIController::QuitGame() { eng::Application::Quit(); }
 

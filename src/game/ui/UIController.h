@@ -237,8 +237,13 @@ private:
     eng::Sequence CheerEndSequence();
     // Shows or hides a screen that holds game time while it is open.
     void PauseBehind(eng::SceneObject* screen, bool open);
+    // The finger is the screens' while the quit question, the settings or the level select
+    // shows, and the knife's again once none of them does.
+    void HoldKnifeForScreens();
 
     bool nextButtonClicked = false;
+    // The level select was opened from the settings, which wait hidden until it closes.
+    bool levelSelectFromSettings_ = false;
     // The scene's Next has started: a reward arriving now belongs to a screen that is leaving.
     bool leaving_ = false;
     eng::Event<bool>::Token pauseToken_ = 0;

@@ -227,18 +227,28 @@ void UIController::FillMiniGameEntries() {
         if (auto* rect = eng::RectTransform::Of(o))
             rect->anchoredPosition = {miniGameFirst.x + static_cast<float>(i % columns) * miniGameStep.x,
                                       miniGameFirst.y - static_cast<float>(i / columns) * miniGameStep.y};
-        if (auto* label = o->GetComponentInChildren<eng::Text>())
+        // The level select is closed while its entries are made: the label is looked for in a
+        // hidden hierarchy, or the entry would keep its layout's bare "MINI".
+        if (auto* label = o->GetComponentInChildren<eng::Text>(true))
             label->text = eng::Localization::Get().Translate("MINI") + "\n" + std::to_string(i + 1);
         if (auto* button = o->GetComponent<eng::Button>()) button->clicked.Subscribe([this, i] { LoadMiniGame(i + 1); });
     }
 }
 
 void UIController::LevelSelect(bool isOpen) {
-    Show(LevelScreen, isOpen);
-    if (InputManager* input = InputManager::instance) {
-        if (isOpen) input->DisableCutter();
-        else input->EnableCutter();
+    // A screen of its own: the settings it is opened from go while it shows (their close control
+    // would show beside it) and come back when it closes.
+    if (isOpen) {
+        // Opened again while it shows, it must not forget the settings it stands in for.
+        if (!LevelScreen || LevelScreen->activeSelf()) return;
+        levelSelectFromSettings_ = SettingsScreen && SettingsScreen->activeSelf();
+        Show(SettingsScreen, false);
+    } else if (levelSelectFromSettings_) {
+        Show(SettingsScreen, true);
+        levelSelectFromSettings_ = false;
     }
+    Show(LevelScreen, isOpen);
+    HoldKnifeForScreens();
 }
 
 // ---- Cheers -----------------------------------------------------------------------------------------

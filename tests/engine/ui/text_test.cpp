@@ -192,7 +192,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, BestFit,
                                            FitCase{"TwoWordsWrapInATallBox", "TOLLER SCHNITT!", 500, 400, 2},
                                            FitCase{"TwoWordsShrinkOnOneLine", "MYSTERY LEVEL", 600, 110, 1},
                                            FitCase{"CyrillicCheer", "ОТЛИЧНЫЙ РАЗРЕЗ!", 700, 130, 1},
-                                           FitCase{"CjkBreaksBetweenCharacters", "ミステリーレベル", 300, 300, 3}),
+                                           FitCase{"CjkBreaksBetweenCharacters", "ひみつのレベルがきみを待っている", 300, 300, 4},
+                                           // Katakana runs are words: no break inside one.
+                                           FitCase{"KatakanaWordsShrinkOnOneLine", "テストグループ", 216, 110, 1},
+                                           FitCase{"KatakanaWordsWrapBetweenThemselves", "ミステリーのレベル", 200, 300, 2}),
                          [](const auto& i) { return std::string(i.param.name); });
 
 TEST(TextLayout, ASplitWordOrAWideLineDoesNotFit) {

@@ -202,6 +202,21 @@ TEST_F(PinataTest, MissesChangeNothing) {
     EXPECT_TRUE(Shown(Pinata().Tutorial));
 }
 
+// The quit question (the back key) lies over the pinata: a tap on it is the question's, and the
+// pinata takes taps again once it is answered "no".
+TEST_F(PinataTest, ATapOnTheQuitQuestionDoesNotHitThePinataBehindIt) {
+    PlayChest(1);
+    eng::Input::PushBack();
+    Frames(1);
+    ASSERT_TRUE(Shown(Hud().quitScreen));
+    TapPinata();
+    EXPECT_EQ(Pinata().taps, 0);
+    ASSERT_TRUE(Press("Canvas/quitScreen/Card/No")) << lastPress;
+    ASSERT_FALSE(Shown(Hud().quitScreen));
+    TapPinata();
+    EXPECT_EQ(Pinata().taps, 1);
+}
+
 TEST_F(PinataTest, AfterTheChestTheNextLevelIsAnOrdinaryOne) {
     PlayChest(1);
     for (int i = 0; i < 7; ++i) TapPinata();

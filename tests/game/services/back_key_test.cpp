@@ -49,6 +49,8 @@ struct ScreenCase {
     std::function<eng::SceneObject*(UIController&)> closes;   // what the key closes; null: asks to quit
     std::function<eng::SceneObject*(UIController&)> stays;    // a screen beneath that stays; may be null
     float timeScaleAfter;
+    // A screen the closing one stood in for: hidden while it shows, back after the key; may be null.
+    std::function<eng::SceneObject*(UIController&)> returns;
 };
 
 eng::SceneObject* ShopScreen(UIController&) { return ShopManager::instance->ShopScreen; }
@@ -56,29 +58,29 @@ eng::SceneObject* Settings(UIController& ui) { return ui.SettingsScreen; }
 eng::SceneObject* DebugScreen(UIController&) { return DebugButton::instance->debugScreen; }
 
 const ScreenCase kScreenCases[] = {
-    {"PlayWithNothingOpenAsksToQuit", true, [](UIController&) {}, nullptr, nullptr, 0.0f},
-    {"MenuWithNothingOpenAsksToQuit", false, [](UIController&) {}, nullptr, nullptr, 0.0f},
+    {"PlayWithNothingOpenAsksToQuit", true, [](UIController&) {}, nullptr, nullptr, 0.0f, nullptr},
+    {"MenuWithNothingOpenAsksToQuit", false, [](UIController&) {}, nullptr, nullptr, 0.0f, nullptr},
     {"TheQuitScreenCloses", true, [](UIController& ui) { ui.OpenCloseQuitScreen(true); },
-     [](UIController& ui) { return ui.quitScreen; }, nullptr, 1.0f},
+     [](UIController& ui) { return ui.quitScreen; }, nullptr, 1.0f, nullptr},
     {"TheShopClosesAndTheSettingsStay", false,
      [](UIController& ui) {
          ui.OpenCloseSettingPopUp(true);
          ShopManager::instance->OpenCloseShop(true);
      },
-     ShopScreen, Settings, 1.0f},
-    {"TheSettingsClose", false, [](UIController& ui) { ui.OpenCloseSettingPopUp(true); }, Settings, nullptr, 1.0f},
+     ShopScreen, Settings, 1.0f, nullptr},
+    {"TheSettingsClose", false, [](UIController& ui) { ui.OpenCloseSettingPopUp(true); }, Settings, nullptr, 1.0f, nullptr},
     {"TheLevelSelectClosesBackToTheSettings", false,
      [](UIController& ui) {
          ui.OpenCloseSettingPopUp(true);
          ui.LevelSelect(true);
      },
-     [](UIController& ui) { return ui.LevelScreen; }, Settings, 0.0f},
+     [](UIController& ui) { return ui.LevelScreen; }, nullptr, 0.0f, Settings},
     {"TheTestGroupsCloseBackToTheSettings", false,
      [](UIController& ui) {
          ui.OpenCloseSettingPopUp(true);
          DebugButton::instance->OpenCloseDebugScreen(true);
      },
-     DebugScreen, Settings, 0.0f},
+     DebugScreen, Settings, 0.0f, nullptr},
 };
 
 class BackOnScreens : public BackKey, public ::testing::WithParamInterface<ScreenCase> {};
@@ -93,11 +95,15 @@ TEST_P(BackOnScreens, ClosesTheTopMostScreenOrAsksToQuit) {
     c.open(UI());
     eng::SceneObject* closes = c.closes ? c.closes(UI()) : nullptr;
     eng::SceneObject* stays = c.stays ? c.stays(UI()) : nullptr;
+    eng::SceneObject* returns = c.returns ? c.returns(UI()) : nullptr;
     if (closes) {
         ASSERT_TRUE(Shown(closes));
     }
     if (stays) {
         ASSERT_TRUE(Shown(stays));
+    }
+    if (returns) {
+        ASSERT_FALSE(Shown(returns)) << "one screen at a time";
     }
     GameManager* scene = GameManager::Instance;
 
@@ -110,6 +116,9 @@ TEST_P(BackOnScreens, ClosesTheTopMostScreenOrAsksToQuit) {
     }
     if (stays) {
         EXPECT_TRUE(Shown(stays));
+    }
+    if (returns) {
+        EXPECT_TRUE(Shown(returns));
     }
     EXPECT_EQ(eng::Time::timeScale, c.timeScaleAfter);
     EXPECT_EQ(GameManager::Instance, scene);

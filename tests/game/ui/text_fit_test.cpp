@@ -297,6 +297,15 @@ TEST_P(TextFit, EveryVisiblePhraseIsTranslated) {
     for (const std::string& k : keys) EXPECT_TRUE(loc.Has(k)) << GetParam() << ": no translation of \"" << k << "\"";
 }
 
+// The level select is built while it is closed; every mini-game entry still names its number.
+TEST_P(TextFit, EveryMiniGameEntrySaysWhichMiniGameItIs) {
+    std::vector<eng::Text*> labels = MiniGameLabels();
+    ASSERT_EQ(labels.size(), LevelManager::instance->MiniGameLevels.size());
+    std::string mini = eng::Localization::Get().Translate("MINI");
+    for (size_t i = 0; i < labels.size(); ++i)
+        EXPECT_EQ(labels[i]->text, mini + "\n" + std::to_string(i + 1)) << GetParam() << ": " << PathOf(labels[i]->gameObject);
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, TextFit, ::testing::ValuesIn(kLanguages),
                          [](const auto& i) { return std::string(i.param); });
 
