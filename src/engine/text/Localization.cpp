@@ -193,7 +193,7 @@ void Append(std::string& out, uint32_t c) {
 
 }  // namespace
 
-std::string UpperCase(std::string_view text) {
+std::string UpperCase(std::string_view text, bool dottedCapitalI) {
     std::string out;
     out.reserve(text.size());
     size_t i = 0;
@@ -216,7 +216,7 @@ std::string UpperCase(std::string_view text) {
             out += text[i++];
             continue;
         }
-        Append(out, UpperOf(c));
+        Append(out, dottedCapitalI && c == 'i' ? 0x130u : UpperOf(c));
         i += static_cast<size_t>(len);
     }
     return out;

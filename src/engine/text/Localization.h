@@ -49,8 +49,8 @@ private:
 };
 
 // `text` (UTF-8) in capitals, for the scripts the game's languages use: Latin with its accents,
-// Greek and Cyrillic; every other character (CJK, digits, signs) stays as it is. Not per
-// language: the Turkish dotted capital I is not made.
-std::string UpperCase(std::string_view text);
+// Greek and Cyrillic; every other character (CJK, digits, signs) stays as it is. With
+// `dottedCapitalI` (Turkish) a dotted i becomes the dotted capital İ, not I.
+std::string UpperCase(std::string_view text, bool dottedCapitalI = false);
 
 }  // namespace eng

@@ -154,7 +154,8 @@ eng::Sequence UIController::KnifeLoading() {
     if (eng::Text* line = TextAt(KnifeUnlocked)) {
         eng::Localization& loc = eng::Localization::Get();
         line->color = kUnlockColour;
-        SetText(line, eng::UpperCase(loc.Translate(knife.knifeName) + "\n" + loc.Translate("UNLOCKED!")));
+        bool turkish = loc.language() == "Turkish";
+        SetText(line, eng::UpperCase(loc.Translate(knife.knifeName) + "\n" + loc.Translate("UNLOCKED!"), turkish));
     }
     if (AnalyticsManager* a = AnalyticsManager::instance) a->ItemEligible(knife.id, "knife", knife.knifeName);
     {

@@ -213,6 +213,21 @@ TEST(TextLayout, ASplitWordOrAWideLineDoesNotFit) {
     EXPECT_FALSE(l.fits) << "a dropped line";
 }
 
+// Capitals for the unlock lines: accents, Cyrillic and Greek follow their letters, other scripts
+// stay, and Turkish makes its dotted capital I.
+TEST(UpperCase, FollowsEachScriptAndTheTurkishI) {
+    struct Case { const char* in; bool turkish; const char* out; };
+    const Case cases[] = {
+        {"pizza cutter unlocked!", false, "PIZZA CUTTER UNLOCKED!"},
+        {"couteau débloqué", false, "COUTEAU DÉBLOQUÉ"},
+        {"нож открыт", false, "НОЖ ОТКРЫТ"},
+        {"ピザカッター 3", false, "ピザカッター 3"},
+        {"pizza kesici açıldı", false, "PIZZA KESICI AÇILDI"},
+        {"pizza kesici açıldı", true, "PİZZA KESİCİ AÇILDI"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(UpperCase(c.in, c.turkish), c.out) << c.in;
+}
+
 TEST_F(UiTest, LocalizedLabelShowsItsPhraseInTheCurrentLanguage) {
     assets.Write("locale/English.json", R"({"PLAY": "PLAY", "NEXT": "NEXT"})");
     assets.Write("locale/German.json", R"({"PLAY": "SPIELEN", "NEXT": "WEITER"})");

@@ -209,7 +209,8 @@ protected:
         std::string full = "100%";
         ExpectFits(ui.chestPercentage, &full);
         for (const KnifeSlot* k : ShopManager::instance->RVKnifes) {
-            std::string unlocked = eng::UpperCase(loc.Translate(k->knifeName) + "\n" + loc.Translate("UNLOCKED!"));
+            std::string unlocked = eng::UpperCase(loc.Translate(k->knifeName) + "\n" + loc.Translate("UNLOCKED!"),
+                                                   loc.language() == "Turkish");
             ExpectFits(textOf(ui.KnifeUnlocked), &unlocked);
             std::string description = loc.Translate(k->knifeDescription);
             ExpectFits(textOf(ui.KnifeDescription), &description);
