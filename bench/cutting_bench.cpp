@@ -145,6 +145,7 @@ void BM_FrameWhileTheBotCuts(benchmark::State& state) {
     state.counters["target_p99_us"] = 1100;
     state.counters["cuts"] = cuts;
     state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(micros.size());
+    state.counters["target_allocs_per_frame"] = 0;
 }
 BENCHMARK(BM_FrameWhileTheBotCuts)->Iterations(5400)->Unit(benchmark::kMicrosecond);
 
@@ -160,6 +161,7 @@ void BM_FrameAtRest(benchmark::State& state) {
         ++frames;
     }
     state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
+    state.counters["target_allocs_per_frame"] = 0;
 }
 BENCHMARK(BM_FrameAtRest)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
@@ -201,6 +203,7 @@ void BM_DragStep(benchmark::State& state) {
     state.counters["allocs_per_step"] = static_cast<double>(allocs) / static_cast<double>(steps);
     state.counters["allocs_per_uncut_step"] =
         quietSteps ? static_cast<double>(quietAllocs) / static_cast<double>(quietSteps) : 0.0;
+    state.counters["target_allocs_per_uncut_step"] = 0;
     state.counters["bands_cut"] = BandManger::instance->totalBands;
 }
 BENCHMARK(BM_DragStep)->Iterations(20000)->Unit(benchmark::kMicrosecond);

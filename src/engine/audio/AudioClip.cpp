@@ -25,8 +25,15 @@ namespace {
 
 struct Cache {
     std::unordered_map<std::string, AudioClipRef> byFile;
+    // Asset root and resource name to the file they were found in, so a template instantiated
+    // again in play (a pool growing during a burst of cuts) names its sounds without touching
+    // the file system.
+    std::unordered_map<std::string, std::string> fileByName;
     Cache() {
-        Resources::AddUnloadHook([this] { std::erase_if(byFile, [](auto& kv) { return kv.second.use_count() == 1; }); });
+        Resources::AddUnloadHook([this] {
+            std::erase_if(byFile, [](auto& kv) { return kv.second.use_count() == 1; });
+            std::erase_if(fileByName, [this](auto& kv) { return !byFile.contains(kv.second); });
+        });
     }
 };
 
@@ -237,6 +244,12 @@ AudioClipRef AudioClip::Load(std::string_view resource, std::string& error) {
         error = "sound \"" + std::string(resource) + "\": " + why;
         return nullptr;
     }
+    Cache& cache = TheCache();
+    std::string nameKey = Resources::Root().string();
+    nameKey += '\n';
+    nameKey += resource;
+    if (auto known = cache.fileByName.find(nameKey); known != cache.fileByName.end())
+        if (auto it = cache.byFile.find(known->second); it != cache.byFile.end()) return it->second;
     const char* ext = nullptr;
     for (const char* e : {".wav", ".ogg", ".json"})
         if (Resources::Exists(resource, e)) { ext = e; break; }
@@ -245,8 +258,10 @@ AudioClipRef AudioClip::Load(std::string_view resource, std::string& error) {
         return nullptr;
     }
     std::string key = Resources::FileFor(resource, ext).string();
-    Cache& cache = TheCache();
-    if (auto it = cache.byFile.find(key); it != cache.byFile.end()) return it->second;
+    if (auto it = cache.byFile.find(key); it != cache.byFile.end()) {
+        cache.fileByName[nameKey] = key;
+        return it->second;
+    }
     std::string text;
     if (!Resources::ReadText(resource, ext, text)) {
         error = "sound \"" + std::string(resource) + "\" could not be read";
@@ -268,6 +283,7 @@ AudioClipRef AudioClip::Load(std::string_view resource, std::string& error) {
     if (!clip) return nullptr;
     clip->name = std::string(resource);
     cache.byFile[key] = clip;
+    cache.fileByName[nameKey] = key;
     return clip;
 }
 

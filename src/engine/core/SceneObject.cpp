@@ -1,5 +1,6 @@
 #include "engine/core/SceneObject.h"
 
+#include "engine/core/Scratch.h"
 #include "engine/core/World.h"
 
 namespace eng {
@@ -58,8 +59,9 @@ void SceneObject::RefreshActive(bool parentActive) {
         else world_->OnBecameInactive(this);
     }
     // Copy: callbacks above may re-parent children.
-    auto kids = transform.children();
-    for (Transform* c : kids) c->gameObject()->RefreshActive(now);
+    Scratch<Transform*> kids;
+    kids->assign(transform.children().begin(), transform.children().end());
+    for (Transform* c : *kids) c->gameObject()->RefreshActive(now);
 }
 
 std::string SceneObject::Path() const {

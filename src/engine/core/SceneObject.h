@@ -66,6 +66,10 @@ public:
         CollectInChildren(out, includeInactive);
         return out;
     }
+    // The same, appended to `out` (a list the caller keeps, so a frame need not allocate one).
+    template <class T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        CollectInChildren(out, includeInactive);
+    }
     template <class T> T* GetComponentInParent() const {
         for (const Transform* t = &transform; t; t = t->parent())
             if (T* c = t->gameObject()->GetComponent<T>()) return c;

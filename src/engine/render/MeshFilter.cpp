@@ -84,6 +84,20 @@ std::shared_ptr<Mesh> BentStrip(const PrimitiveShape& shape, int step) {
 
 }  // namespace
 
+const std::shared_ptr<Mesh>& MeshFilter::RestStrip() {
+    // Kept by the filter, so a piece settling back to rest neither names the shape again nor
+    // rebuilds a strip the last unbent piece let go.
+    const PrimitiveShape& r = restShape_;
+    bool same = rest_ && r.length == shape.length && r.width == shape.width && r.thickness == shape.thickness &&
+                r.arc == shape.arc && r.segments == shape.segments;
+    if (!same) {
+        restShape_ = shape;
+        restShape_.bend = 0;
+        rest_ = Mesh::Primitive(restShape_);
+    }
+    return rest_;
+}
+
 void MeshFilter::SetBend(float degrees) {
     if (shape.primitive != PrimitiveType::BandStrip) return;
     if (degrees == shape.bend && mesh_) return;
@@ -93,11 +107,7 @@ void MeshFilter::SetBend(float degrees) {
     if (mesh_ && own_ && step == step_) return;
     // A piece curling every frame swaps between pre-built strips; nothing is rebuilt once its
     // steps exist, and the strip at rest stays the one every unbent piece shares.
-    std::shared_ptr<Mesh> next = step == 0 ? [&] {
-        PrimitiveShape rest = shape;
-        rest.bend = 0;
-        return Mesh::Primitive(rest);
-    }() : BentStrip(shape, step);
+    std::shared_ptr<Mesh> next = step == 0 ? RestStrip() : BentStrip(shape, step);
     step_ = step;
     own_ = true;
     if (next == mesh_) return;

@@ -27,8 +27,14 @@ void MeshRenderer::Describe(Describer& d) {
 Material* MeshRenderer::material() {
     if (hasInstance()) return instance_.get();
     const std::shared_ptr<Material>& source = sharedMaterial ? sharedMaterial : Material::Default();
-    instance_ = std::make_shared<Material>(*source);
-    instance_->name = source->name + " (Instance)";
+    // A pooled piece takes a new band's material on every cut: the copy it made last time is
+    // written over when nobody else took it, instead of allocating another.
+    if (instance_ && instance_.use_count() == 1 && instance_ != source) {
+        *instance_ = *source;
+    } else {
+        instance_ = std::make_shared<Material>(*source);
+    }
+    instance_->name += " (Instance)";
     sharedMaterial = instance_;
     return instance_.get();
 }
@@ -36,8 +42,8 @@ Material* MeshRenderer::material() {
 void MeshRenderer::SetMaterial(Material* m) { SetMaterial(Material::Share(m)); }
 
 void MeshRenderer::SetMaterial(std::shared_ptr<Material> m) {
+    // The old copy stays with this renderer (hasInstance() is false now) for material() to reuse.
     sharedMaterial = std::move(m);
-    if (instance_ != sharedMaterial) instance_.reset();
 }
 
 MeshFilter* MeshRenderer::filter() {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Scratch.h"
 #include "engine/core/World.h"
 #include "engine/scene/Content.h"
 
@@ -27,7 +28,9 @@ void Activate(SceneObject* o, Transform* parent, const Vec3* pos, const Quat* ro
     if (pos) o->transform.SetPosition(*pos);
     if (rot) o->transform.SetRotation(*rot);
     o->SetActive(true);
-    for (auto* c : o->GetComponentsInChildren<Component>()) c->OnSpawn();
+    Scratch<Component*> parts;
+    o->GetComponentsInChildren(*parts);
+    for (auto* c : *parts) c->OnSpawn();
 }
 
 SceneObject* SpawnImpl(const std::shared_ptr<const Template>& t, Transform* parent, const Vec3* pos, const Quat* rot) {
@@ -69,7 +72,9 @@ void ObjectPool::Despawn(SceneObject* instance) {
     }
     if (!m->inUse) return;
     m->inUse = false;
-    for (auto* c : instance->GetComponentsInChildren<Component>()) c->OnDespawn();
+    Scratch<Component*> parts;
+    instance->GetComponentsInChildren(*parts);
+    for (auto* c : *parts) c->OnDespawn();
     instance->SetActive(false);
 }
 

@@ -9,6 +9,52 @@ namespace eng {
 
 namespace {
 SequenceScheduler* gCurrent = nullptr;
+
+// Sequences run on the game's thread only, like the scheduler itself.
+constexpr size_t kFrameGrain = 64;
+constexpr size_t kPooledFrameMax = 4096;
+bool gFramesGone = false;  // set once the free lists are gone at exit: frames freed later go straight back
+struct FreeFrames {
+    std::vector<void*> bySize[kPooledFrameMax / kFrameGrain];
+    ~FreeFrames() {
+        for (auto& list : bySize)
+            for (void* f : list) ::operator delete(f);
+        gFramesGone = true;
+    }
+};
+FreeFrames& Frames() {
+    static FreeFrames frames;
+    return frames;
+}
+// Under AddressSanitizer every frame is its own allocation, so a use after the end is caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPoolFrames = false;
+#else
+constexpr bool kPoolFrames = true;
+#endif
+}  // namespace
+
+void* Sequence::promise_type::operator new(std::size_t size) {
+    if (!kPoolFrames || size == 0 || size > kPooledFrameMax || gFramesGone) return ::operator new(size);
+    size_t cls = (size - 1) / kFrameGrain;
+    auto& list = Frames().bySize[cls];
+    if (list.empty()) return ::operator new((cls + 1) * kFrameGrain);
+    void* f = list.back();
+    list.pop_back();
+    return f;
+}
+
+void Sequence::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    if (!frame) return;
+    if (!kPoolFrames || size == 0 || size > kPooledFrameMax || gFramesGone) {
+        ::operator delete(frame);
+        return;
+    }
+    try {
+        Frames().bySize[(size - 1) / kFrameGrain].push_back(frame);
+    } catch (...) {
+        ::operator delete(frame);  // no room to keep it: give it back
+    }
 }
 
 void Sequence::promise_type::unhandled_exception() {
@@ -41,7 +87,14 @@ SequenceScheduler* SequenceScheduler::Current() { return gCurrent; }
 
 SequenceHandle SequenceScheduler::Start(Component* owner, Sequence seq) {
     if (!seq) return {};
-    auto task = std::make_unique<SequenceTask>();
+    std::unique_ptr<SequenceTask> task;
+    if (spare_.empty()) {
+        task = std::make_unique<SequenceTask>();
+    } else {
+        task = std::move(spare_.back());
+        spare_.pop_back();
+        *task = SequenceTask{};
+    }
     task->id = nextId_++;
     task->owner = owner;
     task->root = seq.Release();
@@ -111,9 +164,14 @@ void SequenceScheduler::Suspend(SequenceTask* t, WaitKind kind, double wakeAt, s
 
 void SequenceScheduler::Sweep() {
     if (!dirty_) return;
-    tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(),
-                                [](const std::unique_ptr<SequenceTask>& t) { return t->stopped && !t->running && !t->root; }),
-                 tasks_.end());
+    // Finished tasks go to the spares, the rest keep their order.
+    size_t kept = 0;
+    for (size_t i = 0; i < tasks_.size(); ++i) {
+        SequenceTask* t = tasks_[i].get();
+        if (t->stopped && !t->running && !t->root) spare_.push_back(std::move(tasks_[i]));
+        else if (kept++ != i) tasks_[kept - 1] = std::move(tasks_[i]);
+    }
+    tasks_.resize(kept);
     dirty_ = false;
 }
 

@@ -10,6 +10,7 @@
 // A sequence belongs to the component that started it. The scheduler resumes next-frame and
 // timed waits after Update and before LateUpdate, and end-of-frame waits after drawing.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -43,6 +44,10 @@ public:
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+        // Frames come from a free list kept by size, so a piece or an effect starting its
+        // routine every cut allocates nothing once the first few have run.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
     };
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -113,6 +118,7 @@ private:
     void Sweep();
 
     std::vector<std::unique_ptr<SequenceTask>> tasks_;
+    std::vector<std::unique_ptr<SequenceTask>> spare_;  // finished tasks, handed out again by Start
     std::vector<SequenceTask*> due_;
     uint64_t nextId_ = 1;
     bool dirty_ = false;

@@ -127,6 +127,17 @@ TEST_F(AudioTest, ClipLengthIsKnownWithoutRendering) {
     EXPECT_EQ(recorded->kind, AudioClip::Kind::Wav);
     EXPECT_EQ(recorded->samples, beep->samples);
     EXPECT_NEAR(recorded->length, beep->length, 1e-6f);
+
+    // Sounds are remembered by name per asset folder: another folder's Beep is its own.
+    testing_support::TempDir other;
+    other.Write("sounds/Beep.json", kHum);
+    Resources::SetRoot(other.path());
+    auto otherBeep = AudioClip::Load("sounds/Beep", error);
+    ASSERT_TRUE(otherBeep) << error;
+    EXPECT_NE(otherBeep, beep);
+    EXPECT_NEAR(otherBeep->length, 1.0f, 1e-3f);
+    Resources::SetRoot(assets.path());
+    EXPECT_EQ(AudioClip::Load("sounds/Beep", error), beep);
 }
 
 TEST_F(AudioTest, BadSoundFilesAreRefusedWithAReason) {

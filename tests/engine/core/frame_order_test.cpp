@@ -117,6 +117,22 @@ TEST_F(FrameOrder, StoppedSequenceNeverResumes) {
     EXPECT_EQ(world().sequences().Count(), 0u);
 }
 
+// Ended sequences hand their bookkeeping to later ones: an old handle never names the new one.
+TEST_F(FrameOrder, AnEndedSequencesHandleNeverNamesALaterOne) {
+    auto first = rec->StartSequence(WaitOneFrame());
+    Frames(2);
+    EXPECT_FALSE(world().sequences().IsRunning(first));
+    bool done = false;
+    auto second = rec->StartSequence(Wait(false, 0.05f, &done));
+    EXPECT_NE(first, second);
+    rec->StopSequence(first);
+    EXPECT_TRUE(world().sequences().IsRunning(second));
+    Frames(10);
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(world().sequences().IsRunning(second));
+    EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "seq:resumed"), 1);
+}
+
 TEST_F(FrameOrder, SequencesEndWithTheirComponentAndWhenHidden) {
     rec->StartSequence(WaitOneFrame());
     obj->SetActive(false);

@@ -57,6 +57,17 @@ TEST_F(Runtime, HidingAParentHidesTheSubtree) {
     EXPECT_EQ(world().Find("A/B"), nullptr) << "finding by name sees active objects only";
     a->SetActive(true);
     EXPECT_EQ(world().Find("A/B"), b);
+
+    // Siblings at two depths: each level walks its own copy of its children while the levels
+    // below walk theirs.
+    auto* b1 = world().Create("B1", &b->transform);
+    auto* b2 = world().Create("B2", &b->transform);
+    auto* c = world().Create("C", &a->transform);
+    auto* c1 = world().Create("C1", &c->transform);
+    a->SetActive(false);
+    for (SceneObject* o : {b, b1, b2, c, c1}) EXPECT_FALSE(o->activeInHierarchy()) << o->name;
+    a->SetActive(true);
+    for (SceneObject* o : {b, b1, b2, c, c1}) EXPECT_TRUE(o->activeInHierarchy()) << o->name;
 }
 
 TEST(ResourceNames, OnlyPlainNamesUnderTheRootPass) {

@@ -43,12 +43,46 @@ TEST_F(MaterialTest, ReadingTheMaterialGivesThisRendererItsOwnNamedCopy) {
     EXPECT_EQ(pieceMat->color, (Color{0, 1, 0, 1}));
     EXPECT_EQ(piece->material(), pieceMat);
 
-    // Assigning a new material drops the old copy; the next read copies the new one.
+    // Assigning a new material sets the old copy aside; the next read copies the new one.
     piece->SetMaterial(red);
     EXPECT_FALSE(piece->hasInstance());
     EXPECT_EQ(piece->material()->name, "BandRed (Instance)");
     // A renderer without a material copies the default one.
     EXPECT_EQ(Renderer("bare")->material()->name, "Default-Material (Instance)");
+}
+
+// A pooled piece takes a new band's material on every cut and writes its old copy over: only
+// when nothing else holds that copy, and with every setting of the new material.
+TEST_F(MaterialTest, APieceReusesItsOldCopyOnlyWhenNobodyElseHoldsIt) {
+    Boot();
+    auto red = std::make_shared<Material>("BandRed", Color{1, 0, 0, 1});
+    auto gold = std::make_shared<Material>("BandGoldShiny", Color{1, 0.8f, 0, 1});
+    gold->emission = {0.2f, 0.2f, 0, 1};
+    gold->shininess = 90;
+    gold->unlit = true;
+    MeshRenderer* piece = Renderer("piece");
+    piece->SetMaterial(red);
+    Material* first = piece->material();
+
+    piece->SetMaterial(gold);
+    Material* second = piece->material();
+    EXPECT_EQ(second, first) << "the old copy is written over";
+    EXPECT_EQ(second->name, "BandGoldShiny (Instance)");
+    EXPECT_EQ(second->color, gold->color);
+    EXPECT_EQ(second->emission, gold->emission);
+    EXPECT_EQ(second->shininess, 90);
+    EXPECT_TRUE(second->unlit);
+    EXPECT_EQ(gold->name, "BandGoldShiny");
+
+    // Another renderer took the copy: it keeps it as it was.
+    MeshRenderer* other = Renderer("other");
+    other->SetMaterial(second);
+    piece->SetMaterial(red);
+    Material* third = piece->material();
+    EXPECT_NE(third, second);
+    EXPECT_EQ(third->name, "BandRed (Instance)");
+    EXPECT_EQ(other->sharedMaterial->name, "BandGoldShiny (Instance)");
+    EXPECT_EQ(other->sharedMaterial->color, gold->color);
 }
 
 TEST_F(MaterialTest, NamedMaterialsAreSharedAndInlineOnesAreNot) {
