@@ -51,6 +51,8 @@ public:
     // Reads as the pointer it stands for, so a reference passes wherever a pointer does.
     operator T*() const { return get(); }  // NOLINT: implicit on purpose
     void reset() { *this = nullptr; }
+    // It was given a live object, whether or not that object is still there.
+    bool assigned() const { return ptr_ != nullptr; }
 
 private:
     T* ptr_ = nullptr;

@@ -11,6 +11,7 @@
 
 #include "engine/core/Enum.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Registry.h"
 
 namespace eng {
@@ -29,8 +30,9 @@ public:
     ~Joint() override;
 
     JointKind kind = JointKind::Point;
-    // The other body; null holds this one to the world.
-    Rigidbody* connectedBody = nullptr;
+    // The other body; none holds this one to the world. A reference, not a pointer: the other
+    // body may be destroyed while this joint lives on, and the joint then lets go.
+    Ref<Rigidbody> connectedBody;
     // Where the bodies are held together, in this object's local space.
     Vec3 anchor;
     // The hinge's turning axis, in this object's local space.

@@ -89,8 +89,10 @@ void PhysicsScene::SyncJoints() {
     for (JointState* j : joints_) {
         Joint& joint = *j->joint;
         BodyState* a = joint.isActiveAndEnabled() ? live(joint.GetComponent<Rigidbody>()) : nullptr;
-        BodyState* b = joint.connectedBody ? live(joint.connectedBody) : nullptr;
-        bool want = a && (!joint.connectedBody || b) && a != b;
+        // A connected body that is gone (destroyed, not just out of the world) lets go too; the
+        // joint never falls back to holding its body to the world.
+        BodyState* b = live(joint.connectedBody.get());
+        bool want = a && (!joint.connectedBody.assigned() || b) && a != b;
         // A body rebuilt (a collider added or gone) has a new centre of mass: the frames move.
         bool stale = j->constraint && (j->a != a || j->b != b || j->generationA != (a ? a->generation : 0) ||
                                        j->generationB != (b ? b->generation : 0));

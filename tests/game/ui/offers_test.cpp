@@ -416,7 +416,8 @@ TEST_F(Offers, TheWinThatFillsTheMeterUnlocksTheKnifeInItsColourAndOffersIt) {
     EXPECT_FALSE(Shown(UI().nextButton)) << "the offer leads on, not the next control";
     EXPECT_TRUE(UI().knifeUnlocked);
     ASSERT_TRUE(RunUntil([&] { return Shown(UI().AdButton[0]); }, 600));
-    const KnifeSlot& knife = *ShopManager::instance->RVKnifes[0];
+    // A copy: the record goes with its scene when the decline reloads it.
+    const KnifeSlot knife = *ShopManager::instance->RVKnifes[0];
     eng::Text* line = UI().KnifeUnlocked->GetComponent<eng::Text>();
     eng::Localization& loc = eng::Localization::Get();
     EXPECT_EQ(line->text, eng::UpperCase(loc.Translate(knife.knifeName)) + "\n" + eng::UpperCase(loc.Translate("UNLOCKED!")));
