@@ -43,6 +43,11 @@ protected:
     void DescribeTexts(eng::Describer& d);
     // The recount after a cut: what the bands say now. Runs only while the puzzle is open.
     virtual Verdict Recount() = 0;
+    // The rule every band puzzle judges by: a sprung trap loses before a freed answer wins.
+    static Verdict Judge(bool trapSprung, int answerBandsLeft) {
+        if (trapSprung) return Verdict::Lost;
+        return answerBandsLeft <= 0 ? Verdict::Won : Verdict::Open;
+    }
     virtual void OnLost() {}
     virtual void OnWon() {}
     // The failure line is written on a loss; a kind with its own failure picture says no.

@@ -113,9 +113,7 @@ BandPuzzle::Verdict BombDiffuseManager::Recount() {
         if (b && b->activeSelf()) ++totalWrongBands;
         else Play(wrongEffect, i);
     }
-    if (totalWrongBands < static_cast<int>(wrongBands.size())) return Verdict::Lost;
-    if (totalSolutionBands <= 0) return Verdict::Won;
-    return Verdict::Open;
+    return Judge(totalWrongBands < static_cast<int>(wrongBands.size()), totalSolutionBands);
 }
 
 void BombDiffuseManager::OnLost() {

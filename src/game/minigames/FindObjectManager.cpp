@@ -85,9 +85,7 @@ BandPuzzle::Verdict FindObjectManager::Recount() {
     totalSolutionBands = CountActive(solutionBoxBands);
     totalBox1Bands = CountActive(box1Bands);
     totalBox2Bands = CountActive(box2Bands);
-    if (totalBox1Bands <= 0 || totalBox2Bands <= 0) return Verdict::Lost;
-    if (totalSolutionBands <= 0) return Verdict::Won;
-    return Verdict::Open;
+    return Judge(totalBox1Bands <= 0 || totalBox2Bands <= 0, totalSolutionBands);
 }
 
 void FindObjectManager::OnLost() {

@@ -62,9 +62,7 @@ BandPuzzle::Verdict LightsManager::Recount() {
         if (f && f->activeSelf()) ++totalFaultBands;
         else Show(faultParticle, true);
     }
-    if (totalFaultBands < static_cast<int>(faultBands.size())) return Verdict::Lost;
-    if (totalBands <= 0) return Verdict::Won;
-    return Verdict::Open;
+    return Judge(totalFaultBands < static_cast<int>(faultBands.size()), totalBands);
 }
 
 }  // namespace twang

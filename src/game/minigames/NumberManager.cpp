@@ -42,9 +42,7 @@ void NumberManager::GetTotalNumberBands() {
 BandPuzzle::Verdict NumberManager::Recount() {
     totalSolutionBands = CountActive(solutionBands);
     totalWrongNumberBands = CountActive(wrongNumberBands);
-    if (totalWrongNumberBands <= 0) return Verdict::Lost;
-    if (totalSolutionBands <= 0) return Verdict::Won;
-    return Verdict::Open;
+    return Judge(totalWrongNumberBands <= 0, totalSolutionBands);
 }
 
 void NumberManager::OnLost() {

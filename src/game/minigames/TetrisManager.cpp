@@ -59,9 +59,7 @@ void TetrisManager::GetTotalNumberBands() {
 BandPuzzle::Verdict TetrisManager::Recount() {
     totalSolutionBands = CountActive(solutionBlockBands);
     totalWrongBands = CountActive(wrongBlockBands);
-    if (totalWrongBands <= 0) return Verdict::Lost;
-    if (totalSolutionBands <= 0) return Verdict::Won;
-    return Verdict::Open;
+    return Judge(totalWrongBands <= 0, totalSolutionBands);
 }
 
 void TetrisManager::OnWon() {

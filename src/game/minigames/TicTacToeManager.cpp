@@ -38,9 +38,7 @@ void TicTacToeManager::GetTotalNumberBands() {
 BandPuzzle::Verdict TicTacToeManager::Recount() {
     totalSolutionBands = CountActive(solutionBands);
     totalWrongBands = CountActive(wrongBands);
-    if (totalWrongBands <= 0) return Verdict::Lost;
-    if (totalSolutionBands <= 0) return Verdict::Won;
-    return Verdict::Open;
+    return Judge(totalWrongBands <= 0, totalSolutionBands);
 }
 
 }  // namespace twang
