@@ -73,6 +73,8 @@ bool Window::Open(const WindowConfig& config, int samples) {
 }
 
 void Window::Close() {
+    if (lastFrameDone_) glDeleteSync(static_cast<GLsync>(lastFrameDone_));
+    lastFrameDone_ = nullptr;
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     context_ = nullptr;
@@ -188,6 +190,20 @@ void Window::Present() {
         SDL_GL_SetSwapInterval(swapInterval_ > 0 ? 1 : 0);
     }
     SDL_GL_SwapWindow(window_);
+    lastFrameDone_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
+
+// One frame in flight: the game works on the next frame while the driver draws the last one,
+// and waits for it only before drawing again. Drivers otherwise queue frames ahead; each queued
+// frame holds its binned geometry in memory (a software renderer's dominant cost) and puts the
+// picture further behind the finger.
+void Window::Draw() {
+    if (!lastFrameDone_) return;
+    auto fence = static_cast<GLsync>(lastFrameDone_);
+    lastFrameDone_ = nullptr;
+    // A lost context or a hung driver must not stop the game: give up after a second.
+    glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000ULL);
+    glDeleteSync(fence);
 }
 
 }  // namespace eng

@@ -35,6 +35,7 @@ public:
     bool ok() const { return window_ != nullptr && context_ != nullptr; }
 
     void PollEvents() override;
+    void Draw() override;
     void Present() override;
 
     int drawableWidth() const;
@@ -56,6 +57,8 @@ private:
     int pendingKey_ = 0;
     bool minimized_ = false;
     int swapInterval_ = 0;
+    // Set when the last frame was handed to the driver; the next frame draws once it is done.
+    void* lastFrameDone_ = nullptr;
 };
 
 }  // namespace eng

@@ -40,8 +40,10 @@ public:
         initialised_ = true;
         Mix_Init(MIX_INIT_OGG);
         // A short buffer keeps a cut's sound on the frame of the cut (about 12 ms at 44.1 kHz).
-        if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, 512, nullptr,
-                                SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
+        // The mix is mono: every sound of the game is mono and none is panned, so a stereo mix
+        // would hold each sound's samples twice over (megabytes for a music loop) and mix twice
+        // the data. SDL spreads the mono mix over the device's own channels.
+        if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 1, 512, nullptr, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) != 0) {
             error = Mix_GetError();
             return false;
         }

@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "engine/core/Log.h"
 #include "engine/scene/Resources.h"
@@ -16,11 +14,13 @@ namespace eng {
 
 // ---- FontFace ---------------------------------------------------------------------------------
 
-FontFace::FontFace(std::string name, std::filesystem::path file, std::vector<unsigned char> data, int index)
+FontFace::FontFace(std::string name, std::filesystem::path file, std::unique_ptr<MappedFile> data, int index)
     : name_(std::move(name)), file_(std::move(file)), data_(std::move(data)), info_(std::make_unique<stbtt_fontinfo>()),
       index_(index) {
-    int offset = stbtt_GetFontOffsetForIndex(data_.data(), 0);
-    if (offset < 0 || !stbtt_InitFont(info_.get(), data_.data(), offset)) return;
+    // stb_truetype trusts the offsets it reads: anything shorter than a table directory is refused.
+    if (!data_ || data_->size() < 12) return;
+    int offset = stbtt_GetFontOffsetForIndex(data_->data(), 0);
+    if (offset < 0 || !stbtt_InitFont(info_.get(), data_->data(), offset)) return;
     ok_ = true;
     emScale_ = stbtt_ScaleForMappingEmToPixels(info_.get(), 1.0f);
     int a = 0, d = 0, g = 0;
@@ -84,9 +84,8 @@ const FontFace* FontLibrary::Face(std::string_view name) {
             std::filesystem::path file = dir / (key + ".ttf");
             std::error_code ec;
             if (!std::filesystem::is_regular_file(file, ec)) continue;
-            std::ifstream in(file, std::ios::binary);
-            std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            auto face = std::make_unique<FontFace>(key, file, std::move(bytes), static_cast<int>(faces_.size()));
+            // Mapped, not read: the CJK face is megabytes, of which a screen touches a few pages.
+            auto face = std::make_unique<FontFace>(key, file, MappedFile::Open(file), static_cast<int>(faces_.size()));
             if (!face->ok()) {
                 log::Error("font {} is not a readable TrueType file", file.string());
                 continue;

@@ -19,13 +19,16 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/MappedFile.h"
+
 struct stbtt_fontinfo;
 
 namespace eng {
 
 class FontFace {
 public:
-    FontFace(std::string name, std::filesystem::path file, std::vector<unsigned char> data, int index);
+    // `data` is the font file, held for the face's life (stb_truetype reads it in place).
+    FontFace(std::string name, std::filesystem::path file, std::unique_ptr<MappedFile> data, int index);
     ~FontFace();
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
@@ -50,7 +53,7 @@ public:
 private:
     std::string name_;
     std::filesystem::path file_;
-    std::vector<unsigned char> data_;
+    std::unique_ptr<MappedFile> data_;
     std::unique_ptr<stbtt_fontinfo> info_;
     int index_;
     bool ok_ = false;
@@ -98,7 +101,7 @@ struct AtlasGlyph {
 
 class GlyphAtlas {
 public:
-    static constexpr int kPageSize = 2048;
+    static constexpr int kPageSize = 1024;  // about 250 glyphs at the base size; more pages open as needed
     static constexpr int kBaseSize = 48;   // pixels per em of the stored fields
     static constexpr int kSpread = 8;      // pixels of distance either side of the edge
     // Distance-field value units per em of distance (the field is 0.5 at the edge).

@@ -286,3 +286,32 @@ TEST_F(UiTest, WarmTextDrawsWithoutRasterisingAndInOneBatch) {
 }
 
 }  // namespace
+
+// Faces are read in place from a mapping of their file; an empty file, or one too short to hold
+// a table directory, is refused rather than read past its end.
+TEST(FontFaceFile, MappedFaceReadsGlyphsAndBrokenFilesAreRefused) {
+    const FontFace* regular = FontLibrary::Get().Face(FontLibrary::kRegular);
+    ASSERT_NE(regular, nullptr);
+    auto mapped = MappedFile::Open(regular->file());
+    ASSERT_NE(mapped, nullptr);
+    EXPECT_TRUE(mapped->mapped());
+    FontFace again("copy", regular->file(), std::move(mapped), 99);
+    ASSERT_TRUE(again.ok());
+    EXPECT_EQ(again.Glyph('A'), regular->Glyph('A'));
+    EXPECT_GT(again.Advance(again.Glyph('W')), 0.0f);
+
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "twang-font-file-test";
+    std::filesystem::create_directories(dir);
+    auto write = [&](const char* name, const std::string& bytes) {
+        std::filesystem::path p = dir / name;
+        std::FILE* f = std::fopen(p.c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+        return p;
+    };
+    EXPECT_EQ(MappedFile::Open(write("empty.ttf", "")), nullptr);
+    EXPECT_EQ(MappedFile::Open(dir / "missing.ttf"), nullptr);
+    EXPECT_FALSE(FontFace("short", dir, MappedFile::Open(write("short.ttf", std::string("\0\1\0\0", 4))), 100).ok());
+    EXPECT_FALSE(FontFace("none", dir, nullptr, 101).ok());
+    std::filesystem::remove_all(dir);
+}
