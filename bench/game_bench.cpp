@@ -200,8 +200,9 @@ int ChildStart(bool window, const std::string& dir) {
         // Every boot frame's length, to see which one waits.
         for (double t0 = Now(); !InPlay(*g.engine, nullptr) && frames < 5000; ++frames, t0 = Now()) {
             g.engine->Frame();
-            std::fprintf(stderr, "frame %d: %.1f ms (%s)\n", frames, (Now() - t0) * 1e3,
-                         g.engine->scenes().activeSceneName().c_str());
+            std::fprintf(stderr, "frame %d: %.1f ms (%s, flow %d)\n", frames, (Now() - t0) * 1e3,
+                         g.engine->scenes().activeSceneName().c_str(),
+                         twang::MainManager::mainManager ? static_cast<int>(twang::MainManager::mainManager->sceneState) : -1);
         }
     } else {
         frames = FramesUntilPlay(*g.engine, nullptr);

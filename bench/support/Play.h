@@ -1,6 +1,6 @@
 #pragma once
-// The benches' wait for play: the game's own answer (GameView) to "a level is in play", on a new
-// load of the play scene when `before` names the game manager of the load that came before.
+// The benches' wait for play: the game's own answer (GameView) to "a drag plays the level now",
+// on a new load of the play scene when `before` names the game manager of the load before.
 #include "app/GameView.h"
 #include "engine/app/Engine.h"
 #include "game/flow/GameManager.h"
@@ -8,7 +8,7 @@
 namespace bench_support {
 
 inline bool InPlay(eng::Engine& e, twang::GameManager* before) {
-    return twang::GameView(e).LevelInPlay() && twang::GameManager::Instance != before;
+    return twang::GameView(e).LevelInteractive() && twang::GameManager::Instance != before;
 }
 
 // Frames run until play (at most 5000).

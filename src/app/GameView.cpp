@@ -5,16 +5,22 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
+#include "game/cutting/InputManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/MainManager.h"
 
 namespace twang {
 
-bool GameView::AtRest(std::string_view name) const {
+bool GameView::SceneSettled(std::string_view name) const {
     if (engine_.scenes().activeSceneName() != name || engine_.scenes().busy()) return false;
     if (MainManager* m = MainManager::mainManager)
         if (m->sceneState != MainManager::SceneState::Run || m->currentSceneName != name) return false;
+    return true;
+}
+
+bool GameView::AtRest(std::string_view name) const {
+    if (!SceneSettled(name)) return false;
     LevelManager* l = LevelManager::instance;
     if (l && l->loading()) return false;
     if (GameManager* g = GameManager::Instance)
@@ -24,6 +30,13 @@ bool GameView::AtRest(std::string_view name) const {
 
 bool GameView::LevelInPlay() const {
     return AtRest("Gameplay") && GameManager::Instance && LevelManager::instance;
+}
+
+bool GameView::LevelInteractive() const {
+    if (!SceneSettled("Gameplay")) return false;
+    LevelManager* l = LevelManager::instance;
+    GameManager* g = GameManager::Instance;
+    return l && l->loadedLevel && g && g->levelStarted() && InputManager::instance && !LevelOver();
 }
 
 bool GameView::LevelOver() const {

@@ -26,6 +26,9 @@ public:
     bool AtRest(std::string_view name) const;
     // At rest on the play scene with its level there, whether or not the player has started it.
     bool LevelInPlay() const;
+    // The first frame a drag plays the level: the play scene is in, its level spawned and the
+    // knife live. Its label and start report follow a moment later (LevelInPlay then holds).
+    bool LevelInteractive() const;
     // The level of this scene has been decided, won or lost.
     bool LevelOver() const;
     bool LevelWon() const;
@@ -47,6 +50,8 @@ public:
     std::string Where() const;
 
 private:
+    // The scene `name` is in and no scene change is under way.
+    bool SceneSettled(std::string_view name) const;
     eng::Engine& engine_;
 };
 

@@ -99,7 +99,12 @@ public:
         if (clip.NeedsRendering()) {
             AudioClip* c = &clip;
             clip.devicePending = true;
-            pending_.push_back({c, std::async(std::launch::async, [c] { return ToChunk(c->EncodedBytes()); })});
+            pending_.push_back({c, std::async(std::launch::async, [c] {
+                                    // Behind the game and the driver's drawing threads: the music may
+                                    // start a little later, a frame must not.
+                                    SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW);
+                                    return ToChunk(c->EncodedBytes());
+                                })});
             return;
         }
         Install(clip, ToChunk(clip.EncodedBytes()));

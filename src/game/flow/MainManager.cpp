@@ -80,9 +80,15 @@ void MainManager::SetDisplayLanguage() {
 }
 
 void MainManager::Update() {
-    if (stopStates) return;
-    size_t i = static_cast<size_t>(sceneState);
-    if (i < updateDelegates.size() && updateDelegates[i]) updateDelegates[i]();
+    // A step that is finished at once hands over to the next one in the same frame: the steps
+    // keep their order, and a change of scene takes only the frames in which it waits on the
+    // load (each of which shows its progress) instead of one frame for every step.
+    for (size_t steps = 0; steps < updateDelegates.size() && !stopStates; ++steps) {
+        SceneState before = sceneState;
+        size_t i = static_cast<size_t>(sceneState);
+        if (i < updateDelegates.size() && updateDelegates[i]) updateDelegates[i]();
+        if (sceneState == before) return;
+    }
 }
 
 void MainManager::SwitchScene(const std::string& name) {

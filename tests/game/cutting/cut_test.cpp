@@ -288,3 +288,34 @@ TEST_F(CuttingTest, APieceCarriesTheCutBandsColour) {
 }
 
 }  // namespace cutting_test
+
+namespace cutting_test {
+
+// The frame the benches count as the first interactive one really is: a drag from that frame
+// cuts, before the level's label and start report (which wait a moment) are written.
+TEST_F(CuttingTest, ADragFromTheFirstInteractiveFrameCutsBeforeTheLabelComes) {
+    UseLevel(TestLevel({{"Horizontal", 8, 0}}));
+    Preset("CurrentKnife", kLight);
+    Start();
+    eng::InstallPhysics(*engine);
+    eng::InstallParticles(*engine);
+    eng::InstallAnim(*engine);
+    eng::InstallRender(*engine);
+    eng::InstallAudio(*engine, eng::AudioOutput::Silent);
+    ASSERT_TRUE(RunUntil([this] { return View().LevelInteractive(); }));
+    ASSERT_FALSE(View().LevelInPlay()) << "the label wait is still running";
+    ASSERT_TRUE(Levels().loading());
+    bool cutBeforeLabel = false;
+    Down(Screen(Rig()));
+    for (eng::Vec2 p : {eng::Vec2{9.5f, 3.0f}, eng::Vec2{9.5f, 0.2f}, eng::Vec2{6.5f, 0.0f}}) {
+        RigTo(p.x, p.y, 2);
+        if (Cut(0) && !cutBeforeLabel) cutBeforeLabel = !View().LevelInPlay();
+    }
+    Up(finger);
+    EXPECT_TRUE(Cut(0));
+    EXPECT_TRUE(cutBeforeLabel);
+    ASSERT_TRUE(RunUntil([this] { return View().LevelInPlay(); }));
+    EXPECT_EQ(Bands().totalBands, 1) << "the cut is kept once the level is labelled";
+}
+
+}  // namespace cutting_test

@@ -125,16 +125,28 @@ TEST_F(Boot, EveryListedLanguageHasTheFlowPhrases) {
 class SceneFlow : public GameTest {
 protected:
     void SetUp() override { UseTestLevels(); }
-    // The states the machine passes through until it rests in Run again.
-    std::vector<MainManager::SceneState> Walk() {
-        std::vector<MainManager::SceneState> seen;
+    // The steps the machine runs, in order, until it rests in Run again (several may run in one
+    // frame), and the frames that took.
+    std::vector<MainManager::SceneState> Walk(int* framesTaken = nullptr) {
+        using S = MainManager::SceneState;
+        std::vector<S> seen;
         MainManager* m = MainManager::mainManager;
         seen.push_back(m->sceneState);
-        for (int i = 0; i < 200; ++i) {
+        auto steps = m->updateDelegates;
+        for (size_t i = 0; i < steps.size(); ++i)
+            if (steps[i])
+                m->updateDelegates[i] = [&seen, i, step = steps[i]] {
+                    if (seen.back() != static_cast<S>(i)) seen.push_back(static_cast<S>(i));
+                    step();
+                };
+        int frames = 0;
+        while (frames < 200) {
             Frames(1);
-            if (m->sceneState != seen.back()) seen.push_back(m->sceneState);
-            if (m->sceneState == MainManager::SceneState::Run && InPlay()) break;
+            ++frames;
+            if (m->sceneState == S::Run && View().LevelInteractive()) break;
         }
+        m->updateDelegates = steps;
+        if (framesTaken) *framesTaken = frames;
         return seen;
     }
 };
@@ -148,7 +160,11 @@ TEST_F(SceneFlow, SwitchingToTheLoadedSceneReloadsIt) {
     MainManager::SwitchScene("Gameplay");
     EXPECT_EQ(MainManager::mainManager->sceneState, MainManager::SceneState::Reset) << "at once";
     using S = MainManager::SceneState;
-    EXPECT_EQ(Walk(), (std::vector<S>{S::Reset, S::Preload, S::Load, S::Unload, S::Postload, S::Ready, S::Run}));
+    int frames = 0;
+    EXPECT_EQ(Walk(&frames), (std::vector<S>{S::Reset, S::Preload, S::Load, S::Unload, S::Postload, S::Ready, S::Run}));
+    // Frames only where the load works: read, parse, build, then the switch and the unload; a
+    // frame for each step would be ten.
+    EXPECT_LE(frames, 6);
     ASSERT_TRUE(RunUntil([this] { return InPlay(); }));
     EXPECT_NE(GameManager::Instance, old);
     EXPECT_EQ(engine->world().FindById(oldLevel), nullptr) << "the old level went with its scene";
