@@ -8,10 +8,8 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "game/cutting/InputManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
-#include "game/minigames/FindObjectManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/PublisherServices.h"
 #include "game/shared/Widgets.h"
@@ -72,7 +70,6 @@ void ShopManager::RightPage() {
 
 void ShopManager::OpenCloseShop(bool value) {
     UIController* hud = UIController::instance;
-    InputManager* input = InputManager::instance;
     if (value) {
         eng::Time::timeScale = 0;
         eng::Haptics::Light();
@@ -82,7 +79,9 @@ void ShopManager::OpenCloseShop(bool value) {
         CheckAdButton();
         if (hud) hud->DisableNotification();
         Show(ShopScreen, true);
-        if (input) input->DisableCutter();
+        // Held, not switched off: closing the shop gives back the knife the level had (none on
+        // a shooting or pull-the-pin level, none while a find-object intro runs).
+        if (hud) hud->HoldKnifeForScreens();
         CheckKnifePage();
         return;
     }
@@ -93,10 +92,7 @@ void ShopManager::OpenCloseShop(bool value) {
         return;
     }
     Show(ShopScreen, false);
-    // During a find-object intro the cutter stays off until the intro hands over.
-    FindObjectManager* find = FindObjectManager::instance;
-    bool introRunning = find && find->Shuffling();
-    if (input && !introRunning) input->EnableCutter();
+    if (hud) hud->HoldKnifeForScreens();
 }
 
 void ShopManager::CheckAdButton() {

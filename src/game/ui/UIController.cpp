@@ -230,7 +230,8 @@ void UIController::OpenCloseQuitScreen(bool value) {
 void UIController::HoldKnifeForScreens() {
     auto shown = [](const eng::SceneObject* o) { return o && o->activeInHierarchy(); };
     if (InputManager* input = InputManager::instance)
-        input->HoldForScreen(shown(quitScreen) || shown(SettingsScreen) || shown(LevelScreen));
+        input->HoldForScreen(shown(quitScreen) || shown(SettingsScreen) || shown(LevelScreen) ||
+                             (ShopManager::instance && shown(ShopManager::instance->ShopScreen)));
 }
 
 void UIController::QuitGame() { eng::Application::Quit(); }

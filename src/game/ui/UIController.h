@@ -35,6 +35,9 @@ namespace twang {
 
 class UIController : public eng::Component {
 public:
+    // The finger is the screens' while the quit question, the settings, the level select or
+    // the shop shows, and the knife's again (as the level had it) once none of them does.
+    void HoldKnifeForScreens();
     static inline UIController* instance = nullptr;
 
     // ---- Widgets and screens of the layout -------------------------------------------------------
@@ -237,10 +240,6 @@ private:
     eng::Sequence CheerEndSequence();
     // Shows or hides a screen that holds game time while it is open.
     void PauseBehind(eng::SceneObject* screen, bool open);
-    // The finger is the screens' while the quit question, the settings or the level select
-    // shows, and the knife's again once none of them does.
-    void HoldKnifeForScreens();
-
     bool nextButtonClicked = false;
     // The level select was opened from the settings, which wait hidden until it closes.
     bool levelSelectFromSettings_ = false;

@@ -2,6 +2,7 @@
 // or the level select cuts nothing behind them, and the knife cuts again once they are gone.
 #include "CuttingFixture.h"
 
+#include "game/ui/ShopManager.h"
 #include "game/ui/UIController.h"
 
 namespace cutting_test {
@@ -92,6 +93,29 @@ TEST_F(CuttingTest, TheQuitScreenGivesBackAKnifeTheLevelHadSwitchedOff) {
     EXPECT_FALSE(Shown(Knife().scissor));
     Stroke({{5.2f, 3.0f}, {9.5f, 3.0f}, {9.5f, 0.2f}, {6.5f, 0.0f}});
     EXPECT_FALSE(Cut(0));
+}
+
+
+// The shop holds the knife the same way: closing it gives back what the level had, so a level
+// that plays without the knife (shooting, pull the pin) does not get one from the shop.
+TEST_F(CuttingTest, TheShopGivesBackTheKnifeTheLevelHad) {
+    UseLevel(TestLevel({{"Horizontal", 8, 0}}));
+    Play(kHeavy);
+    twang::ShopManager& shop = *twang::ShopManager::instance;
+    for (bool levelHadKnife : {true, false}) {
+        SCOPED_TRACE(levelHadKnife ? "knife on" : "knife off");
+        if (levelHadKnife) Knife().EnableCutter();
+        else Knife().DisableCutter();
+        shop.OpenCloseShop(true);
+        Frames(1);
+        EXPECT_FALSE(Shown(Knife().scissor)) << "no knife over the shop";
+        shop.OpenCloseShop(false);
+        Frames(1);
+        EXPECT_EQ(Knife().inputDisable, !levelHadKnife);
+        EXPECT_EQ(Shown(Knife().scissor), levelHadKnife);
+    }
+    Stroke({{5.2f, 3.0f}, {9.5f, 3.0f}, {9.5f, 0.2f}, {6.5f, 0.0f}});
+    EXPECT_FALSE(Cut(0)) << "the level had switched the knife off";
 }
 
 }  // namespace cutting_test
