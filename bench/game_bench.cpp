@@ -5,6 +5,8 @@
 //     window;
 //   - the cold start: a fresh process, from its spawn to the first interactive play frame,
 //     headless and in a window, for a first run (empty data directory) and a returning player;
+//     "interactive" is the game's own GameView::LevelInteractive (a drag cuts from that frame;
+//     the level's label and start report follow 0.2 s of game time later);
 //   - the peak memory of a process that plays 12 and 50 levels with a window.
 // Figures are printed beside the targets, never asserted. The window needs a display or
 // SDL_VIDEODRIVER=offscreen; without one the windowed figures say so and are skipped.
@@ -12,7 +14,8 @@
 // The process figures run this program again as a child (`game_bench --child ...`), so every
 // start really is cold: no cache of this process is warm. Medians of --runs N (default 5);
 // --only reload|start|memory runs one group, --levels 12,50 picks the memory runs;
-// TWANG_BENCH_TRACE=1 prints the length of every boot frame of the cold starts.
+// TWANG_BENCH_TRACE=1 prints the length and the scene-flow step of every boot frame of the cold
+// starts.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
