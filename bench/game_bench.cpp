@@ -193,7 +193,8 @@ long PeakKb() {
 }
 
 // `--child start headless|window DIR`: boots and prints the time of the first interactive play
-// frame and the peak memory so far, then leaves without tearing down.
+// frame and the peak memory so far (then the time the level's label shows), and leaves without
+// tearing down.
 int ChildStart(bool window, const std::string& dir) {
     Game g = MakeGame(window, dir, true);
     if (!g.engine) return 3;
@@ -211,7 +212,10 @@ int ChildStart(bool window, const std::string& dir) {
         frames = FramesUntilPlay(*g.engine, nullptr);
     }
     double t = Now();
-    std::printf("%.9f %ld %d %.9f\n", t, PeakKb(), frames, set);
+    long kb = PeakKb();
+    // And on to the level's label, which comes 0.2 s of game time later.
+    for (int more = 0; !twang::GameView(*g.engine).LevelInPlay() && more < 5000; ++more) g.engine->Frame();
+    std::printf("%.9f %ld %d %.9f %.9f\n", t, kb, frames, set, Now());
     std::fflush(stdout);
     std::_Exit(0);
 }
@@ -296,7 +300,7 @@ void ColdStarts(int runs) {
                 kColdStartTargetS);
     for (const char* mode : {"headless", "window"}) {
         for (bool returning : {false, true}) {
-            std::vector<double> secs, mem, setup, frameCounts;
+            std::vector<double> secs, label, mem, setup, frameCounts;
             std::filesystem::path keep = FreshDir("returning");
             bool failed = false;
             for (int i = 0; i < runs + (returning ? 1 : 0); ++i) {
@@ -305,15 +309,16 @@ void ColdStarts(int runs) {
                 double spawned = 0;
                 bool ok = RunChild({"--child", "start", mode, dir.string()}, out, spawned);
                 if (!returning) std::filesystem::remove_all(dir);
-                double ready = 0, set = 0;
+                double ready = 0, set = 0, labelled = 0;
                 long kb = 0;
                 int frames = 0;
-                if (!ok || std::sscanf(out.c_str(), "%lf %ld %d %lf", &ready, &kb, &frames, &set) != 4) {
+                if (!ok || std::sscanf(out.c_str(), "%lf %ld %d %lf %lf", &ready, &kb, &frames, &set, &labelled) != 5) {
                     failed = true;
                     break;
                 }
                 if (returning && i == 0) continue;  // the run that makes the player's data
                 secs.push_back(ready - spawned);
+                label.push_back(labelled - spawned);
                 setup.push_back(set - spawned);
                 frameCounts.push_back(frames);
                 mem.push_back(static_cast<double>(kb) / 1024.0);
@@ -327,9 +332,9 @@ void ColdStarts(int runs) {
                             std::strcmp(mode, "window") == 0 ? " (no window: try SDL_VIDEODRIVER=offscreen)" : "");
                 continue;
             }
-            std::printf("  %-8s %-16s  %7.3f s   (target <= %.1f s)   set up in %.3f s, then %.0f frames; peak memory "
-                        "so far %6.1f MB\n", mode, who, Median(secs), kColdStartTargetS, Median(setup), Median(frameCounts),
-                        Median(mem));
+            std::printf("  %-8s %-16s  %7.3f s   (target <= %.1f s)   set up in %.3f s, then %.0f frames; level label "
+                        "at %.3f s; peak memory so far %6.1f MB\n", mode, who, Median(secs), kColdStartTargetS,
+                        Median(setup), Median(frameCounts), Median(label), Median(mem));
         }
     }
 }
