@@ -7,7 +7,8 @@
 //   4. sequences waiting for the next frame or for elapsed game or real time resume;
 //   5. LateUpdate();
 //   6. scene loading steps, deferred destruction;
-//   7. drawing;
+//   7. drawing (with a window: once the driver has finished drawing the frame before, so one
+//      frame is in flight at most);
 //   8. sequences waiting for the end of the frame resume.
 #include <filesystem>
 #include <functional>
