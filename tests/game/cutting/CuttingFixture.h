@@ -61,8 +61,8 @@ inline eng::Json TestLevel(const std::vector<TestBand>& bands, const std::string
 
 class CuttingTest : public game_test::GameTest {
 protected:
-    // Boots the game into its first level (or the one preset) and waits until the knife is live.
-    void Play(int knife = 0) {
+    // Starts the game with `knife` in hand and every system the cutting needs; no frame runs.
+    void Boot(int knife) {
         Preset("CurrentKnife", knife);
         Start();
         eng::InstallPhysics(*engine);
@@ -70,6 +70,11 @@ protected:
         eng::InstallAnim(*engine);
         eng::InstallRender(*engine);
         eng::InstallAudio(*engine, eng::AudioOutput::Silent);
+    }
+
+    // Boots the game into its first level (or the one preset) and waits until the knife is live.
+    void Play(int knife = 0) {
+        Boot(knife);
         ReachPlay();
         ASSERT_TRUE(RunUntil([] { return twang::BandManger::instance && twang::BandManger::instance->bandCount >= 0 &&
                                          twang::InputManager::instance; }));

@@ -295,13 +295,7 @@ namespace cutting_test {
 // cuts, before the level's label and start report (which wait a moment) are written.
 TEST_F(CuttingTest, ADragFromTheFirstInteractiveFrameCutsBeforeTheLabelComes) {
     UseLevel(TestLevel({{"Horizontal", 8, 0}}));
-    Preset("CurrentKnife", kLight);
-    Start();
-    eng::InstallPhysics(*engine);
-    eng::InstallParticles(*engine);
-    eng::InstallAnim(*engine);
-    eng::InstallRender(*engine);
-    eng::InstallAudio(*engine, eng::AudioOutput::Silent);
+    Boot(kLight);
     ASSERT_TRUE(RunUntil([this] { return View().LevelInteractive(); }));
     ASSERT_FALSE(View().LevelInPlay()) << "the label wait is still running";
     ASSERT_TRUE(Levels().loading());
