@@ -77,7 +77,7 @@ class Bands:
 
     def _add(self, tag, position, rotation, radius, material, scale=None):
         i = len(self.nodes) + 1
-        comps = [mesh("Torus", radius=radius, thickness=TUBE, segments=72, sides=12), renderer(material),
+        comps = [mesh("Torus", radius=radius, thickness=TUBE, segments=48, sides=8), renderer(material),
                  mesh_collider()]
         self.nodes.append(node(f"Band{i:02d}", position, rotation, scale, comps, tag=tag, layer=CUT_LAYER))
 
