@@ -135,3 +135,13 @@ def capsule_collider(radius, height):
 
 def mesh_collider():
     return {"type": "MeshCollider"}
+
+
+def burst(color, end, count, speed, size, gravity, shape, lifetime, duration=1.0, start="#FFFFFF", most=None):
+    """A one-shot particle burst: `count` particles at once (room for `most`, default `count`),
+    coloured from `start` to `end` over their life."""
+    return {"type": "ParticleSystem", "duration": duration, "loop": False, "startLifetime": list(lifetime),
+            "startSpeed": list(speed), "startSize": list(size), "startColor": color, "gravityModifier": gravity,
+            "maxParticles": count if most is None else most, "rateOverTime": 0,
+            "bursts": [{"time": 0, "count": count}], "shape": shape,
+            "colorOverLifetime": {"enabled": True, "start": start, "end": end}}

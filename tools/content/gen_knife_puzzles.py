@@ -15,7 +15,7 @@ test checks). `--out DIR` writes elsewhere.
 """
 import math
 
-from cutting_common import CUT_LAYER, box_collider, capsule_collider, mat, mesh, mesh_collider, node, \
+from cutting_common import CUT_LAYER, box_collider, burst, capsule_collider, mat, mesh, mesh_collider, node, \
     parse_command_line, renderer, sphere_collider, write_json
 
 RIG_X = 6.5           # the knife rig's depth (Cutting/Cutter)
@@ -206,11 +206,8 @@ def balloon_cut(name, radii, comment):
 
 
 def layer_pop():
-    ps = {"type": "ParticleSystem", "duration": 0.8, "loop": False, "startLifetime": [0.5, 0.9],
-          "startSpeed": [4, 8], "startSize": [0.12, 0.22], "startColor": "#FFE066", "gravityModifier": 1.2,
-          "maxParticles": 40, "rateOverTime": 0, "bursts": [{"time": 0, "count": 32}],
-          "shape": {"type": "Sphere", "radius": 0.4},
-          "colorOverLifetime": {"enabled": True, "start": "#FFFFFF", "end": "#FF6FB500"}}
+    ps = burst("#FFE066", "#FF6FB500", 32, (4, 8), (0.12, 0.22), 1.2, {"type": "Sphere", "radius": 0.4}, (0.5, 0.9),
+               duration=0.8, most=40)
     return node("LayerPop", (2.5, 5.6, 0), None, None, [ps, {"type": "ReturnToPool", "after": 1.2}])
 
 
@@ -392,11 +389,8 @@ def sweet(name, centre, r, holds):
 def bucket(z=0.0):
     """An open box on the ground; the Bucket component on its floor hears the landing."""
     bx, w, h = ROPE_X, 2.2, 1.6
-    celebrate = {"type": "ParticleSystem", "duration": 1.0, "loop": False, "startLifetime": [0.6, 1.1],
-                 "startSpeed": [4, 8], "startSize": [0.12, 0.22], "startColor": "#FFE066", "gravityModifier": 1.0,
-                 "maxParticles": 50, "rateOverTime": 0, "bursts": [{"time": 0, "count": 40}],
-                 "shape": {"type": "Hemisphere", "radius": 0.5},
-                 "colorOverLifetime": {"enabled": True, "start": "#FFFFFF", "end": "#6FD3FF00"}}
+    celebrate = burst("#FFE066", "#6FD3FF00", 40, (4, 8), (0.12, 0.22), 1.0, {"type": "Hemisphere", "radius": 0.5},
+                      (0.6, 1.1), most=50)
     pulse = {"type": "Animator", "enabled": False, "controller": {"states": [{"name": "Cheer", "length": 0.5, "tracks": [
         {"property": "localScale", "ease": "OutBack", "keys": [[0, [1, 1, 1]], [0.25, [1.12, 1.12, 1.12]], [0.5, [1, 1, 1]]]}]}]}}
     parts = [node("Floor", (0, 0.1, 0), None, None, [mesh("Box", size=(1.6, 0.2, w)), renderer(M["bucket"]),

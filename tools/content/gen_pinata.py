@@ -7,7 +7,7 @@ Run from anywhere: python3 tools/content/gen_pinata.py [--out DIR]. The JSON is 
 regeneration must leave it unchanged (the content test checks)."""
 import math
 
-from cutting_common import (box_collider, capsule_collider, mat, mesh, node, parse_command_line, renderer,
+from cutting_common import (box_collider, burst, capsule_collider, mat, mesh, node, parse_command_line, renderer,
                             sphere_collider, write_json)
 
 PIECE_TAG = "PiniataObjects"
@@ -421,10 +421,7 @@ def level(name, build):
 
 def particles(name, color, end, count, speed, size, gravity, shape, lifetime=(0.6, 1.1), after=1.8, extra=None,
               rotation=None):
-    ps = {"type": "ParticleSystem", "duration": 1.0, "loop": False, "startLifetime": list(lifetime),
-          "startSpeed": list(speed), "startSize": list(size), "startColor": color, "gravityModifier": gravity,
-          "maxParticles": count, "rateOverTime": 0, "bursts": [{"time": 0, "count": count}], "shape": shape,
-          "colorOverLifetime": {"enabled": True, "start": "#FFFFFF", "end": end}}
+    ps = burst(color, end, count, speed, size, gravity, shape, lifetime)
     if extra:
         ps.update(extra)
     write_json(f"{FX}{name}.json", node(name, rotation=rotation, components=[ps, {"type": "ReturnToPool", "after": after}]))
@@ -439,11 +436,8 @@ def effects():
     particles("PinataHit", "#FFF2B0", "#FF6FB500", 16, (2, 4.5), (0.14, 0.24), 0.3, {"type": "Sphere", "radius": 0.2},
               lifetime=(0.3, 0.5), after=0.8, extra={"sizeOverLifetime": {"enabled": True, "start": 1, "end": 0}})
     # The breaking blast, spawned where the pinata hangs.
-    blast = {"type": "ParticleSystem", "duration": 1.2, "loop": False, "startLifetime": [1.0, 1.8],
-             "startSpeed": [5, 10], "startSize": [0.16, 0.3], "startColor": "#FF6FB5", "gravityModifier": 1.2,
-             "maxParticles": 90, "rateOverTime": 0, "bursts": [{"time": 0, "count": 90}],
-             "shape": {"type": "Sphere", "radius": 0.8},
-             "colorOverLifetime": {"enabled": True, "start": "#FFFFFF", "end": "#6FD3FF00"}}
+    blast = burst("#FF6FB5", "#6FD3FF00", 90, (5, 10), (0.16, 0.3), 1.2, {"type": "Sphere", "radius": 0.8}, (1.0, 1.8),
+                  duration=1.2)
     stars = dict(blast, startColor="#FFE066", maxParticles=50, bursts=[{"time": 0, "count": 50}],
                  startSize=[0.12, 0.2], startSpeed=[3, 7])
     write_json(f"{FX}PinataBlast.json", node("PinataBlast", (0, HANG_Y, 0), components=[

@@ -14,7 +14,7 @@ must leave it unchanged (the content test checks). `--out DIR` writes elsewhere.
 """
 import math
 
-from cutting_common import CUT_LAYER, box_collider, mat, mesh, node, parse_command_line, renderer, \
+from cutting_common import CUT_LAYER, box_collider, burst, mat, mesh, node, parse_command_line, renderer, \
     sphere_collider, write_json
 
 RIG_X = 6.5           # the knife rig's depth (Cutting/Cutter)
@@ -153,11 +153,8 @@ def bucket(name, z, width=2.6, height=1.8):
 
 
 def bomb_blast():
-    flash = {"type": "ParticleSystem", "duration": 0.8, "loop": False, "startLifetime": [0.5, 1.0],
-             "startSpeed": [5, 11], "startSize": [0.2, 0.45], "startColor": "#FF8A1E", "gravityModifier": 0.6,
-             "maxParticles": 80, "rateOverTime": 0, "bursts": [{"time": 0, "count": 70}],
-             "shape": {"type": "Sphere", "radius": 0.5},
-             "colorOverLifetime": {"enabled": True, "start": "#FFF1A0", "end": "#3A2A2A00"}}
+    flash = burst("#FF8A1E", "#3A2A2A00", 70, (5, 11), (0.2, 0.45), 0.6, {"type": "Sphere", "radius": 0.5},
+                  (0.5, 1.0), duration=0.8, start="#FFF1A0", most=80)
     return node("BombBlast", (0, 0, 0), None, None, [flash, {"type": "ReturnToPool", "after": 1.5}])
 
 

@@ -14,7 +14,7 @@ given by LINE_Y (front rail) and LINE_Y_BACK. Run from anywhere; the JSON it wri
 committed, and a regeneration must leave it unchanged (the content test checks). `--out DIR`
 writes elsewhere.
 """
-from cutting_common import box_collider, mat, mesh, node, parse_command_line, renderer, sphere_collider, write_json
+from cutting_common import box_collider, burst, mat, mesh, node, parse_command_line, renderer, sphere_collider, write_json
 
 HAND = (10.5, 2.2, 0.0)
 HAND_SCALE = 1.3
@@ -126,13 +126,10 @@ def balloon(name, z, i):
 
 
 def bomb(name, z, y=0.0):
-    burst = {"type": "ParticleSystem", "duration": 0.8, "loop": False, "startLifetime": [0.4, 0.9],
-             "startSpeed": [4, 9], "startSize": [0.2, 0.4], "startColor": "#FF8A1E", "gravityModifier": 0.5,
-             "maxParticles": 60, "rateOverTime": 0, "bursts": [{"time": 0, "count": 50}],
-             "shape": {"type": "Sphere", "radius": 0.4},
-             "colorOverLifetime": {"enabled": True, "start": "#FFF1A0", "end": "#3A2A2A00"}}
+    blast = burst("#FF8A1E", "#3A2A2A00", 50, (4, 9), (0.2, 0.4), 0.5, {"type": "Sphere", "radius": 0.4},
+                  (0.4, 0.9), duration=0.8, start="#FFF1A0", most=60)
     # The explosion comes first: a hit shows the bomb's first child.
-    explosion = node("Explosion", (0, 0, 0), None, None, [burst], active=False)
+    explosion = node("Explosion", (0, 0, 0), None, None, [blast], active=False)
     comps = [mesh("Sphere", radius=0.45), renderer(M["bomb"]), sphere_collider(0.5)]
     return node(name, (0, y, z), None, None, comps, [explosion], tag="Bomb")
 
