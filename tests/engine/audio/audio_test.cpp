@@ -74,6 +74,16 @@ protected:
         else InstallAudio(*engine, AudioOutput::Silent);
         ASSERT_TRUE(engine->scenes().LoadScene("Empty"));
     }
+    // A fresh engine playing through SDL's device, keeping rendered sounds in `dataDir`.
+    void BootDevice(const std::filesystem::path& dataDir) {
+        engine.reset();
+        EngineConfig cfg;
+        cfg.headless = true;
+        cfg.assets = assets.path();
+        cfg.dataDir = dataDir;
+        engine = std::make_unique<Engine>(cfg);
+        InstallAudio(*engine, AudioOutput::Device);
+    }
     void Load(const std::string& objects) {
         assets.Write("scenes/Test.json", "{\"objects\": " + objects + "}");
         ASSERT_TRUE(engine->scenes().LoadScene("Test"));
@@ -358,15 +368,7 @@ TEST_F(AudioTest, MusicRendersInTheBackgroundAndIsKeptForTheNextRun) {
     testing_support::TempDir data;
     assets.Write("sounds/Long.json",
                  R"({"loop": true, "length": 4, "voices": [{"wave": "triangle", "note": "A3", "duration": 4, "attack": 0.01, "release": 0.01}]})");
-    auto boot = [&] {
-        engine.reset();
-        EngineConfig cfg;
-        cfg.headless = true;
-        cfg.assets = assets.path();
-        cfg.dataDir = data.path();
-        engine = std::make_unique<Engine>(cfg);
-        InstallAudio(*engine, AudioOutput::Device);
-    };
+    auto boot = [&] { BootDevice(data.path()); };
     boot();
     if (!AudioSystem::Current()->audible()) GTEST_SKIP() << "no SDL audio driver here";
     AudioSource* s = NewSource("sounds/Long", true);
@@ -424,13 +426,7 @@ TEST_F(AudioTest, AStoppedMusicLoopLetsItsSamplesGo) {
                  R"({"loop": true, "length": 4, "voices": [{"wave": "triangle", "note": "A3", "duration": 4, "attack": 0.01, "release": 0.01}]})");
     assets.Write("sounds/Short.json",
                  R"({"voices": [{"wave": "sine", "note": "A4", "duration": 0.5, "attack": 0.01, "release": 0.01}]})");
-    engine.reset();
-    EngineConfig cfg;
-    cfg.headless = true;
-    cfg.assets = assets.path();
-    cfg.dataDir = data.path();
-    engine = std::make_unique<Engine>(cfg);
-    InstallAudio(*engine, AudioOutput::Device);
+    BootDevice(data.path());
     if (!AudioSystem::Current()->audible()) GTEST_SKIP() << "no SDL audio driver here";
     AudioSource* music = NewSource("sounds/Long", true);
     AudioSource* blip = NewSource("sounds/Short", true);
