@@ -16,7 +16,7 @@ test checks). `--out DIR` writes elsewhere.
 import math
 
 from cutting_common import CUT_LAYER, box_collider, burst, capsule_collider, mat, mesh, mesh_collider, node, \
-    parse_command_line, renderer, sphere_collider, write_json
+    parse_command_line, renderer, sphere_collider, standing_board, write_json
 
 RIG_X = 6.5           # the knife rig's depth (Cutting/Cutter)
 BOARD_X = -0.6        # the face of the board the flat puzzles stand on
@@ -79,12 +79,7 @@ def strap(name, tag, position, length, material="BandRed"):
 
 
 def board(width=8.6, height=10.4, cy=6.0):
-    face = node("Board", (BOARD_X - 0.2, cy, 0), None, None,
-                [mesh("Box", size=(0.4, height, width)), renderer(M["board"]), box_collider((0.4, height, width))],
-                layer=CUT_LAYER)
-    edge = node("BoardEdge", (BOARD_X - 0.3, cy, 0), None, None,
-                [mesh("Box", size=(0.3, height + 0.4, width + 0.4)), renderer(M["boardEdge"])])
-    return [face, edge]
+    return standing_board(BOARD_X, M["board"], M["boardEdge"], width, height, cy)
 
 
 def knife_start(y, z):

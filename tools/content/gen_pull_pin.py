@@ -15,7 +15,7 @@ must leave it unchanged (the content test checks). `--out DIR` writes elsewhere.
 import math
 
 from cutting_common import CUT_LAYER, box_collider, burst, mat, mesh, node, parse_command_line, renderer, \
-    sphere_collider, write_json
+    sphere_collider, standing_board, write_json
 
 RIG_X = 6.5           # the knife rig's depth (Cutting/Cutter)
 BOARD_X = -0.6        # the face of the board
@@ -92,12 +92,7 @@ def bomb(name, y, z, dynamic):
 
 
 def board(width=8.6, height=13.0, cy=6.3):
-    face = node("Board", (BOARD_X - 0.2, cy, 0), None, None,
-                [mesh("Box", size=(0.4, height, width)), renderer(M["board"]), box_collider((0.4, height, width))],
-                layer=CUT_LAYER)
-    edge = node("BoardEdge", (BOARD_X - 0.3, cy, 0), None, None,
-                [mesh("Box", size=(0.3, height + 0.4, width + 0.4)), renderer(M["boardEdge"])])
-    return [face, edge]
+    return standing_board(BOARD_X, M["board"], M["boardEdge"], width, height, cy)
 
 
 def floor():
