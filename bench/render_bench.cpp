@@ -12,7 +12,7 @@
 // for the game.
 #include <benchmark/benchmark.h>
 
-#include <epoxy/gl.h>
+#include "engine/platform/Gl.h"
 
 #include <cstdlib>
 #include <ctime>

@@ -10,8 +10,25 @@ find_package(Threads REQUIRED)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
-pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
-pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
+# stb is header files only: the engine compiles its one implementation file itself
+# (src/engine/core/StbImplementation.c), so no distribution's prebuilt stb library is needed.
+find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
+add_library(stb::stb INTERFACE IMPORTED)
+set_target_properties(stb::stb PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${STB_INCLUDE_DIR})
+# Dear ImGui draws the developer panel, which the game can do without: a distribution without it
+# builds a game whose F1 does nothing. Found by its header and library, not a pkg-config file.
+find_path(IMGUI_INCLUDE_DIR imgui.h PATH_SUFFIXES imgui)
+find_library(IMGUI_LIBRARY imgui)
+if(IMGUI_INCLUDE_DIR AND IMGUI_LIBRARY AND EXISTS ${IMGUI_INCLUDE_DIR}/backends/imgui_impl_sdl.h)
+  add_library(imgui::imgui UNKNOWN IMPORTED)
+  set_target_properties(imgui::imgui PROPERTIES IMPORTED_LOCATION ${IMGUI_LIBRARY}
+                        INTERFACE_INCLUDE_DIRECTORIES ${IMGUI_INCLUDE_DIR}
+                        INTERFACE_COMPILE_DEFINITIONS TWANG_HAS_DEV_PANEL=1
+                        INTERFACE_LINK_LIBRARIES stb::stb)
+else()
+  message(STATUS "Dear ImGui not found: the developer panel is left out")
+  add_library(imgui::imgui INTERFACE IMPORTED)
+endif()
 if(TWANG_BUILD_TESTS)
   find_package(GTest REQUIRED)
 endif()
@@ -35,3 +52,7 @@ foreach(font ${TWANG_FONT_FILES})
     message(WARNING "font ${font} is missing (install fonts-dejavu-core and fonts-droid-fallback); text falls back to other folders")
   endif()
 endforeach()
+
+# What the renderer links for OpenGL: libepoxy finds the entry points of desktop GL and GL ES
+# contexts alike.
+set(TWANG_GL_LIBS PkgConfig::EPOXY)

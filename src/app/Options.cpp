@@ -11,6 +11,8 @@
 #include <set>
 #include <string_view>
 
+#include "engine/platform/Platform.h"
+
 namespace twang {
 
 namespace {
@@ -240,20 +242,16 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     return CheckCombination(o, error);
 }
 
-std::string DefaultDataDir() {
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/twang";
-    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/twang";
-    return "twang-data";
-}
+std::string DefaultDataDir() { return eng::platform::DataFolder().string(); }
 
 std::string FindAssets(const Options& o, const char* argv0) {
     namespace fs = std::filesystem;
     if (!o.assets.empty()) return o.assets;
-    if (const char* e = std::getenv("TWANG_ASSETS"); e && *e) return e;
+    if (std::string e = eng::platform::Environment("TWANG_ASSETS"); !e.empty()) return e;
     std::error_code ec;
-    fs::path exe = fs::canonical("/proc/self/exe", ec);
-    if (ec) exe = fs::absolute(argv0, ec);
-    fs::path beside = exe.parent_path() / "assets";
+    fs::path folder = eng::platform::ProgramFolder();
+    if (folder.empty()) folder = fs::absolute(argv0, ec).parent_path();
+    fs::path beside = folder / "assets";
     if (fs::is_directory(beside, ec)) return beside.string();
     return TWANG_SOURCE_ASSETS;
 }

@@ -7,7 +7,7 @@
 #include "app/Options.h"
 #include "app/Runner.h"
 #include "engine/app/Application.h"
-#include "engine/app/Device.h"
+#include "engine/platform/Device.h"
 #include "engine/app/Engine.h"
 #include "engine/app/Window.h"
 #include "engine/anim/AnimSystem.h"

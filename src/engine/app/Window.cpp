@@ -1,7 +1,7 @@
 #include "engine/app/Window.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "engine/platform/Gl.h"
 
 #include <algorithm>
 #include <cstring>

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <system_error>
 #include <unordered_map>
@@ -17,6 +16,7 @@
 #include <stb_vorbis.h>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Files.h"
 #include "engine/scene/Resources.h"
 
 namespace eng {
@@ -124,11 +124,10 @@ uint64_t HashText(const std::string& text) {
 // The cached render, when the file holds exactly what this recipe renders to: the header it
 // would write and the number of samples it would make. Anything else is rendered again.
 bool ReadCached(const std::filesystem::path& file, size_t samples, int frequency, std::vector<uint8_t>& out) {
-    std::error_code ec;
-    if (file.empty() || std::filesystem::file_size(file, ec) != kWavHeader + samples * 2 || ec) return false;
-    std::ifstream in(file, std::ios::binary);
-    std::vector<uint8_t> bytes(kWavHeader + samples * 2);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) return false;
+    std::vector<uint8_t> bytes;
+    if (file.empty() || !platform::FileExists(file) || !platform::ReadFile(file, bytes) ||
+        bytes.size() != kWavHeader + samples * 2)
+        return false;
     std::vector<uint8_t> header;
     PutWavHeader(header, samples, frequency);
     if (!std::equal(header.begin(), header.end(), bytes.begin())) return false;
@@ -138,21 +137,8 @@ bool ReadCached(const std::filesystem::path& file, size_t samples, int frequency
 
 // Written beside its final name and renamed, so a run killed halfway leaves no half file.
 void WriteCached(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    std::filesystem::path tmp = file;
-    tmp += fmt::format(".{}.part", static_cast<const void*>(bytes.data()));
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
-            out.close();
-            std::filesystem::remove(tmp, ec);
-            log::Debug("audio: could not keep a render in {}", file.parent_path().string());
-            return;
-        }
-    }
-    std::filesystem::rename(tmp, file, ec);
-    if (ec) std::filesystem::remove(tmp, ec);
+    if (!platform::WriteFileAtomically(file, bytes.data(), bytes.size()))
+        log::Debug("audio: could not keep a render in {}", file.parent_path().string());
 }
 
 bool IsOgg(const std::vector<uint8_t>& b) { return b.size() >= 4 && std::memcmp(b.data(), "OggS", 4) == 0; }

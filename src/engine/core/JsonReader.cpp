@@ -1,6 +1,6 @@
 #include "engine/core/JsonReader.h"
 
-#include <fstream>
+#include "engine/platform/Files.h"
 
 namespace eng {
 
@@ -58,21 +58,15 @@ bool ReadJson(std::string_view text, Json& out, std::string& error, const JsonLi
 
 bool ReadJsonFile(const std::filesystem::path& file, Json& out, std::string& error, const JsonLimits& limits) {
     out = nullptr;
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    if (!in) {
-        error = file.string() + ": cannot be read";
-        return false;
-    }
-    auto size = static_cast<std::streamoff>(in.tellg());
-    if (size < 0 || static_cast<uintmax_t>(size) > limits.maxBytes) {
-        error = file.string() + ": larger than " + std::to_string(limits.maxBytes) + " bytes";
-        return false;
-    }
-    std::string text(static_cast<size_t>(size), '\0');
-    in.seekg(0);
-    if (!in.read(text.data(), size)) {
-        error = file.string() + ": cannot be read";
-        return false;
+    std::string text;
+    switch (platform::ReadFileUpTo(file, static_cast<size_t>(limits.maxBytes), text)) {
+        case platform::ReadStatus::Ok: break;
+        case platform::ReadStatus::TooLong:
+            error = file.string() + ": larger than " + std::to_string(limits.maxBytes) + " bytes";
+            return false;
+        case platform::ReadStatus::Unreadable:
+            error = file.string() + ": cannot be read";
+            return false;
     }
     if (!ReadJson(text, out, error, limits)) {
         error = file.string() + ": " + error;

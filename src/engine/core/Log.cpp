@@ -1,10 +1,6 @@
 #include "engine/core/Log.h"
 
-#include <unistd.h>
-
-#include <cstdio>
-
-#include <spdlog/sinks/stdout_color_sinks.h>
+#include "engine/platform/LogSink.h"
 
 namespace eng::log {
 namespace {
@@ -14,8 +10,8 @@ std::vector<std::string> gLines;
 
 spdlog::logger& Logger() {
     static std::shared_ptr<spdlog::logger> logger = [] {
-        auto l = spdlog::stderr_color_mt("twang");
-        l->set_pattern("[%H:%M:%S.%e] %^%l%$ %v");
+        auto l = std::make_shared<spdlog::logger>("twang", platform::MakeLogSink());
+        spdlog::register_logger(l);
         return l;
     }();
     return *logger;
@@ -29,7 +25,7 @@ void Emit(spdlog::level::level_enum level, const std::string& line) {
 void EmitAlert(spdlog::level::level_enum level, const std::string& line) {
     if (gCapture) gLines.push_back(line);
     // Asked once: whether standard error is a terminal does not change during a run.
-    static const bool colours = isatty(fileno(stderr)) != 0;
+    static const bool colours = platform::LogShowsColours();
     if (colours) Logger().log(level, "\033[1;31m" + line + "\033[0m");
     else Logger().log(level, line);
 }

@@ -1,7 +1,6 @@
 #include "engine/core/MappedFile.h"
 
-#include <fstream>
-#include <iterator>
+#include "engine/platform/Files.h"
 
 #if defined(__unix__) || defined(__APPLE__)
 #include <fcntl.h>
@@ -31,10 +30,10 @@ std::unique_ptr<MappedFile> MappedFile::Open(const std::filesystem::path& file) 
         }
     }
 #endif
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return nullptr;
-    m->copy_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (m->copy_.empty()) return nullptr;
+    // A package's files or a page's preloaded ones: read whole through the platform.
+    std::vector<uint8_t> bytes;
+    if (!platform::ReadFile(file, bytes) || bytes.empty()) return nullptr;
+    m->copy_.assign(bytes.begin(), bytes.end());
     m->data_ = m->copy_.data();
     m->size_ = m->copy_.size();
     return m;

@@ -1,6 +1,6 @@
 #include "engine/render/GlRenderer.h"
 
-#include <epoxy/gl.h>
+#include "engine/platform/Gl.h"
 
 #include <algorithm>
 #include <chrono>
@@ -92,7 +92,7 @@ Vec3 DefaultSunDirection() { return (Quat::Euler(52, 35, 0) * Vec3::Forward()).N
 }  // namespace
 
 GlRenderer::GlRenderer() {
-    es_ = !epoxy_is_desktop_gl();
+    es_ = platform::GlIsEs();
     lit_.id = LinkProgram(shaders::kLitVertex, shaders::kLitFragment, es_, "render: lit");
     depth_.id = LinkProgram(shaders::kDepthVertex, shaders::kDepthFragment, es_, "render: depth");
     sprite_.id = LinkProgram(shaders::kSpriteVertex, shaders::kSpriteFragment, es_, "render: sprite");
@@ -131,7 +131,7 @@ GlRenderer::GlRenderer() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glGetIntegerv(GL_SAMPLES, &samples_);
     GLint encoding = GL_LINEAR;
-    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, es_ ? GL_BACK : GL_BACK_LEFT,
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, platform::DefaultColorBuffer(),
                                           GL_FRAMEBUFFER_ATTACHMENT_COLOR_ENCODING, &encoding);
     hardwareSrgb_ = !es_ && glGetError() == GL_NO_ERROR && encoding == GL_SRGB;
     while (glGetError() != GL_NO_ERROR) {}
@@ -335,7 +335,7 @@ void GlRenderer::Render(RenderStats& stats) {
     stats = {};
     int w = std::max(1, Screen::width), h = std::max(1, Screen::height);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDisable(GL_FRAMEBUFFER_SRGB);
+    platform::SetFramebufferSrgb(false);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     if (Screen::x != 0 || Screen::y != 0) {
@@ -361,7 +361,7 @@ void GlRenderer::Render(RenderStats& stats) {
     }
 
     // Leave the context plain for whatever draws next.
-    glDisable(GL_FRAMEBUFFER_SRGB);
+    platform::SetFramebufferSrgb(false);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -505,7 +505,7 @@ bool GlRenderer::ShadowPass(Vec3 lightDir, RenderStats& stats) {
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, shadowSize_, shadowSize_);
-    glDisable(GL_FRAMEBUFFER_SRGB);
+    platform::SetFramebufferSrgb(false);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -579,14 +579,14 @@ void GlRenderer::RenderCamera(Camera& cam, RenderStats& stats) {
     int w = std::max(1, Screen::width), h = std::max(1, Screen::height);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(Screen::x, Screen::y, w, h);
-    glDisable(GL_FRAMEBUFFER_SRGB);  // clear colours are written as given, already sRGB
+    platform::SetFramebufferSrgb(false);  // clear colours are written as given, already sRGB
     if (cam.clearFlags == CameraClearFlags::SolidColor) {
         Color bg = cam.backgroundColor;
         ClearScreen(bg.r, bg.g, bg.b, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else if (cam.clearFlags == CameraClearFlags::Depth) {
         ClearScreen(0, 0, 0, GL_DEPTH_BUFFER_BIT);
     }
-    if (hardwareSrgb_) glEnable(GL_FRAMEBUFFER_SRGB);
+    if (hardwareSrgb_) platform::SetFramebufferSrgb(true);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);

@@ -1,8 +1,7 @@
 #include "engine/core/JsonReader.h"
+#include "engine/platform/Files.h"
 #include "engine/render/Material.h"
 
-#include <fstream>
-#include <sstream>
 #include <unordered_map>
 
 #include "engine/scene/Resources.h"
@@ -52,17 +51,15 @@ std::shared_ptr<Material> Material::Load(std::string_view name, std::string& err
     }
     auto& cache = Cache();
     if (auto it = cache.find(file.string()); it != cache.end()) return it->second;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!platform::ReadFile(file, text)) {
         error = "material \"" + std::string(name) + "\" not found (" + res + ".json)";
         return nullptr;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
     Json doc;
     LoadContext ctx;
     ctx.file = res + ".json";
-    if (std::string why; !ReadJson(ss.str(), doc, why)) {
+    if (std::string why; !ReadJson(text, doc, why)) {
         error = ctx.file + ": " + why;
         return nullptr;
     }

@@ -1,6 +1,6 @@
 #include "engine/render/Mesh.h"
 
-#include <epoxy/gl.h>
+#include "engine/platform/Gl.h"
 
 #include <unordered_map>
 

@@ -1,7 +1,7 @@
 #include "engine/render/Screenshot.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "engine/platform/Gl.h"
 #include <stb_image_write.h>
 
 #include <algorithm>

@@ -1,10 +1,9 @@
 #include "engine/render/Texture.h"
 
-#include <epoxy/gl.h>
+#include "engine/platform/Files.h"
+#include "engine/platform/Gl.h"
 #include <stb_image.h>
 
-#include <fstream>
-#include <iterator>
 #include <unordered_map>
 
 #include "engine/render/Gpu.h"
@@ -60,12 +59,11 @@ std::shared_ptr<Texture> Texture::Load(std::string_view name, std::string& error
     auto& cache = Cache();
     if (auto it = cache.find(key); it != cache.end())
         if (auto t = it->second.lock()) return t;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::vector<uint8_t> bytes;
+    if (!platform::ReadFile(file, bytes)) {
         error = "texture \"" + std::string(name) + "\" not found";
         return nullptr;
     }
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     int w = 0, h = 0, channels = 0;
     unsigned char* px = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
     if (!px) {

@@ -1,9 +1,8 @@
 #include "engine/core/JsonReader.h"
+#include "engine/platform/Files.h"
 #include "engine/scene/Resources.h"
 
 #include <cctype>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/Log.h"
 
@@ -59,8 +58,7 @@ std::filesystem::path Resources::FileFor(std::string_view name, std::string_view
 
 bool Resources::Exists(std::string_view name, std::string_view ext) {
     auto f = FileFor(name, ext);
-    std::error_code ec;
-    return !f.empty() && std::filesystem::is_regular_file(f, ec);
+    return !f.empty() && platform::FileExists(f);
 }
 
 bool Resources::ReadText(std::string_view name, std::string_view ext, std::string& out) {
@@ -70,14 +68,10 @@ bool Resources::ReadText(std::string_view name, std::string_view ext, std::strin
         return false;
     }
     auto f = FileFor(name, ext);
-    std::ifstream in(f, std::ios::binary);
-    if (f.empty() || !in) {
+    if (f.empty() || !platform::ReadFile(f, out)) {
         log::Error("resource \"{}{}\" not found under {}", name, ext, gRoot.string());
         return false;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
     return true;
 }
 
@@ -90,17 +84,15 @@ std::shared_ptr<const Template> Resources::TryLoadTemplate(std::string_view path
         return nullptr;
     }
     auto f = FileFor(path, ".json");
-    std::ifstream in(f, std::ios::binary);
-    if (f.empty() || !in) {
+    std::string text;
+    if (f.empty() || !platform::ReadFile(f, text)) {
         error = "resource \"" + key + "\" not found";
         return nullptr;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
     auto t = std::make_shared<Template>();
     t->path = key;
     t->file = key + ".json";
-    if (std::string why; !ReadJson(ss.str(), t->root, why)) {
+    if (std::string why; !ReadJson(text, t->root, why)) {
         error = t->file + ": " + why;
         return nullptr;
     }

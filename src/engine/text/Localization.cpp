@@ -6,6 +6,7 @@
 
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Locale.h"
 #include "engine/scene/Resources.h"
 
 namespace eng {
@@ -135,14 +136,8 @@ std::string Localization::LanguageForLocale(std::string_view locale) {
 
 std::string Localization::SystemLanguage() {
     if (!gSystemOverride.empty()) return gSystemOverride;
-    for (const char* var : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* v = std::getenv(var);
-        if (v && *v) {
-            std::string s(v);
-            return LanguageForLocale(s.substr(0, s.find(':')));  // LANGUAGE may list several
-        }
-    }
-    return "English";
+    std::string locale = platform::PreferredLocale();
+    return locale.empty() ? "English" : LanguageForLocale(locale);
 }
 
 }  // namespace eng

@@ -155,7 +155,7 @@ size_t SequenceScheduler::Count() const {
     return n;
 }
 
-void SequenceScheduler::Suspend(SequenceTask* t, WaitKind kind, double wakeAt, std::coroutine_handle<> leaf) {
+void SequenceScheduler::Suspend(SequenceTask* t, WaitKind kind, double wakeAt, coro::coroutine_handle<> leaf) {
     t->wait = kind;
     t->wakeAt = wakeAt;
     t->waitFrame = Time::frameCount;

@@ -9,7 +9,7 @@
 //
 // A sequence belongs to the component that started it. The scheduler resumes next-frame and
 // timed waits after Update and before LateUpdate, and end-of-frame waits after drawing.
-#include <coroutine>
+#include "engine/time/Coroutine.h"
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -30,14 +30,14 @@ class Sequence {
 public:
     struct promise_type {
         SequenceTask* task = nullptr;
-        std::coroutine_handle<> continuation;
+        coro::coroutine_handle<> continuation;
         Sequence get_return_object() { return Sequence(Handle::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+            coro::coroutine_handle<> await_suspend(coro::coroutine_handle<promise_type> h) noexcept {
                 auto c = h.promise().continuation;
-                return c ? c : std::noop_coroutine();
+                return c ? c : coro::noop_coroutine();
             }
             void await_resume() noexcept {}
         };
@@ -49,7 +49,7 @@ public:
         static void* operator new(std::size_t size);
         static void operator delete(void* frame, std::size_t size) noexcept;
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Sequence() = default;
     explicit Sequence(Handle h) : h_(h) {}
@@ -61,7 +61,7 @@ public:
 
     // Awaiting a sequence runs it inside the awaiting one until it ends.
     bool await_ready() const noexcept { return !h_ || h_.done(); }
-    std::coroutine_handle<> await_suspend(Handle parent) noexcept {
+    coro::coroutine_handle<> await_suspend(Handle parent) noexcept {
         h_.promise().task = parent.promise().task;
         h_.promise().continuation = parent;
         return h_;
@@ -81,7 +81,7 @@ struct SequenceTask {
     uint64_t id = 0;
     Component* owner = nullptr;
     Sequence::Handle root;
-    std::coroutine_handle<> leaf;   // the innermost suspended coroutine
+    coro::coroutine_handle<> leaf;   // the innermost suspended coroutine
     WaitKind wait = WaitKind::None;
     double wakeAt = 0;
     int64_t waitFrame = 0;          // frame in which the wait began
@@ -109,7 +109,7 @@ public:
     void ResumeEndOfFrame();
 
     // Used by the awaitables.
-    void Suspend(SequenceTask* t, WaitKind kind, double wakeAt, std::coroutine_handle<> leaf);
+    void Suspend(SequenceTask* t, WaitKind kind, double wakeAt, coro::coroutine_handle<> leaf);
     static SequenceScheduler* Current();
 
 private:

@@ -1,10 +1,12 @@
 #include "engine/ui/DevPanel.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+
+#if TWANG_HAS_DEV_PANEL
 #include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
+#endif
 
 #include <algorithm>
 #include <typeinfo>
@@ -14,6 +16,7 @@
 #include "engine/app/Window.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/Gl.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Font.h"
@@ -22,17 +25,6 @@
 namespace eng {
 
 DevPanel::DevPanel(Engine& engine) : engine_(engine) {}
-
-DevPanel::~DevPanel() {
-    if (!ready_) return;
-    // The window (and its context) usually goes first; GL calls without a current context do
-    // nothing, and the backend still frees its own memory.
-    ImGui_ImplOpenGL3_Shutdown();
-    ImGui_ImplSDL2_Shutdown();
-    ImGui::DestroyContext();
-}
-
-bool DevPanel::wantsPointer() const { return visible_ && ready_ && ImGui::GetIO().WantCaptureMouse; }
 
 void DevPanel::RecordFrame(float seconds) {
     times_[head_] = seconds * 1000.0f;
@@ -48,7 +40,25 @@ std::vector<float> DevPanel::FrameTimes() const {
     return out;
 }
 
+#if TWANG_HAS_DEV_PANEL
+
+DevPanel::~DevPanel() {
+    if (!ready_) return;
+    // The window (and its context) usually goes first; GL calls without a current context do
+    // nothing, and the backend still frees its own memory.
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+}
+
+bool DevPanel::wantsPointer() const { return visible_ && ready_ && ImGui::GetIO().WantCaptureMouse; }
+
 bool DevPanel::Init(Window* window) {
+    // Debian's Dear ImGui draws with desktop GL only.
+    if (platform::GlIsEs()) {
+        log::Warn("developer panel: not available on a GL ES context");
+        return false;
+    }
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
@@ -140,10 +150,21 @@ void DevPanel::Draw(Window* window) {
     }
     ImGui::End();
     ImGui::Render();
-    GLboolean srgb = glIsEnabled(GL_FRAMEBUFFER_SRGB);
-    glDisable(GL_FRAMEBUFFER_SRGB);
+    bool srgb = platform::FramebufferSrgb();
+    platform::SetFramebufferSrgb(false);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-    if (srgb) glEnable(GL_FRAMEBUFFER_SRGB);
+    if (srgb) platform::SetFramebufferSrgb(true);
 }
+
+#else
+
+// Builds without Dear ImGui (the web) have no panel: it never opens and never takes the pointer.
+DevPanel::~DevPanel() = default;
+bool DevPanel::wantsPointer() const { return false; }
+bool DevPanel::Init(Window*) { return false; }
+void DevPanel::Tree(SceneObject*) {}
+void DevPanel::Draw(Window*) {}
+
+#endif
 
 }  // namespace eng

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Files.h"
 #include "engine/scene/Resources.h"
 
 namespace eng {
@@ -63,9 +64,7 @@ bool FontLibrary::ValidName(std::string_view name) {
 
 std::vector<std::filesystem::path> FontLibrary::SearchDirs() const {
     std::vector<std::filesystem::path> dirs;
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) dirs.push_back(exe.parent_path() / "fonts");
+    if (auto program = platform::ProgramFolder(); !program.empty()) dirs.push_back(program / "fonts");
 #ifdef TWANG_FONT_DIR
     dirs.emplace_back(TWANG_FONT_DIR);
 #endif

@@ -2,11 +2,10 @@
 
 #include <stb_image.h>
 
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <map>
 
+#include "engine/platform/Files.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Resources.h"
 
@@ -75,9 +74,8 @@ SpritePtr Sprite::Load(std::string_view name, std::string* error) {
     // Keyed by the file, not the name: tests and tools switch asset folders.
     std::string key = file.string();
     if (auto it = Cache().find(key); it != Cache().end()) return it->second;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return fail("no file " + file.string());
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes;
+    if (!platform::ReadFile(file, bytes)) return fail("no file " + file.string());
     int w = 0, h = 0, n = 0;
     if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max()) ||
         !stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n) || w <= 0 || h <= 0)

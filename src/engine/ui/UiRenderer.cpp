@@ -1,7 +1,7 @@
 #include "engine/ui/UiRenderer.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "engine/platform/Gl.h"
 
 #include <cstddef>
 
@@ -138,7 +138,7 @@ UiRenderer::~UiRenderer() {
 }
 
 bool UiRenderer::Init() {
-    GLuint p = LinkProgram(kVertex, kFragment, epoxy_is_desktop_gl() == 0, "interface");
+    GLuint p = LinkProgram(kVertex, kFragment, platform::GlIsEs(), "interface");
     if (!p) return false;
     program_ = p;
     uScreen_ = glGetUniformLocation(p, "uScreen");
@@ -243,9 +243,9 @@ void UiRenderer::Draw(const UiMesh& mesh, int w, int h) {
     UploadAtlas();
 
     // The interface blends in display space, the way its colours were picked.
-    GLboolean srgb = glIsEnabled(GL_FRAMEBUFFER_SRGB), depth = glIsEnabled(GL_DEPTH_TEST),
+    bool srgb = platform::FramebufferSrgb(), depth = glIsEnabled(GL_DEPTH_TEST),
               cull = glIsEnabled(GL_CULL_FACE), blend = glIsEnabled(GL_BLEND), scissor = glIsEnabled(GL_SCISSOR_TEST);
-    glDisable(GL_FRAMEBUFFER_SRGB);
+    platform::SetFramebufferSrgb(false);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
@@ -289,7 +289,7 @@ void UiRenderer::Draw(const UiMesh& mesh, int w, int h) {
     glBindVertexArray(0);
     glUseProgram(0);
 
-    if (srgb) glEnable(GL_FRAMEBUFFER_SRGB);
+    if (srgb) platform::SetFramebufferSrgb(true);
     if (depth) glEnable(GL_DEPTH_TEST);
     if (cull) glEnable(GL_CULL_FACE);
     if (scissor) glEnable(GL_SCISSOR_TEST);

@@ -4,7 +4,7 @@
 // there when TWANG_REQUIRE_GL is set.
 #include <gtest/gtest.h>
 
-#include <epoxy/gl.h>
+#include "engine/platform/Gl.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,11 +1,12 @@
-#include "engine/app/Device.h"
+#include "engine/platform/Device.h"
 
 #include <unistd.h>
 
 #include <climits>
-#include <fstream>
 
 #include <SDL.h>
+
+#include "engine/platform/Files.h"
 
 namespace eng {
 
@@ -13,9 +14,9 @@ namespace {
 
 // The first line of a small system file, trimmed; empty when it is not there.
 std::string FirstLine(const char* path) {
-    std::ifstream in(path);
     std::string line;
-    if (!in || !std::getline(in, line)) return {};
+    if (!platform::ReadFile(path, line)) return {};
+    line = line.substr(0, line.find('\n'));
     while (!line.empty() && (line.back() == ' ' || line.back() == '\r' || line.back() == '\t')) line.pop_back();
     return line;
 }
