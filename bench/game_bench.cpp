@@ -95,6 +95,8 @@ Game MakeGame(bool window, const std::string& dataDir, bool paced) {
     cfg.headless = !window;
     cfg.assets = TWANG_SOURCE_ASSETS;
     cfg.dataDir = dataDir;
+    // A first run has nothing rendered yet; a returning player has this run's renders.
+    if (!dataDir.empty()) cfg.cacheDir = std::filesystem::path(dataDir) / "cache";
     cfg.systemLanguage = "English";
     Game g;
     g.engine = std::make_unique<eng::Engine>(cfg);

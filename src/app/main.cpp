@@ -10,6 +10,7 @@
 #include "engine/platform/Device.h"
 #include "engine/app/Engine.h"
 #include "engine/app/Window.h"
+#include "engine/platform/Folders.h"
 #include "engine/anim/AnimSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
@@ -69,6 +70,8 @@ int main(int argc, char** argv) {
     cfg.headless = opt.headless;
     cfg.assets = twang::FindAssets(opt, argv[0]);
     cfg.dataDir = checkContent ? std::string() : opt.dataDir.empty() ? twang::DefaultDataDir() : opt.dataDir;
+    // A run on a store of its own (the content check) keeps no renders either.
+    if (!cfg.dataDir.empty()) cfg.cacheDir = eng::platform::CacheFolder();
     cfg.systemLanguage = opt.language;
     eng::Application::version = TWANG_VERSION;
     eng::DeviceIdentity device = eng::DetectDevice();

@@ -3,6 +3,7 @@
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/platform/DataSync.h"
 #include "engine/scene/Resources.h"
 #include "engine/text/Localization.h"
 #include "engine/time/WallClock.h"
@@ -49,7 +50,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     world_ = std::make_unique<World>();
     scenes_ = std::make_unique<SceneManager>(*world_);
     if (config_.headless) clock_ = std::make_unique<FixedClock>(config_.fixedFrameTime);
-    else clock_ = std::make_unique<RealClock>();
+    else clock_ = std::make_unique<RealClock>(!config_.externallyPaced);
 }
 
 Engine::~Engine() {
@@ -114,6 +115,9 @@ bool Engine::Frame() {
     world_->RunDestroy();
     for (auto& s : systems_) s->EndFrame();
 
+    // What this frame committed reaches lasting storage (a no-op where commits already do).
+    platform::PersistData();
+
     if (onFrameEnd) onFrameEnd();
     return !Application::quitRequested;
 }
@@ -132,6 +136,22 @@ void Engine::SetApplicationPause(bool paused) {
     paused_ = paused;
     for (auto& s : systems_) s->OnApplicationPause(paused);
     world_->BroadcastApplicationPause(paused);
+    // The app may not come back: whatever the pause wrote is kept now.
+    if (paused) platform::PersistData();
+}
+
+void Engine::LowMemory() {
+    log::Warn("the system is short of memory: dropping what can be made again");
+    for (auto& s : systems_) s->OnLowMemory();
+    Resources::UnloadUnused();
+}
+
+void Engine::Terminate() {
+    Application::Quit();
+    if (!paused_) SetApplicationPause(true);
+    // Every commit is already in the file; the journal is folded back in as well.
+    prefs_->Checkpoint();
+    platform::PersistData();
 }
 
 }  // namespace eng

@@ -28,9 +28,13 @@ struct EngineConfig {
     bool headless = true;
     std::filesystem::path assets = "assets";
     std::filesystem::path dataDir;   // empty: the store lives in memory
+    std::filesystem::path cacheDir;  // what can be made again (rendered sounds); empty: nothing kept
     std::string systemLanguage;      // empty: from the platform
     float fixedFrameTime = 1.0f / 90.0f;
     int maxPhysicsStepsPerFrame = 8;
+    // Something outside calls Frame() at its own pace (the browser's animation frame): the
+    // engine's clock only measures instead of waiting for the target frame rate.
+    bool externallyPaced = false;
 };
 
 class Engine {
@@ -66,6 +70,11 @@ public:
     int64_t Run(int64_t maxFrames = -1);
     void SetApplicationPause(bool paused);
     bool paused() const { return paused_; }
+    // The system is short of memory: what can be made again (glyph pages, decoded sounds not
+    // playing, content nobody holds) goes.
+    void LowMemory();
+    // The system ends the application: the store is left closed and kept, and no frame follows.
+    void Terminate();
 
     // Called after every frame (runners and tests watch the game through it).
     std::function<void()> onFrameEnd;

@@ -15,6 +15,7 @@ public:
     virtual void Present() {}                   // step 7, after every Draw
     virtual void EndFrame() {}                  // after step 8
     virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnLowMemory() {}                // drop what can be made again
 };
 
 }  // namespace eng

@@ -13,6 +13,20 @@
 
 namespace eng {
 
+namespace {
+
+// A phone's system says it is ending the app or short of memory and may not wait for the next
+// poll of the queue: these are answered the moment they are sent.
+int OnUrgentEvent(void*, SDL_Event* e) {
+    Engine* en = Engine::Current();
+    if (!en) return 1;
+    if (e->type == SDL_APP_TERMINATING) en->Terminate();
+    else if (e->type == SDL_APP_LOWMEMORY) en->LowMemory();
+    return 1;
+}
+
+}  // namespace
+
 bool IsSoftwareRenderer(const char* r) {
     if (!r) return false;
     for (const char* name : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
@@ -47,6 +61,7 @@ Window::Window(const WindowConfig& config) {
         log::Error("cannot open a window with OpenGL 3.3: {}", SDL_GetError());
         return;
     }
+    SDL_AddEventWatch(OnUrgentEvent, nullptr);
     SDL_ShowWindow(window_);
     swapInterval_ = Application::vSyncCount;
     SDL_GL_SetSwapInterval(swapInterval_);
@@ -82,6 +97,7 @@ void Window::Close() {
 }
 
 Window::~Window() {
+    SDL_DelEventWatch(OnUrgentEvent, nullptr);
     Close();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
@@ -151,7 +167,8 @@ void Window::PollEvents() {
                 auto kind = e.type == SDL_FINGERDOWN ? PointerEvent::Kind::Down
                             : e.type == SDL_FINGERUP ? PointerEvent::Kind::Up
                                                      : PointerEvent::Kind::Move;
-                Input::Push({kind, p});
+                // Finger 0 is the mouse's; a touch keeps its own id, one up.
+                Input::Push({kind, p, static_cast<int64_t>(e.tfinger.fingerId) + 1});
                 break;
             }
             case SDL_KEYDOWN:

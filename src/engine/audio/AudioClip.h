@@ -6,7 +6,7 @@
 //
 // A clip's length is known as soon as it loads, so the silent backend can keep time with it;
 // the audio data itself is decoded (or synthesised) only when a device is there to play it.
-// A synthesised clip is kept, once rendered, in `renderCache` (a folder in the data directory)
+// A synthesised clip is kept, once rendered, in `renderCache` (a folder in the cache folder)
 // under a name made from its recipe, so a later run reads it instead of rendering it again.
 #include <cstdint>
 #include <filesystem>

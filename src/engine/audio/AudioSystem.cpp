@@ -193,10 +193,10 @@ void InstallAudio(Engine& engine, AudioOutput output) {
     if (engine.GetSystem<AudioSystem>()) return;
     std::unique_ptr<AudioBackend> backend;
     bool wantDevice = output == AudioOutput::Device || (output == AudioOutput::Auto && !engine.config().headless);
-    // Rendered music and effects are kept with the player's data, so only the first run renders
+    // Rendered music and effects are kept in the cache folder, so only the first run renders
     // them; nothing renders without a device.
-    const std::filesystem::path& data = engine.config().dataDir;
-    AudioClip::renderCache = wantDevice && !data.empty() ? data / "rendered-sounds" : std::filesystem::path();
+    const std::filesystem::path& cache = engine.config().cacheDir;
+    AudioClip::renderCache = wantDevice && !cache.empty() ? cache / "rendered-sounds" : std::filesystem::path();
     if (wantDevice) {
         std::string error;
         backend = MakeMixerAudioBackend(AudioSystem::kVoices, error);

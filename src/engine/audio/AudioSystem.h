@@ -37,6 +37,8 @@ public:
     virtual void Resume(int /*voice*/) {}
     virtual void SetVolume(int /*voice*/, float /*volume*/) {}
     virtual void SetMaster(float /*volume*/) {}
+    // Lets go of decoded sounds no voice is playing that can be made again (low memory).
+    virtual void TrimIdle() {}
 };
 
 class AudioSystem final : public EngineSystem {
@@ -50,6 +52,7 @@ public:
     const char* Name() const override { return "audio"; }
     void EndFrame() override;
     void OnApplicationPause(bool paused) override;
+    void OnLowMemory() override { backend_->TrimIdle(); }
 
     bool audible() const { return backend_->audible(); }
     const char* backendName() const { return backend_->Name(); }

@@ -185,6 +185,25 @@ public:
         if (was) LetGoIfIdle(was);
     }
 
+    // Every decoded sound no voice plays goes: a file's clip keeps its bytes and a synthesised
+    // one its render cache, so each is decoded again when next played.
+    void TrimIdle() override {
+        for (size_t i = 0; i < prepared_.size();) {
+            AudioClip* clip = prepared_[i];
+            auto* chunk = static_cast<Mix_Chunk*>(clip->deviceData);
+            bool busy = false;
+            for (int v = 0; v < static_cast<int>(waiting_.size()) && !busy; ++v)
+                busy = Mix_Playing(v) && Mix_GetChunk(v) == chunk;
+            if (busy) {
+                ++i;
+                continue;
+            }
+            prepared_.erase(prepared_.begin() + static_cast<std::ptrdiff_t>(i));
+            Mix_FreeChunk(chunk);
+            clip->deviceData = nullptr;
+        }
+    }
+
     // A stopped music loop is megabytes of samples the next level may not want: it goes, and is
     // read again from the render cache (on a worker) when played again. Short clips stay.
     void LetGoIfIdle(Mix_Chunk* chunk) {

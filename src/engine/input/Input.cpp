@@ -8,6 +8,7 @@ struct State {
     int backQueued = 0;
     bool back = false;
     bool down = false;
+    int64_t finger = 0;    // the finger that is down
     bool present = false;  // a touch is reported this frame
     Touch touch;
     Vec2 pointer;
@@ -30,6 +31,11 @@ void Input::Sample() {
     bool hold = false;
     while (!g.queue.empty() && !changed && !hold) {
         PointerEvent e = g.queue.front();
+        // While one finger is down, the others are not the pointer.
+        if (g.down && e.finger != g.finger) {
+            g.queue.pop_front();
+            continue;
+        }
         switch (e.kind) {
             case PointerEvent::Kind::Move:
                 g.pointer = e.position;
@@ -40,6 +46,8 @@ void Input::Sample() {
                 if (g.down) { g.queue.pop_front(); break; }  // a second press without release
                 g.pointer = e.position;
                 g.down = true;
+                g.finger = e.finger;
+                g.touch.fingerId = static_cast<int>(e.finger);
                 g.touch.phase = TouchPhase::Began;
                 changed = true;
                 g.queue.pop_front();

@@ -5,6 +5,10 @@
 // Platform events queue up and are taken at the input step of each frame. A frame sees at most
 // one press or release, so a tap that goes down and up between two frames still shows Began
 // in one frame and Ended in the next; moves in between are folded into the latest position.
+//
+// The game is played with one finger: the first finger down is the pointer until it lifts, and
+// every other finger's presses, moves and lifts are ignored meanwhile (they would otherwise pull
+// the knife across the screen between two fingers).
 #include <deque>
 
 #include "engine/core/Math.h"
@@ -23,6 +27,8 @@ struct Touch {
 struct PointerEvent {
     enum class Kind { Down, Move, Up, Cancel } kind;
     Vec2 position;
+    // Which finger (the platform's id); the mouse and scripted input are finger 0.
+    int64_t finger = 0;
 };
 
 class Input {

@@ -14,6 +14,7 @@
 #include <fstream>
 
 #include "engine/core/Log.h"
+#include "engine/platform/DataSync.h"
 
 namespace eng {
 
@@ -155,7 +156,7 @@ PreferenceStore::OpenResult PreferenceStore::Open() {
     if (rc != SQLITE_OK) return IsDamage(rc) ? OpenResult::Damaged : OpenResult::Unavailable;
     // The folder lock keeps other games out; a short wait only covers tools reading the file.
     sqlite3_busy_timeout(db_, 100);
-    rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
+    rc = sqlite3_exec(db_, platform::kStoreJournal, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return IsDamage(rc) ? OpenResult::Damaged : OpenResult::Unavailable;
     rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return IsDamage(rc) ? OpenResult::Damaged : OpenResult::Unavailable;
@@ -194,6 +195,12 @@ PreferenceStore::OpenResult PreferenceStore::LoadAll() {
         sqlite3_finalize(st);
     }
     return ok ? OpenResult::Ok : OpenResult::Damaged;
+}
+
+void PreferenceStore::Checkpoint() {
+    if (!db_ || dead_ || txOpen_ || file_.empty()) return;
+    if (sqlite3_exec(db_, "PRAGMA wal_checkpoint(TRUNCATE);", nullptr, nullptr, nullptr) != SQLITE_OK)
+        log::Warn("preference store: the journal could not be folded in: {}", sqlite3_errmsg(db_));
 }
 
 void PreferenceStore::Close() {
@@ -275,6 +282,13 @@ bool PreferenceStore::Persistable() {
     return true;
 }
 
+// A statement reached the file. Outside a transaction it is committed, so the platform may keep
+// it; inside one the commit tells.
+void PreferenceStore::Persisted() {
+    ++persisted_;
+    if (!txOpen_) platform::NoteDataWritten();
+}
+
 void PreferenceStore::Write(std::string_view key, const Value& v) {
     if (!upsert_ || !Persistable()) return;
     sqlite3_reset(upsert_);
@@ -290,7 +304,7 @@ void PreferenceStore::Write(std::string_view key, const Value& v) {
         sqlite3_bind_text(upsert_, 4, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
     }
     if (sqlite3_step(upsert_) != SQLITE_DONE) Fail(fmt::format("writing \"{}\" failed: {}", key, sqlite3_errmsg(db_)));
-    else ++persisted_;
+    else Persisted();
     sqlite3_reset(upsert_);
 }
 
@@ -324,7 +338,7 @@ void PreferenceStore::DeleteKey(std::string_view key) {
     sqlite3_reset(remove_);
     sqlite3_bind_text(remove_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     if (sqlite3_step(remove_) != SQLITE_DONE) Fail(fmt::format("deleting \"{}\" failed: {}", key, sqlite3_errmsg(db_)));
-    else ++persisted_;
+    else Persisted();
     sqlite3_reset(remove_);
 }
 
@@ -334,7 +348,7 @@ void PreferenceStore::DeleteAll() {
     if (!Persistable()) return;
     if (sqlite3_exec(db_, "DELETE FROM prefs;", nullptr, nullptr, nullptr) != SQLITE_OK)
         Fail(fmt::format("deleting every key failed: {}", sqlite3_errmsg(db_)));
-    else ++persisted_;
+    else Persisted();
 }
 
 void PreferenceStore::Begin() {
@@ -350,6 +364,8 @@ void PreferenceStore::End() {
     if (sqlite3_exec(db_, "COMMIT;", nullptr, nullptr, nullptr) != SQLITE_OK) {
         Fail(fmt::format("a commit failed: {}", sqlite3_errmsg(db_)));
         sqlite3_exec(db_, "ROLLBACK;", nullptr, nullptr, nullptr);
+    } else {
+        platform::NoteDataWritten();
     }
 }
 

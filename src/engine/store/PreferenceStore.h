@@ -7,7 +7,8 @@
 // Durability: WAL journal with synchronous=NORMAL. A commit is in the operating system's hands
 // when the write returns, so a killed process loses nothing; only a power cut may lose the last
 // commits, never the file. A level end writes its values in one transaction, so a kill leaves
-// either all of them or none.
+// either all of them or none. On the web the journal is a rollback journal and the folder lives
+// in the browser's store, which every commit reaches within a frame (platform/DataSync.h).
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -61,6 +62,10 @@ public:
     // Every key and value, sorted by key (the debug panel and state dumps).
     std::vector<std::pair<std::string, Value>> Snapshot() const;
 
+    // Folds the journal back into the file (the app is ending and may get no further chance).
+    // Every commit is kept either way; this leaves the file whole on its own.
+    void Checkpoint();
+
     // True when the file was damaged at open and a fresh store was started.
     bool recoveredFromDamage() const { return recovered_; }
     const std::filesystem::path& file() const { return file_; }
@@ -93,6 +98,7 @@ private:
     void CheckWal();
     bool Persistable();
     void Write(std::string_view key, const Value& v);
+    void Persisted();
     void Fail(const std::string& what);
     void Begin();
     void End();

@@ -33,11 +33,11 @@ int64_t NowNs() {
 }
 }  // namespace
 
-RealClock::RealClock() : last_(NowNs()) {}
+RealClock::RealClock(bool paced) : last_(NowNs()), paced_(paced) {}
 
 float RealClock::NextFrame(int targetFps) {
     int64_t now = NowNs();
-    if (targetFps > 0) {
+    if (paced_ && targetFps > 0) {
         int64_t budget = 1'000'000'000LL / targetFps;
         int64_t due = last_ + budget;
         // Sleep most of the wait, spin the last bit: sleeps overshoot by up to a millisecond.

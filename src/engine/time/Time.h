@@ -38,12 +38,15 @@ private:
     float step_;
 };
 
+// Wall-clock frames. Paced, it waits until the target frame rate's time has passed; unpaced it
+// only measures, for a loop that something else paces (the browser's animation frame).
 class RealClock final : public Clock {
 public:
-    RealClock();
+    explicit RealClock(bool paced = true);
     float NextFrame(int targetFps) override;
 private:
     int64_t last_;
+    bool paced_;
 };
 
 }  // namespace eng

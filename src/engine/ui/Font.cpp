@@ -175,6 +175,14 @@ bool GlyphAtlas::Place(int w, int h, int& page, int& x, int& y) {
     return tryPage(static_cast<int>(pages_.size()) - 1);
 }
 
+void GlyphAtlas::Drop() {
+    for (Page& p : pages_)
+        if (p.texture) retired_.push_back(p.texture);
+    pages_.clear();
+    glyphs_.clear();
+    ++generation_;
+}
+
 const AtlasGlyph& GlyphAtlas::Glyph(const FontFace* face, int glyph) {
     uint64_t key = (static_cast<uint64_t>(face->index()) << 32) | static_cast<uint32_t>(glyph);
     if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;

@@ -121,12 +121,20 @@ public:
     // Glyphs rasterised so far (a warm screen adds none).
     size_t rasterised() const { return rasterised_; }
     size_t size() const { return glyphs_.size(); }
+    // Forgets every glyph and page (the system is short of memory); what is drawn next is
+    // rasterised again. Texts notice by the generation; the pages' GPU copies are handed to
+    // whoever made them through retiredTextures().
+    void Drop();
+    uint32_t generation() const { return generation_; }
+    std::vector<uint32_t>& retiredTextures() { return retired_; }
 
 private:
     bool Place(int w, int h, int& page, int& x, int& y);
     std::unordered_map<uint64_t, AtlasGlyph> glyphs_;
     std::vector<Page> pages_;
     size_t rasterised_ = 0;
+    uint32_t generation_ = 0;
+    std::vector<uint32_t> retired_;
 };
 
 }  // namespace eng

@@ -130,6 +130,10 @@ void Text::BuildMesh(UiMesh& mesh, const UiDrawContext& ctx) {
     TextLayout& lay = layout_;
     if (lay.glyphs.empty()) return;
     GlyphAtlas& atlas = GlyphAtlas::Get();
+    if (lay.atlasGeneration != atlas.generation()) {
+        for (auto& g : lay.glyphs) g.atlas = nullptr;
+        lay.atlasGeneration = atlas.generation();
+    }
     const Mat4& m = *ctx.toScreen;
     const float size = lay.fontSize;
     auto toScreen = [&](float x, float y) {

@@ -36,7 +36,7 @@ struct LaidGlyph {
     uint32_t codepoint = 0;
     float x = 0, y = 0;   // the pen on the baseline, in the rect's space
     int line = 0;
-    const AtlasGlyph* atlas = nullptr;  // filled when first drawn
+    const AtlasGlyph* atlas = nullptr;  // filled when first drawn, for the atlas generation below
 };
 
 struct TextLine {
@@ -54,6 +54,7 @@ struct TextLayout {
     bool truncated = false;         // lines were dropped to fit the rect's height
     bool brokeWord = false;         // a word longer than the line was split
     bool fits = true;               // every line, whole words, inside the rect
+    uint32_t atlasGeneration = 0;   // of the glyphs' atlas pointers
     void Clear();
 };
 

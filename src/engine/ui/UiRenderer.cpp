@@ -206,6 +206,12 @@ uint32_t UiRenderer::SpriteTexture(const Sprite* s) {
 
 void UiRenderer::UploadAtlas() {
     const int size = GlyphAtlas::kPageSize;
+    // Pages the atlas let go of (low memory).
+    for (uint32_t t : GlyphAtlas::Get().retiredTextures()) {
+        GLuint name = t;
+        glDeleteTextures(1, &name);
+    }
+    GlyphAtlas::Get().retiredTextures().clear();
     for (auto& page : GlyphAtlas::Get().pages()) {
         bool fresh = page.texture == 0;
         if (fresh) {

@@ -14,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/DevPanel.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -316,6 +317,8 @@ void UiSystem::EndFrame() { devPanel_->RecordFrame(Time::unscaledDeltaTime); }
 void UiSystem::OnApplicationPause(bool paused) {
     if (paused) CancelPress();
 }
+
+void UiSystem::OnLowMemory() { GlyphAtlas::Get().Drop(); }
 
 void InstallUi(Engine& engine) {
     if (engine.GetSystem<UiSystem>()) return;

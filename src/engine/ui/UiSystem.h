@@ -73,6 +73,7 @@ public:
     void Draw() override;
     void EndFrame() override;
     void OnApplicationPause(bool paused) override;
+    void OnLowMemory() override;
 
     static UiSystem* Current();
 

@@ -74,13 +74,13 @@ protected:
         else InstallAudio(*engine, AudioOutput::Silent);
         ASSERT_TRUE(engine->scenes().LoadScene("Empty"));
     }
-    // A fresh engine playing through SDL's device, keeping rendered sounds in `dataDir`.
-    void BootDevice(const std::filesystem::path& dataDir) {
+    // A fresh engine playing through SDL's device, keeping rendered sounds in `cacheDir`.
+    void BootDevice(const std::filesystem::path& cacheDir) {
         engine.reset();
         EngineConfig cfg;
         cfg.headless = true;
         cfg.assets = assets.path();
-        cfg.dataDir = dataDir;
+        cfg.cacheDir = cacheDir;
         engine = std::make_unique<Engine>(cfg);
         InstallAudio(*engine, AudioOutput::Device);
     }
@@ -362,7 +362,7 @@ TEST_F(AudioTest, TheMixerBackendPlaysOnTheDummyDevice) {
 
 // A long clip (music) is not rendered when it loads, and playing it waits for nothing: the game
 // sees it playing at once and the device starts it when the render is done. The render is kept in
-// the data directory, read back by the next run, and rendered again when the file is damaged.
+// the cache folder, read back by the next run, and rendered again when the file is damaged.
 TEST_F(AudioTest, MusicRendersInTheBackgroundAndIsKeptForTheNextRun) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     testing_support::TempDir data;

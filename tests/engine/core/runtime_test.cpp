@@ -145,4 +145,32 @@ TEST_F(Runtime, OnePressAndOneReleasePerFrame) {
     EXPECT_FALSE(Input::backPressed());
 }
 
+// One finger plays: a second finger that lands during a drag neither moves nor lifts the
+// pointer, and once the first lifts, the second does not take over mid-stroke.
+TEST_F(Runtime, TheFirstFingerDownIsThePointerUntilItLifts) {
+    Boot();
+    using K = PointerEvent::Kind;
+    Input::Push({K::Down, {100, 200}, 7});
+    Frames(1);
+    Input::Push({K::Down, {900, 900}, 8});
+    Input::Push({K::Move, {910, 950}, 8});
+    Input::Push({K::Move, {120, 220}, 7});
+    Frames(1);
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 7);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
+    EXPECT_FLOAT_EQ(Input::GetTouch(0).position.x, 120);
+    EXPECT_FLOAT_EQ(Input::GetTouch(0).deltaPosition.y, 20);
+    Input::Push({K::Up, {910, 950}, 8});
+    Frames(1);
+    EXPECT_TRUE(Input::pointerDown()) << "the other finger's lift is not the pointer's";
+    Input::Push({K::Down, {500, 500}, 8});
+    Input::Push({K::Up, {130, 230}, 7});
+    Frames(1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    Input::Push({K::Move, {600, 600}, 8});
+    Frames(1);
+    EXPECT_EQ(Input::touchCount(), 0) << "a finger that went down while another played starts no stroke";
+}
+
 }  // namespace
