@@ -98,6 +98,8 @@ Options:
   --fullscreen           fill the screen
   --msaa auto|on|off     smooth edges by multisampling (default auto: on with a graphics
                          card, off on a software renderer)
+  --gl core|es           the window's OpenGL: 3.3 core (default) or ES 3.0, as phones and
+                         browsers have it
   --screenshot FILE      save the last frame shown as a PNG picture on exit
   --log LEVEL            debug, info, warn, error or off, in any case (default info)
   --device-model TEXT    play as if the device's model were TEXT (e.g. "samsung SM-G970F")
@@ -182,6 +184,11 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             if (!v) return false;
             o.msaa = v;
             if (o.msaa != "auto" && o.msaa != "on" && o.msaa != "off") return fail("--msaa takes auto, on or off");
+        } else if (a == "--gl") {
+            const char* v = need(i, a);
+            if (!v) return false;
+            o.gl = v;
+            if (o.gl != "core" && o.gl != "es") return fail("--gl takes core or es");
         } else if (a == "--autoplay") {
             const char* v = need(i, a);
             if (!v) return false;

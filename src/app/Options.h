@@ -18,6 +18,7 @@ struct Options {
     int windowHeight = 960;
     bool fullscreen = false;
     std::string msaa = "auto";      // --msaa auto|on|off
+    std::string gl;                 // --gl core|es (empty: the platform's default)
     std::string logLevel = "info";  // debug, info, warn, error or off
     bool checkContent = false;      // the command `twang check-content`
     // Play as if on this device (screen fixes for one phone); empty: what the platform says.

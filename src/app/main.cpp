@@ -89,6 +89,7 @@ int main(int argc, char** argv) {
         wc.height = opt.windowHeight;
         wc.fullscreen = opt.fullscreen;
         wc.msaa = opt.msaa == "on" ? eng::Msaa::On : opt.msaa == "off" ? eng::Msaa::Off : eng::Msaa::Auto;
+        wc.gl = opt.gl == "es" ? eng::GlApi::Es : opt.gl == "core" ? eng::GlApi::Core : eng::GlApi::Default;
         auto window = std::make_unique<eng::Window>(wc);
         if (!window->ok()) {
             eng::log::Error("no window could be opened; try --headless");

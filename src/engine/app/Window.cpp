@@ -10,6 +10,7 @@
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Files.h"
 
 namespace eng {
 
@@ -27,6 +28,17 @@ int OnUrgentEvent(void*, SDL_Event* e) {
 
 }  // namespace
 
+GlApi ResolveGlApi(GlApi asked) {
+#if defined(TWANG_GL_ES_ONLY)
+    (void)asked;
+    return GlApi::Es;
+#else
+    if (asked != GlApi::Default) return asked;
+    std::string setting = platform::Environment("TWANG_GL");
+    return setting == "es" ? GlApi::Es : GlApi::Core;
+#endif
+}
+
 bool IsSoftwareRenderer(const char* r) {
     if (!r) return false;
     for (const char* name : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
@@ -41,9 +53,10 @@ Window::Window(const WindowConfig& config) {
     }
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // a touch is handled as a touch, not twice
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    const bool es = ResolveGlApi(config.gl) == GlApi::Es;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_FRAMEBUFFER_SRGB_CAPABLE, 1);
@@ -58,7 +71,7 @@ Window::Window(const WindowConfig& config) {
     // Ask for multisampling first and fall back without it.
     if (!ok && config.msaa != Msaa::Off) ok = Open(config, 4) || Open(config, 0);
     if (!ok) {
-        log::Error("cannot open a window with OpenGL 3.3: {}", SDL_GetError());
+        log::Error("cannot open a window with {}: {}", es ? "OpenGL ES 3.0" : "OpenGL 3.3", SDL_GetError());
         return;
     }
     SDL_AddEventWatch(OnUrgentEvent, nullptr);

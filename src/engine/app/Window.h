@@ -1,6 +1,7 @@
 #pragma once
-// The desktop shell: a portrait window with an OpenGL 3.3 core context, mouse and touch as the
-// finger, Escape and the Android back key as the back key. Frame pacing is the engine's clock;
+// The shell: a portrait window with an OpenGL 3.3 core context on a desktop or a GL ES 3.0 one
+// (the web, phones, and a desktop asked for it), mouse and touch as the finger, Escape and the
+// Android back key as the back key. Frame pacing is the engine's clock;
 // vertical sync stays off so the game's target frame rate decides.
 #include <string>
 
@@ -15,12 +16,19 @@ namespace eng {
 // multiply the cost of every pixel, so Auto leaves them off there.
 enum class Msaa { Auto, On, Off };
 
+// Which OpenGL the context speaks. Default is the platform's own: GL ES where there is nothing
+// else, else what the TWANG_GL setting says ("es" or "core"), else desktop GL 3.3 core. A
+// desktop can run the renderer on GL ES 3.0 to keep its shaders inside that dialect.
+enum class GlApi { Default, Core, Es };
+GlApi ResolveGlApi(GlApi asked);
+
 struct WindowConfig {
     int width = 540;
     int height = 960;
     bool fullscreen = false;
     std::string title = "Twang";
     Msaa msaa = Msaa::Auto;
+    GlApi gl = GlApi::Default;
 };
 
 // Whether the GL_RENDERER string names one of Mesa's software renderers.

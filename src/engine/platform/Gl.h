@@ -30,12 +30,23 @@ inline GLenum DefaultColorBuffer() {
 #endif
 }
 
-// sRGB encoding on writes to the framebuffer. GL ES has no such switch (its default
-// framebuffer is never sRGB-encoded), so there it stays off and reads as off.
+// sRGB encoding on writes to the framebuffer. Core GL has the switch; GL ES has it only with
+// EXT_sRGB_write_control (Mesa's, where it starts on), WebGL 2 never. The renderer encodes in
+// its shaders on GL ES, so there the switch is kept off wherever it exists.
+inline bool HasSrgbSwitch() {
+#if !defined(TWANG_GL_ES_ONLY)
+    if (!GlIsEs()) return true;
+    // Asked once: a process opens its GL ES contexts on one driver.
+    static const bool has = epoxy_has_gl_extension("GL_EXT_sRGB_write_control");
+    return has;
+#else
+    return false;
+#endif
+}
 inline void SetFramebufferSrgb(bool on) {
 #if !defined(TWANG_GL_ES_ONLY)
-    if (GlIsEs()) return;
-    if (on) glEnable(GL_FRAMEBUFFER_SRGB);
+    if (!HasSrgbSwitch()) return;
+    if (on && !GlIsEs()) glEnable(GL_FRAMEBUFFER_SRGB);
     else glDisable(GL_FRAMEBUFFER_SRGB);
 #else
     (void)on;
@@ -43,7 +54,7 @@ inline void SetFramebufferSrgb(bool on) {
 }
 inline bool FramebufferSrgb() {
 #if !defined(TWANG_GL_ES_ONLY)
-    return !GlIsEs() && glIsEnabled(GL_FRAMEBUFFER_SRGB);
+    return HasSrgbSwitch() && glIsEnabled(GL_FRAMEBUFFER_SRGB);
 #else
     return false;
 #endif

@@ -15,6 +15,8 @@
 #include "UiFixture.h"
 #include "engine/app/Window.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Gl.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Screenshot.h"
 #include "engine/ui/DevPanel.h"
 #include "engine/ui/Image.h"
@@ -46,6 +48,7 @@ protected:
         TWANG_REQUIRE_GL_CONTEXT(w->ok());
         window = w.get();
         engine->AddSystem(std::move(w));
+        if (withRenderer) InstallRender(*engine);
         InstallUi(*engine);
         window->presenting.Subscribe([this] { shot.Read(); });
     }
@@ -59,6 +62,7 @@ protected:
         return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
     }
     int windowWidth = 270, windowHeight = 480;
+    bool withRenderer = false;
     Window* window = nullptr;
     Screenshot shot;
 };
@@ -159,6 +163,7 @@ TEST_F(UiDraw, APictureDamagedPastItsHeaderDrawsWhite) {
 }
 
 TEST_F(UiDraw, TheDeveloperPanelOpensOverTheInterface) {
+    if (platform::GlIsEs()) GTEST_SKIP() << "the developer panel draws with desktop GL only";
     SceneObject* canvas = MakeCanvas();
     MakeRect(canvas, "Bg", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0})->AddComponent<Image>()->color = {0, 0.6f, 0, 1};
     engine->Frame();
@@ -180,6 +185,7 @@ protected:
     UiLandscape() {
         windowWidth = 480;
         windowHeight = 270;
+        withRenderer = true;  // it draws the bars, as in the game (a swap leaves the buffer undefined)
     }
 };
 
