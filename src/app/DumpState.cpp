@@ -68,6 +68,7 @@ eng::Json DumpState(eng::Engine& engine) {
     j["scene"] = engine.scenes().activeSceneName();
     j["frame"] = eng::Time::frameCount;
     GameView view(engine);
+    j["interactive"] = view.LevelInteractive();
     std::string state = view.State(), level = view.Level();
     j["gameState"] = state.empty() ? eng::Json(nullptr) : eng::Json(state);
     j["template"] = level.empty() ? eng::Json(nullptr) : eng::Json(level);

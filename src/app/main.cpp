@@ -4,22 +4,14 @@
 #include <memory>
 
 #include "app/Autoplay.h"
+#include "app/Boot.h"
 #include "app/Options.h"
 #include "app/Runner.h"
 #include "engine/app/Application.h"
-#include "engine/platform/Device.h"
 #include "engine/app/Engine.h"
-#include "engine/app/Window.h"
-#include "engine/platform/Folders.h"
-#include "engine/anim/AnimSystem.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
-#include "engine/fx/FxSystem.h"
-#include "engine/haptics/Haptics.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Resources.h"
-#include "engine/ui/UiSystem.h"
 
 namespace {
 
@@ -66,60 +58,23 @@ int main(int argc, char** argv) {
         opt.headless = true;
     }
 
-    eng::EngineConfig cfg;
-    cfg.headless = opt.headless;
-    cfg.assets = twang::FindAssets(opt, argv[0]);
-    cfg.dataDir = checkContent ? std::string() : opt.dataDir.empty() ? twang::DefaultDataDir() : opt.dataDir;
-    // A run on a store of its own (the content check) keeps no renders either.
-    if (!cfg.dataDir.empty()) cfg.cacheDir = eng::platform::CacheFolder();
-    cfg.systemLanguage = opt.language;
-    eng::Application::version = TWANG_VERSION;
-    eng::DeviceIdentity device = eng::DetectDevice();
-    eng::Application::deviceModel = opt.deviceModel.empty() ? device.model : opt.deviceModel;
-    eng::Application::deviceName = opt.deviceName.empty() ? device.name : opt.deviceName;
+    eng::EngineConfig cfg = twang::MakeEngineConfig(
+        opt, twang::FindAssets(opt, argv[0]),
+        checkContent ? std::string() : opt.dataDir.empty() ? twang::DefaultDataDir() : opt.dataDir);
     eng::Engine engine(cfg);
     if (engine.dataFolderBusy()) {
         std::fprintf(stderr, "twang: %s\n", engine.dataFolderError().c_str());
         return 1;
     }
-
-    if (!opt.headless) {
-        eng::WindowConfig wc;
-        wc.width = opt.windowWidth;
-        wc.height = opt.windowHeight;
-        wc.fullscreen = opt.fullscreen;
-        wc.msaa = opt.msaa == "on" ? eng::Msaa::On : opt.msaa == "off" ? eng::Msaa::Off : eng::Msaa::Auto;
-        wc.gl = opt.gl == "es" ? eng::GlApi::Es : opt.gl == "core" ? eng::GlApi::Core : eng::GlApi::Default;
-        auto window = std::make_unique<eng::Window>(wc);
-        if (!window->ok()) {
-            eng::log::Error("no window could be opened; try --headless");
-            return 1;
-        }
-        engine.AddSystem(std::move(window));
-    }
-
-    eng::InstallPhysics(engine);
-    eng::InstallParticles(engine);
-    // Animation poses objects after Update, before drawing reads them.
-    eng::InstallAnim(engine);
-    // Headless runs get the render system too: cameras and virtual cameras work without drawing.
-    eng::RenderSystem* render = eng::InstallRender(engine);
+    // A screenshot is a window's last frame: a run without drawing cannot take one.
+    eng::RenderSystem* render = nullptr;
+    if (int code = twang::InstallGame(engine, opt, &render); code != 0) return code;
     if (!opt.screenshot.empty()) {
         if (!render->drawing()) {
             std::fprintf(stderr, "twang: --screenshot needs a window (SDL_VIDEODRIVER=offscreen works without a display)\n");
             return 2;
         }
         render->KeepLastFrame(true);
-    }
-    // The interface draws after the 3D scene, so it lies on top.
-    eng::InstallUi(engine);
-    // Headless runs play silently but keep every sound's state.
-    eng::InstallAudio(engine);
-    eng::InstallHaptics(engine);
-
-    if (!twang::PrepareRun(engine, opt, error)) {
-        std::fprintf(stderr, "twang: %s\n", error.c_str());
-        return 2;
     }
 
     // Until the game's own boot scene exists, the engine's showcase scene stands in for it.

@@ -66,7 +66,8 @@ public:
     // Runs one frame. False once the application was asked to quit.
     bool Frame();
     // Runs frames until quit, or `maxFrames` of them when that is not negative. Returns the
-    // number of frames run.
+    // number of frames run. A loop that must not block (the web) hands Frame() to
+    // platform::RunMainLoop instead.
     int64_t Run(int64_t maxFrames = -1);
     void SetApplicationPause(bool paused);
     bool paused() const { return paused_; }

@@ -1,0 +1,24 @@
+#pragma once
+// Setting the game up the way every program of it does (the desktop window, the headless runner,
+// the web page): the engine's configuration from the options, then the window and every system in
+// the order the frame relies on, then the publisher's services and the stored --set values.
+#include <string>
+
+#include "app/Options.h"
+#include "engine/app/Engine.h"
+
+namespace eng {
+class RenderSystem;
+}
+
+namespace twang {
+
+// The engine's configuration for these options. `assets` and `dataDir` are the folders found
+// for them (FindAssets, DefaultDataDir or the web's own).
+eng::EngineConfig MakeEngineConfig(const Options& options, const std::string& assets, const std::string& dataDir);
+
+// Adds the window (unless headless) and every system, then prepares the run (PrepareRun).
+// Returns 0, or the exit code after printing why.
+int InstallGame(eng::Engine& engine, const Options& options, eng::RenderSystem** render = nullptr);
+
+}  // namespace twang
