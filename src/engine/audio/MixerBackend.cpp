@@ -5,6 +5,9 @@
 // clips start rendering when they load, long ones (music) only when first played, so the ones
 // never played cost nothing. A voice started before its clip is ready starts on the device
 // when the render is done; the game's own view of the voice (AudioSystem) runs on meanwhile.
+// Where there are no threads (the web) the same work waits for the frame loop instead and is
+// done one clip a frame, at the start of the audio step; the web bundle brings every recipe
+// rendered already, so that work is only decoding.
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -17,6 +20,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
 
 namespace eng {
 
@@ -99,10 +103,11 @@ public:
         if (clip.NeedsRendering()) {
             AudioClip* c = &clip;
             clip.devicePending = true;
-            pending_.push_back({c, std::async(std::launch::async, [c] {
+            constexpr auto policy = platform::kHasThreads ? std::launch::async : std::launch::deferred;
+            pending_.push_back({c, std::async(policy, [c] {
                                     // Behind the game and the driver's drawing threads: the music may
                                     // start a little later, a frame must not.
-                                    SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW);
+                                    if (platform::kHasThreads) SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW);
                                     return ToChunk(c->EncodedBytes());
                                 })});
             return;
@@ -111,8 +116,15 @@ public:
     }
 
     void Poll() override {
+        bool sliced = false;
         for (size_t i = 0; i < pending_.size();) {
-            if (pending_[i].done.wait_for(std::chrono::seconds(0)) == std::future_status::ready) Finish(i);
+            auto status = pending_[i].done.wait_for(std::chrono::seconds(0));
+            // Work left for the frame loop: one clip a frame.
+            if (status == std::future_status::deferred && !sliced) {
+                sliced = true;
+                status = std::future_status::ready;
+            }
+            if (status == std::future_status::ready) Finish(i);
             else ++i;
         }
     }
