@@ -22,6 +22,13 @@
         'Try an up-to-date Chrome, Firefox or Safari, or turn on hardware acceleration.');
     return;
   }
+  // ...and WebAssembly tail calls: a module of one return_call.
+  var tailCall = new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0, 1, 5, 1, 96, 0, 1, 127, 3, 3, 2, 0, 0,
+                                 10, 11, 2, 4, 0, 65, 0, 11, 4, 0, 18, 0, 11]);
+  if (typeof WebAssembly !== 'object' || !WebAssembly.validate(tailCall)) {
+    say('This browser is too old for Twang. Chrome 112, Firefox 121 or Safari 18.2 and later can play it.');
+    return;
+  }
 
   // ?language=German&ads=test -> --language German --ads test. Only the options a player or a
   // tester may set from the address.
