@@ -25,17 +25,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE void twang_data_ready() {
 
 // One copy at a time: writes that come while one runs are taken by the next.
 EM_JS(void, twang_fs_mount, (const char* folder), {
-    var path = UTF8ToString(folder).replace(/\/+$/, '');
-    var parts = path.split('/');
-    var at = '';
+    var path = UTF8ToString(folder);
+    while (path.length > 1 && path.charAt(path.length - 1) == "/") path = path.slice(0, -1);
+    var parts = path.split("/");
+    var at = "";
     for (var i = 1; i < parts.length; ++i) {
-        at += '/' + parts[i];
+        at += "/" + parts[i];
         try { FS.mkdir(at); } catch (e) { /* already there */ }
     }
     FS.mount(IDBFS, {}, path);
     Module.twangData = { busy: false, again: false, copies: 0 };
     FS.syncfs(true, function(err) {
-        if (err) console.error('twang: the saved progress could not be read: ' + err);
+        if (err) console.error("twang: the saved progress could not be read: " + err);
         _twang_data_ready();
     });
 });
@@ -47,7 +48,7 @@ EM_JS(void, twang_fs_persist, (), {
     d.busy = true;
     var copy = function() {
         FS.syncfs(false, function(err) {
-            if (err) console.error('twang: progress could not be copied to the browser store: ' + err);
+            if (err) console.error("twang: progress could not be copied to the browser store: " + err);
             else d.copies++;
             if (d.again) { d.again = false; copy(); return; }
             d.busy = false;
