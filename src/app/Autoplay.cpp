@@ -165,7 +165,8 @@ eng::Vec3 LevelBot::RigWorld() const {
 // ---- The finger ---------------------------------------------------------------------------------
 
 void LevelBot::Push(eng::PointerEvent::Kind kind, eng::Vec2 p) {
-    eng::Input::Push({kind, p});
+    if (fingerOut) fingerOut({kind, p});
+    else eng::Input::Push({kind, p});
     finger_ = p;
     if (kind == eng::PointerEvent::Kind::Down) {
         down_ = true;

@@ -98,6 +98,9 @@ public:
 
     // Decides this frame's pointer event (at most one) and queues it; the caller runs the frame.
     void Drive();
+    // Where the finger's events go instead of the engine's input queue: a real touch screen
+    // (the browser test hands them to the browser as touches). Empty: the input queue.
+    std::function<void(const eng::PointerEvent&)> fingerOut;
     // A level is in play and the knife and the camera are there.
     bool InPlay() const;
 

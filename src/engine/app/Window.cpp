@@ -140,6 +140,14 @@ int Window::drawableHeight() const {
     return h;
 }
 
+Vec2 Window::ToWindowPoint(Vec2 p) const {
+    int ww = 1, wh = 1;
+    if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+    const float dw = static_cast<float>(std::max(1, drawableWidth())), dh = static_cast<float>(std::max(1, drawableHeight()));
+    float x = p.x + static_cast<float>(Screen::x), y = dh - (p.y + static_cast<float>(Screen::y));
+    return {x * static_cast<float>(ww) / dw, y * static_cast<float>(wh) / dh};
+}
+
 bool Window::TakeKey(int key) {
     if (pendingKey_ != key) return false;
     pendingKey_ = 0;

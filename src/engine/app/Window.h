@@ -7,6 +7,7 @@
 
 #include "engine/app/EngineSystem.h"
 #include "engine/core/Event.h"
+#include "engine/core/Math.h"
 
 struct SDL_Window;
 
@@ -50,6 +51,9 @@ public:
     int drawableHeight() const;
     // Places the game's screen (Screen::x, y, width, height) in a drawable of this size.
     static void FitScreen(int drawableWidth, int drawableHeight);
+    // A point of the game's screen (pixels, origin bottom left) in the window's own coordinates
+    // (origin top left; on the web, the page's CSS pixels): where a finger lands on it.
+    Vec2 ToWindowPoint(Vec2 screenPoint) const;
     SDL_Window* sdl() const { return window_; }
     // Keys the developer tools listen to (F1) are reported here, once per press.
     bool TakeKey(int sdlKeycode);
