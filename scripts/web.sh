@@ -11,13 +11,16 @@
 # built only when the pinned version (the one the desktop build uses) has changed.
 #
 # Settings (environment): JOBS (parallel compiles, default: cores, at most 6), CHROMIUM (the
-# browser, default: chromium on PATH), PORT (for serve).
+# browser, default: chromium on PATH), PORT (for serve), TWANG_WEB_DEPS_DIR (where the libraries
+# are built, default build/web-deps).
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="$ROOT/build"
 WEB_SRC="$BUILD/web-src"            # unpacked Debian source packages, one folder per version
-WEB_DEPS="$BUILD/web-deps"          # the libraries' own build, and their install prefix
+# The libraries' own build and their install prefix. TWANG_WEB_DEPS_DIR may put them in a folder
+# that outlives the work tree (a CI cache), since they only change with their pinned versions.
+WEB_DEPS="${TWANG_WEB_DEPS_DIR:-$BUILD/web-deps}"
 WEB_PREFIX="$WEB_DEPS/prefix"
 WEB_GAME="$BUILD/web"               # the game's build (CMake preset "web")
 SITE="$WEB_GAME/site"               # what the browser loads: the page, .js, .wasm, .data
@@ -159,8 +162,10 @@ pinned_version() {
   local dev=$1 v
   v=$(dpkg-query -W -f='${source:Version}' "$dev" 2>/dev/null || true)
   if [ -z "$v" ]; then
-    v=$(apt-cache policy "$dev" | awk '/Candidate:/ { print $2 }')
-    [ -n "$v" ] && [ "$v" != "(none)" ] || die "apt knows no version of $dev"
+    candidate() { apt-cache policy "$dev" | awk '/Candidate:/ && $2 != "(none)" { print $2 }'; }
+    v=$(candidate)
+    if [ -z "$v" ]; then apt_update_once >&2; v=$(candidate); fi
+    [ -n "$v" ] || die "apt knows no version of $dev"
     log "$dev is not installed; using the version apt would install, $v"
   fi
   echo "$v"
@@ -177,8 +182,8 @@ fetch_source() {
     mkdir -p "$dir/download"
     (cd "$dir/download" && apt-get source --only-source "$pkg=$version" >&2) ||
       die "apt-get source $pkg=$version failed"
-    local unpacked
-    unpacked=$(find "$dir/download" -mindepth 1 -maxdepth 1 -type d | head -n 1)
+    local unpacked="" d
+    for d in "$dir/download"/*/; do [ -d "$d" ] && unpacked=${d%/}; done
     [ -n "$unpacked" ] || die "apt-get source $pkg=$version unpacked nothing"
     mv "$unpacked" "$dir/source"
     rm -rf "$dir/download"
@@ -207,7 +212,9 @@ cmd_deps() {
   # What the libraries are built from; a change in any of it rebuilds them from scratch.
   local inputs entry dev pkg version
   local -A source_dir=()
-  inputs="emcc $(emcc --version | head -n 1)"$'\n'
+  local emcc_version
+  emcc_version=$(emcc --version)
+  inputs="emcc ${emcc_version%%$'\n'*}"$'\n'
   inputs+="recipe $(cat "$ROOT"/cmake/web-deps/CMakeLists.txt "$ROOT"/cmake/web-deps/*.cmake \
                        "$ROOT"/cmake/web-deps/sqlite/CMakeLists.txt | sha256sum | cut -c1-16)"$'\n'
   local need_sources=0
@@ -260,7 +267,7 @@ WEB_TARGET=twang                    # the CMake target of the web bundle (twang.
 
 cmd_build() {
   cmd_deps
-  cmake --preset web
+  cmake --preset web -DTWANG_WEB_PREFIX="$WEB_PREFIX"
   cmake --build --preset web -j "$JOBS" --target "$WEB_TARGET"
   [ -d "$WEB_PAGE_DIR" ] || die "no page folder at $WEB_PAGE_DIR"
   rm -rf "$SITE"
@@ -323,5 +330,5 @@ case "${1:-}" in
   serve) cmd_serve ;;
   test)  cmd_test ;;
   smoke) cmd_smoke ;;
-  *) sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
+  *) sed -n '2,/^set -euo/p' "$0" | grep '^#' | sed 's/^# \{0,1\}//'; exit 2 ;;
 esac
