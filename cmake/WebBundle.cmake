@@ -1,6 +1,6 @@
 # The web bundle: twang.js, twang.wasm and twang.data (the content, the fonts and the sounds
-# rendered ahead of time, preloaded into the page's file system), served with web/index.html.
-# Included from src/app/CMakeLists.txt when building with emscripten.
+# rendered ahead of time, preloaded into the page's file system). scripts/web.sh puts it beside
+# the page of web/. Included from src/app/CMakeLists.txt when building with emscripten.
 set(TWANG_WEB_SOUNDS "" CACHE PATH "The sounds render_sounds made for the bundle (scripts/web.sh sets it)")
 if(NOT TWANG_WEB_SOUNDS OR NOT IS_DIRECTORY "${TWANG_WEB_SOUNDS}")
   message(FATAL_ERROR "TWANG_WEB_SOUNDS must name the folder of rendered sounds (scripts/web.sh build makes it)")
@@ -22,9 +22,3 @@ target_link_options(twang PRIVATE
 # The bundle changes with the content too, which the linker does not know.
 file(GLOB_RECURSE _twang_bundled CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/* ${TWANG_WEB_SOUNDS}/*)
 set_property(TARGET twang APPEND PROPERTY LINK_DEPENDS ${_twang_bundled})
-
-# The page beside the bundle.
-add_custom_command(TARGET twang POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/web/index.html
-          ${PROJECT_SOURCE_DIR}/web/twang-page.js ${PROJECT_SOURCE_DIR}/web/twang.css $<TARGET_FILE_DIR:twang>
-  VERBATIM)

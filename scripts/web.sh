@@ -265,9 +265,20 @@ cmd_deps() {
 WEB_PAGE_DIR="$ROOT/web"            # index.html and its assets for the browser
 WEB_TARGET=twang                    # the CMake target of the web bundle (twang.js, .wasm, .data)
 
+# The synthesised sounds, rendered by the desktop build's synthesiser: a page has no thread to
+# render music on while the game plays, so the bundle brings them made.
+WEB_SOUNDS="$WEB_GAME-sounds"
+render_sounds() {
+  bash "$ROOT/scripts/install-deps.sh" >&2
+  cmake --preset release >&2
+  cmake --build --preset release -j "$JOBS" --target render_sounds >&2
+  "$BUILD/release/render_sounds" "$ROOT/assets" "$WEB_SOUNDS" >&2
+}
+
 cmd_build() {
   cmd_deps
-  cmake --preset web -DTWANG_WEB_PREFIX="$WEB_PREFIX"
+  render_sounds
+  cmake --preset web -DTWANG_WEB_PREFIX="$WEB_PREFIX" -DTWANG_WEB_SOUNDS="$WEB_SOUNDS"
   cmake --build --preset web -j "$JOBS" --target "$WEB_TARGET"
   [ -d "$WEB_PAGE_DIR" ] || die "no page folder at $WEB_PAGE_DIR"
   rm -rf "$SITE"

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/Platform.h"
 
 namespace eng {
 
@@ -59,12 +60,17 @@ Window::Window(const WindowConfig& config) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_FRAMEBUFFER_SRGB_CAPABLE, 1);
+    // GL ES draws into a plain framebuffer and the shaders encode sRGB themselves; asking a
+    // browser for an sRGB-capable surface finds none.
+    SDL_GL_SetAttribute(SDL_GL_FRAMEBUFFER_SRGB_CAPABLE, es ? 0 : 1);
     // Which renderer drives the window is known only once a context exists: Auto opens without
     // multisampling, and opens again with it on a graphics card (where that costs little), so a
     // software renderer never pays for a second window. The window stays hidden until settled.
+    // A page cannot tell a software renderer (the browser names none), and a phone's screen has
+    // pixels small enough: there Auto is off.
+    const bool autoOff = platform::kKind == platform::Kind::Web;
     bool ok = config.msaa != Msaa::On && Open(config, 0);
-    if (ok && config.msaa == Msaa::Auto && !IsSoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER)))) {
+    if (ok && config.msaa == Msaa::Auto && !autoOff && !IsSoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER)))) {
         Close();
         ok = false;
     }
@@ -228,7 +234,8 @@ void Window::Present() {
         SDL_GL_SetSwapInterval(swapInterval_ > 0 ? 1 : 0);
     }
     SDL_GL_SwapWindow(window_);
-    lastFrameDone_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    // A page's frames are the browser's to pace and queue (and WebGL waits on no fence).
+    if (platform::kKind != platform::Kind::Web) lastFrameDone_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 // One frame in flight: the game works on the next frame while the driver draws the last one,

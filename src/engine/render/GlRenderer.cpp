@@ -519,7 +519,9 @@ bool GlRenderer::ShadowPass(Vec3 lightDir, RenderStats& stats) {
     for (const Batch& b : casterBatches_) {
         if (!EnsureMesh(*b.mesh)) continue;
         glBindVertexArray(b.mesh->gpu.vao);
-        BindInstances(b.first, false);
+        // The normal columns too: the depth shader ignores them, but WebGL refuses a draw while
+        // an enabled attribute has no buffer.
+        BindInstances(b.first, true);
         glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(b.mesh->data().indices.size()), GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(b.count));
         ++stats.drawCalls;
