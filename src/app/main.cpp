@@ -113,7 +113,8 @@ int main(int argc, char** argv) {
     eng::InstallAudio(engine);
     eng::InstallHaptics(engine);
 
-    if (!twang::PrepareRun(engine, opt, error)) {
+    twang::Replay replay;
+    if (!twang::PrepareRun(engine, opt, error, &replay)) {
         std::fprintf(stderr, "twang: %s\n", error.c_str());
         return 2;
     }
@@ -127,7 +128,7 @@ int main(int argc, char** argv) {
     if (opt.headless) CatchStopSignals();
     int code = checkContent       ? twang::RunCheckContent(engine, opt)
                : opt.autoplay > 0 ? twang::RunAutoplay(engine, opt)
-                                  : twang::RunAndReport(engine, opt);
+                                  : twang::RunAndReport(engine, opt, &replay);
     if (gStopSignal != 0) {
         eng::log::Info("stopped by signal {}", static_cast<int>(gStopSignal));
         code = 128 + gStopSignal;
