@@ -11,6 +11,11 @@
 #include <set>
 #include <string_view>
 
+// Where the installed program's content lies, from the program's folder (cmake/Install.cmake).
+#ifndef TWANG_INSTALLED_ASSETS
+#define TWANG_INSTALLED_ASSETS "../share/twang/assets"
+#endif
+
 namespace twang {
 
 namespace {
@@ -270,8 +275,12 @@ std::string FindAssets(const Options& o, const char* argv0) {
     std::error_code ec;
     fs::path exe = fs::canonical("/proc/self/exe", ec);
     if (ec) exe = fs::absolute(argv0, ec);
+    // The build folder links the content in beside the program; an installed program finds it
+    // in the prefix's share folder, wherever the prefix is (/usr, /usr/local, an unpacked .deb).
     fs::path beside = exe.parent_path() / "assets";
     if (fs::is_directory(beside, ec)) return beside.string();
+    fs::path installed = (exe.parent_path() / TWANG_INSTALLED_ASSETS).lexically_normal();
+    if (fs::is_directory(installed, ec)) return installed.string();
     return TWANG_SOURCE_ASSETS;
 }
 

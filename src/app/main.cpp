@@ -68,6 +68,7 @@ int main(int argc, char** argv) {
     eng::EngineConfig cfg;
     cfg.headless = opt.headless;
     cfg.assets = twang::FindAssets(opt, argv[0]);
+    eng::log::Debug("content from {}", cfg.assets.string());
     cfg.dataDir = checkContent ? std::string() : opt.dataDir.empty() ? twang::DefaultDataDir() : opt.dataDir;
     cfg.systemLanguage = opt.language;
     eng::Application::version = TWANG_VERSION;
