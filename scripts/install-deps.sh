@@ -19,7 +19,7 @@ PACKAGES=(
   fonts-dejavu-core fonts-droid-fallback
   python3  # the content test reruns the asset generators
   dpkg-dev file  # cpack's .deb: dpkg-shlibdeps reads the program's libraries, file finds the program
-  translate-toolkit  # the translators' PO files (tools/locale/po.py)
+  translate-toolkit gettext  # the translators' PO files (tools/locale/po.py) and their checks
 )
 
 missing=()

@@ -244,7 +244,7 @@ TEST_F(RunnerLine, TheLevelLabelCountsPastTheTopOfTheStoredRange) {
     UIController* hud = UIController::instance;
     ASSERT_TRUE(hud && (hud->level || !hud->levels.empty()));
     eng::Text* label = hud->levels.empty() ? hud->level : hud->levels.front();
-    EXPECT_EQ(twang::TextOf(label), eng::Localization::Get().Translate("Level") + "2147483648");
+    EXPECT_EQ(twang::TextOf(label), "Level 2147483648");
 }
 
 // ---- The program ---------------------------------------------------------------------------------
