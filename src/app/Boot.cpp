@@ -36,7 +36,7 @@ eng::EngineConfig MakeEngineConfig(const Options& opt, const std::string& assets
     return cfg;
 }
 
-int InstallGame(eng::Engine& engine, const Options& opt, eng::RenderSystem** renderOut) {
+int InstallGame(eng::Engine& engine, const Options& opt, eng::RenderSystem** renderOut, Replay* replay) {
     if (!opt.headless) {
         eng::WindowConfig wc;
         wc.width = opt.windowWidth;
@@ -66,7 +66,7 @@ int InstallGame(eng::Engine& engine, const Options& opt, eng::RenderSystem** ren
     eng::InstallHaptics(engine);
 
     std::string error;
-    if (!PrepareRun(engine, opt, error)) {
+    if (!PrepareRun(engine, opt, error, replay)) {
         std::fprintf(stderr, "twang: %s\n", error.c_str());
         return 2;
     }

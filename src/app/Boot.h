@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/Options.h"
+#include "app/Replay.h"
 #include "engine/app/Engine.h"
 
 namespace eng {
@@ -17,8 +18,10 @@ namespace twang {
 // for them (FindAssets, DefaultDataDir or the web's own).
 eng::EngineConfig MakeEngineConfig(const Options& options, const std::string& assets, const std::string& dataDir);
 
-// Adds the window (unless headless) and every system, then prepares the run (PrepareRun).
-// Returns 0, or the exit code after printing why.
-int InstallGame(eng::Engine& engine, const Options& options, eng::RenderSystem** render = nullptr);
+// Adds the window (unless headless) and every system, then prepares the run (PrepareRun, which
+// hands the checked replay back in `replay` when given). Returns 0, or the exit code after
+// printing why.
+int InstallGame(eng::Engine& engine, const Options& options, eng::RenderSystem** render = nullptr,
+                Replay* replay = nullptr);
 
 }  // namespace twang

@@ -13,6 +13,11 @@
 
 #include "engine/platform/Platform.h"
 
+// Where the installed program's content lies, from the program's folder (cmake/Install.cmake).
+#ifndef TWANG_INSTALLED_ASSETS
+#define TWANG_INSTALLED_ASSETS "../share/twang/assets"
+#endif
+
 namespace twang {
 
 namespace {
@@ -85,9 +90,9 @@ std::string UsageText() {
 
 Cut the rubber bands around an object with your knife.
 
-Options:
-  --help                 show this text and exit
-  --version              print the version and exit
+Options (a value may also follow an equals sign: --frames=300):
+  -h, --help             show this text and exit
+  -V, --version          print the version and exit
   --headless             run without a window on a fixed frame time of 1/90 s
   --frames N             stop after N frames
   --data-dir DIR         where progress is stored (default $XDG_DATA_HOME/twang)
@@ -104,7 +109,8 @@ Options:
   --log LEVEL            debug, info, warn, error or off, in any case (default info)
   --device-model TEXT    play as if the device's model were TEXT (e.g. "samsung SM-G970F")
   --device-name TEXT     play as if the device's name were TEXT (e.g. "Galaxy S10e")
-  --replay FILE          play the steps of a JSON replay, then stop (see docs/runner.md)
+  --replay FILE          play the steps of a JSON replay, then stop (see docs/runner.md);
+                         "-" reads it from standard input
   --set KEY=VALUE        store a value before the game starts (repeatable; a whole
                          number is stored as an integer, anything else as a string; a key
                          the game keeps a number in takes only a whole number)
@@ -125,8 +131,16 @@ Options:
 
 bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     std::set<std::string_view> seen;
+    // "--frames=3" is "--frames 3": the name before the first '=', the value after it.
+    std::string_view inlineValue;
+    bool hasInline = false, inlineTaken = false;
     // The value after an option; another option in its place is a missing value, not a value.
     auto need = [&](int& i, std::string_view name) -> const char* {
+        if (hasInline) {
+            inlineTaken = true;
+            if (inlineValue.empty()) error = std::string(name) + " needs a value";
+            return inlineValue.empty() ? nullptr : inlineValue.data();
+        }
         if (i + 1 >= argc || std::string_view(argv[i + 1]).starts_with("--")) {
             error = std::string(name) + " needs a value";
             return nullptr;
@@ -139,10 +153,17 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     };
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
+        hasInline = inlineTaken = false;
+        if (size_t eq = a.find('='); a.starts_with("--") && eq != std::string_view::npos) {
+            // The value runs to the end of the argument, which argv keeps terminated.
+            inlineValue = a.substr(eq + 1);
+            a = a.substr(0, eq);
+            hasInline = true;
+        }
         if (a.starts_with("-") && a != "--set" && !seen.insert(a).second)
             return fail(std::string(a) + " is given twice");
         if (a == "--help" || a == "-h") o.help = true;
-        else if (a == "--version") o.version = true;
+        else if (a == "--version" || a == "-V") o.version = true;
         else if (a == "--headless") o.headless = true;
         else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--offline-network") o.offlineNetwork = true;
@@ -240,6 +261,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         } else {
             return fail("unknown command \"" + std::string(a) + "\" (the one command is check-content)");
         }
+        if (hasInline && !inlineTaken) return fail(std::string(a) + " takes no value");
     }
     // --help and --version answer whatever else is on the line.
     if (o.help || o.version) return true;
@@ -258,8 +280,12 @@ std::string FindAssets(const Options& o, const char* argv0) {
     std::error_code ec;
     fs::path folder = eng::platform::ProgramFolder();
     if (folder.empty()) folder = fs::absolute(argv0, ec).parent_path();
+    // The build folder links the content in beside the program; an installed program finds it
+    // in the prefix's share folder, wherever the prefix is (/usr, /usr/local, an unpacked .deb).
     fs::path beside = folder / "assets";
     if (fs::is_directory(beside, ec)) return beside.string();
+    fs::path installed = (folder / TWANG_INSTALLED_ASSETS).lexically_normal();
+    if (fs::is_directory(installed, ec)) return installed.string();
     return TWANG_SOURCE_ASSETS;
 }
 

@@ -45,7 +45,8 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error);
 std::string UsageText();
 // Where the game keeps its store when --data-dir is not given.
 std::string DefaultDataDir();
-// The asset folder: --assets, $TWANG_ASSETS, <program dir>/assets, or the source tree's.
+// The asset folder: --assets, $TWANG_ASSETS, <program dir>/assets, <program dir>/../share/twang/assets
+// (installed), or the source tree's.
 std::string FindAssets(const Options& o, const char* argv0);
 
 }  // namespace twang

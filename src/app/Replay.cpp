@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 #include <ios>
+#include <iostream>
 
 #include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
@@ -151,7 +152,31 @@ bool ReadReplay(std::string_view text, const std::string& file, Replay& out, std
     return ParseReplay(doc, file, out, error);
 }
 
+namespace {
+// A stream with no size to ask for (standard input, a pipe): read to its end, within the limit.
+bool ReadStream(std::istream& in, const std::string& name, std::string& text, std::string& error) {
+    const size_t limit = ReplayLimits().maxBytes;
+    char chunk[64 * 1024];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        text.append(chunk, static_cast<size_t>(in.gcount()));
+        if (text.size() > limit) {
+            error = name + ": larger than " + std::to_string(limit) + " bytes";
+            return false;
+        }
+    }
+    if (in.bad()) {
+        error = name + ": cannot be read";
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
 bool LoadReplay(const std::filesystem::path& file, Replay& out, std::string& error) {
+    if (file == kReplayFromStdin) {
+        std::string text;
+        return ReadStream(std::cin, "standard input", text, error) && ReadReplay(text, "standard input", out, error);
+    }
     // A folder opens as a stream on Linux and only fails when read: ask first.
     std::error_code ec;
     auto status = std::filesystem::status(file, ec);
@@ -167,6 +192,11 @@ bool LoadReplay(const std::filesystem::path& file, Replay& out, std::string& err
     if (!in) {
         error = file.string() + ": cannot be read";
         return false;
+    }
+    // A pipe or a device (<(...), /dev/stdin) has no size: it is read as it comes.
+    if (!std::filesystem::is_regular_file(status)) {
+        std::string text;
+        return ReadStream(in, file.string(), text, error) && ReadReplay(text, file.string(), out, error);
     }
     eng::Json doc;
     if (!eng::ReadJsonFile(file, doc, error, ReplayLimits())) return false;

@@ -45,6 +45,8 @@ struct Replay {
 bool ParseReplay(const eng::Json& doc, const std::string& file, Replay& out, std::string& error);
 // The text of a replay file, read as LoadReplay reads one.
 bool ReadReplay(std::string_view text, const std::string& file, Replay& out, std::string& error);
+// `file` is a path, or "-" for standard input (read once, to its end).
+inline constexpr const char* kReplayFromStdin = "-";
 bool LoadReplay(const std::filesystem::path& file, Replay& out, std::string& error);
 
 }  // namespace twang

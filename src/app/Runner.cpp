@@ -91,11 +91,12 @@ bool ApplySet(eng::Engine& engine, const std::string& entry, std::string& error)
     return true;
 }
 
-bool PrepareRun(eng::Engine& engine, const Options& o, std::string& error) {
+bool PrepareRun(eng::Engine& engine, const Options& o, std::string& error, Replay* replay) {
     if (!o.replay.empty()) {
         // A mistake in the replay is reported before the game starts, not minutes into it.
         Replay check;
         if (!LoadReplay(o.replay, check, error)) return false;
+        if (replay) *replay = std::move(check);
     }
     ServicesConfig sc;
     sc.ads = o.ads;
@@ -209,12 +210,16 @@ bool RunReplay(eng::Engine& engine, const Replay& replay, std::string& error) {
     return true;
 }
 
-int RunAndReport(eng::Engine& engine, const Options& o) {
+int RunAndReport(eng::Engine& engine, const Options& o, const Replay* prepared) {
     int code = 0;
     if (!o.replay.empty()) {
         Replay replay;
         std::string error;
-        if (!LoadReplay(o.replay, replay, error) || !RunReplay(engine, replay, error)) {
+        // Standard input can be read once: the replay PrepareRun checked is the one played.
+        bool loaded = true;
+        if (prepared) replay = *prepared;
+        else loaded = LoadReplay(o.replay, replay, error);
+        if (!loaded || !RunReplay(engine, replay, error)) {
             eng::log::Error("{}", error);
             code = 1;
         }

@@ -15,8 +15,9 @@ class Engine;
 namespace twang {
 
 // Before the first scene: checks the replay, installs the publisher's services (--ads,
-// --offline-network) and stores every --set value. False with a message on a bad option.
-bool PrepareRun(eng::Engine& engine, const Options& options, std::string& error);
+// --offline-network) and stores every --set value. False with a message on a bad option. The
+// checked replay is handed back in `replay` when given, for RunAndReport to play.
+bool PrepareRun(eng::Engine& engine, const Options& options, std::string& error, Replay* replay = nullptr);
 
 // Plays `replay` to its end; false with a message naming the step that failed.
 bool RunReplay(eng::Engine& engine, const Replay& replay, std::string& error);
@@ -26,8 +27,9 @@ bool RunReplay(eng::Engine& engine, const Replay& replay, std::string& error);
 bool ConditionHolds(eng::Engine& engine, const std::string& condition, std::string& error);
 
 // Runs the game as the options say (the replay, else --frames, else until quit) and writes the
-// state dump when asked. Returns the process exit code.
-int RunAndReport(eng::Engine& engine, const Options& options);
+// state dump when asked. Returns the process exit code. `prepared`: the replay PrepareRun read
+// (standard input cannot be read twice); without it the replay file is read here.
+int RunAndReport(eng::Engine& engine, const Options& options, const Replay* prepared = nullptr);
 
 // Replay positions are points of the 1080 x 1920 portrait layout, whatever the window: the
 // screen pixel a position lands on (the same point in a headless run's 1080 x 1920 screen).

@@ -61,6 +61,7 @@ int main(int argc, char** argv) {
     eng::EngineConfig cfg = twang::MakeEngineConfig(
         opt, twang::FindAssets(opt, argv[0]),
         checkContent ? std::string() : opt.dataDir.empty() ? twang::DefaultDataDir() : opt.dataDir);
+    eng::log::Debug("content from {}", cfg.assets.string());
     eng::Engine engine(cfg);
     if (engine.dataFolderBusy()) {
         std::fprintf(stderr, "twang: %s\n", engine.dataFolderError().c_str());
@@ -68,7 +69,8 @@ int main(int argc, char** argv) {
     }
     // A screenshot is a window's last frame: a run without drawing cannot take one.
     eng::RenderSystem* render = nullptr;
-    if (int code = twang::InstallGame(engine, opt, &render); code != 0) return code;
+    twang::Replay replay;
+    if (int code = twang::InstallGame(engine, opt, &render, &replay); code != 0) return code;
     if (!opt.screenshot.empty()) {
         if (!render->drawing()) {
             std::fprintf(stderr, "twang: --screenshot needs a window (SDL_VIDEODRIVER=offscreen works without a display)\n");
@@ -86,7 +88,7 @@ int main(int argc, char** argv) {
     if (opt.headless) CatchStopSignals();
     int code = checkContent       ? twang::RunCheckContent(engine, opt)
                : opt.autoplay > 0 ? twang::RunAutoplay(engine, opt)
-                                  : twang::RunAndReport(engine, opt);
+                                  : twang::RunAndReport(engine, opt, &replay);
     if (gStopSignal != 0) {
         eng::log::Info("stopped by signal {}", static_cast<int>(gStopSignal));
         code = 128 + gStopSignal;

@@ -28,6 +28,30 @@ bool ParseArgs(const char* tool, int argc, char** argv, Args& args) {
     return true;
 }
 
+const eng::Json* Child(const eng::Json& node, const std::string& name) {
+    auto it = node.find("children");
+    if (it == node.end()) return nullptr;
+    for (const eng::Json& c : *it)
+        if (c.value("name", "") == name) return &c;
+    return nullptr;
+}
+
+eng::Json LookOnly(const eng::Json& node) {
+    eng::Json out = eng::Json::object();
+    for (const char* key : {"name", "position", "rotation", "scale", "active"})
+        if (node.contains(key)) out[key] = node[key];
+    eng::Json comps = eng::Json::array();
+    for (const eng::Json& c : node.value("components", eng::Json::array())) {
+        std::string type = c.value("type", "");
+        if (type == "MeshFilter" || type == "MeshRenderer") comps.push_back(c);
+    }
+    if (!comps.empty()) out["components"] = comps;
+    eng::Json children = eng::Json::array();
+    for (const eng::Json& c : node.value("children", eng::Json::array())) children.push_back(LookOnly(c));
+    if (!children.empty()) out["children"] = children;
+    return out;
+}
+
 Painter::Painter(const char* tool, const std::filesystem::path& assets, int size) : tool_(tool) {
     eng::EngineConfig cfg;
     cfg.headless = false;

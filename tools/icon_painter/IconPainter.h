@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/core/Json.h"
 #include "engine/render/ObjectPicture.h"
 
 namespace eng {
@@ -21,6 +22,12 @@ struct Args {
 
 // `--assets DIR` and `--out DIR`; anything else prints the usage and gives false.
 bool ParseArgs(const char* tool, int argc, char** argv, Args& args);
+
+// The child of a content node named `name`, or null.
+const eng::Json* Child(const eng::Json& node, const std::string& name);
+// The node with only what draws it (meshes and materials): a picture needs no colliders,
+// turntable or band bookkeeping.
+eng::Json LookOnly(const eng::Json& node);
 
 class Painter {
 public:

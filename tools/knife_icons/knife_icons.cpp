@@ -22,14 +22,6 @@ namespace {
 
 constexpr int kSize = 256;
 
-const eng::Json* Child(const eng::Json& node, const std::string& name) {
-    auto it = node.find("children");
-    if (it == node.end()) return nullptr;
-    for (const eng::Json& c : *it)
-        if (c.value("name", "") == name) return &c;
-    return nullptr;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -45,14 +37,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "knife_icons: %s\n", error.c_str());
         return 1;
     }
-    const eng::Json* rig = Child(cutter->root, "Scissor");
+    const eng::Json* rig = icons::Child(cutter->root, "Scissor");
     if (!rig || !rig->contains("children")) {
         std::fprintf(stderr, "knife_icons: Cutting/Cutter has no knife rig \"Scissor\"\n");
         return 1;
     }
     // Guns are modelled barrel first into the screen; their pictures show them from the side.
     std::vector<std::string> types;
-    if (const eng::Json* shop = Child(cutter->root, "ShopManager"))
+    if (const eng::Json* shop = icons::Child(cutter->root, "ShopManager"))
         for (const eng::Json& c : shop->value("components", eng::Json::array()))
             for (const eng::Json& k : c.value("Knifes", eng::Json::array())) types.push_back(k.value("knifeType", "Light"));
     std::filesystem::create_directories(out / "Icons" / "Knives");
@@ -63,7 +55,7 @@ int main(int argc, char** argv) {
         eng::Json node = eng::Json::object();
         std::string name = model.value("name", "Knife");
         node["name"] = name;
-        if (const eng::Json* marker = Child(model, "Marker")) node["children"] = eng::Json::array({*marker});
+        if (const eng::Json* marker = icons::Child(model, "Marker")) node["children"] = eng::Json::array({*marker});
         eng::Template t{"Icons/" + name, cutter->file + " (" + name + ")", node};
         eng::SceneObject* o = eng::TryInstantiate(t, nullptr, nullptr, nullptr, error);
         if (!o) {

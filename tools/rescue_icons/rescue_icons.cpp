@@ -24,23 +24,6 @@ namespace {
 
 constexpr int kSize = 256;
 
-// The node with only what draws it: a picture needs no colliders, turntable or band bookkeeping.
-eng::Json LookOnly(const eng::Json& node) {
-    eng::Json out = eng::Json::object();
-    for (const char* key : {"name", "position", "rotation", "scale", "active"})
-        if (node.contains(key)) out[key] = node[key];
-    eng::Json comps = eng::Json::array();
-    for (const eng::Json& c : node.value("components", eng::Json::array())) {
-        std::string type = c.value("type", "");
-        if (type == "MeshFilter" || type == "MeshRenderer") comps.push_back(c);
-    }
-    if (!comps.empty()) out["components"] = comps;
-    eng::Json children = eng::Json::array();
-    for (const eng::Json& c : node.value("children", eng::Json::array())) children.push_back(LookOnly(c));
-    if (!children.empty()) out["children"] = children;
-    return out;
-}
-
 std::vector<std::string> RescueLevels(const std::filesystem::path& assets, std::string& error) {
     std::vector<std::string> out;
     std::ifstream in(assets / "scenes" / "Level.json", std::ios::binary);
@@ -81,7 +64,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "rescue_icons: %s\n", error.c_str());
             return 1;
         }
-        eng::Template t{"Icons/Rescue/" + name, level->file, LookOnly(level->root)};
+        eng::Template t{"Icons/Rescue/" + name, level->file, icons::LookOnly(level->root)};
         eng::SceneObject* o = eng::TryInstantiate(t, nullptr, nullptr, nullptr, error);
         if (!o) {
             std::fprintf(stderr, "rescue_icons: %s\n", error.c_str());

@@ -74,7 +74,10 @@ def shoot(twang, out, language, screen):
     prefs, replay, extra = SCREENS[screen]
     path = os.path.join(out, f"{language}-{screen}.png")
     with tempfile.TemporaryDirectory() as data:
-        cmd = [twang, "--data-dir", data, "--language", language, "--window", WINDOW, "--screenshot", path, "--log", "warn"]
+        # A screen that names its own window size (landscape) has it instead: an option given
+        # twice is refused.
+        window = [] if "--window" in extra else ["--window", WINDOW]
+        cmd = [twang, "--data-dir", data, "--language", language, *window, "--screenshot", path, "--log", "warn"]
         for k, v in prefs.items():
             cmd += ["--set", f"{k}={v}"]
         if replay is not None:
@@ -82,7 +85,7 @@ def shoot(twang, out, language, screen):
             with open(steps, "w") as f:
                 json.dump(replay, f)
             cmd += ["--replay", steps]
-        cmd += extra  # a later --window wins
+        cmd += extra
         env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
         r = subprocess.run(cmd, env=env, capture_output=True, text=True, timeout=600)
     ok = r.returncode == 0 and os.path.exists(path)

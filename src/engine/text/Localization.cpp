@@ -1,6 +1,7 @@
 #include "engine/core/JsonReader.h"
 #include "engine/text/Localization.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
@@ -14,30 +15,86 @@ namespace eng {
 namespace {
 std::string gSystemOverride;
 
+// The plural rules of gettext's Plural-Forms, by how many forms and which n takes which.
+enum class Plural { Single, NotOne, MoreThanOne, EastSlavic, Polish, Czech, Slovenian, Latvian, Lithuanian, Romanian, Arabic };
+
 struct LocaleName {
     const char* code;
     const char* name;
+    Plural plural = Plural::NotOne;
 };
 // ISO 639-1 codes of the languages a phone reports, by their platform names.
 constexpr LocaleName kLanguages[] = {
-    {"af", "Afrikaans"}, {"ar", "Arabic"},     {"eu", "Basque"},     {"be", "Belarusian"}, {"bg", "Bulgarian"},
-    {"ca", "Catalan"},   {"cs", "Czech"},      {"da", "Danish"},     {"nl", "Dutch"},      {"en", "English"},
-    {"et", "Estonian"},  {"fo", "Faroese"},    {"fi", "Finnish"},    {"fr", "French"},     {"de", "German"},
-    {"el", "Greek"},     {"he", "Hebrew"},     {"hu", "Hungarian"},  {"is", "Icelandic"},  {"id", "Indonesian"},
-    {"it", "Italian"},   {"ja", "Japanese"},   {"ko", "Korean"},     {"lv", "Latvian"},    {"lt", "Lithuanian"},
-    {"nb", "Norwegian"}, {"no", "Norwegian"},  {"pl", "Polish"},     {"pt", "Portuguese"}, {"ro", "Romanian"},
-    {"ru", "Russian"},   {"sr", "SerboCroatian"}, {"hr", "SerboCroatian"}, {"sk", "Slovak"}, {"sl", "Slovenian"},
-    {"es", "Spanish"},   {"sv", "Swedish"},    {"th", "Thai"},       {"tr", "Turkish"},    {"uk", "Ukrainian"},
-    {"vi", "Vietnamese"}, {"hi", "Hindi"},
+    {"af", "Afrikaans"},  {"ar", "Arabic", Plural::Arabic},  {"eu", "Basque"},
+    {"be", "Belarusian", Plural::EastSlavic},               {"bg", "Bulgarian"},
+    {"ca", "Catalan"},    {"cs", "Czech", Plural::Czech},    {"da", "Danish"},
+    {"nl", "Dutch"},      {"en", "English"},                 {"et", "Estonian"},
+    {"fo", "Faroese"},    {"fi", "Finnish"},                 {"fr", "French", Plural::MoreThanOne},
+    {"de", "German"},     {"el", "Greek"},                   {"he", "Hebrew"},
+    {"hu", "Hungarian"},  {"is", "Icelandic"},               {"id", "Indonesian", Plural::Single},
+    {"it", "Italian"},    {"ja", "Japanese", Plural::Single}, {"ko", "Korean", Plural::Single},
+    {"lv", "Latvian", Plural::Latvian},                      {"lt", "Lithuanian", Plural::Lithuanian},
+    {"nb", "Norwegian"},  {"no", "Norwegian"},               {"pl", "Polish", Plural::Polish},
+    {"pt", "Portuguese"}, {"ro", "Romanian", Plural::Romanian}, {"ru", "Russian", Plural::EastSlavic},
+    {"sr", "SerboCroatian", Plural::EastSlavic},             {"hr", "SerboCroatian", Plural::EastSlavic},
+    {"sk", "Slovak", Plural::Czech},                         {"sl", "Slovenian", Plural::Slovenian},
+    {"es", "Spanish"},    {"sv", "Swedish"},                 {"th", "Thai", Plural::Single},
+    {"tr", "Turkish"},    {"uk", "Ukrainian", Plural::EastSlavic}, {"vi", "Vietnamese", Plural::Single},
+    {"hi", "Hindi"},
 };
 // Chinese is reported by script as well as by language.
 constexpr const char* kChinese[] = {"Chinese", "ChineseSimplified", "ChineseTraditional"};
+
+constexpr int FormsOf(Plural p) {
+    switch (p) {
+        case Plural::Single: return 1;
+        case Plural::NotOne:
+        case Plural::MoreThanOne: return 2;
+        case Plural::Slovenian: return 4;
+        case Plural::Arabic: return 6;
+        default: return 3;
+    }
+}
+
+// gettext's formulas, for whole numbers (a negative count takes the form of its size).
+int FormOf(Plural p, long long count) {
+    unsigned long long n = count < 0 ? 0ull - static_cast<unsigned long long>(count) : static_cast<unsigned long long>(count);
+    unsigned long long n10 = n % 10, n100 = n % 100;
+    bool fewEnd = n10 >= 2 && n10 <= 4 && (n100 < 10 || n100 >= 20);
+    switch (p) {
+        case Plural::Single: return 0;
+        case Plural::NotOne: return n != 1;
+        case Plural::MoreThanOne: return n > 1;
+        case Plural::EastSlavic: return n10 == 1 && n100 != 11 ? 0 : fewEnd ? 1 : 2;
+        case Plural::Polish: return n == 1 ? 0 : fewEnd ? 1 : 2;
+        case Plural::Czech: return n == 1 ? 0 : n >= 2 && n <= 4 ? 1 : 2;
+        case Plural::Slovenian: return n100 == 1 ? 0 : n100 == 2 ? 1 : n100 == 3 || n100 == 4 ? 2 : 3;
+        case Plural::Latvian: return n10 == 1 && n100 != 11 ? 0 : n != 0 ? 1 : 2;
+        case Plural::Lithuanian: return n10 == 1 && n100 != 11 ? 0 : n10 >= 2 && (n100 < 10 || n100 >= 20) ? 1 : 2;
+        case Plural::Romanian: return n == 1 ? 0 : n == 0 || (n100 > 0 && n100 < 20) ? 1 : 2;
+        case Plural::Arabic: return n == 0 ? 0 : n == 1 ? 1 : n == 2 ? 2 : n100 >= 3 && n100 <= 10 ? 3 : n100 >= 11 ? 4 : 5;
+    }
+    return 0;
+}
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
         if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
     return true;
+}
+Plural PluralOf(std::string_view language) {
+    for (const char* c : kChinese)
+        if (SameIgnoringCase(language, c)) return Plural::Single;
+    for (auto& l : kLanguages)
+        if (SameIgnoringCase(language, l.name)) return l.plural;
+    return Plural::NotOne;
+}
+
+void WriteNumber(std::string& phrase, long long n) {
+    const std::string digits = std::to_string(n);
+    for (size_t at = phrase.find("{0}"); at != std::string::npos; at = phrase.find("{0}", at + digits.size()))
+        phrase.replace(at, 3, digits);
 }
 }  // namespace
 
@@ -55,25 +112,39 @@ void Localization::Reset() {
 }
 
 bool Localization::LoadTable(std::string_view name, Table& out) {
+    std::string file(PhraseFile(name));
     std::string text;
-    if (!Resources::ReadText("locale/" + std::string(name), ".json", text)) return false;
+    if (!Resources::ReadText("locale/" + file, ".json", text)) return false;
     Json j;
     std::string why;
     if (!ReadJson(text, j, why)) {
-        log::Error("locale/{}.json: {}", name, why);
+        log::Error("locale/{}.json: {}", file, why);
         return false;
     }
     if (!j.is_object()) {
-        log::Error("locale/{}.json: $: expected a record of phrases", name);
+        log::Error("locale/{}.json: $: expected a record of phrases", file);
         return false;
     }
+    const size_t forms = static_cast<size_t>(PluralForms(name));
     Table t;
     for (auto it = j.begin(); it != j.end(); ++it) {
-        if (!it->is_string()) {
-            log::Error("locale/{}.json: $.{}: expected a string", name, it.key());
+        std::vector<std::string>& phrase = t[it.key()];
+        if (it->is_string()) {
+            phrase.push_back(it->get<std::string>());
+            continue;
+        }
+        bool list = it->is_array() && !it->empty();
+        for (size_t i = 0; list && i < it->size(); ++i) {
+            list = (*it)[i].is_string();
+            if (list) phrase.push_back((*it)[i].get<std::string>());
+        }
+        if (!list) {
+            log::Error("locale/{}.json: $.{}: expected a string or a list of its plural forms", file, it.key());
             return false;
         }
-        t[it.key()] = it->get<std::string>();
+        // Read anyway: a count past the forms given takes the last one.
+        if (phrase.size() != forms)
+            log::Warn("locale/{}.json: $.{}: {} plural forms where {} has {}", file, it.key(), phrase.size(), name, forms);
     }
     out = std::move(t);
     return true;
@@ -94,13 +165,43 @@ bool Localization::SetLanguage(std::string_view name) {
 
 bool Localization::Has(std::string_view key) const { return phrases_.count(std::string(key)) > 0; }
 
+const std::vector<std::string>* Localization::Find(const std::string& key, std::string_view& language) {
+    if (auto it = phrases_.find(key); it != phrases_.end()) {
+        language = language_;
+        return &it->second;
+    }
+    if (auto it = fallback_.find(key); it != fallback_.end()) {
+        language = "English";
+        return &it->second;
+    }
+    if (reported_.insert(key).second) log::Warn("no translation of \"{}\" in {}", key, language_.empty() ? "(none)" : language_);
+    return nullptr;
+}
+
 std::string Localization::Translate(std::string_view key) {
     std::string k(key);
-    if (auto it = phrases_.find(k); it != phrases_.end()) return it->second;
-    if (auto it = fallback_.find(k); it != fallback_.end()) return it->second;
-    if (reported_.insert(k).second) log::Warn("no translation of \"{}\" in {}", k, language_.empty() ? "(none)" : language_);
-    return k;
+    std::string_view language;
+    const std::vector<std::string>* forms = Find(k, language);
+    return forms ? forms->back() : k;
 }
+
+std::string Localization::Translate(std::string_view key, long long n) {
+    std::string k(key);
+    std::string_view language;
+    std::string phrase = k;
+    if (const std::vector<std::string>* forms = Find(k, language))
+        phrase = (*forms)[std::min(static_cast<size_t>(PluralForm(language, n)), forms->size() - 1)];
+    WriteNumber(phrase, n);
+    return phrase;
+}
+
+std::string_view Localization::PhraseFile(std::string_view language) {
+    return SameIgnoringCase(language, "Chinese") ? std::string_view("ChineseSimplified") : language;
+}
+
+int Localization::PluralForms(std::string_view language) { return FormsOf(PluralOf(language)); }
+
+int Localization::PluralForm(std::string_view language, long long n) { return FormOf(PluralOf(language), n); }
 
 std::string Localization::CanonicalLanguage(std::string_view name) {
     for (const char* c : kChinese)

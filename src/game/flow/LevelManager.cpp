@@ -204,7 +204,7 @@ eng::Sequence LevelManager::LoadLevel() {
             break;
         default:
             // Counted wide: a stored order at the top of its range still labels the next level.
-            label(loc.Translate("Level") + std::to_string(static_cast<long long>(LEVELORDER) + 1));
+            label(loc.Translate("Level {0}", static_cast<long long>(LEVELORDER) + 1));
             if (analytics) analytics->LevelStart("level", LEVELCOUNT + 1);
             break;
     }

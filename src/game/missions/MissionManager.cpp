@@ -25,12 +25,9 @@ using L = LevelManager;
 
 namespace {
 
-// The task as the player reads it: its phrase in the current language with the target in it.
-std::string TaskText(const MissionRecord& m) {
-    std::string s = eng::Localization::Get().Translate(m.Task);
-    if (size_t at = s.find("{0}"); at != std::string::npos) s.replace(at, 3, std::to_string(m.Target()));
-    return s;
-}
+// The task as the player reads it: its phrase in the current language, in the plural form the
+// target takes, with the target in it.
+std::string TaskText(const MissionRecord& m) { return eng::Localization::Get().Translate(m.Task, m.Target()); }
 
 void DrawMeter(eng::Image* fill, eng::Text* text, int n, int of) {
     SetFill(fill, static_cast<float>(n) / static_cast<float>(of));

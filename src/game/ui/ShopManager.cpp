@@ -211,7 +211,7 @@ void ShopManager::CheckSlot() {
             if (levelOrder < k.UnlockLevel) {
                 Show(Part(s, kVideo), false);
                 Show(Part(s, kLock), true);
-                SetPartText(s, kLock, words.Translate("Level") + std::to_string(k.UnlockLevel + 1));
+                SetPartText(s, kLock, words.Translate("Level {0}", k.UnlockLevel + 1));
                 SetInteractable(s, false);
             } else {
                 SetInteractable(s, true);
@@ -231,9 +231,7 @@ void ShopManager::CheckSlot() {
                 }
                 Show(Part(s, kVideo), false);
                 Show(Part(s, kLock), true);
-                std::string lock = words.Translate(L::MISSION == 1 ? "Mission {0}" : "Week {0}");
-                if (size_t at = lock.find("{0}"); at != std::string::npos) lock.replace(at, 3, std::to_string(k.UnlockLevel));
-                SetPartText(s, kLock, lock);
+                SetPartText(s, kLock, words.Translate(L::MISSION == 1 ? "Mission {0}" : "Week {0}", k.UnlockLevel));
                 SetInteractable(s, false);
             } else {
                 Show(Part(s, kGift), true);

@@ -85,7 +85,7 @@ void ShopManager::CheckChooseWeapon() {
         if (!Owned(r.id)) {
             if (L::LEVELORDER < r.UnlockLevel) {
                 Show(eng::ChildAt(v.weaponSlot, 3), true);
-                SetPartText(v.weaponSlot, 3, eng::Localization::Get().Translate("Level") + std::to_string(r.UnlockLevel + 1));
+                SetPartText(v.weaponSlot, 3, eng::Localization::Get().Translate("Level {0}", r.UnlockLevel + 1));
                 if (v.weaponSlot)
                     if (auto* b = v.weaponSlot->GetComponent<eng::Button>()) b->interactable = false;
             } else {

@@ -117,6 +117,83 @@ TEST_F(Runtime, MissingPhraseFallsBackToEnglishThenTheKey) {
     EXPECT_EQ(loc.language(), "German");
 }
 
+// A count picks its plural form by the rule of the phrase's language: the current one's, or
+// English's where the phrase falls back; the number goes where the phrase says {0}.
+TEST_F(Runtime, ACountTakesThePluralFormOfItsLanguage) {
+    assets.Write("locale/English.json",
+                 R"({"Cut {0} bands": ["Cut {0} band", "Cut {0} bands"], "Coins {0}": ["{0} coin", "{0} coins"],
+                     "Level {0}": "Level {0}"})");
+    assets.Write("locale/Russian.json",
+                 R"({"Cut {0} bands": ["Разрежь {0} резинку", "Разрежь {0} резинки", "Разрежь {0} резинок"],
+                     "Level {0}": "Уровень {0}"})");
+    assets.Write("locale/French.json", R"({"Cut {0} bands": ["Coupe {0} élastique", "Coupe {0} élastiques"]})");
+    Boot();
+    auto& loc = Localization::Get();
+    struct Case {
+        const char* language;
+        const char* key;
+        long long n;
+        const char* shown;
+    };
+    for (const Case& c : {Case{"English", "Cut {0} bands", 1, "Cut 1 band"},
+                          Case{"English", "Cut {0} bands", 0, "Cut 0 bands"},
+                          Case{"English", "Cut {0} bands", 21, "Cut 21 bands"},
+                          Case{"Russian", "Cut {0} bands", 1, "Разрежь 1 резинку"},
+                          Case{"Russian", "Cut {0} bands", 21, "Разрежь 21 резинку"},
+                          Case{"Russian", "Cut {0} bands", 3, "Разрежь 3 резинки"},
+                          Case{"Russian", "Cut {0} bands", 22, "Разрежь 22 резинки"},
+                          Case{"Russian", "Cut {0} bands", 5, "Разрежь 5 резинок"},
+                          Case{"Russian", "Cut {0} bands", 11, "Разрежь 11 резинок"},
+                          Case{"Russian", "Cut {0} bands", 12, "Разрежь 12 резинок"},
+                          Case{"Russian", "Cut {0} bands", 0, "Разрежь 0 резинок"},
+                          Case{"Russian", "Level {0}", 2147483648LL, "Уровень 2147483648"},
+                          // Russian has no coins phrase: English's, counted the English way.
+                          Case{"Russian", "Coins {0}", 1, "1 coin"},
+                          Case{"Russian", "Coins {0}", 3, "3 coins"},
+                          Case{"French", "Cut {0} bands", 0, "Coupe 0 élastique"},
+                          Case{"French", "Cut {0} bands", 2, "Coupe 2 élastiques"},
+                          Case{"French", "Nowhere {0}", 4, "Nowhere 4"}}) {
+        ASSERT_TRUE(loc.SetLanguage(c.language)) << c.language;
+        EXPECT_EQ(loc.Translate(c.key, c.n), c.shown) << c.language << " " << c.n;
+    }
+    // Without a count: the most general form.
+    EXPECT_EQ(loc.Translate("Cut {0} bands"), "Coupe {0} élastiques");
+}
+
+TEST(Locales, PluralRulesFollowTheLanguages) {
+    const std::pair<const char*, int> forms[] = {{"English", 2}, {"French", 2}, {"Russian", 3}, {"Japanese", 1},
+                                                 {"Chinese", 1}, {"ChineseTraditional", 1}, {"Polish", 3},
+                                                 {"Arabic", 6}, {"Turkish", 2}, {"Klingon", 2}};
+    for (auto [language, n] : forms) EXPECT_EQ(Localization::PluralForms(language), n) << language;
+    // Polish: 1, then 2-4 (but not 12-14), then the rest.
+    const std::pair<long long, int> polish[] = {{1, 0}, {2, 1}, {4, 1}, {5, 2}, {12, 2}, {22, 1}, {25, 2}, {0, 2}};
+    for (auto [n, form] : polish) EXPECT_EQ(Localization::PluralForm("Polish", n), form) << n;
+}
+
+TEST_F(Runtime, ChineseReadsTheSimplifiedPhrasesUnderItsOwnName) {
+    assets.Write("locale/English.json", R"({"Play": "Play"})");
+    assets.Write("locale/ChineseSimplified.json", R"({"Play": "开始"})");
+    Boot();
+    auto& loc = Localization::Get();
+    ASSERT_TRUE(loc.SetLanguage("chinese"));
+    EXPECT_EQ(loc.language(), "Chinese");
+    EXPECT_EQ(loc.Translate("Play"), "开始");
+}
+
+TEST_F(Runtime, APhraseFileWithABadPhraseIsRefusedAndTheLanguageKept) {
+    assets.Write("locale/English.json", R"({"Play": "Play"})");
+    assets.Write("locale/German.json", R"({"Play": "Spielen"})");
+    assets.Write("locale/French.json", R"({"Play": ["Jouer", 3]})");
+    assets.Write("locale/Italian.json", R"({"Play": []})");
+    Boot();
+    auto& loc = Localization::Get();
+    ASSERT_TRUE(loc.SetLanguage("German"));
+    EXPECT_FALSE(loc.SetLanguage("French"));
+    EXPECT_FALSE(loc.SetLanguage("Italian"));
+    EXPECT_EQ(loc.language(), "German");
+    EXPECT_EQ(loc.Translate("Play"), "Spielen");
+}
+
 TEST_F(Runtime, OnePressAndOneReleasePerFrame) {
     Boot();
     Input::Push({PointerEvent::Kind::Down, {100, 200}});

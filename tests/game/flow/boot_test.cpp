@@ -36,7 +36,7 @@ TEST_F(Boot, FreshStartPlaysTheFirstOrdinaryLevel) {
     UIController* hud = UIController::instance;
     ASSERT_NE(hud, nullptr) << "Gameplay shows the level label";
     ASSERT_FALSE(hud->levels.empty());
-    EXPECT_EQ(TextOf(hud->levels[0]), eng::Localization::Get().Translate("Level") + "1");
+    EXPECT_EQ(TextOf(hud->levels[0]), "Level 1");
 
     EXPECT_EQ(Stored("phase"), 1);
     EXPECT_EQ(Stored("VlevelCount"), 0);
@@ -117,7 +117,7 @@ TEST_F(Boot, EveryListedLanguageHasTheFlowPhrases) {
     for (const char* lang : {"English", "Japanese", "Chinese", "ChineseSimplified", "ChineseTraditional", "French",
                              "German", "Russian", "Italian", "Turkish"}) {
         ASSERT_TRUE(eng::Localization::Get().SetLanguage(lang)) << lang;
-        for (const char* key : {"Level", "Mystery Level", "Bonus Level", "Special Level"})
+        for (const char* key : {"Level {0}", "Mystery Level", "Bonus Level", "Special Level"})
             EXPECT_TRUE(eng::Localization::Get().Has(key)) << lang << ": " << key;
     }
 }
@@ -213,7 +213,7 @@ TEST_F(GameTest, TheRealGameStartsOnItsFirstOrdinaryLevel) {
     EXPECT_EQ(Levels().loadedTemplate(), "Levels/" + Levels().LevelTemplates.at(0));
     UIController* hud = UIController::instance;
     ASSERT_TRUE(hud && !hud->levels.empty());
-    EXPECT_EQ(TextOf(hud->levels[0]), eng::Localization::Get().Translate("Level") + "1");
+    EXPECT_EQ(TextOf(hud->levels[0]), "Level 1");
     EXPECT_EQ(Game().CURRENTGAMEPLAYSTATE(), GameManager::GamePlayState::Menu);
 }
 

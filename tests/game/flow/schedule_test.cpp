@@ -38,7 +38,7 @@ TEST_P(TemplateChoice, FollowsTheStoredCounters) {
     switch (c.kind) {
         case Expect::Ordinary:
             path = "Levels/" + l.LevelTemplates.at(c.index);
-            label = loc.Translate("Level") + std::to_string(Stored("levelOrder") + 1);
+            label = loc.Translate("Level {0}", Stored("levelOrder") + 1);
             break;
         case Expect::MiniGame:
             path = "MiniGames/" + l.MiniGameLevels.at(c.index);

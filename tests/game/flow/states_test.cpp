@@ -71,10 +71,10 @@ TEST_F(States, ANewPlayerPlaysALevelAMiniGameAndThenTheFirstChestLevel) {
     // level is not numbered.
     LevelManager& l = Levels();
     EXPECT_EQ(played, (std::vector<std::pair<std::string, std::string>>{
-                          {"Levels/" + l.LevelTemplates[0], loc.Translate("Level") + "1"},
+                          {"Levels/" + l.LevelTemplates[0], "Level 1"},
                           {"MiniGames/" + l.MiniGameLevels[0], loc.Translate("Special Level")},
                           {"Piniata/" + l.PinataLevel[0].Level, loc.Translate("Bonus Level")},
-                          {"Levels/" + l.LevelTemplates[1], loc.Translate("Level") + "3"}}));
+                          {"Levels/" + l.LevelTemplates[1], "Level 3"}}));
     EXPECT_EQ(Stored("VlevelCount"), 4);
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -90,7 +91,14 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"OffersWithTheContentCheck", {"check-content", "--offers", "accept"}, nullptr},
         OptionCase{"ContentCheckOnAFolder", {"check-content", "--data-dir", "d"}, "check-content does not take --data-dir"},
         OptionCase{"ContentCheckWithAReplay", {"check-content", "--replay", "r.json"}, "check-content does not take --replay"},
-        OptionCase{"HelpAnswersWhateverElse", {"--help", "--replay", "r.json", "--autoplay", "1"}, nullptr}),
+        OptionCase{"HelpAnswersWhateverElse", {"--help", "--replay", "r.json", "--autoplay", "1"}, nullptr},
+        OptionCase{"AValueAfterAnEqualsSign", {"--frames=3", "--set=Coins=5", "--log=warn"}, nullptr},
+        OptionCase{"AnEmptyValueAfterAnEqualsSign", {"--data-dir="}, "--data-dir needs a value"},
+        OptionCase{"AnEqualsSignOnASwitch", {"--headless=yes"}, "--headless takes no value"},
+        OptionCase{"AnUnknownOptionWithAValue", {"--frame=5"}, "unknown option --frame"},
+        OptionCase{"AnOptionTwiceInEitherForm", {"--frames", "1", "--frames=2"}, "--frames is given twice"},
+        OptionCase{"TheReplayFromStandardInput", {"--headless", "--replay", "-"}, nullptr},
+        OptionCase{"TheShortVersion", {"-V"}, nullptr}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST(OptionValues, TheLogLevelIsKeptInTheCaseTheLoggerReads) {
@@ -99,6 +107,17 @@ TEST(OptionValues, TheLogLevelIsKeptInTheCaseTheLoggerReads) {
     std::string error;
     ASSERT_TRUE(ParseOptions(3, const_cast<char**>(argv), o, error)) << error;
     EXPECT_EQ(o.logLevel, "info");
+}
+
+TEST(OptionValues, AnEqualsSignGivesTheSameValuesAsTheNextWord) {
+    const char* argv[] = {"twang", "--frames=300", "--set=Coins=5", "--set", "Note=a=b", "--dump-state=-", "-V"};
+    Options o;
+    std::string error;
+    ASSERT_TRUE(ParseOptions(7, const_cast<char**>(argv), o, error)) << error;
+    EXPECT_EQ(o.frames, 300);
+    EXPECT_EQ(o.sets, (std::vector<std::string>{"Coins=5", "Note=a=b"}));
+    EXPECT_EQ(o.dumpState, "-");
+    EXPECT_TRUE(o.version);
 }
 
 // ---- --set ---------------------------------------------------------------------------------------
@@ -169,6 +188,19 @@ TEST(ReplayFiles, EveryFileErrorIsOneLineNamingTheFile) {
     }
 }
 
+TEST(ReplayFiles, APipeIsReadAsItComes) {
+    testing_support::TempDir dir;
+    std::filesystem::path fifo = dir.path() / "replay.pipe";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer([&] { std::ofstream(fifo) << R"([{"frames": 2}, {"back": true}])"; });
+    Replay r;
+    std::string error;
+    bool ok = LoadReplay(fifo, r, error);
+    writer.join();
+    ASSERT_TRUE(ok) << error;
+    EXPECT_EQ(r.steps.size(), 2u);
+}
+
 // ---- Through the runner --------------------------------------------------------------------------
 
 class RunnerLine : public game_test::GameTest {
@@ -212,7 +244,7 @@ TEST_F(RunnerLine, TheLevelLabelCountsPastTheTopOfTheStoredRange) {
     UIController* hud = UIController::instance;
     ASSERT_TRUE(hud && (hud->level || !hud->levels.empty()));
     eng::Text* label = hud->levels.empty() ? hud->level : hud->levels.front();
-    EXPECT_EQ(twang::TextOf(label), eng::Localization::Get().Translate("Level") + "2147483648");
+    EXPECT_EQ(twang::TextOf(label), "Level 2147483648");
 }
 
 // ---- The program ---------------------------------------------------------------------------------
@@ -223,12 +255,20 @@ struct Ended {
 };
 
 // Starts twang with `args` in `home` (its HOME and XDG_DATA_HOME), lets `meanwhile` act on the
-// running process, and waits for it to end (killing it after 60 s).
+// running process, and waits for it to end (killing it after 60 s). `input`, when given, is what
+// the program reads from its standard input, through a pipe.
 Ended RunProgram(const std::vector<std::string>& args, const std::filesystem::path& home,
-                 const std::function<void(pid_t)>& meanwhile = {}) {
+                 const std::function<void(pid_t)>& meanwhile = {}, const std::string* input = nullptr) {
     std::filesystem::path out = home / "stdout.txt", err = home / "stderr.txt";
+    int feed[2] = {-1, -1};
+    if (input && pipe(feed) != 0) return {};
     pid_t pid = fork();
     if (pid == 0) {
+        if (input) {
+            dup2(feed[0], 0);
+            close(feed[0]);
+            close(feed[1]);
+        }
         setenv("HOME", home.c_str(), 1);
         setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
         int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -242,6 +282,12 @@ Ended RunProgram(const std::vector<std::string>& args, const std::filesystem::pa
         _exit(127);
     }
     Ended r;
+    if (input) {
+        close(feed[0]);
+        // Small enough for the pipe's buffer: written whole, then closed so the reader sees its end.
+        if (pid > 0 && write(feed[1], input->data(), input->size()) != static_cast<ssize_t>(input->size())) kill(pid, SIGKILL);
+        close(feed[1]);
+    }
     if (pid < 0) return r;
     if (meanwhile) meanwhile(pid);
     int status = 0;
@@ -282,6 +328,22 @@ TEST(Program, AReplayThatIsAFolderIsOneLineAndExitCodeTwo) {
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.err.find("twang: " + home.path().string() + ": is a folder"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("terminate"), std::string::npos) << r.err;
+}
+
+TEST(Program, AReplayFromStandardInputIsCheckedAndPlayed) {
+    testing_support::TempDir home;
+    std::filesystem::path dump = home.path() / "state.json";
+    std::string replay = R"([{"until": "scene:Gameplay", "limit": 2000}, {"frames": 3}])";
+    Ended r = RunProgram({"--headless", "--data-dir=" + (home.path() / "d").string(), "--replay", "-",
+                          "--dump-state=" + dump.string()},
+                         home.path(), {}, &replay);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(game_test::ReadJson(dump)["scene"], "Gameplay");
+    // A mistake is named as standard input's, before the game starts.
+    std::string bad = R"([{"tap": [1, 2]}])";
+    r = RunProgram({"--headless", "--data-dir", (home.path() / "d").string(), "--replay", "-"}, home.path(), {}, &bad);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("twang: standard input: step 1: unknown step \"tap\""), std::string::npos) << r.err;
 }
 
 TEST(Program, QuittingFromTheQuitScreenEndsTheRunCleanlyAndKeepsTheProgress) {

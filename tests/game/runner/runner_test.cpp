@@ -123,7 +123,7 @@ TEST_F(Runner, AReplayWaitingForThePlaySceneDumpsTheFirstLevel) {
     EXPECT_EQ(d["gameState"], "Menu");
     EXPECT_EQ(d["template"], "Levels/" + Levels().LevelTemplates[0]);
     EXPECT_EQ(d["gameType"], "Normal");
-    EXPECT_EQ(d["label"], eng::Localization::Get().Translate("Level") + "1");
+    EXPECT_EQ(d["label"], "Level 1");
     EXPECT_EQ(d["screens"], eng::Json::parse(R"(["MainMenuScreen"])"));
     EXPECT_EQ(d["timeScale"], 1.0);
     EXPECT_EQ(d["prefs"]["phase"], 1);

@@ -54,7 +54,7 @@ TEST_F(Hud, TheStartControlLeavesTheMenuAndStartsPlay) {
     EXPECT_EQ(Game().CURRENTGAMEPLAYSTATE(), State::Game);
     EXPECT_FALSE(Shown(UI().MainMenuScreen));
     EXPECT_TRUE(Shown(UI().GamePlayScreen));
-    EXPECT_EQ(TextOf(UI().level), eng::Localization::Get().Translate("Level") + "1");
+    EXPECT_EQ(TextOf(UI().level), "Level 1");
     // A first start: sound on, vibration off.
     EXPECT_EQ(Stored("Vibrate"), 1);
     EXPECT_EQ(Stored("isDefault"), 1);

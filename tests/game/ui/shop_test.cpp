@@ -153,7 +153,7 @@ TEST_F(Shop, AVideoKnifeIsLockedBelowItsLevelAndWatchedForFromIt) {
     Start("test");
     OpenShop();
     EXPECT_TRUE(Shown(PartOf(kKatana, 3)));
-    EXPECT_EQ(PartText(kKatana, 3), eng::Localization::Get().Translate("Level") + "7");
+    EXPECT_EQ(PartText(kKatana, 3), "Level 7");
     EXPECT_FALSE(Shown(PartOf(kKatana, 4)));
     EXPECT_FALSE(Shown(PartOf(kKatana, 1)));
     EXPECT_FALSE(Press(SlotPath(kKatana)));

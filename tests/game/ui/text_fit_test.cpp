@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "engine/ui/TextLayout.h"
 #include "game/GameFixture.h"
 #include "game/flow/LevelManager.h"
+#include "game/missions/MissionManager.h"
 #include "game/ui/ShopManager.h"
 #include "game/ui/UIController.h"
 
@@ -24,8 +26,15 @@ using game_test::GameTest;
 
 namespace {
 
-const char* const kLanguages[] = {"English", "Japanese", "Chinese", "ChineseSimplified", "ChineseTraditional",
-                                  "French", "German", "Russian", "Italian", "Turkish"};
+// Every language with a phrase file, and Chinese, which reads the simplified one: a translator's
+// new language is checked as soon as its file is there.
+std::vector<std::string> Languages() {
+    std::vector<std::string> out = {"Chinese"};
+    for (const auto& f : std::filesystem::directory_iterator(game_test::RealAssets() / "locale"))
+        if (f.path().extension() == ".json") out.push_back(f.path().stem().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
 
 std::string PathOf(const eng::SceneObject* o) {
     std::string path = o->name;
@@ -43,7 +52,7 @@ bool HasLetters(const std::string& s) {
     });
 }
 
-class TextFit : public GameTest, public ::testing::WithParamInterface<const char*> {
+class TextFit : public GameTest, public ::testing::WithParamInterface<std::string> {
 protected:
     void SetUp() override {
         savedW_ = eng::Screen::width;
@@ -128,11 +137,6 @@ protected:
         for (const WeaponSlot& w : shop.weaponslot) slots.push_back(w.weaponSlot);
         return slots;
     }
-    static std::string WithNumber(const std::string& key, int n) {
-        std::string s = eng::Localization::Get().Translate(key);
-        if (size_t at = s.find("{0}"); at != std::string::npos) s.replace(at, 3, std::to_string(n));
-        return s;
-    }
 
     // Lays the label out with `value` (or what it holds) and records every way it does not fit.
     void ExpectFits(eng::Text* t, const std::string* value = nullptr) {
@@ -165,7 +169,7 @@ protected:
     void ExpectRunTimePhrasesFit() {
         eng::Localization& loc = eng::Localization::Get();
         UIController& ui = *UIController::instance;
-        std::vector<std::string> labels = {loc.Translate("Level") + "999", loc.Translate("Mystery Level"),
+        std::vector<std::string> labels = {loc.Translate("Level {0}", 999), loc.Translate("Mystery Level"),
                                            loc.Translate("Bonus Level"), loc.Translate("Special Level"), "Rescu Level"};
         for (eng::Text* t : ui.levels)
             for (const std::string& s : labels) ExpectFits(t, &s);
@@ -216,7 +220,7 @@ protected:
             ExpectFits(textOf(ui.KnifeDescription), &description);
             ExpectFits(textOf(eng::ChildAt(ui.KnifeDescription, 0)), &k->knifePower);
         }
-        std::string tripled = WithNumber("Reward: {0}", 9999);
+        std::string tripled = loc.Translate("Reward: {0}", 9999);
         ExpectFits(textOf(ui.newRewardText), &tripled);
         std::string most = "9999";
         ExpectFits(textOf(eng::ChildAt(eng::ChildAt(ui.AdButton[1], 1), 3)), &most);
@@ -225,9 +229,22 @@ protected:
             std::string description = loc.Translate(r.LevelDescription);
             ExpectFits(textOf(eng::ChildAt(eng::ChildAt(ui.RescueLevel, 0), 4)), &description);
         }
+        // The missions' task lines, in every plural form their counts take (1, 2, 5, 21 cover
+        // each form of the game's languages).
+        MissionManager& missions = *MissionManager::instance;
+        std::vector<const MissionRecord*> tasks;
+        for (const auto& m : missions.dailyMissions) tasks.push_back(&m);
+        for (const auto& m : missions.normalMissions) tasks.push_back(&m);
+        for (const auto* slots : {&missions.dailyMissionSlots, &missions.normalMissionSlot})
+            for (const MissionSlots& slot : *slots)
+                for (const MissionRecord* m : tasks)
+                    for (int n : {1, 2, 5, 21, m->Target()}) {
+                        std::string line = loc.Translate(m->Task, n);
+                        ExpectFits(slot.missionsText, &line);
+                    }
         // The shop's locks and price tags, written when it shows its slots.
-        std::vector<std::string> locks = {loc.Translate("Level") + "99", WithNumber("Mission {0}", 99),
-                                          WithNumber("Week {0}", 99)};
+        std::vector<std::string> locks = {loc.Translate("Level {0}", 99), loc.Translate("Mission {0}", 99),
+                                          loc.Translate("Week {0}", 99)};
         std::string price = "9999";
         for (eng::SceneObject* slot : ShopSlots()) {
             ASSERT_NE(SlotLabel(slot, 3), nullptr) << PathOf(slot);
@@ -279,7 +296,7 @@ TEST_P(TextFit, EveryVisiblePhraseIsTranslated) {
                 << GetParam() << ": " << path << " shows \"" << t->text << "\" without translating it";
         }
     }
-    std::vector<std::string> keys = {"Level", "Mystery Level", "Bonus Level", "Special Level", "POP THE BALLOONS",
+    std::vector<std::string> keys = {"Level {0}", "Mystery Level", "Bonus Level", "Special Level", "POP THE BALLOONS",
                                      "NOT ENOUGH COINS", "NO ADS AVAILABLE", "NO INTERNET CONNECTION",
                                      "Mission {0}", "Week {0}", "UNLOCKED!", "Reward: {0}"};
     for (const std::string& c : UIController::instance->Cheers) keys.push_back(c);
@@ -307,7 +324,7 @@ TEST_P(TextFit, EveryMiniGameEntrySaysWhichMiniGameItIs) {
         EXPECT_EQ(labels[i]->text, mini + "\n" + std::to_string(i + 1)) << GetParam() << ": " << PathOf(labels[i]->gameObject);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, TextFit, ::testing::ValuesIn(kLanguages),
-                         [](const auto& i) { return std::string(i.param); });
+INSTANTIATE_TEST_SUITE_P(Languages, TextFit, ::testing::ValuesIn(Languages()),
+                         [](const auto& i) { return i.param; });
 
 }  // namespace
