@@ -6,12 +6,20 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "app/Autoplay.h"
 #include "app/Boot.h"
 #include "app/DumpState.h"
 #include "app/Options.h"
 #include "engine/app/Engine.h"
+#include "engine/app/Window.h"
+#include "engine/core/World.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataSync.h"
 #include "engine/platform/Folders.h"
@@ -22,9 +30,21 @@ namespace {
 struct WebGame {
     twang::Options options;
     std::unique_ptr<eng::Engine> engine;
-    std::string state;  // the last state dump handed to the page
+    std::string state;  // the last answer handed to the page
+    // The level bot, for the browser test: it decides where the finger goes, and the test's
+    // browser puts a real finger there.
+    std::unique_ptr<twang::LevelBot> bot;
+    std::optional<eng::PointerEvent> botFinger;
 };
 WebGame gGame;
+
+// A point of the game's screen as the page's CSS pixels, as JSON.
+eng::Json PagePoint(eng::Vec2 screenPoint) {
+    eng::Window* window = gGame.engine->GetSystem<eng::Window>();
+    if (!window) return nullptr;
+    eng::Vec2 p = window->ToWindowPoint(screenPoint);
+    return eng::Json{{"x", p.x}, {"y", p.y}};
+}
 
 // The page shows a plain message instead of a blank canvas.
 void TellPage(const char* what, const std::string& message) {
@@ -62,6 +82,50 @@ EMSCRIPTEN_KEEPALIVE const char* twang_state() {
     gGame.state = twang::DumpState(*gGame.engine).dump();
     return gGame.state.c_str();
 }
+
+// Where the control at `path` (a scene path such as "Canvas/MainMenuScreen/Start") shows its
+// centre on the page, {"x", "y"} in CSS pixels, or null when it is not shown on top.
+EMSCRIPTEN_KEEPALIVE const char* twang_control_point(const char* path) {
+    gGame.state = "null";
+    if (gGame.engine) {
+        eng::SceneObject* o = gGame.engine->world().Find(path);
+        eng::RectTransform* rect = o ? eng::RectTransform::Of(o) : nullptr;
+        if (rect) {
+            eng::Vec2 c = rect->ScreenRect().center();
+            eng::Graphic* top = eng::UiSystem::Raycast(c);
+            if (top && (top->gameObject == o || top->gameObject->transform.IsChildOf(&o->transform)))
+                gGame.state = PagePoint(c).dump();
+        }
+    }
+    return gGame.state.c_str();
+}
+
+// The level bot's finger for this frame while a level is in play: {"kind": "down" | "move" |
+// "up", "x", "y"} in CSS pixels, or null when it has nothing to do. The page's test puts a
+// real finger there; the bot never touches the game itself.
+EMSCRIPTEN_KEEPALIVE const char* twang_bot_finger() {
+    gGame.state = "null";
+    if (!gGame.engine) return gGame.state.c_str();
+    if (!gGame.bot) {
+        gGame.bot = std::make_unique<twang::LevelBot>(*gGame.engine);
+        gGame.bot->fingerOut = [](const eng::PointerEvent& e) { gGame.botFinger = e; };
+    }
+    gGame.botFinger.reset();
+    if (gGame.bot->InPlay()) gGame.bot->Drive();
+    if (gGame.botFinger) {
+        using K = eng::PointerEvent::Kind;
+        eng::Json j = PagePoint(gGame.botFinger->position);
+        if (j.is_object()) {
+            K k = gGame.botFinger->kind;
+            j["kind"] = k == K::Down ? "down" : k == K::Move ? "move" : "up";
+            gGame.state = j.dump();
+        }
+    }
+    return gGame.state.c_str();
+}
+
+// The frames run so far.
+EMSCRIPTEN_KEEPALIVE double twang_frame() { return static_cast<double>(eng::Time::frameCount); }
 
 // The page went to the background (hidden) or came back.
 EMSCRIPTEN_KEEPALIVE void twang_set_hidden(int hidden) {
