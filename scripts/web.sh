@@ -5,6 +5,7 @@
 #   bash scripts/web.sh build   deps, then the game's bundle in build/web/site
 #   bash scripts/web.sh serve   serve build/web/site on 127.0.0.1 (PORT=8000 by default)
 #   bash scripts/web.sh test    build if needed, then the browser test in headless Chromium
+#   bash scripts/web.sh browser-test   the browser test on the bundle as built (ctest runs it)
 #   bash scripts/web.sh smoke   deps, then a small program that proves the libraries in the browser
 #
 # Safe to run again: packages are installed only when missing, sources are fetched and libraries
@@ -318,12 +319,18 @@ cmd_serve() {
   exec node "$HARNESS/serve.mjs" "$SITE" "${PORT:-8000}"
 }
 
-cmd_test() {
-  # Always rebuild: the build is incremental, and a stale bundle would test old code.
-  cmd_build
+# The browser test on the bundle as it is (ctest runs this once the bundle is built).
+cmd_browser_test() {
+  site_is_built || die "no bundle in $SITE: run bash scripts/web.sh build first"
   local tests=("$HARNESS"/game/*.test.mjs)
   [ -e "${tests[0]}" ] || die "no browser test in $HARNESS/game/"
   run_browser_tests "$SITE" "${tests[@]}"
+}
+
+cmd_test() {
+  # Always rebuild: the build is incremental, and a stale bundle would test old code.
+  cmd_build
+  cmd_browser_test
 }
 
 cmd_smoke() {
@@ -340,6 +347,7 @@ case "${1:-}" in
   build) cmd_build ;;
   serve) cmd_serve ;;
   test)  cmd_test ;;
+  browser-test) cmd_browser_test ;;
   smoke) cmd_smoke ;;
   *) sed -n '2,/^set -euo/p' "$0" | grep '^#' | sed 's/^# \{0,1\}//'; exit 2 ;;
 esac
