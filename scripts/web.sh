@@ -6,6 +6,7 @@
 #   bash scripts/web.sh serve   serve build/web/site on 127.0.0.1 (PORT=8000 by default)
 #   bash scripts/web.sh test    build if needed, then the browser test in headless Chromium
 #   bash scripts/web.sh browser-test   the browser test on the bundle as built (ctest runs it)
+#   bash scripts/web.sh bench   printed figures: bundle size, page start to play, frames while cutting
 #   bash scripts/web.sh smoke   deps, then a small program that proves the libraries in the browser
 #
 # Safe to run again: packages are installed only when missing, sources are fetched and libraries
@@ -333,6 +334,13 @@ cmd_test() {
   cmd_browser_test
 }
 
+# Printed figures of the web build (bench/web/web_bench.mjs): bundle size, start, frame rate.
+cmd_bench() {
+  site_is_built || cmd_build
+  ensure_harness
+  (cd "$HARNESS" && TWANG_WEB_SITE="$SITE" CHROMIUM="$(chromium_path)" node "$ROOT/bench/web/web_bench.mjs")
+}
+
 cmd_smoke() {
   cmd_deps
   cmake -S "$HARNESS/smoke" -B "$SMOKE_BUILD" -G Ninja \
@@ -348,6 +356,7 @@ case "${1:-}" in
   serve) cmd_serve ;;
   test)  cmd_test ;;
   browser-test) cmd_browser_test ;;
+  bench) cmd_bench ;;
   smoke) cmd_smoke ;;
   *) sed -n '2,/^set -euo/p' "$0" | grep '^#' | sed 's/^# \{0,1\}//'; exit 2 ;;
 esac

@@ -12,6 +12,7 @@
 #include "app/Autoplay.h"
 #include "app/Boot.h"
 #include "app/DumpState.h"
+#include "app/GameView.h"
 #include "app/Options.h"
 #include "engine/app/Engine.h"
 #include "engine/app/Window.h"
@@ -122,6 +123,11 @@ EMSCRIPTEN_KEEPALIVE const char* twang_bot_finger() {
         }
     }
     return gGame.state.c_str();
+}
+
+// 1 from the first frame a drag plays the level (the state dump's "interactive", cheaply).
+EMSCRIPTEN_KEEPALIVE int twang_interactive() {
+    return gGame.engine && twang::GameView(*gGame.engine).LevelInteractive() ? 1 : 0;
 }
 
 // The frames run so far.
