@@ -446,6 +446,34 @@ TEST_F(AudioTest, AStoppedMusicLoopLetsItsSamplesGo) {
     EXPECT_TRUE(music->isPlaying());
 }
 
+// Short of memory, a decoded sound that no voice plays goes and the ones playing stay; the one
+// that went decodes again when next played.
+TEST_F(AudioTest, LowMemoryLetsIdleDecodedSoundsGo) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    testing_support::TempDir cache;
+    assets.Write("sounds/Long.json",
+                 R"({"loop": true, "length": 4, "voices": [{"wave": "triangle", "note": "A3", "duration": 4, "attack": 0.01, "release": 0.01}]})");
+    assets.Write("sounds/Short.json",
+                 R"({"voices": [{"wave": "sine", "note": "A4", "duration": 0.5, "attack": 0.01, "release": 0.01}]})");
+    BootDevice(cache.path());
+    if (!AudioSystem::Current()->audible()) GTEST_SKIP() << "no SDL audio driver here";
+    AudioSource* music = NewSource("sounds/Long", true);
+    AudioSource* blip = NewSource("sounds/Short");
+    for (AudioSource* s : {music, blip}) {
+        s->Play();
+        WaitForDevice(*s->clip);
+        ASSERT_NE(s->clip->deviceData, nullptr);
+    }
+    blip->Stop();
+    engine->LowMemory();
+    EXPECT_EQ(blip->clip->deviceData, nullptr) << "the idle clip's samples went";
+    EXPECT_NE(music->clip->deviceData, nullptr) << "the playing loop keeps its own";
+    EXPECT_TRUE(music->isPlaying());
+    blip->Play();
+    WaitForDevice(*blip->clip);
+    EXPECT_NE(blip->clip->deviceData, nullptr) << "decoded again to play";
+}
+
 // Every sound the game ships renders cleanly: it starts and ends at silence (or, for loops,
 // meets itself at the seam), stays within full scale and is not silent.
 TEST(ShippedSounds, RenderWithoutClicks) {

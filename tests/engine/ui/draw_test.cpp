@@ -15,6 +15,7 @@
 #include "UiFixture.h"
 #include "engine/app/Window.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Font.h"
 #include "engine/platform/Gl.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screenshot.h"
@@ -104,6 +105,36 @@ TEST_F(UiDraw, ShapesAndTextLandWhereTheLayoutPutsThem) {
         for (int x = 0; x < 270; ++x) stray += !Near(At(x, y), blue);
     EXPECT_EQ(stray, 0);
     EXPECT_LE(engine->GetSystem<UiSystem>()->drawCalls(), 2);
+}
+
+// Short of memory, the glyph pages go; the text on screen comes back in the next frame, drawn
+// from glyphs made again, and nothing points into the pages that went.
+TEST_F(UiDraw, TextDrawsAgainAfterTheGlyphPagesAreDropped) {
+    SceneObject* canvas = MakeCanvas();
+    MakeRect(canvas, "Bg", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0})->AddComponent<Image>()->color = {0.2f, 0.4f, 0.8f, 1};
+    SceneObject* label = MakeRect(canvas, "Label", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1000, 300});
+    auto* text = label->AddComponent<Text>();
+    text->text = "Ödül 宝箱";
+    text->fontSize = 200;
+    text->alignment = TextAnchor::MiddleCenter;
+    text->color = {1, 1, 1, 1};
+    auto ink = [&] {
+        int n = 0;
+        for (int y = 200; y < 280; ++y)
+            for (int x = 0; x < 270; ++x) n += Near(At(x, y), {255, 255, 255}, 40);
+        return n;
+    };
+    engine->Frame();
+    engine->Frame();
+    const int before = ink();
+    ASSERT_GT(before, 300);
+    ASSERT_GT(GlyphAtlas::Get().size(), 0u);
+    engine->LowMemory();
+    EXPECT_EQ(GlyphAtlas::Get().size(), 0u) << "the glyphs went";
+    EXPECT_TRUE(GlyphAtlas::Get().pages().empty());
+    engine->Frame();
+    EXPECT_NEAR(ink(), before, before / 20) << "the same text, from glyphs made again";
+    EXPECT_GT(GlyphAtlas::Get().size(), 0u);
 }
 
 TEST_F(UiDraw, PicturesFromPngDrawWithTheirColours) {
