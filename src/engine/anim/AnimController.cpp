@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Files.h"
 #include "engine/scene/Resources.h"
 
 namespace eng {
@@ -300,8 +301,7 @@ AnimControllerRef LoadAnimController(std::string_view resource, std::string& err
     Cache& cache = TheCache();
     if (auto it = cache.byFile.find(key); it != cache.byFile.end()) return it->second;
     std::string text;
-    std::error_code ec;
-    if (file.empty() || !std::filesystem::is_regular_file(file, ec) || !Resources::ReadText(resource, ".json", text)) {
+    if (file.empty() || !platform::FileExists(file) || !Resources::ReadText(resource, ".json", text)) {
         error = "animation \"" + std::string(resource) + "\" not found";
         return nullptr;
     }

@@ -15,6 +15,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/DataSync.h"
+#include "engine/platform/Files.h"
 
 namespace eng {
 
@@ -39,9 +40,10 @@ std::filesystem::path Side(const std::filesystem::path& file, const char* suffix
 // first 24 bytes. SQLite silently ignores a WAL whose header does not check out and overwrites it
 // with the next commit; that would drop whatever it held without a word.
 bool WalHeaderValid(const std::filesystem::path& wal) {
-    std::ifstream in(wal, std::ios::binary);
+    std::string head;
+    if (platform::ReadFileUpTo(wal, 1u << 30, head) != platform::ReadStatus::Ok || head.size() < 32) return false;
     std::array<unsigned char, 32> h{};
-    if (!in.read(reinterpret_cast<char*>(h.data()), h.size())) return false;
+    std::memcpy(h.data(), head.data(), h.size());
     auto be = [&](size_t i) {
         return uint32_t(h[i]) << 24 | uint32_t(h[i + 1]) << 16 | uint32_t(h[i + 2]) << 8 | uint32_t(h[i + 3]);
     };

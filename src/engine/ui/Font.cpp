@@ -81,8 +81,7 @@ const FontFace* FontLibrary::Face(std::string_view name) {
     if (ValidName(name)) {
         for (const auto& dir : SearchDirs()) {
             std::filesystem::path file = dir / (key + ".ttf");
-            std::error_code ec;
-            if (!std::filesystem::is_regular_file(file, ec)) continue;
+            if (!platform::FileExists(file)) continue;
             // Mapped, not read: the CJK face is megabytes, of which a screen touches a few pages.
             auto face = std::make_unique<FontFace>(key, file, MappedFile::Open(file), static_cast<int>(faces_.size()));
             if (!face->ok()) {
@@ -109,8 +108,7 @@ const FontFace* FontLibrary::BoldOf(const FontFace* face) {
     // Quietly: a face without a bold sibling is drawn emboldened instead.
     const FontFace* found = nullptr;
     for (const auto& dir : SearchDirs()) {
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(dir / (boldName + ".ttf"), ec)) {
+        if (platform::FileExists(dir / (boldName + ".ttf"))) {
             found = Face(boldName);
             break;
         }

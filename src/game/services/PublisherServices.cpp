@@ -11,6 +11,7 @@
 #include "engine/core/JsonReader.h"
 #include "engine/app/EngineSystem.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Files.h"
 #include "engine/time/Time.h"
 #include "game/services/OfflineServices.h"
 #include "game/services/TestAdServices.h"
@@ -260,18 +261,18 @@ bool PublisherServices::ReadRemoteValues(std::string_view text, eng::Json& out, 
 
 namespace {
 eng::Json ReadRemoteFile(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (file.empty() || !std::filesystem::is_regular_file(file, ec)) return nullptr;
+    if (file.empty() || !eng::platform::FileExists(file)) return nullptr;
     eng::Json j;
     std::string error;
-    std::ifstream in(file, std::ios::binary);
     std::string text;
-    // One byte past the limit is enough to know it is too large.
-    size_t cap = PublisherServices::RemoteLimits().maxBytes + 1;
-    text.resize(cap);
-    in.read(text.data(), static_cast<std::streamsize>(cap));
-    text.resize(static_cast<size_t>(in.gcount()));
-    if (!PublisherServices::ReadRemoteValues(text, j, error)) {
+    const size_t limit = PublisherServices::RemoteLimits().maxBytes;
+    eng::platform::ReadStatus read = eng::platform::ReadFileUpTo(file, limit, text);
+    if (read == eng::platform::ReadStatus::TooLong) {
+        error = "larger than " + std::to_string(limit) + " bytes";
+    } else if (read != eng::platform::ReadStatus::Ok) {
+        error = "cannot be read";
+    }
+    if (!error.empty() || !PublisherServices::ReadRemoteValues(text, j, error)) {
         // The game starts on its defaults, as it does with no remote values at all.
         eng::log::Warn("{}: {}; using the defaults", file.string(), error);
         return nullptr;
