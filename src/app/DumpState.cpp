@@ -69,6 +69,7 @@ eng::Json DumpState(eng::Engine& engine) {
     j["frame"] = eng::Time::frameCount;
     GameView view(engine);
     j["interactive"] = view.LevelInteractive();
+    j["paused"] = engine.paused();
     std::string state = view.State(), level = view.Level();
     j["gameState"] = state.empty() ? eng::Json(nullptr) : eng::Json(state);
     j["template"] = level.empty() ? eng::Json(nullptr) : eng::Json(level);

@@ -1,7 +1,7 @@
 // The game in a phone's browser, played by touch: headless Chromium on a 390 x 844 screen at
 // three device pixels per CSS pixel loads the page, presses PLAY with a finger, cuts every band
 // of the first level with real touch drags, sees the level won, reloads the page and finds the
-// level count and the coins kept. The test reads the game through the page's state (the same
+// level count and the coins kept; Escape is the back key and a hidden page pauses. The test reads the game through the page's state (the same
 // dump the desktop runner writes); it acts only through Chromium's touch input.
 //
 // The finger's path comes from the game's level bot, asked one frame at a time where a finger
@@ -89,6 +89,22 @@ test('the first level is won by touch in a phone browser and the progress surviv
     assert.equal(back.prefs.Coins, coins, 'the coins are kept');
     assert.equal(back.coins, String(coins), 'and shown');
     assert.notEqual(back.template, 'Levels/Level1', 'the next level is played');
+
+    // The browser's Escape is the back key: it asks whether to quit, and again closes the question.
+    await game.page.keyboard.press('Escape');
+    await game.waitFor('window.twangState().screens.includes("quitScreen")', { timeoutMs: 5_000 });
+    await game.page.keyboard.press('Escape');
+    await game.waitFor('!window.twangState().screens.includes("quitScreen")', { timeoutMs: 5_000 });
+
+    // A hidden page pauses the game as a phone's background does, and a shown one resumes it.
+    const setHidden = (hidden) => game.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await setHidden(true);
+    await game.waitFor('window.twangState().paused === true', { timeoutMs: 5_000 });
+    await setHidden(false);
+    await game.waitFor('window.twangState().paused === false', { timeoutMs: 5_000 });
     assert.deepEqual(game.errors, []);
   } catch (error) {
     error.message += `\npage said:\n${game.report()}`;
