@@ -19,7 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/MappedFile.h"
+#include "engine/platform/MappedFile.h"
 
 struct stbtt_fontinfo;
 

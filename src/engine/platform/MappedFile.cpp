@@ -1,4 +1,4 @@
-#include "engine/core/MappedFile.h"
+#include "engine/platform/MappedFile.h"
 
 #include "engine/platform/Files.h"
 

@@ -2,7 +2,7 @@
 // A read-only file mapped into memory: its pages are read from disk as they are touched and
 // may be dropped again by the system, so a large file of which little is read (a font with tens
 // of thousands of glyphs) costs only the pages used. Where mapping is not possible the file is
-// read whole instead, with the same interface.
+// read whole instead (through ReadFile, so a package's fonts load too), with the same interface.
 #include <cstddef>
 #include <filesystem>
 #include <memory>
