@@ -9,6 +9,7 @@ import { readFileSync } from 'node:fs';
 import { gzipSync } from 'node:zlib';
 import { join } from 'node:path';
 import { openGame, PHONE } from '../../tests/web/lib/harness.mjs';
+import { controlPoint, followBot, withGame } from '../../tests/web/lib/game.mjs';
 
 const site = process.env.TWANG_WEB_SITE;
 const runs = Number(process.env.RUNS || 5);
@@ -53,15 +54,13 @@ console.log(`page start to first interactive frame: median ${median(starts).toFi
 // phone's screen (3 device pixels per CSS pixel: 1170 x 2532 to fill, which a software renderer
 // pays for pixel by pixel) and on the same screen at 1 device pixel per CSS pixel.
 async function cutLevel16(viewport) {
-  const game = await openGame({ site, viewport });
-  try {
+  await withGame({ site, viewport }, async (game) => {
     await game.evaluate(firstInteractive);
-    const point = (path) => game.evaluate((p) => JSON.parse(Module.UTF8ToString(Module.ccall('twang_control_point', 'number', ['string'], [p]))), path);
     const press = async (path, until) => {
       const deadline = Date.now() + 30_000;
       while (!(await game.evaluate(until))) {
         if (Date.now() > deadline) throw new Error(`pressing ${path} did not lead on`);
-        const at = await point(path);
+        const at = await controlPoint(game, path);
         if (at) await game.tap(at.x, at.y, { holdMs: 60 });
         await new Promise((ok) => setTimeout(ok, 300));
       }
@@ -70,32 +69,16 @@ async function cutLevel16(viewport) {
     await press('Canvas/SettingsScreen/Card/Levels', () => window.twangState().screens.includes('LevelScreen'));
     await press('Canvas/LevelScreen/Card/Level16', () => window.twangState().template === 'Levels/Level16' && window.Module._twang_interactive());
     await press('Canvas/MainMenuScreen/Start', () => window.twangState().gameState === 'Game');
-    let down = false;
-    const t0 = Date.now();
     const f0 = await game.evaluate(() => Module._twang_frame());
     const p0 = await game.evaluate(() => performance.now());
-    while (Date.now() - t0 < cutSeconds * 1000) {
-      const finger = await game.evaluate(() => JSON.parse(Module.UTF8ToString(Module._twang_bot_finger())));
-      if (finger) {
-        const type = finger.kind === 'down' ? 'touchStart' : finger.kind === 'up' ? 'touchEnd' : down ? 'touchMove' : null;
-        if (type) {
-          const touchPoints = type === 'touchEnd' ? [] : [{ x: finger.x, y: finger.y, id: 1 }];
-          await game.cdp.send('Input.dispatchTouchEvent', { type, touchPoints });
-          down = type !== 'touchEnd';
-        }
-      }
-      await game.evaluate(() => new Promise((ok) => requestAnimationFrame(() => ok())));
-    }
+    await followBot(game, { seconds: cutSeconds });
     const f1 = await game.evaluate(() => Module._twang_frame());
     const p1 = await game.evaluate(() => performance.now());
     const s = await game.evaluate(() => window.twangState());
     const fps = (f1 - f0) / ((p1 - p0) / 1000);
     console.log(`cutting Level16 by touch, ${viewport.width}x${viewport.height} at ${viewport.deviceScaleFactor}x: ` +
-                `${fps.toFixed(1)} frames per second over ${((p1 - p0) / 1000).toFixed(1)} s (${s.gameState}, ` +
-                `${s.prefs?.VlevelCount ?? 0} levels won)`);
-  } finally {
-    await game.close();
-  }
+                `${fps.toFixed(1)} frames per second over ${((p1 - p0) / 1000).toFixed(1)} s (${s.gameState})`);
+  });
 }
 await cutLevel16(PHONE);
 await cutLevel16({ ...PHONE, deviceScaleFactor: 1 });

@@ -100,6 +100,13 @@ protected:
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine->Frame();
     }
+    // A four-second music loop (rendered when first played) and a half-second blip.
+    void WriteLoopAndBlip() {
+        assets.Write("sounds/Long.json",
+                     R"({"loop": true, "length": 4, "voices": [{"wave": "triangle", "note": "A3", "duration": 4, "attack": 0.01, "release": 0.01}]})");
+        assets.Write("sounds/Short.json",
+                     R"({"voices": [{"wave": "sine", "note": "A4", "duration": 0.5, "attack": 0.01, "release": 0.01}]})");
+    }
     // Runs frames until the device holds the clip (its render is on a worker), ten seconds at most.
     void WaitForDevice(const AudioClip& clip) {
         auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -422,10 +429,7 @@ TEST_F(AudioTest, MusicRendersInTheBackgroundAndIsKeptForTheNextRun) {
 TEST_F(AudioTest, AStoppedMusicLoopLetsItsSamplesGo) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     testing_support::TempDir data;
-    assets.Write("sounds/Long.json",
-                 R"({"loop": true, "length": 4, "voices": [{"wave": "triangle", "note": "A3", "duration": 4, "attack": 0.01, "release": 0.01}]})");
-    assets.Write("sounds/Short.json",
-                 R"({"voices": [{"wave": "sine", "note": "A4", "duration": 0.5, "attack": 0.01, "release": 0.01}]})");
+    WriteLoopAndBlip();
     BootDevice(data.path());
     if (!AudioSystem::Current()->audible()) GTEST_SKIP() << "no SDL audio driver here";
     AudioSource* music = NewSource("sounds/Long", true);
@@ -451,10 +455,7 @@ TEST_F(AudioTest, AStoppedMusicLoopLetsItsSamplesGo) {
 TEST_F(AudioTest, LowMemoryLetsIdleDecodedSoundsGo) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     testing_support::TempDir cache;
-    assets.Write("sounds/Long.json",
-                 R"({"loop": true, "length": 4, "voices": [{"wave": "triangle", "note": "A3", "duration": 4, "attack": 0.01, "release": 0.01}]})");
-    assets.Write("sounds/Short.json",
-                 R"({"voices": [{"wave": "sine", "note": "A4", "duration": 0.5, "attack": 0.01, "release": 0.01}]})");
+    WriteLoopAndBlip();
     BootDevice(cache.path());
     if (!AudioSystem::Current()->audible()) GTEST_SKIP() << "no SDL audio driver here";
     AudioSource* music = NewSource("sounds/Long", true);
