@@ -7,9 +7,9 @@
 #include "engine/core/Transform.h"
 #include "engine/text/Localization.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/LevelManager.h"
 #include "game/missions/MissionManager.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/shared/Progress.h"
 #include "game/shared/Widgets.h"
 #include "game/ui/UIController.h"
 
@@ -79,7 +79,7 @@ void BandPuzzle::CheckNumberBands() {
     Verdict v = Recount();
     if (v == Verdict::Open) return;
     decided_ = true;
-    int levelNumber = LevelManager::LEVELCOUNT + 1;
+    int levelNumber = Progress::LEVELCOUNT + 1;
     UIController* ui = UIController::instance;
     auto& loc = eng::Localization::Get();
     if (v == Verdict::Lost) {

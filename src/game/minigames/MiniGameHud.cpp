@@ -2,8 +2,8 @@
 
 #include "engine/text/Localization.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/LevelManager.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/shared/Progress.h"
 #include "game/shared/Widgets.h"
 #include "game/ui/UIController.h"
 
@@ -34,12 +34,12 @@ void SetFailure(std::string_view text) {
 }
 
 void Win() {
-    if (AnalyticsManager* a = AnalyticsManager::instance) a->LevelComplete("level", LevelManager::LEVELCOUNT + 1);
+    if (AnalyticsManager* a = AnalyticsManager::instance) a->LevelComplete("level", Progress::LEVELCOUNT + 1);
     if (GameManager* gm = GameManager::Instance) gm->CURRENTGAMEPLAYSTATE(GameManager::GamePlayState::Win);
 }
 
 void Lose() {
-    if (AnalyticsManager* a = AnalyticsManager::instance) a->LevelFailed("level", LevelManager::LEVELCOUNT + 1);
+    if (AnalyticsManager* a = AnalyticsManager::instance) a->LevelFailed("level", Progress::LEVELCOUNT + 1);
     if (GameManager* gm = GameManager::Instance) gm->CURRENTGAMEPLAYSTATE(GameManager::GamePlayState::Lose);
 }
 

@@ -24,10 +24,10 @@
 #include "engine/ui/Text.h"
 #include "game/cutting/CutRandom.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/LevelManager.h"
-#include "game/services/AnalyticsManager.h"
 #include "game/missions/MissionManager.h"
 #include "game/presentation/HapticsManager.h"
+#include "game/services/AnalyticsManager.h"
+#include "game/shared/Progress.h"
 #include "game/shared/Widgets.h"
 #include "game/ui/UIController.h"
 
@@ -312,14 +312,14 @@ void PinataManager::CrackObject() {
         if (eng::SceneObject* blast = eng::ObjectPool::Spawn(finalBlastParticle.asset)) blast->SetActive(true);
     }
     crack = false;
-    if (AnalyticsManager* a = AnalyticsManager::instance) a->LevelComplete("bonus", LevelManager::LEVELCOUNT + 1);
+    if (AnalyticsManager* a = AnalyticsManager::instance) a->LevelComplete("bonus", Progress::LEVELCOUNT + 1);
     if (GameManager* gm = GameManager::Instance) gm->CURRENTGAMEPLAYSTATE(GameManager::GamePlayState::Win);
     eng::Haptics::Failure();
 }
 
 eng::Sequence PinataManager::MultiplyCoins() {
     int target;
-    if (LevelManager::PLAYABLERV != 0) {
+    if (Progress::PLAYABLERV != 0) {
         DisableAdButtons(1);
         target = multipliedCoins;
     } else {

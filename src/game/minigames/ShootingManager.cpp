@@ -18,10 +18,10 @@
 #include "engine/ui/WorldText.h"
 #include "game/cutting/CutRandom.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/LevelManager.h"
 #include "game/minigames/MiniGameHud.h"
 #include "game/missions/MissionManager.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/shared/Progress.h"
 #include "game/shared/Widgets.h"
 #include "game/ui/UIController.h"
 
@@ -32,7 +32,7 @@ ENG_COMPONENT(ShootingBand);
 
 namespace {
 
-using L = LevelManager;
+using L = Progress;
 
 bool InGame() {
     GameManager* gm = GameManager::Instance;

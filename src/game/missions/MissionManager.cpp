@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Instance.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
@@ -10,9 +11,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "engine/anim/Animator.h"
-#include "game/flow/LevelManager.h"
 #include "game/missions/TimeManager.h"
+#include "game/shared/Progress.h"
 #include "game/shared/Widgets.h"
 #include "game/ui/ShopManager.h"
 #include "game/ui/UIController.h"
@@ -21,7 +21,7 @@ namespace twang {
 
 ENG_COMPONENT(MissionManager);
 
-using L = LevelManager;
+using L = Progress;
 
 namespace {
 

@@ -16,11 +16,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/cutting/InputManager.h"
-#include "game/flow/LevelManager.h"
 #include "game/flow/MainManager.h"
 #include "game/missions/MissionManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/PublisherServices.h"
+#include "game/shared/Progress.h"
 #include "game/shared/Widgets.h"
 #include "game/ui/ShopManager.h"
 #include "game/ui/UIController.h"
@@ -28,7 +28,7 @@
 namespace twang {
 
 namespace {
-using L = LevelManager;
+using L = Progress;
 
 void CountMission(MissionType t) {
     if (MissionManager* m = MissionManager::instance) m->UpdateMissionCount(t, t);

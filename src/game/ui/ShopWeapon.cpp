@@ -11,7 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/cutting/InputManager.h"
-#include "game/flow/LevelManager.h"
+#include "game/shared/Progress.h"
 #include "game/shared/Widgets.h"
 #include "game/ui/ShopManager.h"
 #include "game/ui/UIController.h"
@@ -19,7 +19,7 @@
 namespace twang {
 
 namespace {
-using L = LevelManager;
+using L = Progress;
 
 // How long the knife intro holds the finger off the knife, in game time.
 constexpr float kIntroSeconds = 1.8f;

@@ -13,11 +13,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/cutting/InputManager.h"
-#include "game/flow/LevelManager.h"
 #include "game/flow/MainManager.h"
-#include "game/missions/MissionManager.h"
 #include "game/missions/TimeManager.h"
 #include "game/services/PublisherServices.h"
+#include "game/shared/Progress.h"
 #include "game/shared/Widgets.h"
 #include "game/ui/ShopManager.h"
 
@@ -26,7 +25,7 @@ namespace twang {
 ENG_COMPONENT(UIController);
 
 namespace {
-using L = LevelManager;
+using L = Progress;
 }  // namespace
 
 void UIController::Describe(eng::Describer& d) {
@@ -260,7 +259,7 @@ void UIController::CheckMissionButtons() {
 void UIController::CollectGift() {
     if (GiftScreen && GiftScreen->transform.childCount() > 3) Show(GiftScreen->transform.GetChild(3)->gameObject(), false);
     Show(GiftScreen, false);
-    using M = MissionManager;
+    using M = MissionProgress;
     if (TimeManager* tm = TimeManager::Instance) tm->giftOwed = false;
     // The shop hands the knife over: owned, in the hand, counted and reported.
     if (ShopManager* shop = ShopManager::instance) shop->CollectGift(M::GIFTCOUNT + 1);
