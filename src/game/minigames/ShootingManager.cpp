@@ -13,7 +13,6 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Pool.h"
-#include "engine/store/PreferenceStore.h"
 #include "engine/time/Time.h"
 #include "engine/ui/WorldText.h"
 #include "game/cutting/CutRandom.h"
@@ -186,12 +185,7 @@ void ShootingManager::CheckWinState(eng::Vec3 at) {
     minigame_hud::HidePromptShowSolution();
     minigame_hud::SetSolution(minigame_hud::Localised(miniGameSolutionText));
     if (AnalyticsManager* a = AnalyticsManager::instance) a->ML_Completed(L::CURRENTMYSTERYLEVEL + 1, TryKind());
-    {
-        eng::PreferenceStore::Transaction done(eng::PreferenceStore::Current());
-        L::MLFAILED = 0;
-        L::CURRENTMYSTERYLEVEL = StoredInt::SaturatingAdd(L::CURRENTMYSTERYLEVEL, 1);
-        L::MYSTERYLEVEL = 0;
-    }
+    // The win moves the mystery list on (GameManager::StoreLevelResult).
     if (GameManager* gm = GameManager::Instance) gm->CURRENTGAMEPLAYSTATE(GameManager::GamePlayState::Win);
 }
 

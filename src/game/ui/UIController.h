@@ -138,6 +138,9 @@ public:
     // ---- Counters, badges, level strip ----------------------------------------------------------
     // Adds `value` to the wallet at once and counts the coin texts up.
     eng::Sequence UpdateCoins(int value);
+    // Counts the coin texts up from `from` to `to`, ten a frame, for coins already stored (the
+    // level reward, which the level result pays).
+    eng::Sequence CountCoinsUp(int from, int to);
     void DecreaseCoins(int value);
     void EnableNotification();
     void DisableNotification();
@@ -190,11 +193,18 @@ public:
     void LoadMysterLevel(bool value);
     void LoadRescueLevel(bool value);
     void SkipML();
-    void CheckBonusLevel();
+    // The chest count after one more won ordinary level: CHESTCOUNT to store, and whether the
+    // next level is a chest level (ENABLECHEST = 1). The level result stores both.
+    struct ChestCount {
+        int count = 0;
+        bool due = false;
+    };
+    static ChestCount CheckBonusLevel(int chestCount, int morePinata, int chestLevelsPlayed);
     void Retry();
     // ---- Rewarded offers and the knife meter (UIControllerOffers.cpp) -----------------------------
-    // Counts a won ordinary level towards the next video knife.
-    void CheckKnifeCount();
+    // The knife meter's count (KNIFECOUNT) after one more won ordinary level, for a meter of
+    // `ratio` wins; the level result stores it.
+    static int CheckKnifeCount(int knifeCount, int ratio);
     // Reports the offer, shows its video control and, 3 s of game time later, its decline control.
     eng::Sequence ActivatAdButton(std::string location, int lastMissionID, std::string knifeName);
     // The end screen's meter: climbs to the won levels' share of the ratio, then the knife offer,

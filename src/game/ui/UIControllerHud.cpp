@@ -38,11 +38,11 @@ eng::Sequence UIController::UpdateCoins(int value) {
     // Stored before anything moves: a quit during the count-up keeps the coins.
     int target = StoredInt::SaturatingAdd(prev, value);
     L::COINSCOUNT = target;
-    // The level reward is paid at the win, before the win screen shows it.
-    if (GameManager* g = GameManager::Instance;
-        g && g->currentGamePlayState == GameManager::GamePlayState::Win && value > 0 && value == g->levelReward)
-        SetText(levelRewardText, "+" + std::to_string(value));
-    int counter = prev;
+    co_await CountCoinsUp(prev, target);
+}
+
+eng::Sequence UIController::CountCoinsUp(int from, int to) {
+    int counter = from;
     std::string shown = std::to_string(counter);
     auto showAll = [this, &shown](int n) {
         shown = std::to_string(n);
@@ -50,9 +50,9 @@ eng::Sequence UIController::UpdateCoins(int value) {
     };
     showAll(counter);
     for (;;) {
-        if (counter >= target) {
+        if (counter >= to) {
             co_await eng::NextFrame();
-            showAll(target);
+            showAll(to);
             EnableNotification();
             co_return;
         }

@@ -179,14 +179,11 @@ void UIController::SkipML() {
     NextLevel();
 }
 
-void UIController::CheckBonusLevel() {
-    int period = ChestPeriod(L::MOREPINATA, L::CHESTLEVELCOUNT);
-    int count = StoredInt::SaturatingAdd(L::CHESTCOUNT, 1);
-    if (count >= period) {
-        L::ENABLECHEST = 1;
-        count = 0;
-    }
-    L::CHESTCOUNT = count;
+UIController::ChestCount UIController::CheckBonusLevel(int chestCount, int morePinata, int chestLevelsPlayed) {
+    int period = ChestPeriod(morePinata, chestLevelsPlayed);
+    int count = StoredInt::SaturatingAdd(chestCount, 1);
+    if (count >= period) return {0, true};
+    return {count, false};
 }
 
 void UIController::Retry() {

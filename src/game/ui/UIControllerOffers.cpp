@@ -103,15 +103,10 @@ void UIController::UpdateKnifeFillUI() {
     SetText(TextAt(eng::ChildAt(KnifeDescription, 0)), r->knifePower);
 }
 
-void UIController::CheckKnifeCount() {
-    int ratio = KnifeRatio(L::MOREKNIFE, MeterKnife());
+int UIController::CheckKnifeCount(int knifeCount, int ratio) {
     // A stored count outside 0..R (a damaged store) is read as the nearest end of the meter.
-    int count = std::clamp(static_cast<int>(L::KNIFECOUNT), 0, ratio);
-    if (count < ratio) count += 1;
-    L::KNIFECOUNT = count;
-    if (count == ratio)
-        for (eng::SceneObject* badge : shopNotification)
-            if (badge && badge->transform.parent()) Show(badge->transform.parent()->gameObject(), false);
+    int count = std::clamp(knifeCount, 0, std::max(0, ratio));
+    return count < ratio ? count + 1 : count;
 }
 
 eng::Sequence UIController::KnifeLoading() {

@@ -272,20 +272,20 @@ struct ChestCase {
     int winsUntilChest;
 };
 
-class ChestCount : public Hud, public ::testing::WithParamInterface<ChestCase> {};
+class ChestCount : public ::testing::TestWithParam<ChestCase> {};
 
+// The rule the level result stores by: each won ordinary level counts, and the count starts again
+// when the chest level comes due.
 TEST_P(ChestCount, EnablesTheChestLevelAfterThePeriod) {
-    Preset("isMorePinata", GetParam().morePinata);
-    Preset("VchestLevelCount", GetParam().chestLevelsPlayed);
-    Start();
-    ReachPlay();
+    const ChestCase& c = GetParam();
+    UIController::ChestCount count;
     int wins = 0;
-    while (Stored("EnableChest") == 0 && wins < 20) {
-        UI().CheckBonusLevel();
+    while (!count.due && wins < 20) {
+        count = UIController::CheckBonusLevel(count.count, c.morePinata, c.chestLevelsPlayed);
         ++wins;
     }
-    EXPECT_EQ(wins, GetParam().winsUntilChest);
-    EXPECT_EQ(Stored("ChestCount"), 0);
+    EXPECT_EQ(wins, c.winsUntilChest);
+    EXPECT_EQ(count.count, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Periods, ChestCount,
