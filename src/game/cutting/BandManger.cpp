@@ -94,8 +94,8 @@ void BandManger::InitGame() {
         case Start::BalloonBands:
             GetTotalBands();
             if (UIController* ui = UIController::instance) {
-                Show(ObjectOf(ui->miniGameText), true);
-                SetText(ui->miniGameText, eng::Localization::Get().Translate("POP THE BALLOONS"));
+                Show(ObjectOf(ui->hud.miniGameText), true);
+                SetText(ui->hud.miniGameText, eng::Localization::Get().Translate("POP THE BALLOONS"));
             }
             break;
         case Start::Knifeless: KnifelessStart(); break;
@@ -109,8 +109,8 @@ void BandManger::InitGame() {
 void BandManger::KnifelessStart() {
     if (GameManager* gm = GameManager::Instance) gm->CURRENTGAMEPLAYSTATE(GameManager::GamePlayState::Game);
     if (UIController* ui = UIController::instance) {
-        Show(ui->MainMenuScreen, false);
-        Show(ui->GamePlayScreen, true);
+        Show(ui->hud.MainMenuScreen, false);
+        Show(ui->hud.GamePlayScreen, true);
     }
     if (InputManager::instance) InputManager::instance->DisableCutter();
 }
@@ -143,7 +143,7 @@ void BandManger::CheckWinState() {
     int levelNumber = Progress::LEVELCOUNT + 1;
     if (currentGameType == GameType::BalloonPop || currentGameType == GameType::HairCutting) {
         if (UIController* ui = UIController::instance) {
-            Show(ObjectOf(ui->miniGameText), false);
+            Show(ObjectOf(ui->hud.miniGameText), false);
             ui->CheerEnd();
         }
         if (AnalyticsManager::instance) AnalyticsManager::instance->LevelComplete("level", levelNumber);

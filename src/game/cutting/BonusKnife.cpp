@@ -98,8 +98,8 @@ bool BonusKnife::Tapped() {
     UIController* hud = UIController::instance;
     if (!hud) return false;
     ShopManager* shop = ShopManager::instance;
-    if ((shop && Open(shop->ShopScreen)) || Open(hud->SettingsScreen) || Open(hud->WeaponScreen) ||
-        Open(hud->DailyMissionScreen) || Open(hud->MissionScreen))
+    if ((shop && Open(shop->ShopScreen)) || Open(hud->menus.SettingsScreen) || Open(hud->menus.WeaponScreen) ||
+        Open(hud->menus.DailyMissionScreen) || Open(hud->menus.MissionScreen))
         return false;
     hud->ShowVideoAd("floatingKnifeReward");
     return true;

@@ -168,14 +168,14 @@ GameManager::LevelResult GameManager::StoreLevelResult(GamePlayState outcome) {
 void GameManager::Won() {
     LevelManager* lm = LevelManager::instance;
     bool counted = !(lm && (lm->mystryLevel || lm->rescueLevel));
-    UIController* hud = UIController::instance;
+    UIController* ui = UIController::instance;
     if (counted && bonusKnife) {
         EffectsController* fx = EffectsController::instance;
         bonusKnife->SetActive(false);
-        if (hud) Show(hud->coinText, false);
-        if (fx && fx->coinCount != 0 && hud && hud->endCoinText) {
-            Show(hud->endCoinText, true);
-            if (eng::SceneObject* first = eng::ChildAt(hud->endCoinText, 0)) {
+        if (ui) Show(ui->hud.coinText, false);
+        if (fx && fx->coinCount != 0 && ui && ui->hud.endCoinText) {
+            Show(ui->hud.endCoinText, true);
+            if (eng::SceneObject* first = eng::ChildAt(ui->hud.endCoinText, 0)) {
                 auto texts = first->GetComponentsInChildren<eng::Text>(true);
                 if (!texts.empty()) SetText(texts.back(), eng::format("+{}", fx->coinCount));
             }
@@ -184,12 +184,12 @@ void GameManager::Won() {
     }
     result_ = StoreLevelResult(GamePlayState::Win);
     if (counted) {
-        if (hud) Show(hud->shopButton, false);
-        if (CurrentGameType() != GameType::Pinata && hud) {
-            Show(hud->levelCompleted, true);
+        if (ui) Show(ui->hud.shopButton, false);
+        if (CurrentGameType() != GameType::Pinata && ui) {
+            Show(ui->levelEnd.levelCompleted, true);
             // A full knife meter takes the shop's badges away: the end screen unlocks a knife instead.
             if (result_.knifeMeterFull)
-                for (eng::SceneObject* badge : hud->shopNotification)
+                for (eng::SceneObject* badge : ui->hud.shopNotification)
                     if (badge && badge->transform.parent()) Show(badge->transform.parent()->gameObject(), false);
         }
     }
@@ -220,22 +220,22 @@ void GameManager::StopKnifeEffects() {
 bool GameManager::OpenMissionScreen() {
     MissionManager* missions = MissionManager::instance;
     if (L::LEVELCOUNT < 3 || !missions || !missions->missionCompleted) return false;
-    if (UIController* hud = UIController::instance) hud->OpenCloseMission(true);
+    if (UIController* ui = UIController::instance) ui->OpenCloseMission(true);
     missions->missionCompleted = false;
     return true;
 }
 
 eng::Sequence GameManager::GameCompleted() {
     StopKnifeEffects();
-    UIController* hud = UIController::instance;
-    if (hud) Show(ObjectOf(hud->level), false);
+    UIController* ui = UIController::instance;
+    if (ui) Show(ObjectOf(ui->hud.level), false);
     GameType type = CurrentGameType();
     if (type != GameType::Pinata) {
-        if (type == GameType::Normal && hud) hud->CheerEnd();
-        if (hud) {
+        if (type == GameType::Normal && ui) ui->CheerEnd();
+        if (ui) {
             // Paid already (StoreLevelResult): the win screen's line and the counters show it.
-            SetText(hud->levelRewardText, "+" + std::to_string(levelReward));
-            StartSequence(hud->CountCoinsUp(result_.coinsBefore, result_.coinsAfter));
+            SetText(ui->levelEnd.levelRewardText, "+" + std::to_string(levelReward));
+            StartSequence(ui->CountCoinsUp(result_.coinsBefore, result_.coinsAfter));
         }
         if (result_.bonusCoins >= 1)
             if (HapticsManager* h = HapticsManager::instance) h->CoinContinusHaptics(1.3f);
@@ -249,12 +249,12 @@ eng::Sequence GameManager::GameCompleted() {
         if (OpenMissionScreen()) co_await eng::Seconds(0.5f);
         int chests = L::CHESTLEVELCOUNT;
         if (chests == 1 || chests == 3 || chests == 4) {
-            if ((hud = UIController::instance)) hud->ShowRateUsPopupAfterLevel();
+            if ((ui = UIController::instance)) ui->ShowRateUsPopupAfterLevel();
             co_await eng::Seconds(0.5f);
         }
-        if ((hud = UIController::instance)) {
-            Show(hud->chestScreen, true);
-            hud->adSequence = StartSequence(hud->ActivatAdButton("bonusReward", L::LEVELCOUNT, std::string()));
+        if ((ui = UIController::instance)) {
+            Show(ui->levelEnd.chestScreen, true);
+            ui->offers.adSequence = StartSequence(ui->ActivatAdButton("bonusReward", L::LEVELCOUNT, std::string()));
         }
         co_return;
     }
@@ -270,46 +270,46 @@ eng::Sequence GameManager::GameCompleted() {
 
 void GameManager::AfterPostLevelAd() {
     LevelManager* lm = LevelManager::instance;
-    UIController* hud = UIController::instance;
-    if (!hud) return;
+    UIController* ui = UIController::instance;
+    if (!ui) return;
     if (lm && (lm->mystryLevel || lm->rescueLevel)) {
-        hud->NextLevel();
+        ui->NextLevel();
         return;
     }
     ShopManager* shop = ShopManager::instance;
     if (shop && L::RV_KNIFECOUNT >= shop->RVKnifeCount()) {
-        hud->NextLevel();  // every video knife is unlocked: nothing for the knife meter to offer
+        ui->NextLevel();  // every video knife is unlocked: nothing for the knife meter to offer
         return;
     }
-    Show(hud->GamePlayScreen, false);
-    Show(hud->EndScreen, true);
-    StartSequence(hud->KnifeLoading());
+    Show(ui->hud.GamePlayScreen, false);
+    Show(ui->levelEnd.EndScreen, true);
+    StartSequence(ui->KnifeLoading());
 }
 
 void GameManager::Lost() {
     PlayFailureHaptics();
-    if (UIController* hud = UIController::instance) Show(hud->shopButton, false);
+    if (UIController* ui = UIController::instance) Show(ui->hud.shopButton, false);
     StopKnifeEffects();
     result_ = StoreLevelResult(GamePlayState::Lose);
     StartSequence(GameFailed());
 }
 
 eng::Sequence GameManager::GameFailed() {
-    if (UIController* hud = UIController::instance) Show(hud->GamePlayScreen, false);
+    if (UIController* ui = UIController::instance) Show(ui->hud.GamePlayScreen, false);
     co_await eng::Seconds(1.0f);
     eng::Ref<GameManager> self(this);
     PublisherServices::PlayInterstitial("fail", [self] {
         if (!self.get()) return;
-        if (UIController* hud = UIController::instance) Show(hud->GameOverScreen, true);
+        if (UIController* ui = UIController::instance) Show(ui->levelEnd.GameOverScreen, true);
     });
 }
 
 eng::Sequence GameManager::checkInternetConnection() {
     for (;;) {
-        UIController* hud = UIController::instance;
+        UIController* ui = UIController::instance;
         bool ready = PublisherServices::IsRewardedVideoReady();
-        if (hud)
-            for (eng::SceneObject* b : hud->NewAdButtons)
+        if (ui)
+            for (eng::SceneObject* b : ui->offers.NewAdButtons)
                 if (b && b->transform.childCount() > 0)
                     b->transform.GetChild(b->transform.childCount() - 1)->gameObject()->SetActive(!ready);
         if (ready) co_return;

@@ -84,7 +84,7 @@ void LevelManager::Init() {
         spKnife = SPKNIFE == 1;
         if (spKnife)
             if (UIController* ui = UIController::instance)
-                for (eng::SceneObject* badge : ui->shopNotification)
+                for (eng::SceneObject* badge : ui->hud.shopNotification)
                     if (badge && badge->transform.parent()) badge->transform.parent()->gameObject()->SetActive(false);
     }
     StopSequence(loadSequence_);

@@ -14,23 +14,23 @@ std::string Localised(std::string_view key) { return eng::Localization::Get().Tr
 void ShowPrompt(std::string_view text) {
     UIController* ui = UIController::instance;
     if (!ui) return;
-    Show(ObjectOf(ui->miniGameText), true);
-    SetText(ui->miniGameText, text);
+    Show(ObjectOf(ui->hud.miniGameText), true);
+    SetText(ui->hud.miniGameText, text);
 }
 
 void HidePromptShowSolution() {
     UIController* ui = UIController::instance;
     if (!ui) return;
-    Show(ObjectOf(ui->miniGameText), false);
-    Show(ObjectOf(ui->miniGameSolution), true);
+    Show(ObjectOf(ui->hud.miniGameText), false);
+    Show(ObjectOf(ui->hud.miniGameSolution), true);
 }
 
 void SetSolution(std::string_view text) {
-    if (UIController* ui = UIController::instance) SetText(ui->miniGameSolution, text);
+    if (UIController* ui = UIController::instance) SetText(ui->hud.miniGameSolution, text);
 }
 
 void SetFailure(std::string_view text) {
-    if (UIController* ui = UIController::instance) SetText(ui->LevelFailed, text);
+    if (UIController* ui = UIController::instance) SetText(ui->hud.LevelFailed, text);
 }
 
 void Win() {

@@ -43,7 +43,7 @@ bool Tutorial() { return L::CURRENTMYSTERYLEVEL == 0; }
 const char* TryKind() { return L::MLFAILED != 0 ? "fail" : "new"; }
 
 void HideShopButton() {
-    if (UIController* ui = UIController::instance) Show(ui->shopButton, false);
+    if (UIController* ui = UIController::instance) Show(ui->hud.shopButton, false);
 }
 
 }  // namespace
@@ -113,7 +113,7 @@ eng::Sequence ShootingManager::InitLater() {
 
 void ShootingManager::Init() {
     if (Tutorial()) {
-        if (UIController* ui = UIController::instance) Show(ui->mysteryTutorial, true);
+        if (UIController* ui = UIController::instance) Show(ui->hud.mysteryTutorial, true);
     } else {
         minigame_hud::ShowPrompt(minigame_hud::Localised(miniGameText));
     }
@@ -169,7 +169,7 @@ void ShootingManager::CheckWinState(eng::Vec3 at) {
     if (Tutorial()) {
         if (targetAnim) targetAnim->SetEnabled(true);
         minigame_hud::ShowPrompt(minigame_hud::Localised(miniGameText));
-        if (UIController* ui = UIController::instance) Show(ui->mysteryTutorial, false);
+        if (UIController* ui = UIController::instance) Show(ui->hud.mysteryTutorial, false);
     }
     totalTargets -= 1;
     eng::Haptics::Light();
@@ -203,8 +203,8 @@ void ShootingManager::Lose() {
     minigame_hud::HidePromptShowSolution();
     minigame_hud::SetFailure(minigame_hud::Localised(miniGameWrongText));
     if (UIController* ui = UIController::instance)
-        if (ui->GameOverScreen)
-            if (eng::SceneObject* skip = ui->GameOverScreen->child(4)) skip->SetActive(true);
+        if (ui->levelEnd.GameOverScreen)
+            if (eng::SceneObject* skip = ui->levelEnd.GameOverScreen->child(4)) skip->SetActive(true);
     if (AnalyticsManager* a = AnalyticsManager::instance) a->ML_Failed(L::CURRENTMYSTERYLEVEL + 1, TryKind());
     if (GameManager* gm = GameManager::Instance) gm->CURRENTGAMEPLAYSTATE(GameManager::GamePlayState::Lose);
 }

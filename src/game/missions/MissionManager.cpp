@@ -255,7 +255,7 @@ eng::Sequence MissionManager::CoinAnim(eng::SceneObject* anim, eng::SceneObject*
 eng::Sequence MissionManager::UnlockPrize() {
     co_await eng::RealSeconds(1.0f);
     UIController* hud = UIController::instance;
-    eng::SceneObject* screen = hud ? hud->GiftScreen : nullptr;
+    eng::SceneObject* screen = hud ? hud->menus.GiftScreen : nullptr;
     Show(screen, true);
     if (L::MISSION == 1 || L::DAILYMISSION == 1) {
         ShopManager* shop = ShopManager::instance;
@@ -275,8 +275,8 @@ eng::Sequence MissionManager::UnlockPrize() {
         }
     }
     co_await eng::RealSeconds(1.0f);
-    if ((hud = UIController::instance) && hud->GiftScreen && hud->GiftScreen->transform.childCount() > 3)
-        Show(hud->GiftScreen->transform.GetChild(3)->gameObject(), true);
+    if ((hud = UIController::instance) && hud->menus.GiftScreen && hud->menus.GiftScreen->transform.childCount() > 3)
+        Show(hud->menus.GiftScreen->transform.GetChild(3)->gameObject(), true);
     // Past the last group there is nothing left to show; the last gift closes the missions.
     if (L::MISSION == 1) {
         if (NORMALMISSIONID < NormalGroups()) CheckMissionID();

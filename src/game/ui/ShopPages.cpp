@@ -87,7 +87,7 @@ void ShopManager::OpenCloseShop(bool value) {
     }
     eng::Time::timeScale = 1;
     // Opened over the end of a chest level: closing moves on.
-    if (hud && hud->chestScreen && hud->chestScreen->activeInHierarchy()) {
+    if (hud && hud->levelEnd.chestScreen && hud->levelEnd.chestScreen->activeInHierarchy()) {
         hud->NextLevel();
         return;
     }

@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "game/GameFixture.h"
+#include "game/ui/UIController.h"
 
 using namespace twang;
 using game_test::GameTest;
@@ -132,7 +133,7 @@ class UnsavedProgress : public GameTest {
 protected:
     void SetUp() override { UseTestLevels(); }
     bool ToastShown() const {
-        eng::SceneObject* t = UIController::instance ? UIController::instance->messagePopUp : nullptr;
+        eng::SceneObject* t = UIController::instance ? UIController::instance->hud.messagePopUp : nullptr;
         return t && t->activeInHierarchy();
     }
 };
@@ -146,7 +147,7 @@ TEST_F(UnsavedProgress, IsToldOnceAndThePlayGoesOnFromMemory) {
     eng::log::SetCapture(false);
     EXPECT_TRUE(engine->prefs().writeFailed());
     ASSERT_TRUE(RunUntil([this] { return ToastShown(); }, 30)) << "the player is told";
-    eng::SceneObject* label = eng::ChildAt(UIController::instance->messagePopUp, 0);
+    eng::SceneObject* label = eng::ChildAt(UIController::instance->hud.messagePopUp, 0);
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(TextOf(label->GetComponent<eng::Text>()), "PROGRESS CANNOT BE SAVED");
     Game().CURRENTGAMEPLAYSTATE(State::Game);
