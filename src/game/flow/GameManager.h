@@ -31,9 +31,10 @@ public:
     ENG_NESTED_ENUM(GamePlayState, Menu, Game, Lose, Win)
     ENG_NESTED_ENUM(MenuState, MainMenu, GamePlay, GameOver)
 
-    static inline GameManager* Instance = nullptr;
+    static inline GameManager* Instance = nullptr;  // capital I, as the game's design has it (and TimeManager)
 
     GamePlayState currentGamePlayState = GamePlayState::Menu;
+    // Set to MainMenu when a level starts; nothing reads it.
     MenuState currentMenuState = MenuState::MainMenu;
     int levelReward = 0;
     // The floating bonus knife of this level; it registers itself here when shown.

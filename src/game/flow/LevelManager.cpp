@@ -180,7 +180,7 @@ eng::Sequence LevelManager::LoadLevel() {
     };
     if (c.choice == Choice::TestMiniGame) co_return;
     if (c.choice == Choice::Rescue) {
-        label("Rescu Level");
+        label("Rescu Level");  // untranslated and misspelt, as the game shows it
         co_return;
     }
     co_await eng::Seconds(0.2f);

@@ -29,7 +29,8 @@ class LevelManager : public eng::Component, public Progress {
 public:
     static inline LevelManager* instance = nullptr;
 
-    // 1 while the floating bonus knife is in use this level (not stored).
+    // 1 while the floating bonus knife is in use this level: upper case like the stored values,
+    // but not stored.
     int BONUSKNIFE() const { return bonusKnife; }
     void BONUSKNIFE(int v) { bonusKnife = v; }
 
@@ -37,7 +38,7 @@ public:
     std::vector<std::string> LevelTemplates;          // under "Levels/"
     std::vector<std::string> MiniGameLevels;          // under "MiniGames/"
     std::vector<std::string> MysteryLevelTemplates;   // under "Mystery/"
-    std::vector<PinataData> PinataLevel;              // under "Piniata/"
+    std::vector<PinataData> PinataLevel;              // under "Piniata/", the folder's kept spelling
     std::vector<::twang::RescueLevel> RescueLevel;    // under "Rescue/"
     std::vector<eng::SpritePtr> levelIcon;           // pictures of the level strip
     eng::Ref<eng::Text> loadingProgress;
@@ -49,7 +50,7 @@ public:
     int checkMiniGame = 0;
 
     // ---- Run-time flags ----------------------------------------------------------------------
-    bool mystryLevel = false;
+    bool mystryLevel = false;  // the name the game's design spells
     bool rescueLevel = false;
     bool spKnife = false;
     int bonusKnife = 0;

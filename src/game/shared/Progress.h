@@ -16,7 +16,7 @@ namespace twang {
 
 struct Progress {
     // ---- Progress --------------------------------------------------------------------------
-    static inline StoredInt LEVELCOUNT{"VlevelCount"};              // levels won, chest levels included
+    static inline StoredInt LEVELCOUNT{"VlevelCount"};              // levels won, chest levels included; "Vl" beside "VL" of VLevel
     static inline StoredInt LEVELORDER{"levelOrder"};               // numbered levels won
     static inline StoredInt CURRENTLEVEL{"VLevel"};                 // next ordinary template
     static inline StoredInt TOTALLEVELCOUNT{"VTotalLevel"};         // ordinary wins since the last mini-game
@@ -26,7 +26,7 @@ struct Progress {
     static inline StoredInt CHESTCOUNT{"ChestCount"};               // wins towards the next chest level
     static inline StoredInt ENABLECHEST{"EnableChest"};             // 1: the next level is a chest level
     static inline StoredInt CURRENTMYSTERYLEVEL{"currentMysteryLevel"};
-    static inline StoredInt MYSTERYLEVELCOUNT{"mystertLevelCount"};  // mystery offers shown
+    static inline StoredInt MYSTERYLEVELCOUNT{"mystertLevelCount"};  // mystery offers shown; the key's kept spelling
     static inline StoredInt MYSTERYCOUNT{"mysteryCount"};           // move-ons towards the next offer
     static inline StoredInt MYSTERYLEVEL{"MysteryLevel"};           // 1: the next scene plays a mystery level
     static inline StoredInt MLFAILED{"mlFailed"};
@@ -54,7 +54,7 @@ struct Progress {
     static inline StoredInt FLOATINGRV{"isfloatingknife"};
     static inline StoredInt MOREPINATA{"isMorePinata"};
     static inline StoredInt MOREKNIFE{"isMoreKnife"};
-    static inline StoredInt ANIMATEDRV{"isAnimatedRVBUtton"};
+    static inline StoredInt ANIMATEDRV{"isAnimatedRVBUtton"};  // the key's kept spelling
     static inline StoredInt ADNOTREADY{"isAdNotReady"};
     static inline StoredInt TRIPLECOIN{"isTripleCoin"};
     static inline StoredInt MISSION{"isMission"};

@@ -66,6 +66,7 @@ void UIController::Awake() {
     // The screens that held game time went with the last scene (a reload from the settings or
     // the level select, say); this one starts with play running.
     eng::Time::timeScale = 1;
+    // Writes the wallet back unchanged (the scene's first store write) and shows it.
     StartSequence(UpdateCoins(0));
     if (L::DEFAULTSETTINGS == 0) {
         // First start: a non-zero VIBRATE means "vibration off", so a new player starts with

@@ -196,12 +196,14 @@ public:
     // The cheer banner for a moment (untranslated phrase) / left up at a level's end (translated).
     void Cheer();
     void CheerEnd();
-    eng::Sequence MessagePopUP(std::string message);
+    eng::Sequence MessagePopUP(std::string message);  // the name the game's design spells
 
     // ---- Level end (UIControllerLevelEnd.cpp) ---------------------------------------------------------
     void NextLevel();
     void NextButton();
     eng::Sequence Next();
+    // CheckMysterLevel and LoadMysterLevel are the names the game's design spells. It counts
+    // move-ons (MYSTERYCOUNT), not wins: a lost level's retry does not count.
     void CheckMysterLevel();
     void CheckRescueLevel();
     void UpdateRescueLevelIcon();
@@ -227,6 +229,7 @@ public:
     // `ratio` wins; the level result stores it.
     static int CheckKnifeCount(int knifeCount, int ratio);
     // Reports the offer, shows its video control and, 3 s of game time later, its decline control.
+    // ActivatAdButton is the name the game's design spells.
     eng::Sequence ActivatAdButton(std::string location, int lastMissionID, std::string knifeName);
     // The end screen's meter: climbs to the won levels' share of the ratio, then the knife offer,
     // the triple-coin offer or the move-on.
