@@ -6,10 +6,10 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Instance.h"
 #include "engine/core/Log.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Registry.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/store/PreferenceStore.h"
-#include "engine/core/Ref.h"
 #include "engine/ui/Text.h"
 #include "game/cutting/BandManger.h"
 #include "game/cutting/EffectsController.h"
@@ -130,7 +130,8 @@ GameManager::LevelResult GameManager::StoreLevelResult(GamePlayState outcome) {
         L::LEVELCOUNT += 1;
         if (type != GameType::Pinata) {
             L::LEVELORDER += 1;
-            UIController::ChestCount chest = UIController::CheckBonusLevel(L::CHESTCOUNT, L::MOREPINATA, L::CHESTLEVELCOUNT);
+            UIController::ChestCount chest =
+                UIController::CheckBonusLevel(L::CHESTCOUNT, L::MOREPINATA, L::CHESTLEVELCOUNT);
             L::CHESTCOUNT = chest.count;
             if (chest.due) L::ENABLECHEST = 1;
             int ratio = UIController::KnifeRatio(L::MOREKNIFE, std::max(0, static_cast<int>(L::RV_KNIFECOUNT)));

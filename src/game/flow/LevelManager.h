@@ -4,7 +4,8 @@
 // LevelManager lives from the scene "Level" to the end of the run. Each load of "Gameplay" asks
 // it once (Init) to choose a template from the stored counters and spawn it; the same stored
 // values always give the same template. The counters are advanced elsewhere: after a win by the
-// game-play state machine, by the level-end flow, the level select and the rewarded offers.
+// level result (GameManager::StoreLevelResult), by the level-end flow, the level select and the
+// rewarded offers.
 //
 // The upper-case properties (LEVELCOUNT, COINSCOUNT ...) are the stored progress, declared in
 // game/shared/Progress.h and named here as LevelManager's, as the game's design names them.

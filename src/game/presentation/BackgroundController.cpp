@@ -52,8 +52,8 @@ void BackgroundController::ShowBannersBackground(int adHeight) {
     DebugLog(eng::format("ShowBannersBackground -> newHeight = {}", newHeight));
     if (backgroundRect) {
         backgroundRect->sizeDelta.y = newHeight;
-        DebugLog(eng::format("ShowBannersBackground -> backgroundRect.sizeDelta = ({}, {})", backgroundRect->sizeDelta.x,
-                             backgroundRect->sizeDelta.y));
+        DebugLog(eng::format("ShowBannersBackground -> backgroundRect.sizeDelta = ({}, {})",
+                             backgroundRect->sizeDelta.x, backgroundRect->sizeDelta.y));
     }
     float heightOffset = newHeight > 0 ? newHeight * 0.5f - 10 : 0;
     DebugLog(eng::format("ShowBannersBackground -> heightOffset = {}", heightOffset));

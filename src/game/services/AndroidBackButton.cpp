@@ -18,7 +18,9 @@ namespace {
 bool Shown(const eng::SceneObject* o) { return o && o->activeInHierarchy(); }
 
 // Entry `i` of the offers' decline controls is on screen; a layout without it has none to show.
-bool DeclineShown(const UIController& ui, size_t i) { return i < ui.offers.NoThanks.size() && Shown(ui.offers.NoThanks[i]); }
+bool DeclineShown(const UIController& ui, size_t i) {
+    return i < ui.offers.NoThanks.size() && Shown(ui.offers.NoThanks[i]);
+}
 
 }  // namespace
 

@@ -16,7 +16,8 @@ namespace twang {
 
 struct Progress {
     // ---- Progress --------------------------------------------------------------------------
-    static inline StoredInt LEVELCOUNT{"VlevelCount"};              // levels won, chest levels included; "Vl" beside "VL" of VLevel
+    // "Vl" here beside the "VL" of VLevel: the keys' kept spelling.
+    static inline StoredInt LEVELCOUNT{"VlevelCount"};              // levels won, chest levels included
     static inline StoredInt LEVELORDER{"levelOrder"};               // numbered levels won
     static inline StoredInt CURRENTLEVEL{"VLevel"};                 // next ordinary template
     static inline StoredInt TOTALLEVELCOUNT{"VTotalLevel"};         // ordinary wins since the last mini-game

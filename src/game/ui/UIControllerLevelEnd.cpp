@@ -121,12 +121,14 @@ void UIController::CheckMysterLevel() {
         ShopManager* shop = ShopManager::instance;
         if (trial && levelEnd.SPKnifeScreen2 && shop && shop->Knifes.size() > kSpecialKnife) {
             Show(levelEnd.SPKnifeScreen2, true);
-            offers.adSequence = StartSequence(ActivatAdButton("specialKnifeReward", L::LEVELCOUNT, shop->Knifes[kSpecialKnife].knifeName));
+            offers.adSequence =
+                StartSequence(ActivatAdButton("specialKnifeReward", L::LEVELCOUNT, shop->Knifes[kSpecialKnife].knifeName));
             return;
         }
         // The triple-coin offer owns the move-on while its controls are up; anywhere else (the
         // knife offer watched, every video knife already out) nothing else would move on.
-        if (L::TRIPLECOIN != 0 && offers.AdButton.size() > 6 && offers.AdButton[6] && offers.AdButton[6]->activeInHierarchy()) return;
+        const std::vector<eng::SceneObject*>& video = offers.AdButton;
+        if (L::TRIPLECOIN != 0 && video.size() > 6 && video[6] && video[6]->activeInHierarchy()) return;
     }
     StartNext();
 }

@@ -225,7 +225,8 @@ void UIController::FillMiniGameEntries() {
         // hidden hierarchy, or the entry would keep its layout's bare "MINI".
         if (auto* label = o->GetComponentInChildren<eng::Text>(true))
             label->text = eng::Localization::Get().Translate("MINI") + "\n" + std::to_string(i + 1);
-        if (auto* button = o->GetComponent<eng::Button>()) button->clicked.Subscribe([this, i] { LoadMiniGame(i + 1); });
+        if (auto* button = o->GetComponent<eng::Button>())
+            button->clicked.Subscribe([this, i] { LoadMiniGame(i + 1); });
     }
 }
 

@@ -280,7 +280,8 @@ void UIController::ShowVideoAd(std::string value) {
     int decline = -1;
     if (value == "bonusReward") decline = kBonusPlayable;
     else if (value == "knifeReward") decline = kKnifeOffer;
-    else if (value == "mysteryLevelReward") decline = Shown(levelEnd.mysteryLevelScreen2) ? kMysteryAnimated : kMysteryOffer;
+    else if (value == "mysteryLevelReward")
+        decline = Shown(levelEnd.mysteryLevelScreen2) ? kMysteryAnimated : kMysteryOffer;
     else if (value == "rescueLevelReward") decline = kRescueOffer;
     else if (value == "specialKnifeReward") decline = kSpecialOffer;
     else if (value == "tripleCoinReward") decline = kTripleOffer;
