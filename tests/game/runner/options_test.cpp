@@ -24,6 +24,7 @@
 #include "game/GameFixture.h"
 #include "game/shared/Widgets.h"
 #include "game/ui/UIController.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/TempDir.h"
 
 using namespace twang;
@@ -364,6 +365,31 @@ TEST(Program, QuittingFromTheQuitScreenEndsTheRunCleanlyAndKeepsTheProgress) {
     eng::Json next = game_test::ReadJson(again);
     EXPECT_EQ(next["prefs"]["Coins"], 70);
     EXPECT_EQ(next["prefs"]["levelStartType"], "new") << "what the first run stored is there";
+}
+
+TEST(Program, AReadOnlyDataFolderPlaysTheStoredProgressSaysSoOnceAndExitsWithOne) {
+    testing_support::TempDir home;
+    std::filesystem::path data = home.path() / "d", dump = home.path() / "state.json";
+    Ended r = RunProgram({"--headless", "--data-dir", data.string(), "--set", "Coins=817", "--frames", "1"}, home.path());
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::string before = game_test::Slurp(data / "prefs.sqlite3");
+    testing_support::ReadOnlyFolder readOnly(data);
+    if (!readOnly.ok()) GTEST_SKIP() << readOnly.why;
+    std::string replay = R"([{"until": "scene:Gameplay", "limit": 2000}, {"frames": 30}])";
+    r = RunProgram({"--headless", "--data-dir", data.string(), "--replay", "-", "--dump-state", dump.string()},
+                   home.path(), {}, &replay);
+    EXPECT_EQ(r.code, 1) << "as for any write that failed: " << r.err;
+    eng::Json d = game_test::ReadJson(dump);
+    EXPECT_EQ(d["prefs"]["Coins"], 817) << "the stored progress, not a fresh game's";
+    EXPECT_EQ(d["coins"], "817");
+    EXPECT_EQ(d["message"], "PROGRESS CANNOT BE SAVED");
+    // Once when the store opens; the last line at exit says it again, as for a failed write.
+    const std::string warning = "preference store: progress cannot be stored";
+    size_t warned = 0;
+    for (size_t at = r.err.find(warning); at != std::string::npos; at = r.err.find(warning, at + 1)) ++warned;
+    EXPECT_EQ(warned, 1u) << r.err;
+    EXPECT_NE(r.err.find("progress was not saved"), std::string::npos) << r.err;
+    EXPECT_EQ(game_test::Slurp(data / "prefs.sqlite3"), before);
 }
 
 TEST(Program, TheDeviceIsWhatThePlatformSaysUnlessTheLineNamesOne) {
