@@ -16,6 +16,7 @@
 #include "engine/platform/Folders.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/UiSystem.h"
 
 namespace twang {
@@ -38,6 +39,12 @@ eng::EngineConfig MakeEngineConfig(const Options& opt, const std::string& assets
 
 int InstallGame(eng::Engine& engine, const Options& opt, eng::RenderSystem** renderOut, Replay* replay) {
     if (!opt.headless) {
+        // A window without a font would show labels with nothing in them; say so and stop.
+        std::string fonts;
+        if (!eng::FontLibrary::Get().Usable(fonts)) {
+            eng::log::Error("{}", fonts);
+            return 1;
+        }
         eng::WindowConfig wc;
         wc.width = opt.windowWidth;
         wc.height = opt.windowHeight;

@@ -10,7 +10,7 @@
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/store/PreferenceStore.h"
-#include "support/ReadOnlyFolder.h"
+#include "support/Mounts.h"
 #include "support/TempDir.h"
 
 using namespace eng;

@@ -9,6 +9,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UiMesh.h"
+#include "engine/core/Log.h"
+#include "support/TempDir.h"
 
 using namespace eng;
 using uitest::UiTest;
@@ -314,4 +316,24 @@ TEST(FontFaceFile, MappedFaceReadsGlyphsAndBrokenFilesAreRefused) {
     EXPECT_FALSE(FontFace("short", dir, MappedFile::Open(write("short.ttf", std::string("\0\1\0\0", 4))), 100).ok());
     EXPECT_FALSE(FontFace("none", dir, nullptr, 101).ok());
     std::filesystem::remove_all(dir);
+}
+
+// Without a single usable font the library says where it looked, and text still lays out and
+// draws (as nothing) instead of reaching for a face that is not there.
+TEST(FontLibraryWithoutFonts, SaysWhereItLookedAndDrawsNothing) {
+    testing_support::TempDir empty;
+    empty.Write("DejaVuSans.ttf", "not a font");
+    FontLibrary lib;
+    lib.SetSearchDirs({empty.path()});
+    std::string error;
+    log::SetCapture(true);
+    EXPECT_FALSE(lib.Usable(error));
+    log::SetCapture(false);
+    EXPECT_EQ(error, "no font found in " + empty.path().string() +
+                         " (the interface needs DejaVuSans.ttf or DroidSansFallbackFull.ttf)");
+    GlyphRef g = lib.Resolve(nullptr, 'A');
+    EXPECT_EQ(g.face, nullptr);
+    EXPECT_FALSE(g.found);
+    EXPECT_EQ(GlyphAtlas::Get().Glyph(nullptr, 0).page, -1) << "nothing to draw, and no face read";
+    EXPECT_TRUE(FontLibrary::Get().Usable(error)) << "the build's fonts: " << error;
 }

@@ -21,10 +21,11 @@
 #include "engine/app/Application.h"
 #include "engine/input/Input.h"
 #include "engine/text/Localization.h"
+#include "engine/ui/Font.h"
 #include "game/GameFixture.h"
 #include "game/shared/Widgets.h"
 #include "game/ui/UIController.h"
-#include "support/ReadOnlyFolder.h"
+#include "support/Mounts.h"
 #include "support/TempDir.h"
 
 using namespace twang;
@@ -390,6 +391,18 @@ TEST(Program, AReadOnlyDataFolderPlaysTheStoredProgressSaysSoOnceAndExitsWithOne
     EXPECT_EQ(warned, 1u) << r.err;
     EXPECT_NE(r.err.find("progress was not saved"), std::string::npos) << r.err;
     EXPECT_EQ(game_test::Slurp(data / "prefs.sqlite3"), before);
+}
+
+TEST(Program, AWindowWithoutAnyFontIsAClearErrorAtStart) {
+    testing_support::TempDir home;
+    std::vector<std::filesystem::path> fonts = eng::FontLibrary::Get().SearchDirs();
+    fonts.push_back(std::filesystem::path(TWANG_PROGRAM).parent_path() / "fonts");
+    testing_support::HiddenFolders hidden(fonts);
+    if (!hidden.ok()) GTEST_SKIP() << hidden.why;
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    Ended r = RunProgram({"--data-dir", (home.path() / "d").string(), "--frames", "30"}, home.path());
+    EXPECT_EQ(r.code, 1) << r.err;
+    EXPECT_NE(r.err.find("no font found in " + fonts.front().string()), std::string::npos) << r.err;
 }
 
 TEST(Program, TheDeviceIsWhatThePlatformSaysUnlessTheLineNamesOne) {
