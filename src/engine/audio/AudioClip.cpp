@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -25,6 +26,8 @@ namespace {
 
 struct Cache {
     std::unordered_map<std::string, AudioClipRef> byFile;
+    std::unordered_map<std::string, AudioClipRef> silence;  // by resource name
+    std::vector<std::string> missing;
     // Asset root and resource name to the file they were found in, so a template instantiated
     // again in play (a pool growing during a burst of cuts) names its sounds without touching
     // the file system.
@@ -32,6 +35,7 @@ struct Cache {
     Cache() {
         Resources::AddUnloadHook([this] {
             std::erase_if(byFile, [](auto& kv) { return kv.second.use_count() == 1; });
+            std::erase_if(silence, [](auto& kv) { return kv.second.use_count() == 1; });
             std::erase_if(fileByName, [this](auto& kv) { return !byFile.contains(kv.second); });
         });
     }
@@ -224,7 +228,8 @@ AudioClipRef AudioClip::FromMemory(std::string name, std::vector<uint8_t> bytes,
     return c;
 }
 
-AudioClipRef AudioClip::Load(std::string_view resource, std::string& error) {
+AudioClipRef AudioClip::Load(std::string_view resource, std::string& error, bool* missing) {
+    if (missing) *missing = false;
     std::string why = Resources::ValidateName(resource);
     if (!why.empty()) {
         error = "sound \"" + std::string(resource) + "\": " + why;
@@ -241,6 +246,7 @@ AudioClipRef AudioClip::Load(std::string_view resource, std::string& error) {
         if (Resources::Exists(resource, e)) { ext = e; break; }
     if (!ext) {
         error = "sound \"" + std::string(resource) + "\" not found (no .wav, .ogg or .json)";
+        if (missing) *missing = true;
         return nullptr;
     }
     std::string key = Resources::FileFor(resource, ext).string();
@@ -251,6 +257,7 @@ AudioClipRef AudioClip::Load(std::string_view resource, std::string& error) {
     std::string text;
     if (!Resources::ReadText(resource, ext, text)) {
         error = "sound \"" + std::string(resource) + "\" could not be read";
+        if (missing) *missing = true;
         return nullptr;
     }
     std::string file = std::string(resource) + ext;
@@ -273,12 +280,30 @@ AudioClipRef AudioClip::Load(std::string_view resource, std::string& error) {
     return clip;
 }
 
+AudioClipRef AudioClip::Silence(std::string_view resource) {
+    AudioClipRef& c = TheCache().silence[std::string(resource)];
+    // A tenth of a second: long enough for whatever waits on a sound to see it start and end.
+    if (!c) c = FromSamples(std::string(resource), std::vector<float>(4410, 0.0f));
+    return c;
+}
+
+const std::vector<std::string>& AudioClip::MissingSounds() { return TheCache().missing; }
+
 void FieldCodec<AudioClipRef>::Read(const Json& j, AudioClipRef& out, LoadContext& ctx, const std::string& path) {
     if (j.is_null()) { out = nullptr; return; }
     if (!j.is_string()) ctx.Fail(path, "expected a sound path such as \"sounds/Click\", found " + JsonKindName(j));
     std::string error;
-    out = AudioClip::Load(j.get<std::string>(), error);
-    if (!out) ctx.Fail(path, error);
+    bool missing = false;
+    out = AudioClip::Load(j.get<std::string>(), error, &missing);
+    if (out) return;
+    if (!missing) ctx.Fail(path, error);
+    out = AudioClip::Silence(j.get<std::string>());
+    // Once each: a scene loaded again for every level names the same sound every time.
+    std::string line = ctx.file + ": " + path + ": " + error;
+    std::vector<std::string>& seen = TheCache().missing;
+    if (std::find(seen.begin(), seen.end(), line) != seen.end()) return;
+    log::Warn("{}; silence plays in its place", line);
+    seen.push_back(std::move(line));
 }
 
 }  // namespace eng

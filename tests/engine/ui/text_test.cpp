@@ -6,6 +6,7 @@
 #include "engine/text/Localization.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/MessageScreen.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UiMesh.h"
@@ -336,4 +337,30 @@ TEST(FontLibraryWithoutFonts, SaysWhereItLookedAndDrawsNothing) {
     EXPECT_FALSE(g.found);
     EXPECT_EQ(GlyphAtlas::Get().Glyph(nullptr, 0).page, -1) << "nothing to draw, and no face read";
     EXPECT_TRUE(FontLibrary::Get().Usable(error)) << "the build's fonts: " << error;
+}
+
+// The screen the game falls back to when it cannot go on: it takes the place of everything,
+// objects kept across loads too, and shows its text on its own canvas.
+TEST_F(UiTest, AMessageScreenTakesThePlaceOfEverything) {
+    Boot();
+    ASSERT_TRUE(engine->scenes().LoadScene("Empty"));
+    MakeCanvas("Menu");
+    eng::SceneObject* kept = world().Create("Kept");
+    world().DontDestroyOnLoad(kept);
+    Frames(1);
+    eng::SceneObject* screen = ShowMessageScreen(world(), "THE GAME COULD NOT BE LOADED\nИГРА");
+    Frames(2);
+    std::vector<eng::SceneObject*> roots = world().AllRoots();
+    ASSERT_EQ(roots.size(), 1u);
+    EXPECT_EQ(roots[0], screen);
+    EXPECT_EQ(world().Find("Menu"), nullptr);
+    EXPECT_EQ(world().Find("Kept"), nullptr);
+    eng::SceneObject* line = world().Find("MessageScreen/Text");
+    ASSERT_NE(line, nullptr);
+    Text* label = line->GetComponent<Text>();
+    EXPECT_EQ(label->text, "THE GAME COULD NOT BE LOADED\nИГРА");
+    const TextLayout& lay = label->layout();
+    EXPECT_GE(lay.lines.size(), 2u);
+    EXPECT_LE(lay.height, label->rectTransform()->rect().height) << "all of it shows";
+    EXPECT_FALSE(lay.glyphs.empty());
 }

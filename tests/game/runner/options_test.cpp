@@ -15,6 +15,8 @@
 #include <sstream>
 #include <thread>
 
+#include <stb_image.h>
+
 #include "app/Options.h"
 #include "app/Replay.h"
 #include "app/Runner.h"
@@ -26,6 +28,7 @@
 #include "game/shared/Widgets.h"
 #include "game/ui/UIController.h"
 #include "support/Mounts.h"
+#include "support/RequireGl.h"
 #include "support/TempDir.h"
 
 using namespace twang;
@@ -403,6 +406,72 @@ TEST(Program, AWindowWithoutAnyFontIsAClearErrorAtStart) {
     Ended r = RunProgram({"--data-dir", (home.path() / "d").string(), "--frames", "30"}, home.path());
     EXPECT_EQ(r.code, 1) << r.err;
     EXPECT_NE(r.err.find("no font found in " + fonts.front().string()), std::string::npos) << r.err;
+}
+
+// The game's content, less one file.
+std::filesystem::path AssetsWithout(const std::filesystem::path& home, const std::string& missing) {
+    std::filesystem::path assets = home / "assets";
+    std::filesystem::copy(TWANG_SOURCE_ASSETS, assets, std::filesystem::copy_options::recursive);
+    std::filesystem::remove(assets / missing);
+    return assets;
+}
+
+TEST(Program, AMissingSoundPlaysOnSilently) {
+    testing_support::TempDir home;
+    std::filesystem::path dump = home.path() / "state.json";
+    std::string replay = R"([{"until": "scene:Gameplay", "limit": 2000}, {"click": "Canvas/MainMenuScreen/Settings"}])";
+    Ended r = RunProgram({"--headless", "--data-dir", (home.path() / "d").string(), "--assets",
+                          AssetsWithout(home.path(), "sounds/Click.json").string(), "--replay", "-", "--dump-state",
+                          dump.string()},
+                         home.path(), {}, &replay);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find("scenes/MainScene.json: $.objects[2].components[0].audioFiles[11].audioClip: sound "
+                         "\"sounds/Click\" not found"),
+              std::string::npos)
+        << r.err;
+    eng::Json screens = game_test::ReadJson(dump)["screens"];
+    EXPECT_NE(std::find(screens.begin(), screens.end(), "SettingsScreen"), screens.end()) << screens.dump()
+        << ": the click, with its sound missing, opened the settings";
+}
+
+TEST(Program, ASceneThatCannotLoadEndsAHeadlessRunWithOneNamingTheFile) {
+    struct Case {
+        const char* missing;
+        const char* named;
+    };
+    for (const Case& c : {Case{"Icons/SwitchOn.png", "Icons/SwitchOn"}, Case{"scenes/Level.json", "scenes/Level.json"}}) {
+        SCOPED_TRACE(c.missing);
+        testing_support::TempDir home;
+        Ended r = RunProgram({"--headless", "--data-dir", (home.path() / "d").string(), "--assets",
+                              AssetsWithout(home.path(), c.missing).string(), "--frames", "3000"},
+                             home.path());
+        EXPECT_EQ(r.code, 1) << r.err;
+        EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("the game cannot go on without that scene; the run ends"), std::string::npos) << r.err;
+    }
+}
+
+TEST(Program, ASceneThatCannotLoadShowsThePlayerAMessage) {
+    testing_support::TempDir home;
+    std::filesystem::path shot = home.path() / "shot.png";
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    Ended r = RunProgram({"--data-dir", (home.path() / "d").string(), "--assets",
+                          AssetsWithout(home.path(), "Icons/SwitchOn.png").string(), "--frames", "120", "--screenshot",
+                          shot.string()},
+                         home.path());
+    TWANG_REQUIRE_GL_CONTEXT(r.err.find("no window could be opened") == std::string::npos);
+    EXPECT_EQ(r.code, 1) << r.err;
+    int w = 0, h = 0, n = 0;
+    std::unique_ptr<stbi_uc, void (*)(void*)> image(stbi_load(shot.c_str(), &w, &h, &n, 3), stbi_image_free);
+    ASSERT_TRUE(image) << r.err;
+    auto at = [&](int x, int y) { return image.get() + (static_cast<size_t>(y) * w + x) * 3; };
+    // A dark screen, not the empty one of a scene that never came, with light letters across its
+    // middle.
+    EXPECT_LT(at(5, 5)[0] + at(5, 5)[1] + at(5, 5)[2], 3 * 80);
+    int light = 0;
+    for (int y = h * 2 / 5; y < h * 3 / 5; ++y)
+        for (int x = 0; x < w; ++x) light += at(x, y)[0] > 200 && at(x, y)[1] > 200 && at(x, y)[2] > 200;
+    EXPECT_GT(light, w * h / 200) << "the message";
 }
 
 TEST(Program, TheDeviceIsWhatThePlatformSaysUnlessTheLineNamesOne) {
