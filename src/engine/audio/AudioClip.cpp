@@ -26,7 +26,7 @@ namespace {
 
 struct Cache {
     std::unordered_map<std::string, AudioClipRef> byFile;
-    std::unordered_map<std::string, AudioClipRef> silence;  // by resource name
+    AudioClipRef silence;
     std::vector<std::string> missing;
     // Asset root and resource name to the file they were found in, so a template instantiated
     // again in play (a pool growing during a burst of cuts) names its sounds without touching
@@ -35,7 +35,6 @@ struct Cache {
     Cache() {
         Resources::AddUnloadHook([this] {
             std::erase_if(byFile, [](auto& kv) { return kv.second.use_count() == 1; });
-            std::erase_if(silence, [](auto& kv) { return kv.second.use_count() == 1; });
             std::erase_if(fileByName, [this](auto& kv) { return !byFile.contains(kv.second); });
         });
     }
@@ -280,10 +279,10 @@ AudioClipRef AudioClip::Load(std::string_view resource, std::string& error, bool
     return clip;
 }
 
-AudioClipRef AudioClip::Silence(std::string_view resource) {
-    AudioClipRef& c = TheCache().silence[std::string(resource)];
+AudioClipRef AudioClip::Silence() {
+    AudioClipRef& c = TheCache().silence;
     // A tenth of a second: long enough for whatever waits on a sound to see it start and end.
-    if (!c) c = FromSamples(std::string(resource), std::vector<float>(4410, 0.0f));
+    if (!c) c = FromSamples("(silence)", std::vector<float>(4410, 0.0f));
     return c;
 }
 
@@ -297,11 +296,14 @@ void FieldCodec<AudioClipRef>::Read(const Json& j, AudioClipRef& out, LoadContex
     out = AudioClip::Load(j.get<std::string>(), error, &missing);
     if (out) return;
     if (!missing) ctx.Fail(path, error);
-    out = AudioClip::Silence(j.get<std::string>());
-    // Once each: a scene loaded again for every level names the same sound every time.
+    out = AudioClip::Silence();
+    // Once each: a scene loaded again for every level names the same sound every time. Content
+    // with more than a hundred missing is broken beyond listing.
+    constexpr size_t kListed = 100;
     std::string line = ctx.file + ": " + path + ": " + error;
     std::vector<std::string>& seen = TheCache().missing;
-    if (std::find(seen.begin(), seen.end(), line) != seen.end()) return;
+    if (seen.size() > kListed || std::find(seen.begin(), seen.end(), line) != seen.end()) return;
+    if (seen.size() == kListed) line = "more sounds are missing than are listed";
     log::Warn("{}; silence plays in its place", line);
     seen.push_back(std::move(line));
 }

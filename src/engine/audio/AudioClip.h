@@ -48,8 +48,8 @@ public:
     // `missing`, when given, tells a sound that is not there (or cannot be read) from one that is
     // broken or badly named.
     static std::shared_ptr<AudioClip> Load(std::string_view resource, std::string& error, bool* missing = nullptr);
-    // A short silence standing in for a missing sound, one per resource name.
-    static std::shared_ptr<AudioClip> Silence(std::string_view resource);
+    // A short silence standing in for a missing sound (one clip for all of them).
+    static std::shared_ptr<AudioClip> Silence();
     // Every missing sound content named in this run, once each, as "file: path: why". The game
     // plays on without them; the content check fails on them.
     static const std::vector<std::string>& MissingSounds();
