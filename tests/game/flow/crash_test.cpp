@@ -255,23 +255,17 @@ public:
         while (eng::Time::unscaledTime + 1e-9 < until) engine->Frame();
     }
     void Tap(const std::string& path) { ASSERT_TRUE(Press(path)) << path << ": " << lastPress; }
-    // Every task of the current normal group at its target, and the screens redrawn from it.
-    void ReachNormalGroup() {
-        int group = engine->prefs().GetInt("normalMissionID");
+    // Every task of the set's current group at its target, and the screens redrawn from it.
+    template <class List> void ReachGroup(const List& list, const char* prefix, const char* groupKey) {
+        int group = engine->prefs().GetInt(groupKey);
         for (int i = 0; i < 3; ++i) {
-            const MissionRecord& m = M().normalMissions.at(static_cast<size_t>(3 * group + i));
-            engine->prefs().SetInt("m_" + std::to_string(m.missionId) + "_currentCount", m.totalCount);
+            const MissionRecord& m = list.at(static_cast<size_t>(3 * group + i));
+            engine->prefs().SetInt(prefix + std::to_string(m.missionId) + "_currentCount", m.totalCount);
         }
         M().CheckMissionID();
     }
-    void ReachDailyGroup() {
-        int group = engine->prefs().GetInt("dailyMissionID");
-        for (int i = 0; i < 3; ++i) {
-            const MissionRecord& m = M().dailyMissions.at(static_cast<size_t>(3 * group + i));
-            engine->prefs().SetInt("dm_" + std::to_string(m.missionId) + "_currentCount", m.totalCount);
-        }
-        M().CheckMissionID();
-    }
+    void ReachNormalGroup() { ReachGroup(M().normalMissions, "m_", "normalMissionID"); }
+    void ReachDailyGroup() { ReachGroup(M().dailyMissions, "dm_", "dailyMissionID"); }
     void Set(const char* key, int v) { engine->prefs().SetInt(key, v); }
 };
 
