@@ -145,6 +145,9 @@ void UIController::CollectGift() {
     Show(gift, false);
     using M = MissionProgress;
     if (TimeManager* tm = TimeManager::Instance) tm->giftOwed = false;
+    // The knife, the gift count and (after the last gift) the missions' end are one commit: a
+    // kill in between must not hand the same gift knife over twice or skip one.
+    eng::PreferenceStore::Transaction collect(eng::PreferenceStore::Current());
     // The shop hands the knife over: owned, in the hand, counted and reported.
     if (ShopManager* shop = ShopManager::instance) shop->CollectGift(M::GIFTCOUNT + 1);
     M::GIFTCOUNT += 1;
@@ -156,14 +159,21 @@ void UIController::CollectGift() {
 }
 
 void UIController::Reset() {
-    if (eng::PreferenceStore* s = eng::PreferenceStore::Current()) s->DeleteAll();
-    L::FLOATINGRV = 1;
+    {
+        // The wipe and the switch it stores again are one commit.
+        eng::PreferenceStore* store = eng::PreferenceStore::Current();
+        eng::PreferenceStore::Transaction reset(store);
+        if (store) store->DeleteAll();
+        L::FLOATINGRV = 1;
+    }
     MainManager::SwitchScene("Gameplay");
 }
 
 // ---- The level select -------------------------------------------------------------------------
 
 void UIController::LoadLevel(int level) {
+    // The chosen level and the counters it resets are one commit.
+    eng::PreferenceStore::Transaction choice(eng::PreferenceStore::Current());
     L::CURRENTLEVEL = level - 1;
     L::TOTALLEVELCOUNT = 0;
     L::ENABLECHEST = 0;
@@ -171,6 +181,7 @@ void UIController::LoadLevel(int level) {
 }
 
 void UIController::LoadMiniGame(int level) {
+    eng::PreferenceStore::Transaction choice(eng::PreferenceStore::Current());
     L::MINIGAMECOUNT = level - 1;
     // The count of ordinary wins at which the level sequence serves a mini-game.
     int chests = L::CHESTLEVELCOUNT;
