@@ -44,6 +44,12 @@ void UIController::Describe(eng::Describer& d) {
     d.field("nextButton", nextButton);
     d.field("chestScreen", chestScreen);
     d.field("LevelScreen", LevelScreen);
+    d.field("levelEntries", levelEntries);
+    d.field("levelEntry", levelEntry);
+    d.field("levelEntriesBefore", levelEntriesBefore);
+    d.field("levelFirst", levelFirst);
+    d.field("levelStep", levelStep);
+    d.field("levelColumns", levelColumns);
     d.field("miniGameEntries", miniGameEntries);
     d.field("miniGameEntry", miniGameEntry);
     d.field("miniGameEntriesBefore", miniGameEntriesBefore);
@@ -154,6 +160,8 @@ void UIController::Awake() {
 void UIController::Start() {
     pauseToken_ = PublisherServices::PauseRequested.Subscribe([this](bool pause) { OnPauseGameMusic(pause); });
     CheckMissionButtons();
+    // Levels first: the entries take the order of the lists, ordinary levels before mini-games.
+    FillLevelEntries();
     FillMiniGameEntries();
 }
 

@@ -72,6 +72,15 @@ public:
     // The end screen's next control; its child 2 carries the button widget.
     eng::SceneObject* nextButton = nullptr;
     eng::SceneObject* LevelScreen = nullptr;
+    // The level select's ordinary level entries: one per template of the level list, made from
+    // `levelEntry` in `levelEntries` when the scene starts, laid out like the mini-game entries
+    // below. A level added to the list gets its control without touching this scene.
+    eng::SceneObject* levelEntries = nullptr;
+    eng::SceneObject* levelEntriesBefore = nullptr;
+    eng::TemplateRef levelEntry;
+    eng::Vec2 levelFirst{0, 0};
+    eng::Vec2 levelStep{0, 0};
+    int levelColumns = 1;
     // The level select's mini-game entries: one per template of the mini-game list, made from
     // `miniGameEntry` in `miniGameEntries` when the scene starts, in rows of `miniGameColumns`
     // from the first entry's place `miniGameFirst`, `miniGameStep` across and down.
@@ -177,6 +186,7 @@ public:
     void OpenCloseNormalyMission(bool isOpen);
     void CollectGift();
     void LevelSelect(bool isOpen);
+    void FillLevelEntries();
     void FillMiniGameEntries();
     void Reset();
     eng::Sequence MessagePopUP(std::string message);

@@ -213,26 +213,47 @@ void UIController::LoadChest() {
     MainManager::SwitchScene("Gameplay");
 }
 
+namespace {
+// Makes one level-select entry from `entry` under `parent` for each of `count` levels, in rows of
+// `columns` from `first`, `step` across and down, in front of `before` when it is a child of
+// `parent`. The screen is closed while its entries are made: the label is looked for in a hidden
+// hierarchy, or the entry would keep its layout's placeholder text.
+template <typename Label, typename Click>
+void FillEntries(eng::SceneObject* parent, eng::SceneObject* before, const eng::TemplateRef& entry, eng::Vec2 first,
+                 eng::Vec2 step, int columns, int count, const std::string& name, Label label, Click click) {
+    if (!parent || !entry) return;
+    columns = std::max(1, columns);
+    for (int i = 0; i < count; ++i) {
+        eng::SceneObject* o = eng::Instantiate(*entry.asset, &parent->transform);
+        if (!o) return;
+        o->name = name + std::to_string(i + 1);
+        if (before && before->transform.parent() == &parent->transform)
+            o->transform.SetSiblingIndex(before->transform.GetSiblingIndex());
+        if (auto* rect = eng::RectTransform::Of(o))
+            rect->anchoredPosition = {first.x + static_cast<float>(i % columns) * step.x,
+                                      first.y - static_cast<float>(i / columns) * step.y};
+        if (auto* text = o->GetComponentInChildren<eng::Text>(true)) text->text = label(i);
+        if (auto* button = o->GetComponent<eng::Button>()) button->clicked.Subscribe([click, i] { click(i + 1); });
+    }
+}
+}  // namespace
+
+void UIController::FillLevelEntries() {
+    LevelManager* lm = LevelManager::instance;
+    if (!lm) return;
+    FillEntries(levelEntries, levelEntriesBefore, levelEntry, levelFirst, levelStep, levelColumns,
+                static_cast<int>(lm->LevelTemplates.size()), "Level", [](int i) { return std::to_string(i + 1); },
+                [this](int level) { LoadLevel(level); });
+}
+
 void UIController::FillMiniGameEntries() {
     LevelManager* lm = LevelManager::instance;
-    if (!lm || !miniGameEntries || !miniGameEntry) return;
-    int columns = std::max(1, miniGameColumns);
-    int count = static_cast<int>(lm->MiniGameLevels.size());
-    for (int i = 0; i < count; ++i) {
-        eng::SceneObject* o = eng::Instantiate(*miniGameEntry.asset, &miniGameEntries->transform);
-        if (!o) return;
-        o->name = "MiniGame" + std::to_string(i + 1);
-        if (miniGameEntriesBefore && miniGameEntriesBefore->transform.parent() == &miniGameEntries->transform)
-            o->transform.SetSiblingIndex(miniGameEntriesBefore->transform.GetSiblingIndex());
-        if (auto* rect = eng::RectTransform::Of(o))
-            rect->anchoredPosition = {miniGameFirst.x + static_cast<float>(i % columns) * miniGameStep.x,
-                                      miniGameFirst.y - static_cast<float>(i / columns) * miniGameStep.y};
-        // The level select is closed while its entries are made: the label is looked for in a
-        // hidden hierarchy, or the entry would keep its layout's bare "MINI".
-        if (auto* label = o->GetComponentInChildren<eng::Text>(true))
-            label->text = eng::Localization::Get().Translate("MINI") + "\n" + std::to_string(i + 1);
-        if (auto* button = o->GetComponent<eng::Button>()) button->clicked.Subscribe([this, i] { LoadMiniGame(i + 1); });
-    }
+    if (!lm) return;
+    std::string mini = eng::Localization::Get().Translate("MINI");
+    FillEntries(miniGameEntries, miniGameEntriesBefore, miniGameEntry, miniGameFirst, miniGameStep, miniGameColumns,
+                static_cast<int>(lm->MiniGameLevels.size()), "MiniGame",
+                [&mini](int i) { return mini + "\n" + std::to_string(i + 1); },
+                [this](int level) { LoadMiniGame(level); });
 }
 
 void UIController::LevelSelect(bool isOpen) {
