@@ -9,6 +9,7 @@
 #include "game/cutting/BandManger.h"
 #include "game/cutting/BandTail.h"
 #include "game/cutting/CutRandom.h"
+#include "game/cutting/EffectsController.h"
 #include "game/cutting/MaterialManager.h"
 #include "game/flow/GameManager.h"
 #include "game/missions/MissionManager.h"
@@ -51,6 +52,11 @@ void Band::Update() {
 }
 
 eng::Sequence Band::Parabola(float arcHeight, float duration) {
+    MaterialManager* materials = MaterialManager::instance;
+    if (GameManager::CurrentGameType() != GameType::BalloonPop && materials && EffectsController::instance) {
+        eng::MeshRenderer* r = bandRenderer();
+        if (r && materials->IsGold(r->material())) EffectsController::instance->CollectCoins(materials->goldCoins);
+    }
     if (MissionManager* missions = MissionManager::instance) {
         if (GameManager::CurrentGameType() == GameType::BalloonPop) {
             missions->UpdateMissionCount(MissionType::Balloon, MissionType::Balloon);

@@ -28,7 +28,7 @@ public:
     eng::SceneObject* goldParticle = nullptr;
     // The bonus knife's backdrop; its first child is the glow hidden when the level is won.
     eng::SceneObject* fKnifeBG = nullptr;
-    // Coins earned in this level by bonus-knife cuts.
+    // Coins collected in this level: bonus-knife cuts and gold bands.
     int coinCount = 0;
 
     void Describe(eng::Describer& d);
@@ -42,6 +42,8 @@ public:
     void ParticleKnife(eng::Vec3 pos, eng::Quat rot, int knifeID);
     void HitSound(eng::Vec3 pos, eng::Quat rot, int knifeID);
     void ActivateFKnifeEffects();
+    // Adds to the coins collected in this level and shows the running count.
+    void CollectCoins(int coins);
     void OnGameEnd();
 
 private:
