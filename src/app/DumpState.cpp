@@ -76,16 +76,18 @@ eng::Json DumpState(eng::Engine& engine) {
     j["gameType"] = state.empty() ? eng::Json(nullptr) : eng::Json(std::string(eng::EnumName(view.LevelKind())));
     UIController* hud = UIController::instance;
     eng::Json label = nullptr;
-    if (hud && !hud->levels.empty() && hud->levels.front()) label = TextOf(hud->levels.front());
-    else if (hud && hud->level) label = TextOf(hud->level);
+    if (hud && !hud->hud.levels.empty() && hud->hud.levels.front()) label = TextOf(hud->hud.levels.front());
+    else if (hud && hud->hud.level) label = TextOf(hud->hud.level);
     j["label"] = label;
-    j["coins"] = hud && !hud->coins.empty() && hud->coins.front() ? eng::Json(TextOf(hud->coins.front())) : eng::Json(nullptr);
+    j["coins"] = hud && !hud->hud.coins.empty() && hud->hud.coins.front() ? eng::Json(TextOf(hud->hud.coins.front()))
+                                                                          : eng::Json(nullptr);
     j["timeScale"] = eng::Time::timeScale;
     j["screens"] = view.Screens();
     // The message toast's line while it shows ("NO INTERNET CONNECTION").
     eng::Json message = nullptr;
-    if (hud && hud->messagePopUp && hud->messagePopUp->activeInHierarchy())
-        if (eng::SceneObject* line = eng::ChildAt(hud->messagePopUp, 0)) message = TextOf(line->GetComponent<eng::Text>());
+    if (hud && hud->hud.messagePopUp && hud->hud.messagePopUp->activeInHierarchy())
+        if (eng::SceneObject* line = eng::ChildAt(hud->hud.messagePopUp, 0))
+            message = TextOf(line->GetComponent<eng::Text>());
     j["message"] = message;
     eng::Json prefs = eng::Json::object();
     for (auto& [key, value] : engine.prefs().Snapshot()) {

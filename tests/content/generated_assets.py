@@ -16,7 +16,7 @@ import subprocess
 import sys
 import tempfile
 
-# The generators round to four decimals (cutting_common.py); one step of that is not a change.
+# The generators round to four decimals (generator_common.py); one step of that is not a change.
 ROUNDING = 1e-4
 # The scenes the generators write say so in their comment; a committed file that says so and is
 # no longer written by any generator is left over from an older one.

@@ -33,15 +33,12 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
-#include "game/cutting/EffectsController.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/MainManager.h"
-#include "game/missions/MissionManager.h"
 #include "game/presentation/BackgroundController.h"
 #include "game/services/PublisherServices.h"
 #include "game/shared/Widgets.h"
-#include "game/ui/UIController.h"
 #include "support/TempDir.h"
 
 namespace game_test {

@@ -15,7 +15,7 @@ regeneration must leave it unchanged (the content test checks). `--out DIR` writ
 """
 import math
 
-from cutting_common import (BAND_MATERIALS, CUT_MASK, box_collider, mat, mesh, node, parse_command_line, renderer,
+from generator_common import (BAND_MATERIALS, CUT_MASK, box_collider, mat, mesh, node, parse_command_line, renderer,
                             write_json)
 
 # Where the knife rests before the first touch: in front of the object, at mid height.

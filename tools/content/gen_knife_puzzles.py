@@ -15,7 +15,7 @@ test checks). `--out DIR` writes elsewhere.
 """
 import math
 
-from cutting_common import CUT_LAYER, box_collider, burst, capsule_collider, mat, mesh, mesh_collider, node, \
+from generator_common import CUT_LAYER, box_collider, burst, capsule_collider, mat, mesh, mesh_collider, node, \
     parse_command_line, renderer, sphere_collider, standing_board, write_json
 
 RIG_X = 6.5           # the knife rig's depth (Cutting/Cutter)

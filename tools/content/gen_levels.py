@@ -10,7 +10,7 @@ regeneration must leave it unchanged (the content test checks). `--out DIR` writ
 import math
 import random
 
-from cutting_common import (CUT_LAYER, box_collider, capsule_collider, mat, mesh, mesh_collider, node,
+from generator_common import (CUT_LAYER, box_collider, capsule_collider, mat, mesh, mesh_collider, node,
                             parse_command_line, part, renderer, sphere_collider, write_json)
 
 BASE = 0.3            # top of the turntable disc

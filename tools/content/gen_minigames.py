@@ -17,7 +17,7 @@ Run from anywhere; the JSON it writes is committed, and a regeneration must leav
 """
 import math
 
-from cutting_common import CUT_LAYER, mat, mesh, node, parse_command_line, renderer, write_json
+from generator_common import CUT_LAYER, mat, mesh, node, parse_command_line, renderer, write_json
 
 BAND_R = 0.14          # strap radius
 FRONT = 0.35           # straps stand this far in front of the board

@@ -22,7 +22,7 @@ Run from anywhere; `--out DIR` writes elsewhere.
 """
 import math
 
-from cutting_common import parse_command_line, write_json
+from generator_common import parse_command_line, write_json
 from gen_cutter import KNIVES
 from gen_shop import (CORAL, FULL, GREEN, INK, ORANGE, PURPLE, SKY, SUN, WHITE, button, coin, fit, image,
                       inset_caption, not_ready, rect, text, ui)

@@ -7,7 +7,7 @@ Run from anywhere: python3 tools/content/gen_pinata.py [--out DIR]. The JSON is 
 regeneration must leave it unchanged (the content test checks)."""
 import math
 
-from cutting_common import (box_collider, burst, capsule_collider, mat, mesh, node, parse_command_line, renderer,
+from generator_common import (box_collider, burst, capsule_collider, mat, mesh, node, parse_command_line, renderer,
                             sphere_collider, write_json)
 
 PIECE_TAG = "PiniataObjects"

@@ -14,7 +14,7 @@ must leave it unchanged (the content test checks). `--out DIR` writes elsewhere.
 """
 import math
 
-from cutting_common import CUT_LAYER, box_collider, burst, mat, mesh, node, parse_command_line, renderer, \
+from generator_common import CUT_LAYER, box_collider, burst, mat, mesh, node, parse_command_line, renderer, \
     sphere_collider, standing_board, write_json
 
 RIG_X = 6.5           # the knife rig's depth (Cutting/Cutter)

@@ -14,7 +14,7 @@ given by LINE_Y (front rail) and LINE_Y_BACK. Run from anywhere; the JSON it wri
 committed, and a regeneration must leave it unchanged (the content test checks). `--out DIR`
 writes elsewhere.
 """
-from cutting_common import box_collider, burst, mat, mesh, node, parse_command_line, renderer, sphere_collider, write_json
+from generator_common import box_collider, burst, mat, mesh, node, parse_command_line, renderer, sphere_collider, write_json
 
 HAND = (10.5, 2.2, 0.0)
 HAND_SCALE = 1.3

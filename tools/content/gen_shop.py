@@ -16,7 +16,7 @@ wires each slot's button to its knife; the controls that call the managers are b
 The pictures are Icons/Knives/KnifeNN.png, drawn by tools/knife_icons from each knife's model.
 Run from anywhere; `--out DIR` writes elsewhere.
 """
-from cutting_common import parse_command_line, write_json
+from generator_common import parse_command_line, write_json
 from gen_cutter import KNIVES
 
 INK, GREEN, CORAL, SUN, ORANGE, SKY, WHITE = "#2B2D42", "#3DDC97", "#FF6B5A", "#FFD23F", "#FF8A3D", "#4CC9F0", "#FFFFFF"

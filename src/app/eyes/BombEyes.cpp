@@ -27,7 +27,7 @@ public:
             return false;
         }
         expected = std::string("the ") + std::string(eng::EnumName(m->wireColor)) + " wire's entry";
-        eng::SceneObject* hints = ui->GameOverScreen ? eng::ChildAt(ui->GameOverScreen, 2) : nullptr;
+        eng::SceneObject* hints = ui->levelEnd.GameOverScreen ? eng::ChildAt(ui->levelEnd.GameOverScreen, 2) : nullptr;
         eng::SceneObject* entry = hints ? eng::ChildAt(hints, static_cast<int>(m->wireColor)) : nullptr;
         return entry && entry->activeInHierarchy();
     }

@@ -16,8 +16,8 @@ void Standing(const std::vector<eng::SceneObject*>& group, std::vector<eng::Scen
 bool FailureLineShown(const std::string& key, std::string& expected) {
     expected = eng::Localization::Get().Translate(key);
     UIController* ui = UIController::instance;
-    if (!ui || !ui->LevelFailed) return false;
-    return ui->LevelFailed->gameObject->activeInHierarchy() && ui->LevelFailed->text == expected;
+    if (!ui || !ui->hud.LevelFailed) return false;
+    return ui->hud.LevelFailed->gameObject->activeInHierarchy() && ui->hud.LevelFailed->text == expected;
 }
 
 bool FailureLineShown(const BandPuzzle* puzzle, std::string& expected) {

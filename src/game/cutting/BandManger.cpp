@@ -9,9 +9,9 @@
 #include "engine/text/Localization.h"
 #include "game/cutting/InputManager.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/LevelManager.h"
-#include "game/services/AnalyticsManager.h"
 #include "game/minigames/MiniGame.h"
+#include "game/services/AnalyticsManager.h"
+#include "game/shared/Progress.h"
 #include "game/shared/Widgets.h"
 #include "game/ui/ShopManager.h"
 #include "game/ui/UIController.h"
@@ -82,8 +82,8 @@ void BandManger::Start() {
     InitGame();
     if (InputManager::instance) InputManager::instance->Init();
     // Some levels open with the weapon choice; chest and shooting levels have no knife to choose.
-    int levels = LevelManager::LEVELCOUNT;
-    if (LevelManager::WEAPONSELECT == 1 && currentGameType != GameType::Pinata && currentGameType != GameType::Shooting &&
+    int levels = Progress::LEVELCOUNT;
+    if (Progress::WEAPONSELECT == 1 && currentGameType != GameType::Pinata && currentGameType != GameType::Shooting &&
         levels != 0 && levels % 2 == 0)
         if (ShopManager* shop = ShopManager::instance) shop->CheckChooseWeapon();
 }
@@ -94,8 +94,8 @@ void BandManger::InitGame() {
         case Start::BalloonBands:
             GetTotalBands();
             if (UIController* ui = UIController::instance) {
-                Show(ObjectOf(ui->miniGameText), true);
-                SetText(ui->miniGameText, eng::Localization::Get().Translate("POP THE BALLOONS"));
+                Show(ObjectOf(ui->hud.miniGameText), true);
+                SetText(ui->hud.miniGameText, eng::Localization::Get().Translate("POP THE BALLOONS"));
             }
             break;
         case Start::Knifeless: KnifelessStart(); break;
@@ -109,8 +109,8 @@ void BandManger::InitGame() {
 void BandManger::KnifelessStart() {
     if (GameManager* gm = GameManager::Instance) gm->CURRENTGAMEPLAYSTATE(GameManager::GamePlayState::Game);
     if (UIController* ui = UIController::instance) {
-        Show(ui->MainMenuScreen, false);
-        Show(ui->GamePlayScreen, true);
+        Show(ui->hud.MainMenuScreen, false);
+        Show(ui->hud.GamePlayScreen, true);
     }
     if (InputManager::instance) InputManager::instance->DisableCutter();
 }
@@ -140,10 +140,10 @@ void BandManger::CheckWinState() {
     // Floating point on purpose: the level is won once the cuts reach the registered bands, and
     // with none registered the first counted cut wins.
     if (!bands.empty() && static_cast<float>(totalBands) / static_cast<float>(bands.size()) < 1.0f) return;
-    int levelNumber = LevelManager::LEVELCOUNT + 1;
+    int levelNumber = Progress::LEVELCOUNT + 1;
     if (currentGameType == GameType::BalloonPop || currentGameType == GameType::HairCutting) {
         if (UIController* ui = UIController::instance) {
-            Show(ObjectOf(ui->miniGameText), false);
+            Show(ObjectOf(ui->hud.miniGameText), false);
             ui->CheerEnd();
         }
         if (AnalyticsManager::instance) AnalyticsManager::instance->LevelComplete("level", levelNumber);

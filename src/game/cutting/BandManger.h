@@ -19,6 +19,7 @@ class SceneObject;
 
 namespace twang {
 
+// The missing "a" of BandManger is the name the game's design spells.
 class BandManger : public eng::Component {
 public:
     // The level kinds live beside the other shared enums; this is where the bookkeeper names them.

@@ -10,8 +10,8 @@
 #include "engine/ui/UiSystem.h"
 #include "game/cutting/CameraScreenResolution.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/LevelManager.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/shared/Progress.h"
 #include "game/shared/Widgets.h"
 #include "game/ui/ShopManager.h"
 #include "game/ui/UIController.h"
@@ -34,7 +34,7 @@ eng::SceneObject* BonusKnife::Knife() const {
 }
 
 void BonusKnife::Start() {
-    if (LevelManager::FLOATINGRV == 0) {
+    if (Progress::FLOATINGRV == 0) {
         Show(Knife(), false);
         return;
     }
@@ -69,7 +69,7 @@ void BonusKnife::AlignPos() {
 
 void BonusKnife::RVImp() {
     if (AnalyticsManager* a = AnalyticsManager::instance)
-        a->RVImpression("floatingKnifeReward", LevelManager::LEVELCOUNT + 1, std::nullopt);
+        a->RVImpression("floatingKnifeReward", Progress::LEVELCOUNT + 1, std::nullopt);
 }
 
 void BonusKnife::DisableBonusKnife() { Show(Knife(), false); }
@@ -98,8 +98,8 @@ bool BonusKnife::Tapped() {
     UIController* hud = UIController::instance;
     if (!hud) return false;
     ShopManager* shop = ShopManager::instance;
-    if ((shop && Open(shop->ShopScreen)) || Open(hud->SettingsScreen) || Open(hud->WeaponScreen) ||
-        Open(hud->DailyMissionScreen) || Open(hud->MissionScreen))
+    if ((shop && Open(shop->ShopScreen)) || Open(hud->menus.SettingsScreen) || Open(hud->menus.WeaponScreen) ||
+        Open(hud->menus.DailyMissionScreen) || Open(hud->menus.MissionScreen))
         return false;
     hud->ShowVideoAd("floatingKnifeReward");
     return true;

@@ -19,7 +19,7 @@ public:
     eng::VirtualCamera* vCam = nullptr;
     // Vertical fields of view in degrees for tall (aspect <= 0.5), ordinary (<= 0.6) and wide screens.
     float iPhoneX = 42;
-    float iPhhone6 = 36;
+    float iPhhone6 = 36;  // the doubled h, like ChangeCamerSize, is the name the game's design spells
     float iPad = 33;
 
     void Describe(eng::Describer& d);

@@ -53,8 +53,8 @@ void CounterArrow::StopArrow() {
 void CounterArrow::ShowCoins() {
     if (multipliedCoins == shown_) return;
     UIController* hud = UIController::instance;
-    if (!hud || hud->AdButton.size() < 2) return;
-    eng::SceneObject* label = eng::ChildAt(eng::ChildAt(hud->AdButton[1], 1), 3);
+    if (!hud || hud->offers.AdButton.size() < 2) return;
+    eng::SceneObject* label = eng::ChildAt(eng::ChildAt(hud->offers.AdButton[1], 1), 3);
     if (!label) return;
     SetText(label->GetComponent<eng::Text>(), std::to_string(multipliedCoins));
     shown_ = multipliedCoins;

@@ -101,6 +101,7 @@ void EffectsController::HitSound(eng::Vec3 pos, eng::Quat rot, int knifeID) {
         if (!shop) return;
         PlaySoundAt(shop->bonusKnife.hitSound, pos, rot);
         SpawnShown(shop->bonusKnife.knifeParticle, pos, nullptr);
+        // The bonus knife's pay for a cut is counted here, with its sound; the level result pays it.
         int bands = BandManger::instance ? BandManger::instance->bandCount : 0;
         // Big levels pay less per band so a bonus-knife level pays about the same either way.
         CollectCoins(bands <= 50 ? 8 : 2);
@@ -112,10 +113,10 @@ void EffectsController::HitSound(eng::Vec3 pos, eng::Quat rot, int knifeID) {
 void EffectsController::CollectCoins(int coins) {
     if (coins <= 0) return;
     coinCount += coins;
-    if (UIController* ui = UIController::instance; ui && ui->coinText) {
-        Show(ui->coinText, true);
-        if (auto* anim = ui->coinText->GetComponent<eng::Animator>()) anim->SetTrigger("Trigger");
-        SetText(ui->coinText->GetComponentInChildren<eng::Text>(true), "+" + std::to_string(coinCount));
+    if (UIController* ui = UIController::instance; ui && ui->hud.coinText) {
+        Show(ui->hud.coinText, true);
+        if (auto* anim = ui->hud.coinText->GetComponent<eng::Animator>()) anim->SetTrigger("Trigger");
+        SetText(ui->hud.coinText->GetComponentInChildren<eng::Text>(true), "+" + std::to_string(coinCount));
     }
 }
 

@@ -40,6 +40,7 @@ public:
     void StartGunParticle(int knifeID);
     void StopGunParticle(int knifeID);
     void ParticleKnife(eng::Vec3 pos, eng::Quat rot, int knifeID);
+    // The hit sound; under the bonus knife it also counts the bonus coins (coinCount) and shows them.
     void HitSound(eng::Vec3 pos, eng::Quat rot, int knifeID);
     void ActivateFKnifeEffects();
     // Adds to the coins collected in this level and shows the running count.

@@ -3,6 +3,10 @@
 // advancing the template counters, paying the level reward, the end-of-level waits, the
 // interstitial and the hand-over to the level-end screens. One lives in each load of "Gameplay".
 //
+// Everything a decided level changes in the store is worked out and written by one function,
+// StoreLevelResult, in one commit; the order of a level end is written at its top. The screens
+// only show what it stored.
+//
 // The HUD, the band bookkeeper, the knife, the effects, the shop, the missions, the sounds and
 // the vibrations are reached through their managers' instances; a scene without one of them
 // skips that part.
@@ -27,13 +31,29 @@ public:
     ENG_NESTED_ENUM(GamePlayState, Menu, Game, Lose, Win)
     ENG_NESTED_ENUM(MenuState, MainMenu, GamePlay, GameOver)
 
-    static inline GameManager* Instance = nullptr;
+    static inline GameManager* Instance = nullptr;  // capital I, as the game's design has it (and TimeManager)
 
     GamePlayState currentGamePlayState = GamePlayState::Menu;
+    // Set to MainMenu when a level starts; nothing reads it.
     MenuState currentMenuState = MenuState::MainMenu;
     int levelReward = 0;
     // The floating bonus knife of this level; it registers itself here when shown.
     eng::SceneObject* bonusKnife = nullptr;
+
+    // What a decided level stored, for the level-end screens to show.
+    struct LevelResult {
+        bool won = false;
+        // An ordinary win (not a mystery or rescue level): counted, its templates moved on.
+        bool counted = false;
+        // The wallet before and after the level reward (20 and the bonus knife's coins; no
+        // reward for a chest level, which pays per tap).
+        int coinsBefore = 0;
+        int coinsAfter = 0;
+        // Coins the bonus knife's cuts earned in the level.
+        int bonusCoins = 0;
+        // The knife meter reached its ratio with this win: the end screen unlocks a knife.
+        bool knifeMeterFull = false;
+    };
 
     GamePlayState CURRENTGAMEPLAYSTATE() const { return currentGamePlayState; }
     // Stores the state and acts on it; a win or a loss after the scene's first decision is ignored.
@@ -47,6 +67,8 @@ public:
     void OnDestroy() override;
 
     void SwitchState();
+    // Works out and stores everything the level's outcome changes (Win or Lose), in one commit.
+    LevelResult StoreLevelResult(GamePlayState outcome);
     void CheckNextLevel();
     eng::Sequence GameCompleted();
     eng::Sequence GameFailed();
@@ -73,6 +95,7 @@ private:
     void AfterPostLevelAd();
     bool levelStarted_ = false;
     bool decided_ = false;
+    LevelResult result_;
 };
 
 }  // namespace twang

@@ -84,7 +84,7 @@ void LevelManager::Init() {
         spKnife = SPKNIFE == 1;
         if (spKnife)
             if (UIController* ui = UIController::instance)
-                for (eng::SceneObject* badge : ui->shopNotification)
+                for (eng::SceneObject* badge : ui->hud.shopNotification)
                     if (badge && badge->transform.parent()) badge->transform.parent()->gameObject()->SetActive(false);
     }
     StopSequence(loadSequence_);
@@ -180,7 +180,7 @@ eng::Sequence LevelManager::LoadLevel() {
     };
     if (c.choice == Choice::TestMiniGame) co_return;
     if (c.choice == Choice::Rescue) {
-        label("Rescu Level");
+        label("Rescu Level");  // untranslated and misspelt, as the game shows it
         co_return;
     }
     co_await eng::Seconds(0.2f);

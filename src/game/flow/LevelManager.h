@@ -4,20 +4,19 @@
 // LevelManager lives from the scene "Level" to the end of the run. Each load of "Gameplay" asks
 // it once (Init) to choose a template from the stored counters and spawn it; the same stored
 // values always give the same template. The counters are advanced elsewhere: after a win by the
-// game-play state machine, by the level-end flow, the level select and the rewarded offers.
+// level result (GameManager::StoreLevelResult), by the level-end flow, the level select and the
+// rewarded offers.
 //
-// The upper-case properties are the save format: each reads the preference store at every use
-// and writes it at once. Their keys are spelled exactly as the shipped game stored them,
-// misspellings included ("mystertLevelCount", "isAnimatedRVBUtton"). They are static so that
-// any part of the game reads them the same way, with or without a LevelManager in the world.
+// The upper-case properties (LEVELCOUNT, COINSCOUNT ...) are the stored progress, declared in
+// game/shared/Progress.h and named here as LevelManager's, as the game's design names them.
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
 #include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 #include "game/shared/GameTypes.h"
-#include "game/shared/Stored.h"
+#include "game/shared/Progress.h"
 
 namespace eng {
 class Text;
@@ -27,56 +26,12 @@ class Describer;
 
 namespace twang {
 
-class LevelManager : public eng::Component {
+class LevelManager : public eng::Component, public Progress {
 public:
     static inline LevelManager* instance = nullptr;
 
-    // ---- Progress ------------------------------------------------------------------------
-    static inline StoredInt LEVELCOUNT{"VlevelCount"};              // levels won, chest levels included
-    static inline StoredInt LEVELORDER{"levelOrder"};               // numbered levels won
-    static inline StoredInt CURRENTLEVEL{"VLevel"};                 // next ordinary template
-    static inline StoredInt TOTALLEVELCOUNT{"VTotalLevel"};         // ordinary wins since the last mini-game
-    static inline StoredInt MINIGAMECOUNT{"VMiniGameCount"};        // next mini-game template
-    static inline StoredInt TOTALMINICOUNT{"VtotalMiniCount"};
-    static inline StoredInt CHESTLEVELCOUNT{"VchestLevelCount"};    // next chest record; chest levels won
-    static inline StoredInt CHESTCOUNT{"ChestCount"};               // wins towards the next chest level
-    static inline StoredInt ENABLECHEST{"EnableChest"};             // 1: the next level is a chest level
-    static inline StoredInt CURRENTMYSTERYLEVEL{"currentMysteryLevel"};
-    static inline StoredInt MYSTERYLEVELCOUNT{"mystertLevelCount"};
-    static inline StoredInt MYSTERYCOUNT{"mysteryCount"};
-    static inline StoredInt MYSTERYLEVEL{"MysteryLevel"};           // 1: the next scene plays a mystery level
-    static inline StoredInt MLFAILED{"mlFailed"};
-    static inline StoredInt CURRENTRESCUELEVEL{"currentRescueLevel"};  // from 1
-    static inline StoredInt RESCUELEVEL{"checkRescueLevel"};        // 1: the next scene plays a rescue level
-    static inline StoredInt COINSCOUNT{"Coins"};
-    static inline StoredInt CURRENTKNIFE{"CurrentKnife"};
-    static inline StoredInt OLDKNIFE{"oldKnife"};
-    static inline StoredInt RV_KNIFECOUNT{"RV_KnifeCount"};
-    static inline StoredInt KNIFECOUNT{"knifeCount"};
-    static inline StoredInt SPKNIFE{"checkSPKnife"};
-    static inline StoredString LEVELSTARTTYPE{"levelStartType"};    // "new" or "retry"
-    static inline StoredInt PHASE{"phase"};
-    static inline StoredInt MUTE{"Mute"};
-    static inline StoredInt VIBRATE{"Vibrate"};
-    static inline StoredInt DEFAULTSETTINGS{"isDefault"};
-    static inline StoredString STARTTIME{"StartTime"};
-    static inline StoredString ENDTIME{"EndTime"};
-    static inline StoredInt TIMESET{"TimeSet"};
-
-    // ---- Feature switches (1 on, 0 off) ----------------------------------------------------
-    static inline StoredInt KNIFETEASER{"isknifeTeaser"};
-    static inline StoredInt PLAYABLERV{"isplayableRV"};
-    static inline StoredInt FLOATINGRV{"isfloatingknife"};
-    static inline StoredInt MOREPINATA{"isMorePinata"};
-    static inline StoredInt MOREKNIFE{"isMoreKnife"};
-    static inline StoredInt ANIMATEDRV{"isAnimatedRVBUtton"};
-    static inline StoredInt ADNOTREADY{"isAdNotReady"};
-    static inline StoredInt TRIPLECOIN{"isTripleCoin"};
-    static inline StoredInt MISSION{"isMission"};
-    static inline StoredInt DAILYMISSION{"isDailyMission"};
-    static inline StoredInt WEAPONSELECT{"isWeaponSelect"};
-
-    // 1 while the floating bonus knife is in use this level (not stored).
+    // 1 while the floating bonus knife is in use this level: upper case like the stored values,
+    // but not stored.
     int BONUSKNIFE() const { return bonusKnife; }
     void BONUSKNIFE(int v) { bonusKnife = v; }
 
@@ -84,7 +39,7 @@ public:
     std::vector<std::string> LevelTemplates;          // under "Levels/"
     std::vector<std::string> MiniGameLevels;          // under "MiniGames/"
     std::vector<std::string> MysteryLevelTemplates;   // under "Mystery/"
-    std::vector<PinataData> PinataLevel;              // under "Piniata/"
+    std::vector<PinataData> PinataLevel;              // under "Piniata/", the folder's kept spelling
     std::vector<::twang::RescueLevel> RescueLevel;    // under "Rescue/"
     std::vector<eng::SpritePtr> levelIcon;           // pictures of the level strip
     eng::Ref<eng::Text> loadingProgress;
@@ -96,7 +51,7 @@ public:
     int checkMiniGame = 0;
 
     // ---- Run-time flags ----------------------------------------------------------------------
-    bool mystryLevel = false;
+    bool mystryLevel = false;  // the name the game's design spells
     bool rescueLevel = false;
     bool spKnife = false;
     int bonusKnife = 0;

@@ -148,7 +148,7 @@ void MainManager::UpdateSceneLoad() {
 }
 
 void MainManager::ShowProgress(float progress) {
-    std::string percent = fmt::format("{:.0f}%", progress * 100.0f);
+    std::string percent = eng::format("{:.0f}%", progress * 100.0f);
     if (currentSceneName == "Level" && nextSceneName == "Gameplay") {
         if (LevelManager* l = LevelManager::instance) {
             SetText(l->loadingProgress, percent);

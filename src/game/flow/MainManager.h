@@ -56,6 +56,7 @@ public:
 
     // Asks for `nextSceneName`; the same name as the loaded scene reloads it.
     static void SwitchScene(const std::string& nextSceneName);
+    // Kept for the layout's controls; neither does anything.
     void LoadingScreen(bool status);
     void ProcessingScreen(bool status);
 
@@ -76,6 +77,8 @@ private:
     void ShowProgress(float progress);
     eng::Sequence LoadingHaloIn();
     eng::Sequence LoadingHaloOut();
+    // Compares against "GamePlay" and "MainMenu", names no scene has ("Gameplay", "MainScene"): the
+    // halo path never runs, as in the game it comes from.
     static bool IsHaloScene(const std::string& name) { return name == "GamePlay" || name == "MainMenu"; }
 
     // The name the running load started with: the loaded scene is that one even when another

@@ -20,7 +20,8 @@ class AlignManager : public MiniGame {
 public:
     static inline AlignManager* instance = nullptr;
 
-    // The real parts, each with a disabled animator that moves it into place, and the decoys.
+    // The real parts, each with a disabled animator that moves it into place, and the decoys
+    // (worngParts, the name the game's design spells).
     std::vector<eng::SceneObject*> parts;
     std::vector<eng::SceneObject*> worngParts;
     // Whole bands per part at the last check and at the start, and per decoy at the last check.

@@ -26,6 +26,7 @@ public:
     std::string miniGameSolutionText;
     std::string miniGameWrongText;
     // The layers, outermost first, each with its collider; a burst per layer, same index.
+    // baloon, totalbaloons and CheckBaloonNumbers are the names the game's design spells.
     std::vector<eng::SceneObject*> baloon;
     std::vector<eng::TemplateRef> layerParticle;
     eng::Transform* startPos = nullptr;

@@ -7,11 +7,11 @@
 #include "engine/core/Transform.h"
 #include "engine/text/Localization.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/LevelManager.h"
+#include "game/minigames/MiniGameHud.h"
 #include "game/missions/MissionManager.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/shared/Progress.h"
 #include "game/shared/Widgets.h"
-#include "game/ui/UIController.h"
 
 namespace twang {
 
@@ -59,19 +59,7 @@ eng::Sequence BandPuzzle::InitAfter(float delay) {
     Init();
 }
 
-void BandPuzzle::Init() {
-    if (UIController* ui = UIController::instance) {
-        Show(ObjectOf(ui->miniGameText), true);
-        SetText(ui->miniGameText, eng::Localization::Get().Translate(miniGameText));
-    }
-}
-
-void BandPuzzle::HidePromptShowSolution() {
-    if (UIController* ui = UIController::instance) {
-        Show(ObjectOf(ui->miniGameText), false);
-        Show(ObjectOf(ui->miniGameSolution), true);
-    }
-}
+void BandPuzzle::Init() { minigame_hud::ShowPrompt(minigame_hud::Localised(miniGameText)); }
 
 void BandPuzzle::CheckNumberBands() {
     // The stroke that decided may go on cutting in the same frame; those cuts change nothing.
@@ -79,19 +67,17 @@ void BandPuzzle::CheckNumberBands() {
     Verdict v = Recount();
     if (v == Verdict::Open) return;
     decided_ = true;
-    int levelNumber = LevelManager::LEVELCOUNT + 1;
-    UIController* ui = UIController::instance;
-    auto& loc = eng::Localization::Get();
+    int levelNumber = Progress::LEVELCOUNT + 1;
     if (v == Verdict::Lost) {
         OnLost();
-        HidePromptShowSolution();
-        if (ui && WritesFailureLine()) SetText(ui->LevelFailed, loc.Translate(miniGameWrongText));
+        minigame_hud::HidePromptShowSolution();
+        if (WritesFailureLine()) minigame_hud::SetFailure(minigame_hud::Localised(miniGameWrongText));
         if (AnalyticsManager* a = AnalyticsManager::instance) a->LevelFailed("level", levelNumber);
         if (GameManager* gm = GameManager::Instance) gm->CURRENTGAMEPLAYSTATE(GameManager::GamePlayState::Lose);
         return;
     }
-    HidePromptShowSolution();
-    if (ui) SetText(ui->miniGameSolution, loc.Translate(miniGameSolutionText));
+    minigame_hud::HidePromptShowSolution();
+    minigame_hud::SetSolution(minigame_hud::Localised(miniGameSolutionText));
     OnWon();
     if (AnalyticsManager* a = AnalyticsManager::instance) a->LevelComplete("level", levelNumber);
     MissionType m = MissionType::Rubberband;

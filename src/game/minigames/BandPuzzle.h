@@ -59,7 +59,6 @@ protected:
     eng::Sequence InitAfter(float delay);
     virtual void Init();
 
-    void HidePromptShowSolution();
     static void Hide(const std::vector<eng::SceneObject*>& bands);
 
 private:

@@ -71,11 +71,11 @@ void BombDiffuseManager::Start() { ShowWireHint(); }
 void BombDiffuseManager::ShowWireHint() {
     UIController* ui = UIController::instance;
     if (!ui) return;
-    Show(ui->BombText, true);
+    Show(ui->hud.BombText, true);
     int colour = static_cast<int>(wireColor);
     if (colour < 0 || colour > 3) return;
-    eng::SceneObject* hud = Child(ui->BombText, colour);
-    eng::SceneObject* over = Child(Child(ui->GameOverScreen, 2), colour);
+    eng::SceneObject* hud = Child(ui->hud.BombText, colour);
+    eng::SceneObject* over = Child(Child(ui->levelEnd.GameOverScreen, 2), colour);
     Show(hud, true);
     Show(over, true);
     auto& loc = eng::Localization::Get();
@@ -117,12 +117,12 @@ BandPuzzle::Verdict BombDiffuseManager::Recount() {
 }
 
 void BombDiffuseManager::OnLost() {
-    if (UIController* ui = UIController::instance) Show(ui->BombText, false);
+    if (UIController* ui = UIController::instance) Show(ui->hud.BombText, false);
     if (failAnim) failAnim->SetEnabled(true);
 }
 
 void BombDiffuseManager::OnWon() {
-    if (UIController* ui = UIController::instance) Show(ui->BombText, false);
+    if (UIController* ui = UIController::instance) Show(ui->hud.BombText, false);
 }
 
 }  // namespace twang

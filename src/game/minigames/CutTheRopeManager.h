@@ -46,7 +46,8 @@ public:
     void OnDestroy() override;
 
     // The win: the effects, a moment, then the solution line and the won state. A second
-    // landing while the first is under way changes nothing.
+    // landing while the first is under way changes nothing. ChecKWinState, capital K included, is
+    // the name the game's design spells.
     eng::Sequence ChecKWinState();
 
 private:

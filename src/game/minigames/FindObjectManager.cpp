@@ -41,7 +41,7 @@ void FindObjectManager::Describe(eng::Describer& d) {
 void FindObjectManager::Awake() {
     MiniGame::Awake();
     eng::ClaimInstance(instance, this);
-    if (UIController* ui = UIController::instance) Show(ui->shopButton, false);
+    if (UIController* ui = UIController::instance) Show(ui->hud.shopButton, false);
     if (anim) anim->SetEnabled(false);
 }
 
@@ -65,11 +65,11 @@ eng::Sequence FindObjectManager::Intro() {
     std::string key = miniGameText;
     for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (UIController* ui = UIController::instance) {
-        Show(ObjectOf(ui->miniGameText), true);
-        SetText(ui->miniGameText, eng::Localization::Get().Translate(key));
+        Show(ObjectOf(ui->hud.miniGameText), true);
+        SetText(ui->hud.miniGameText, eng::Localization::Get().Translate(key));
     }
     if (anim) anim->SetEnabled(false);
-    if (UIController* ui = UIController::instance) Show(ui->shopButton, true);
+    if (UIController* ui = UIController::instance) Show(ui->hud.shopButton, true);
 }
 
 void FindObjectManager::GetTotalNumberBands() {

@@ -24,7 +24,8 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-    // The level's first frame: count what has to be solved.
+    // The level's first frame: count what has to be solved. The names speak of bands, as the
+    // game's design has them, though most mini-games count parts, wires, bulbs or balls.
     virtual void GetTotalNumberBands() {}
     // A cut was made: test the level's rule.
     virtual void CheckNumberBands() {}

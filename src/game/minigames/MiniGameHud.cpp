@@ -2,8 +2,8 @@
 
 #include "engine/text/Localization.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/LevelManager.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/shared/Progress.h"
 #include "game/shared/Widgets.h"
 #include "game/ui/UIController.h"
 
@@ -14,32 +14,32 @@ std::string Localised(std::string_view key) { return eng::Localization::Get().Tr
 void ShowPrompt(std::string_view text) {
     UIController* ui = UIController::instance;
     if (!ui) return;
-    Show(ObjectOf(ui->miniGameText), true);
-    SetText(ui->miniGameText, text);
+    Show(ObjectOf(ui->hud.miniGameText), true);
+    SetText(ui->hud.miniGameText, text);
 }
 
 void HidePromptShowSolution() {
     UIController* ui = UIController::instance;
     if (!ui) return;
-    Show(ObjectOf(ui->miniGameText), false);
-    Show(ObjectOf(ui->miniGameSolution), true);
+    Show(ObjectOf(ui->hud.miniGameText), false);
+    Show(ObjectOf(ui->hud.miniGameSolution), true);
 }
 
 void SetSolution(std::string_view text) {
-    if (UIController* ui = UIController::instance) SetText(ui->miniGameSolution, text);
+    if (UIController* ui = UIController::instance) SetText(ui->hud.miniGameSolution, text);
 }
 
 void SetFailure(std::string_view text) {
-    if (UIController* ui = UIController::instance) SetText(ui->LevelFailed, text);
+    if (UIController* ui = UIController::instance) SetText(ui->hud.LevelFailed, text);
 }
 
 void Win() {
-    if (AnalyticsManager* a = AnalyticsManager::instance) a->LevelComplete("level", LevelManager::LEVELCOUNT + 1);
+    if (AnalyticsManager* a = AnalyticsManager::instance) a->LevelComplete("level", Progress::LEVELCOUNT + 1);
     if (GameManager* gm = GameManager::Instance) gm->CURRENTGAMEPLAYSTATE(GameManager::GamePlayState::Win);
 }
 
 void Lose() {
-    if (AnalyticsManager* a = AnalyticsManager::instance) a->LevelFailed("level", LevelManager::LEVELCOUNT + 1);
+    if (AnalyticsManager* a = AnalyticsManager::instance) a->LevelFailed("level", Progress::LEVELCOUNT + 1);
     if (GameManager* gm = GameManager::Instance) gm->CURRENTGAMEPLAYSTATE(GameManager::GamePlayState::Lose);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// What the knife puzzles (balloons, align, jigsaw, rope, hair) write on the HUD and report when
+// What the mini-games (the band and knife puzzles) write on the HUD and report when
 // they decide, in one place so every kind hides and shows the same lines in the same order.
 #include <string>
 #include <string_view>

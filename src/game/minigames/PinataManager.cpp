@@ -24,10 +24,10 @@
 #include "engine/ui/Text.h"
 #include "game/cutting/CutRandom.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/LevelManager.h"
-#include "game/services/AnalyticsManager.h"
 #include "game/missions/MissionManager.h"
 #include "game/presentation/HapticsManager.h"
+#include "game/services/AnalyticsManager.h"
+#include "game/shared/Progress.h"
 #include "game/shared/Widgets.h"
 #include "game/ui/UIController.h"
 
@@ -210,11 +210,11 @@ void PinataManager::Awake() {
     crackedObjects.clear();
     if (eng::World* w = eng::World::Current())
         for (eng::SceneObject* piece : w->FindGameObjectsWithTag(kPieceTag)) crackedObjects.emplace_back(piece);
-    if (UIController* ui = UIController::instance) Show(ui->shopButton, false);
+    if (UIController* ui = UIController::instance) Show(ui->hud.shopButton, false);
 }
 
 void PinataManager::Start() {
-    if (UIController* ui = UIController::instance) Show(ui->pinataTutorial, true);
+    if (UIController* ui = UIController::instance) Show(ui->hud.pinataTutorial, true);
     if (Tutorial) Tutorial->SetActive(true);
 }
 
@@ -261,8 +261,8 @@ void PinataManager::CoinParticles(eng::Vec3 pos) {
         if (UIController* ui = UIController::instance) ui->StartSequence(ui->UpdateCoins(totalcoins));
         if (coinsParticle) ShowParticles(SpawnAt(coinsParticle, pos), n);
         SetLabel(burstText, "+" + std::to_string(totalcoins));
-        if (UIController* ui = UIController::instance; ui && ui->AdButton.size() > 1 && ui->AdButton[1]) {
-            eng::SceneObject* base = ui->AdButton[1];
+        if (UIController* ui = UIController::instance; ui && ui->offers.AdButton.size() > 1 && ui->offers.AdButton[1]) {
+            eng::SceneObject* base = ui->offers.AdButton[1];
             eng::Transform* t = base->transform.childCount() > 0 ? base->transform.GetChild(0) : nullptr;
             t = t && t->childCount() > 2 ? t->GetChild(2) : nullptr;
             if (auto* label = t ? t->gameObject()->GetComponent<eng::Text>() : nullptr)
@@ -282,7 +282,7 @@ void PinataManager::CrackObject() {
     if (taps < kCrackingTaps) {
         if (Tutorial && Tutorial->activeSelf()) {
             Tutorial->SetActive(false);
-            if (UIController* ui = UIController::instance) Show(ui->pinataTutorial, false);
+            if (UIController* ui = UIController::instance) Show(ui->hud.pinataTutorial, false);
         }
         if (taps % 2 == 0) {
             // Fewer stages than the level asks for keeps the last one rather than showing nothing.
@@ -312,14 +312,14 @@ void PinataManager::CrackObject() {
         if (eng::SceneObject* blast = eng::ObjectPool::Spawn(finalBlastParticle.asset)) blast->SetActive(true);
     }
     crack = false;
-    if (AnalyticsManager* a = AnalyticsManager::instance) a->LevelComplete("bonus", LevelManager::LEVELCOUNT + 1);
+    if (AnalyticsManager* a = AnalyticsManager::instance) a->LevelComplete("bonus", Progress::LEVELCOUNT + 1);
     if (GameManager* gm = GameManager::Instance) gm->CURRENTGAMEPLAYSTATE(GameManager::GamePlayState::Win);
     eng::Haptics::Failure();
 }
 
 eng::Sequence PinataManager::MultiplyCoins() {
     int target;
-    if (LevelManager::PLAYABLERV != 0) {
+    if (Progress::PLAYABLERV != 0) {
         DisableAdButtons(1);
         target = multipliedCoins;
     } else {
@@ -379,8 +379,8 @@ void PinataManager::DisableAdButtons(int i) {
     UIController* ui = UIController::instance;
     if (!ui || i < 0) return;
     auto at = static_cast<size_t>(i);
-    if (at < ui->AdButton.size()) Show(ui->AdButton[at], false);
-    if (at < ui->NoThanks.size()) Show(ui->NoThanks[at], false);
+    if (at < ui->offers.AdButton.size()) Show(ui->offers.AdButton[at], false);
+    if (at < ui->offers.NoThanks.size()) Show(ui->offers.NoThanks[at], false);
 }
 
 }  // namespace twang

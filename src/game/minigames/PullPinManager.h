@@ -63,7 +63,7 @@ public:
     std::string miniGameText, miniGameSolutionText, miniGameWrongText;
     eng::WorldText* ballsInBucketText = nullptr;
     eng::ParticleSystem* ballParticle = nullptr;
-    eng::TemplateRef bombPartcile;
+    eng::TemplateRef bombPartcile;  // the name the game's design spells
     eng::Transform* KnifeStart = nullptr;
 
     static constexpr float kPromptDelay = 0.3f;

@@ -13,15 +13,14 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Pool.h"
-#include "engine/store/PreferenceStore.h"
 #include "engine/time/Time.h"
 #include "engine/ui/WorldText.h"
 #include "game/cutting/CutRandom.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/LevelManager.h"
 #include "game/minigames/MiniGameHud.h"
 #include "game/missions/MissionManager.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/shared/Progress.h"
 #include "game/shared/Widgets.h"
 #include "game/ui/UIController.h"
 
@@ -32,7 +31,7 @@ ENG_COMPONENT(ShootingBand);
 
 namespace {
 
-using L = LevelManager;
+using L = Progress;
 
 bool InGame() {
     GameManager* gm = GameManager::Instance;
@@ -44,7 +43,7 @@ bool Tutorial() { return L::CURRENTMYSTERYLEVEL == 0; }
 const char* TryKind() { return L::MLFAILED != 0 ? "fail" : "new"; }
 
 void HideShopButton() {
-    if (UIController* ui = UIController::instance) Show(ui->shopButton, false);
+    if (UIController* ui = UIController::instance) Show(ui->hud.shopButton, false);
 }
 
 }  // namespace
@@ -114,7 +113,7 @@ eng::Sequence ShootingManager::InitLater() {
 
 void ShootingManager::Init() {
     if (Tutorial()) {
-        if (UIController* ui = UIController::instance) Show(ui->mysteryTutorial, true);
+        if (UIController* ui = UIController::instance) Show(ui->hud.mysteryTutorial, true);
     } else {
         minigame_hud::ShowPrompt(minigame_hud::Localised(miniGameText));
     }
@@ -170,7 +169,7 @@ void ShootingManager::CheckWinState(eng::Vec3 at) {
     if (Tutorial()) {
         if (targetAnim) targetAnim->SetEnabled(true);
         minigame_hud::ShowPrompt(minigame_hud::Localised(miniGameText));
-        if (UIController* ui = UIController::instance) Show(ui->mysteryTutorial, false);
+        if (UIController* ui = UIController::instance) Show(ui->hud.mysteryTutorial, false);
     }
     totalTargets -= 1;
     eng::Haptics::Light();
@@ -186,12 +185,7 @@ void ShootingManager::CheckWinState(eng::Vec3 at) {
     minigame_hud::HidePromptShowSolution();
     minigame_hud::SetSolution(minigame_hud::Localised(miniGameSolutionText));
     if (AnalyticsManager* a = AnalyticsManager::instance) a->ML_Completed(L::CURRENTMYSTERYLEVEL + 1, TryKind());
-    {
-        eng::PreferenceStore::Transaction done(eng::PreferenceStore::Current());
-        L::MLFAILED = 0;
-        L::CURRENTMYSTERYLEVEL = StoredInt::SaturatingAdd(L::CURRENTMYSTERYLEVEL, 1);
-        L::MYSTERYLEVEL = 0;
-    }
+    // The win moves the mystery list on (GameManager::StoreLevelResult).
     if (GameManager* gm = GameManager::Instance) gm->CURRENTGAMEPLAYSTATE(GameManager::GamePlayState::Win);
 }
 
@@ -209,8 +203,8 @@ void ShootingManager::Lose() {
     minigame_hud::HidePromptShowSolution();
     minigame_hud::SetFailure(minigame_hud::Localised(miniGameWrongText));
     if (UIController* ui = UIController::instance)
-        if (ui->GameOverScreen)
-            if (eng::SceneObject* skip = ui->GameOverScreen->child(4)) skip->SetActive(true);
+        if (ui->levelEnd.GameOverScreen)
+            if (eng::SceneObject* skip = ui->levelEnd.GameOverScreen->child(4)) skip->SetActive(true);
     if (AnalyticsManager* a = AnalyticsManager::instance) a->ML_Failed(L::CURRENTMYSTERYLEVEL + 1, TryKind());
     if (GameManager* gm = GameManager::Instance) gm->CURRENTGAMEPLAYSTATE(GameManager::GamePlayState::Lose);
 }

@@ -41,11 +41,11 @@ void TetrisManager::Start() { StartSequence(InitAfter(0.3f)); }
 // hint), else on the caption itself.
 void TetrisManager::Init() {
     UIController* ui = UIController::instance;
-    if (!ui || !ui->miniGameText) return;
-    eng::Text* target = ui->miniGameText;
-    if (eng::Transform* first = ui->miniGameText->gameObject->transform.GetChild(0))
+    if (!ui || !ui->hud.miniGameText) return;
+    eng::Text* target = ui->hud.miniGameText;
+    if (eng::Transform* first = ui->hud.miniGameText->gameObject->transform.GetChild(0))
         if (auto* t = first->gameObject()->GetComponent<eng::Text>()) target = t;
-    Show(ObjectOf(ui->miniGameText), true);
+    Show(ObjectOf(ui->hud.miniGameText), true);
     SetText(target, eng::Localization::Get().Translate(miniGameText));
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Instance.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
@@ -10,9 +11,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "engine/anim/Animator.h"
-#include "game/flow/LevelManager.h"
 #include "game/missions/TimeManager.h"
+#include "game/shared/Progress.h"
 #include "game/shared/Widgets.h"
 #include "game/ui/ShopManager.h"
 #include "game/ui/UIController.h"
@@ -21,7 +21,7 @@ namespace twang {
 
 ENG_COMPONENT(MissionManager);
 
-using L = LevelManager;
+using L = Progress;
 
 namespace {
 
@@ -252,7 +252,7 @@ eng::Sequence MissionManager::CoinAnim(eng::SceneObject* anim, eng::SceneObject*
 eng::Sequence MissionManager::UnlockPrize() {
     co_await eng::RealSeconds(1.0f);
     UIController* hud = UIController::instance;
-    eng::SceneObject* screen = hud ? hud->GiftScreen : nullptr;
+    eng::SceneObject* screen = hud ? hud->menus.GiftScreen : nullptr;
     Show(screen, true);
     if (L::MISSION == 1 || L::DAILYMISSION == 1) {
         ShopManager* shop = ShopManager::instance;
@@ -272,8 +272,8 @@ eng::Sequence MissionManager::UnlockPrize() {
         }
     }
     co_await eng::RealSeconds(1.0f);
-    if ((hud = UIController::instance) && hud->GiftScreen && hud->GiftScreen->transform.childCount() > 3)
-        Show(hud->GiftScreen->transform.GetChild(3)->gameObject(), true);
+    if ((hud = UIController::instance) && hud->menus.GiftScreen && hud->menus.GiftScreen->transform.childCount() > 3)
+        Show(hud->menus.GiftScreen->transform.GetChild(3)->gameObject(), true);
     // Past the last group there is nothing left to show; the last gift closes the missions.
     if (L::MISSION == 1) {
         if (NORMALMISSIONID < NormalGroups()) CheckMissionID();

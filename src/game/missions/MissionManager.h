@@ -15,7 +15,7 @@
 #include "engine/time/Sequence.h"
 #include "game/missions/MissionRecords.h"
 #include "game/shared/MissionType.h"
-#include "game/shared/Stored.h"
+#include "game/shared/Progress.h"
 
 namespace eng {
 class Describer;
@@ -26,17 +26,12 @@ class Text;
 
 namespace twang {
 
-class MissionManager : public eng::Component {
+class MissionManager : public eng::Component, public MissionProgress {
 public:
     // One lives in each load of "Gameplay"; the newest one wins.
     static inline MissionManager* instance = nullptr;
 
-    // ---- Stored progress (the save format: never rename a key) -----------------------------------
-    static inline StoredInt DAILYYMISSIONID{"dailyMissionID"};    // current daily group
-    static inline StoredInt NORMALMISSIONID{"normalMissionID"};   // current normal group
-    static inline StoredInt DAILYPRIZECOUNT{"dailyPrizeCount"};   // fully claimed daily groups, 0 to 6
-    static inline StoredInt NORMALPRIZECOUNT{"normalPrizeCount"}; // normal claims, 0 to 2
-    static inline StoredInt GIFTCOUNT{"giftCount"};               // gift knives collected
+    // The stored mission values (DAILYYMISSIONID ... GIFTCOUNT) come from MissionProgress.
 
     static constexpr int kGroupSize = 3;
     static constexpr int kDailyPrizeGroups = 7;

@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/shared/Progress.h"
 
 namespace twang {
 
@@ -20,9 +21,8 @@ void MissionRecord::Describe(eng::Describer& d) {
 }
 
 void MissionRecord::BindKeys(const char* prefix) {
-    std::string id = std::string(prefix) + std::to_string(missionId);
-    countKey_ = id + "_currentCount";
-    completedKey_ = id + "_Completed";
+    countKey_ = MissionProgress::CountKey(prefix, missionId);
+    completedKey_ = MissionProgress::CompletedKey(prefix, missionId);
 }
 
 int MissionRecord::CURRENTCOUNT() const {

@@ -9,14 +9,14 @@
 #include "engine/core/World.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Text.h"
-#include "game/flow/LevelManager.h"
 #include "game/missions/MissionManager.h"
+#include "game/shared/Progress.h"
 
 namespace twang {
 
 ENG_COMPONENT(TimeManager);
 
-using L = LevelManager;
+using L = Progress;
 using Clock = eng::WallClock;
 
 void TimeManager::Describe(eng::Describer& d) { d.field("timeText", timeText); }

@@ -23,7 +23,7 @@ namespace twang {
 
 class TimeManager : public eng::Component {
 public:
-    static inline TimeManager* Instance = nullptr;
+    static inline TimeManager* Instance = nullptr;  // capital I, as the game's design has it (and GameManager)
 
     static constexpr std::chrono::seconds kPeriod{30};
 

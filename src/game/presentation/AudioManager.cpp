@@ -11,8 +11,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/time/Time.h"
-#include "game/flow/LevelManager.h"
 #include "game/services/PublisherServices.h"
+#include "game/shared/Progress.h"
 
 namespace twang {
 
@@ -62,7 +62,7 @@ void AudioManager::OnDestroy() {
 void AudioManager::OnPauseRequested(bool pause) {
     eng::Time::timeScale = pause ? 0.0f : 1.0f;
     // Coming back from a pause keeps a muted game muted.
-    eng::AudioListener::volume = pause || LevelManager::MUTE != 0 ? 0.0f : 1.0f;
+    eng::AudioListener::volume = pause || Progress::MUTE != 0 ? 0.0f : 1.0f;
 }
 
 void AudioManager::Update() {

@@ -35,31 +35,31 @@ void BackgroundController::Setup() {
     bannerToken_ = PublisherServices::BannerChanged.Subscribe([this](int h) { ShowBannersBackground(h); });
     DebugLog("Setup -> Register Event");
     if (backgroundLastHeight > 0) {
-        DebugLog(fmt::format("Setup -> Last Height: {}", backgroundLastHeight));
+        DebugLog(eng::format("Setup -> Last Height: {}", backgroundLastHeight));
         ShowBannersBackground(backgroundLastHeight);
     }
     DebugLog("Setup - end");
 }
 
 void BackgroundController::ShowBannersBackground(int adHeight) {
-    DebugLog(fmt::format("ShowBannersBackground -> adHeight = {}", adHeight));
+    DebugLog(eng::format("ShowBannersBackground -> adHeight = {}", adHeight));
     backgroundLastHeight = adHeight;
     float bannerHeight = static_cast<float>(adHeight);
-    DebugLog(fmt::format("ShowBannersBackground -> bannerHeight = {}", bannerHeight));
+    DebugLog(eng::format("ShowBannersBackground -> bannerHeight = {}", bannerHeight));
     // A margin of 10 above the banner; the backdrop's centre sits 10 lower than half its height,
     // so its lower edge runs 10 past the screen's bottom.
     float newHeight = bannerHeight > 0 ? bannerHeight + 20 : 0;
-    DebugLog(fmt::format("ShowBannersBackground -> newHeight = {}", newHeight));
+    DebugLog(eng::format("ShowBannersBackground -> newHeight = {}", newHeight));
     if (backgroundRect) {
         backgroundRect->sizeDelta.y = newHeight;
-        DebugLog(fmt::format("ShowBannersBackground -> backgroundRect.sizeDelta = ({}, {})", backgroundRect->sizeDelta.x,
-                             backgroundRect->sizeDelta.y));
+        DebugLog(eng::format("ShowBannersBackground -> backgroundRect.sizeDelta = ({}, {})",
+                             backgroundRect->sizeDelta.x, backgroundRect->sizeDelta.y));
     }
     float heightOffset = newHeight > 0 ? newHeight * 0.5f - 10 : 0;
-    DebugLog(fmt::format("ShowBannersBackground -> heightOffset = {}", heightOffset));
+    DebugLog(eng::format("ShowBannersBackground -> heightOffset = {}", heightOffset));
     if (backgroundRect) {
         backgroundRect->anchoredPosition.y = heightOffset;
-        DebugLog(fmt::format("ShowBannersBackground -> backgroundRect.anchoredPosition = ({}, {})",
+        DebugLog(eng::format("ShowBannersBackground -> backgroundRect.anchoredPosition = ({}, {})",
                              backgroundRect->anchoredPosition.x, backgroundRect->anchoredPosition.y));
     }
     // Shown with no banner too, at height 0: from the first banner report on it stays up.

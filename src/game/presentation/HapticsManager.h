@@ -29,6 +29,7 @@ public:
     // The cut buzz of `currentHaptics`.
     void PlayKnifeHaptic();
     // The bonus knife's announcement, 1.2 s from the first pulse to the failure-style last one.
+    // ContinusHaptics and CoinContinusHaptics are the names the game's design spells.
     eng::Sequence ContinusHaptics();
     // The coin payout's double pulse after `delay` seconds, run on this component.
     void CoinContinusHaptics(float delay);

@@ -64,6 +64,8 @@ void AnalyticsManager::LevelStart(const std::string& levelType, int levelID) {
 
 void AnalyticsManager::LevelComplete(const std::string& levelType, int levelID) {
     PublisherServices::ReportMissionCompleted(levelID, MissionParams(levelType));
+    // The report itself puts the start type back to "new": the one value a won level changes
+    // outside GameManager::StoreLevelResult, before the win is decided.
     if (!(LevelManager::LEVELSTARTTYPE == "new")) LevelManager::UpdateLevelStartType(0);
 }
 

@@ -18,7 +18,9 @@ namespace {
 bool Shown(const eng::SceneObject* o) { return o && o->activeInHierarchy(); }
 
 // Entry `i` of the offers' decline controls is on screen; a layout without it has none to show.
-bool DeclineShown(const UIController& ui, size_t i) { return i < ui.NoThanks.size() && Shown(ui.NoThanks[i]); }
+bool DeclineShown(const UIController& ui, size_t i) {
+    return i < ui.offers.NoThanks.size() && Shown(ui.offers.NoThanks[i]);
+}
 
 }  // namespace
 
@@ -48,15 +50,15 @@ void AndroidBackButton::InMenuOrPlay(UIController& ui) {
         return;
     }
     // The level select stands in for the settings it is opened from: closing it brings them back.
-    if (Shown(ui.LevelScreen)) {
+    if (Shown(ui.menus.LevelScreen)) {
         ui.LevelSelect(false);
         return;
     }
-    if (Shown(ui.SettingsScreen)) {
+    if (Shown(ui.menus.SettingsScreen)) {
         ui.OpenCloseSettingPopUp(false);
         return;
     }
-    if (Shown(ui.quitScreen)) {
+    if (Shown(ui.menus.quitScreen)) {
         ui.OpenCloseQuitScreen(false);
         return;
     }
@@ -65,15 +67,15 @@ void AndroidBackButton::InMenuOrPlay(UIController& ui) {
 
 void AndroidBackButton::OnWonLevel(UIController& ui) {
     // An offer is never skipped before its decline control has appeared.
-    if (Shown(ui.mysteryLevelScreen) || Shown(ui.mysteryLevelScreen2)) {
+    if (Shown(ui.levelEnd.mysteryLevelScreen) || Shown(ui.levelEnd.mysteryLevelScreen2)) {
         if (DeclineShown(ui, 2)) ui.LoadMysterLevel(false);
         return;
     }
-    if (Shown(ui.EndScreen)) {
-        if (!ui.knifeUnlocked || DeclineShown(ui, 0)) ui.NextLevel();
+    if (Shown(ui.levelEnd.EndScreen)) {
+        if (!ui.offers.knifeUnlocked || DeclineShown(ui, 0)) ui.NextLevel();
         return;
     }
-    if (Shown(ui.chestScreen) && DeclineShown(ui, 1)) ui.NextLevel();
+    if (Shown(ui.levelEnd.chestScreen) && DeclineShown(ui, 1)) ui.NextLevel();
 }
 
 }  // namespace twang

@@ -5,8 +5,8 @@
 #include "engine/core/Registry.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/time/Time.h"
-#include "game/flow/LevelManager.h"
 #include "game/flow/MainManager.h"
+#include "game/shared/Progress.h"
 #include "game/shared/Widgets.h"
 
 namespace twang {
@@ -29,7 +29,7 @@ void DebugButton::Awake() { eng::ClaimInstance(instance, this); }
 void DebugButton::OnDestroy() { eng::ReleaseInstance(instance, this); }
 
 void DebugButton::ApplyGroup(const Switches& s) {
-    using L = LevelManager;
+    using L = Progress;
     {
         // The wipe and the group's switches are one commit: a run cut off in between never
         // starts on a wiped store without them.

@@ -41,7 +41,7 @@ std::string NowUtc() {
     gmtime_r(&t, &tm);
     char buf[40];
     std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S", &tm);
-    return fmt::format("{}.{:03d}Z", buf, ms);
+    return eng::format("{}.{:03d}Z", buf, ms);
 }
 
 void Send(AnalyticsReport r) {

@@ -2,8 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
-#include "game/flow/LevelManager.h"
 #include "game/services/PublisherServices.h"
+#include "game/shared/Progress.h"
 
 namespace twang {
 
@@ -16,8 +16,8 @@ void RemoteManager::Awake() {
 
 void RemoteManager::Start() {
     // Every start, whatever a test group stored in the last run.
-    LevelManager::FLOATINGRV = 1;
-    LevelManager::ADNOTREADY = 1;
+    Progress::FLOATINGRV = 1;
+    Progress::ADNOTREADY = 1;
 }
 
 void RemoteManager::OnDestroy() {

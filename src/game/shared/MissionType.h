@@ -1,6 +1,6 @@
 #pragma once
 // The game events that missions count. The values are stored with the missions' layout data,
-// so the order is fixed (misspellings included).
+// so the order is fixed (misspellings included: Tertris is the name the game's design spells).
 #include "engine/core/Enum.h"
 
 namespace twang {

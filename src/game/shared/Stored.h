@@ -7,8 +7,8 @@
 //
 // Every read goes to the store (its in-memory mirror makes that cheap) and every write is
 // committed at once, so a value set anywhere is what every later read sees, and it survives the
-// next start. The last value read or written is also kept here, for the debugger's benefit.
-// The keys are the save format: never rename one.
+// next start. Nothing is kept here: the store's mirror is the one copy. The keys are the save
+// format (Progress.h declares them): never rename one.
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -46,11 +46,9 @@ public:
     const char* key() const { return key_; }
     int get() const {
         const eng::PreferenceStore* s = eng::PreferenceStore::Current();
-        mirror_ = s ? s->GetInt(key_) : 0;
-        return mirror_;
+        return s ? s->GetInt(key_) : 0;
     }
     void set(int v) {
-        mirror_ = v;
         if (eng::PreferenceStore* s = eng::PreferenceStore::Current()) s->SetInt(key_, v);
     }
     operator int() const { return get(); }
@@ -65,7 +63,6 @@ public:
 
 private:
     const char* key_;
-    mutable int mirror_ = 0;
 };
 
 class StoredString {
@@ -75,13 +72,11 @@ public:
     StoredString& operator=(const StoredString&) = delete;
 
     const char* key() const { return key_; }
-    const std::string& get() const {
+    std::string get() const {
         const eng::PreferenceStore* s = eng::PreferenceStore::Current();
-        mirror_ = s ? s->GetString(key_) : std::string();
-        return mirror_;
+        return s ? s->GetString(key_) : std::string();
     }
     void set(std::string_view v) {
-        mirror_ = std::string(v);
         if (eng::PreferenceStore* s = eng::PreferenceStore::Current()) s->SetString(key_, v);
     }
     operator std::string() const { return get(); }
@@ -91,7 +86,6 @@ public:
 
 private:
     const char* key_;
-    mutable std::string mirror_;
 };
 
 }  // namespace twang

@@ -14,8 +14,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/cutting/InputManager.h"
-#include "game/flow/LevelManager.h"
-#include "game/missions/MissionManager.h"
+#include "game/shared/Progress.h"
 #include "game/shared/Widgets.h"
 #include "game/ui/UIController.h"
 
@@ -24,7 +23,7 @@ namespace twang {
 ENG_COMPONENT(ShopManager);
 
 namespace {
-using L = LevelManager;
+using L = Progress;
 
 // The parts of a slot, by child position (the weapon-choice slots use 1 to 4).
 enum SlotPart { kMarker = 0, kPrice = 1, kIcon = 2, kLock = 3, kVideo = 4, kGift = 5 };
@@ -40,7 +39,6 @@ void SetPartText(eng::SceneObject* slot, int part, const std::string& text) {
     if (eng::SceneObject* label = eng::ChildAt(Part(slot, part), 0)) SetText(label->GetComponent<eng::Text>(), text);
 }
 
-std::string OwnershipKey(int id) { return "Knife" + std::to_string(id); }
 }  // namespace
 
 void WeaponSlot::Describe(eng::Describer& d) {
@@ -121,7 +119,7 @@ bool ShopManager::Owned(int id) {
     const eng::PreferenceStore* s = eng::PreferenceStore::Current();
     if (!s) return false;
     // Only 1 means owned: the game writes nothing else into the key.
-    return s->GetInt(OwnershipKey(id)) == 1;
+    return s->GetInt(Progress::KnifeOwnedKey(id)) == 1;
 }
 
 void ShopManager::CheckStoredValues() {
@@ -142,8 +140,8 @@ void ShopManager::CheckStoredValues() {
     }
     if (const eng::PreferenceStore* s = eng::PreferenceStore::Current())
         for (int i = 0; i < count; ++i) {
-            int v = s->GetInt(OwnershipKey(i));
-            if (v != 0 && v != 1) note(OwnershipKey(i) + " holds " + std::to_string(v) + ", not owned");
+            int v = s->GetInt(Progress::KnifeOwnedKey(i));
+            if (v != 0 && v != 1) note(Progress::KnifeOwnedKey(i) + " holds " + std::to_string(v) + ", not owned");
         }
     int coins = L::COINSCOUNT;
     if (coins < 0) {
@@ -154,7 +152,7 @@ void ShopManager::CheckStoredValues() {
 }
 
 void ShopManager::StoreOwned(int id) {
-    if (eng::PreferenceStore* s = eng::PreferenceStore::Current()) s->SetInt(OwnershipKey(id), 1);
+    if (eng::PreferenceStore* s = eng::PreferenceStore::Current()) s->SetInt(Progress::KnifeOwnedKey(id), 1);
 }
 
 int ShopManager::CurrentKnife() const {
@@ -185,7 +183,7 @@ void ShopManager::BuildLists() {
 void ShopManager::CheckSlot() {
     int current = L::CURRENTKNIFE;
     bool missions = L::MISSION == 1 || L::DAILYMISSION == 1;
-    int missionGroup = MissionManager::NORMALMISSIONID;
+    int missionGroup = MissionProgress::NORMALMISSIONID;
     int levelOrder = L::LEVELORDER;
     auto& words = eng::Localization::Get();
     for (size_t n = 0; n < Knifes.size(); ++n) {

@@ -46,7 +46,8 @@ public:
     static constexpr float kPageWidth = 1417;
 
     // Every knife in shop order: the position is the knife id everywhere (the current knife,
-    // the cutter's knifeID, the ownership key) and the order of the models under the rig.
+    // the cutter's knifeID, the ownership key) and the order of the models under the rig. Knifes
+    // (and RVKnifes) are the names the game's design spells.
     std::vector<KnifeSlot> Knifes;
     eng::SceneObject* ShopScreen = nullptr;
     // The scrolling content; its active children, in order, are the knife slots.

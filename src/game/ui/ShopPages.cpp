@@ -9,9 +9,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/LevelManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/PublisherServices.h"
+#include "game/shared/Progress.h"
 #include "game/shared/Widgets.h"
 #include "game/ui/ShopManager.h"
 #include "game/ui/UIController.h"
@@ -19,7 +19,7 @@
 namespace twang {
 
 namespace {
-using L = LevelManager;
+using L = Progress;
 }
 
 int ShopManager::PageForScroll(float x) {
@@ -87,7 +87,7 @@ void ShopManager::OpenCloseShop(bool value) {
     }
     eng::Time::timeScale = 1;
     // Opened over the end of a chest level: closing moves on.
-    if (hud && hud->chestScreen && hud->chestScreen->activeInHierarchy()) {
+    if (hud && hud->levelEnd.chestScreen && hud->levelEnd.chestScreen->activeInHierarchy()) {
         hud->NextLevel();
         return;
     }

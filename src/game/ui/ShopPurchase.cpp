@@ -16,11 +16,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/cutting/InputManager.h"
-#include "game/flow/LevelManager.h"
 #include "game/flow/MainManager.h"
 #include "game/missions/MissionManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/PublisherServices.h"
+#include "game/shared/Progress.h"
 #include "game/shared/Widgets.h"
 #include "game/ui/ShopManager.h"
 #include "game/ui/UIController.h"
@@ -28,7 +28,7 @@
 namespace twang {
 
 namespace {
-using L = LevelManager;
+using L = Progress;
 
 void CountMission(MissionType t) {
     if (MissionManager* m = MissionManager::instance) m->UpdateMissionCount(t, t);
@@ -113,7 +113,7 @@ void ShopManager::SelectKnife(int id) {
     CheckSlot();
     ApplyToCutter();
     CountMission(MissionType::PlayKnife);
-    if (UIController* hud = UIController::instance) Show(hud->WeaponScreen, false);
+    if (UIController* hud = UIController::instance) Show(hud->menus.WeaponScreen, false);
     eng::Time::timeScale = 1;
     Report(L::CURRENTKNIFE, Knifes[static_cast<size_t>(id)].knifeName);
 }
@@ -142,7 +142,7 @@ eng::Sequence ShopManager::UnlockRVKnife() {
     KnifeSlot& r = *RVKnifes[static_cast<size_t>(reached - 1)];
     if (UIController* hud = UIController::instance) {
         hud->DisableAdButtons(0);
-        Show(hud->nextButton, true);
+        Show(hud->levelEnd.nextButton, true);
     }
     StoreOwned(r.id);
     L::CURRENTKNIFE = r.id;
@@ -173,7 +173,7 @@ void ShopManager::PlayKnifeRound(int knifeID) {
         return;
     }
     UIController* hud = UIController::instance;
-    if (hud) Show(hud->SPKnifeScreen1, false);
+    if (hud) Show(hud->levelEnd.SPKnifeScreen1, false);
     L::OLDKNIFE = CurrentKnife();
     L::CURRENTKNIFE = Knifes[static_cast<size_t>(knifeID)].id;
     ApplyToCutter();

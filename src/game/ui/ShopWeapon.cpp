@@ -11,7 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/cutting/InputManager.h"
-#include "game/flow/LevelManager.h"
+#include "game/shared/Progress.h"
 #include "game/shared/Widgets.h"
 #include "game/ui/ShopManager.h"
 #include "game/ui/UIController.h"
@@ -19,7 +19,7 @@
 namespace twang {
 
 namespace {
-using L = LevelManager;
+using L = Progress;
 
 // How long the knife intro holds the finger off the knife, in game time.
 constexpr float kIntroSeconds = 1.8f;
@@ -96,12 +96,12 @@ void ShopManager::CheckChooseWeapon() {
         Show(v.weaponSlot, false);
     }
     UIController* hud = UIController::instance;
-    if (!hud || !hud->WeaponScreen) {
+    if (!hud || !hud->menus.WeaponScreen) {
         eng::log::Warn("ShopManager: no weapon-choice screen in the layout; play goes on with the knife in hand");
         return;
     }
     eng::Time::timeScale = 0;
-    Show(hud->WeaponScreen, true);
+    Show(hud->menus.WeaponScreen, true);
 }
 
 void ShopManager::ChooseWeapon(int id) {
@@ -129,7 +129,7 @@ eng::Sequence ShopManager::KnifeIntro() {
 
 void ShopManager::CloseWeaponScreen() {
     eng::Time::timeScale = 1;
-    if (UIController* hud = UIController::instance) Show(hud->WeaponScreen, false);
+    if (UIController* hud = UIController::instance) Show(hud->menus.WeaponScreen, false);
 }
 
 }  // namespace twang

@@ -1,21 +1,16 @@
-// Counters, shop badges, the level strip, the start of play, the level select, the cheer banner
-// and the message toast.
+// Counters, shop badges, the level strip, the start of play, the mission button, the cheer
+// banner and the message toast: the HUD record.
 #include <algorithm>
 #include <random>
 #include <string>
 
-#include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/text/Localization.h"
-#include "engine/time/Time.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/cutting/InputManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
-#include "game/flow/MainManager.h"
 #include "game/shared/Widgets.h"
 #include "game/ui/ShopManager.h"
 #include "game/ui/UIController.h"
@@ -31,6 +26,30 @@ std::mt19937& CheerRandom() {
 }
 }  // namespace
 
+void UIController::Hud::Describe(eng::Describer& d) {
+    d.field("cheerText", cheerText);
+    d.field("level", level);
+    d.field("miniGameText", miniGameText);
+    d.field("miniGameSolution", miniGameSolution);
+    d.field("LevelFailed", LevelFailed);
+    d.field("MainMenuScreen", MainMenuScreen);
+    d.field("GamePlayScreen", GamePlayScreen);
+    d.field("missionButton", missionButton);
+    d.field("shopButton", shopButton);
+    d.field("ImageCheer", ImageCheer);
+    d.field("Cheers", Cheers);
+    d.field("BombText", BombText);
+    d.field("levels", levels);
+    d.field("coins", coins);
+    d.field("shopNotification", shopNotification);
+    d.field("LevelUI", LevelUI);
+    d.field("mysteryTutorial", mysteryTutorial);
+    d.field("pinataTutorial", pinataTutorial);
+    d.field("messagePopUp", messagePopUp);
+    d.field("coinText", coinText);
+    d.field("endCoinText", endCoinText);
+}
+
 // ---- Coins --------------------------------------------------------------------------------------
 
 eng::Sequence UIController::UpdateCoins(int value) {
@@ -38,21 +57,21 @@ eng::Sequence UIController::UpdateCoins(int value) {
     // Stored before anything moves: a quit during the count-up keeps the coins.
     int target = StoredInt::SaturatingAdd(prev, value);
     L::COINSCOUNT = target;
-    // The level reward is paid at the win, before the win screen shows it.
-    if (GameManager* g = GameManager::Instance;
-        g && g->currentGamePlayState == GameManager::GamePlayState::Win && value > 0 && value == g->levelReward)
-        SetText(levelRewardText, "+" + std::to_string(value));
-    int counter = prev;
+    co_await CountCoinsUp(prev, target);
+}
+
+eng::Sequence UIController::CountCoinsUp(int from, int to) {
+    int counter = from;
     std::string shown = std::to_string(counter);
     auto showAll = [this, &shown](int n) {
         shown = std::to_string(n);
-        for (eng::Text* t : coins) SetText(t, shown);
+        for (eng::Text* t : hud.coins) SetText(t, shown);
     };
     showAll(counter);
     for (;;) {
-        if (counter >= target) {
+        if (counter >= to) {
             co_await eng::NextFrame();
-            showAll(target);
+            showAll(to);
             EnableNotification();
             co_return;
         }
@@ -65,7 +84,7 @@ eng::Sequence UIController::UpdateCoins(int value) {
 void UIController::DecreaseCoins(int value) {
     L::COINSCOUNT -= value;
     std::string shown = std::to_string(static_cast<int>(L::COINSCOUNT));
-    for (eng::Text* t : coins) SetText(t, shown);
+    for (eng::Text* t : hud.coins) SetText(t, shown);
     EnableNotification();
 }
 
@@ -86,14 +105,14 @@ void UIController::EnableNotification() {
         return;
     }
     std::string count = std::to_string(CalculateKnifeCount());
-    for (eng::SceneObject* badge : shopNotification) {
+    for (eng::SceneObject* badge : hud.shopNotification) {
         Show(badge, true);
         if (eng::SceneObject* label = eng::ChildAt(badge, 0)) SetText(label->GetComponent<eng::Text>(), count);
     }
 }
 
 void UIController::DisableNotification() {
-    for (eng::SceneObject* badge : shopNotification) Show(badge, false);
+    for (eng::SceneObject* badge : hud.shopNotification) Show(badge, false);
 }
 
 int UIController::CalculateKnifeCount() const {
@@ -112,15 +131,15 @@ int UIController::CalculateKnifeCount() const {
 // ---- Level counter and strip ------------------------------------------------------------------------
 
 void UIController::UpdateLevelCount(const std::string& value) {
-    for (eng::Text* t : levels) SetText(t, value);
+    for (eng::Text* t : hud.levels) SetText(t, value);
 }
 
 void UIController::UpdateLevelIcon() {
     LevelManager* lm = LevelManager::instance;
     int count = L::LEVELCOUNT;
-    int nodes = LevelUI ? LevelUI->transform.childCount() : 0;
+    int nodes = hud.LevelUI ? hud.LevelUI->transform.childCount() : 0;
     for (int k = 0; k < nodes; ++k) {
-        eng::SceneObject* pictureObject = eng::ChildAt(eng::ChildAt(LevelUI, k), 1);
+        eng::SceneObject* pictureObject = eng::ChildAt(eng::ChildAt(hud.LevelUI, k), 1);
         eng::Image* picture = pictureObject ? pictureObject->GetComponent<eng::Image>() : nullptr;
         if (!picture) continue;
         int index = count - k;
@@ -137,139 +156,27 @@ void UIController::UpdateLevelIcon() {
 }
 
 void UIController::CheckLevelUI() {
-    eng::SceneObject* first = eng::ChildAt(LevelUI, 0);
+    eng::SceneObject* first = eng::ChildAt(hud.LevelUI, 0);
     if (L::LEVELCOUNT == 0) {
         Show(eng::ChildAt(first, 0), true);
         return;
     }
     Show(eng::ChildAt(first, 2), true);
     Show(eng::ChildAt(first, 1), false);
-    Show(eng::ChildAt(eng::ChildAt(LevelUI, 1), 0), true);
+    Show(eng::ChildAt(eng::ChildAt(hud.LevelUI, 1), 0), true);
 }
 
-void UIController::UpdateRescueLevelIcon() {
-    LevelManager* lm = LevelManager::instance;
-    int index = L::CURRENTRESCUELEVEL;
-    if (!lm || index < 0 || index >= static_cast<int>(lm->RescueLevel.size())) return;
-    const ::twang::RescueLevel& record = lm->RescueLevel[static_cast<size_t>(index)];
-    eng::SceneObject* panel = eng::ChildAt(RescueLevel, 0);
-    if (eng::SceneObject* iconObject = eng::ChildAt(eng::ChildAt(panel, 3), 0))
-        // A record without a picture keeps the layout's.
-        if (auto* icon = iconObject->GetComponent<eng::Image>(); icon && record.Icon) icon->sprite = record.Icon;
-    // The description is a phrase of the level data, shown in the player's language.
-    if (eng::SceneObject* description = eng::ChildAt(panel, 4))
-        SetText(description->GetComponent<eng::Text>(), eng::Localization::Get().Translate(record.LevelDescription));
-}
-
-// ---- Starting play and the level select ---------------------------------------------------------------
+// ---- Starting play ------------------------------------------------------------------------------------
 
 void UIController::StartGame() {
-    Show(MainMenuScreen, false);
-    Show(GamePlayScreen, true);
+    Show(hud.MainMenuScreen, false);
+    Show(hud.GamePlayScreen, true);
     if (GameManager* g = GameManager::Instance) g->CURRENTGAMEPLAYSTATE(GameManager::GamePlayState::Game);
     UpdateKnifeFillUI();
 }
 
-void UIController::LoadLevel(int level) {
-    L::CURRENTLEVEL = level - 1;
-    L::TOTALLEVELCOUNT = 0;
-    L::ENABLECHEST = 0;
-    MainManager::SwitchScene("Gameplay");
-}
-
-void UIController::LoadMiniGame(int level) {
-    L::MINIGAMECOUNT = level - 1;
-    // The count of ordinary wins at which the level sequence serves a mini-game.
-    int chests = L::CHESTLEVELCOUNT;
-    if (L::MOREPINATA != 0) L::TOTALLEVELCOUNT = chests < 8 ? 1 : 2;
-    else L::TOTALLEVELCOUNT = chests < 5 ? 1 : 2;
-    L::ENABLECHEST = 0;
-    MainManager::SwitchScene("Gameplay");
-}
-
-void UIController::LoadChest(int level) {
-    L::CHESTLEVELCOUNT = level - 1;
-    L::TOTALLEVELCOUNT = 0;
-    L::ENABLECHEST = 1;
-    MainManager::SwitchScene("Gameplay");
-}
-
-void UIController::LoadMysteryLevel(int level) {
-    L::CURRENTMYSTERYLEVEL = level - 1;
-    L::TOTALLEVELCOUNT = 0;
-    L::MYSTERYLEVEL = 1;
-    MainManager::SwitchScene("Gameplay");
-}
-
-void UIController::LoadRescue(int level) {
-    // The same stored values an accepted offer leaves: the record's number and the flag.
-    L::CURRENTRESCUELEVEL = level;
-    L::RESCUELEVEL = 1;
-    MainManager::SwitchScene("Gameplay");
-}
-
-void UIController::LoadChest() {
-    L::ENABLECHEST = 1;
-    MainManager::SwitchScene("Gameplay");
-}
-
-namespace {
-// Makes one level-select entry from `entry` under `parent` for each of `count` levels, in rows of
-// `columns` from `first`, `step` across and down, in front of `before` when it is a child of
-// `parent`. The screen is closed while its entries are made: the label is looked for in a hidden
-// hierarchy, or the entry would keep its layout's placeholder text.
-template <typename Label, typename Click>
-void FillEntries(eng::SceneObject* parent, eng::SceneObject* before, const eng::TemplateRef& entry, eng::Vec2 first,
-                 eng::Vec2 step, int columns, int count, const std::string& name, Label label, Click click) {
-    if (!parent || !entry) return;
-    columns = std::max(1, columns);
-    for (int i = 0; i < count; ++i) {
-        eng::SceneObject* o = eng::Instantiate(*entry.asset, &parent->transform);
-        if (!o) return;
-        o->name = name + std::to_string(i + 1);
-        if (before && before->transform.parent() == &parent->transform)
-            o->transform.SetSiblingIndex(before->transform.GetSiblingIndex());
-        if (auto* rect = eng::RectTransform::Of(o))
-            rect->anchoredPosition = {first.x + static_cast<float>(i % columns) * step.x,
-                                      first.y - static_cast<float>(i / columns) * step.y};
-        if (auto* text = o->GetComponentInChildren<eng::Text>(true)) text->text = label(i);
-        if (auto* button = o->GetComponent<eng::Button>()) button->clicked.Subscribe([click, i] { click(i + 1); });
-    }
-}
-}  // namespace
-
-void UIController::FillLevelEntries() {
-    LevelManager* lm = LevelManager::instance;
-    if (!lm) return;
-    FillEntries(levelEntries, levelEntriesBefore, levelEntry, levelFirst, levelStep, levelColumns,
-                static_cast<int>(lm->LevelTemplates.size()), "Level", [](int i) { return std::to_string(i + 1); },
-                [this](int level) { LoadLevel(level); });
-}
-
-void UIController::FillMiniGameEntries() {
-    LevelManager* lm = LevelManager::instance;
-    if (!lm) return;
-    std::string mini = eng::Localization::Get().Translate("MINI");
-    FillEntries(miniGameEntries, miniGameEntriesBefore, miniGameEntry, miniGameFirst, miniGameStep, miniGameColumns,
-                static_cast<int>(lm->MiniGameLevels.size()), "MiniGame",
-                [&mini](int i) { return mini + "\n" + std::to_string(i + 1); },
-                [this](int level) { LoadMiniGame(level); });
-}
-
-void UIController::LevelSelect(bool isOpen) {
-    // A screen of its own: the settings it is opened from go while it shows (their close control
-    // would show beside it) and come back when it closes.
-    if (isOpen) {
-        // Opened again while it shows, it must not forget the settings it stands in for.
-        if (!LevelScreen || LevelScreen->activeSelf()) return;
-        levelSelectFromSettings_ = SettingsScreen && SettingsScreen->activeSelf();
-        Show(SettingsScreen, false);
-    } else if (levelSelectFromSettings_) {
-        Show(SettingsScreen, true);
-        levelSelectFromSettings_ = false;
-    }
-    Show(LevelScreen, isOpen);
-    HoldKnifeForScreens();
+void UIController::CheckMissionButtons() {
+    Show(hud.missionButton, L::LEVELCOUNT >= 3 && (L::MISSION == 1 || L::DAILYMISSION == 1));
 }
 
 // ---- Cheers -----------------------------------------------------------------------------------------
@@ -279,30 +186,30 @@ void UIController::Cheer() { StartSequence(CheerSequence()); }
 void UIController::CheerEnd() { StartSequence(CheerEndSequence()); }
 
 eng::Sequence UIController::CheerSequence() {
-    if (Cheers.empty()) co_return;
-    std::uniform_int_distribution<size_t> pick(0, Cheers.size() - 1);
-    SetText(cheerText, Cheers[pick(CheerRandom())]);
-    Show(ImageCheer, true);
+    if (hud.Cheers.empty()) co_return;
+    std::uniform_int_distribution<size_t> pick(0, hud.Cheers.size() - 1);
+    SetText(hud.cheerText, hud.Cheers[pick(CheerRandom())]);
+    Show(hud.ImageCheer, true);
     co_await eng::Seconds(0.5f);
-    Show(ImageCheer, false);
+    Show(hud.ImageCheer, false);
 }
 
 eng::Sequence UIController::CheerEndSequence() {
-    if (Cheers.empty()) co_return;
-    std::uniform_int_distribution<size_t> pick(0, Cheers.size() - 1);
-    SetText(cheerText, eng::Localization::Get().Translate(Cheers[pick(CheerRandom())]));
-    Show(ImageCheer, true);
+    if (hud.Cheers.empty()) co_return;
+    std::uniform_int_distribution<size_t> pick(0, hud.Cheers.size() - 1);
+    SetText(hud.cheerText, eng::Localization::Get().Translate(hud.Cheers[pick(CheerRandom())]));
+    Show(hud.ImageCheer, true);
     co_await eng::NextFrame();
 }
 
 // ---- Message toast --------------------------------------------------------------------------------------
 
 eng::Sequence UIController::MessagePopUP(std::string message) {
-    if (eng::SceneObject* label = eng::ChildAt(messagePopUp, 0)) SetText(label->GetComponent<eng::Text>(), message);
-    Show(messagePopUp, true);
+    if (eng::SceneObject* label = eng::ChildAt(hud.messagePopUp, 0)) SetText(label->GetComponent<eng::Text>(), message);
+    Show(hud.messagePopUp, true);
     // Real time: the toast also closes while a pausing screen holds game time.
     co_await eng::RealSeconds(1.0f);
-    Show(messagePopUp, false);
+    Show(hud.messagePopUp, false);
 }
 
 }  // namespace twang

@@ -1,13 +1,18 @@
 // After a level: moving on once per scene, the offers of other levels (mystery, rescue, the
-// special-knife screens), the chest level count, the transition and the reload, and the retry.
+// special-knife screens), the chest level count, the transition and the reload, and the retry:
+// the level-end record.
 #include <string>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/scene/Pool.h"
 #include "engine/store/PreferenceStore.h"
+#include "engine/text/Localization.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Button.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
@@ -31,6 +36,23 @@ void MakeInert(eng::Button* b) {
 }
 }  // namespace
 
+void UIController::LevelEnd::Describe(eng::Describer& d) {
+    d.field("EndScreen", EndScreen);
+    d.field("GameOverScreen", GameOverScreen);
+    d.field("chestScreen", chestScreen);
+    d.field("levelCompleted", levelCompleted);
+    d.field("levelRewardText", levelRewardText);
+    d.field("nextButton", nextButton);
+    d.field("Continue", Continue);
+    d.field("pinataNext", pinataNext);
+    d.field("mysteryLevelScreen", mysteryLevelScreen);
+    d.field("mysteryLevelScreen2", mysteryLevelScreen2);
+    d.field("RescueLevel", RescueLevel);
+    d.field("SPKnifeScreen1", SPKnifeScreen1);
+    d.field("SPKnifeScreen2", SPKnifeScreen2);
+    d.field("sceneTransition", sceneTransition);
+}
+
 int UIController::MysteryPeriod(int offersShown) {
     if (offersShown <= 0) return 9;
     if (offersShown == 1) return 10;
@@ -49,8 +71,8 @@ int UIController::ChestPeriod(int morePinata, int chestLevelsPlayed) {
 }
 
 void UIController::NextLevel() {
-    if (nextButtonClicked) return;
-    nextButtonClicked = true;
+    if (levelEnd.nextButtonClicked) return;
+    levelEnd.nextButtonClicked = true;
     LevelManager* lm = LevelManager::instance;
     if (lm && (lm->mystryLevel || lm->rescueLevel)) {
         lm->mystryLevel = false;
@@ -77,7 +99,7 @@ void UIController::CheckMysterLevel() {
     // Written once: the count reaches the period and starts again in one store.
     L::MYSTERYCOUNT = offer ? 0 : count;
     if (offer) {
-        eng::SceneObject* screen = L::ANIMATEDRV != 0 ? mysteryLevelScreen2 : mysteryLevelScreen;
+        eng::SceneObject* screen = L::ANIMATEDRV != 0 ? levelEnd.mysteryLevelScreen2 : levelEnd.mysteryLevelScreen;
         if (!screen) {
             // A layout without the offer would leave the player on the end screen for good.
             eng::log::Warn("UIController: no mystery offer screen in the layout; moving on");
@@ -86,25 +108,27 @@ void UIController::CheckMysterLevel() {
         }
         Show(screen, true);
         L::MYSTERYLEVELCOUNT += 1;
-        adSequence = StartSequence(ActivatAdButton("mysteryLevelReward", L::LEVELCOUNT, std::string()));
+        offers.adSequence = StartSequence(ActivatAdButton("mysteryLevelReward", L::LEVELCOUNT, std::string()));
         return;
     }
     if (L::KNIFETEASER != 0) {
         bool trial = lm && lm->spKnife;
-        if (L::LEVELCOUNT == 3 && !trial && SPKnifeScreen1) {
+        if (L::LEVELCOUNT == 3 && !trial && levelEnd.SPKnifeScreen1) {
             L::SPKNIFE = 1;
-            Show(SPKnifeScreen1, true);
+            Show(levelEnd.SPKnifeScreen1, true);
             return;
         }
         ShopManager* shop = ShopManager::instance;
-        if (trial && SPKnifeScreen2 && shop && shop->Knifes.size() > kSpecialKnife) {
-            Show(SPKnifeScreen2, true);
-            adSequence = StartSequence(ActivatAdButton("specialKnifeReward", L::LEVELCOUNT, shop->Knifes[kSpecialKnife].knifeName));
+        if (trial && levelEnd.SPKnifeScreen2 && shop && shop->Knifes.size() > kSpecialKnife) {
+            Show(levelEnd.SPKnifeScreen2, true);
+            offers.adSequence =
+                StartSequence(ActivatAdButton("specialKnifeReward", L::LEVELCOUNT, shop->Knifes[kSpecialKnife].knifeName));
             return;
         }
         // The triple-coin offer owns the move-on while its controls are up; anywhere else (the
         // knife offer watched, every video knife already out) nothing else would move on.
-        if (L::TRIPLECOIN != 0 && AdButton.size() > 6 && AdButton[6] && AdButton[6]->activeInHierarchy()) return;
+        const std::vector<eng::SceneObject*>& video = offers.AdButton;
+        if (L::TRIPLECOIN != 0 && video.size() > 6 && video[6] && video[6]->activeInHierarchy()) return;
     }
     StartNext();
 }
@@ -112,13 +136,13 @@ void UIController::CheckMysterLevel() {
 void UIController::StartNext() { StartSequence(Next()); }
 
 eng::Sequence UIController::Next() {
-    leaving_ = true;
+    levelEnd.leaving = true;
     eng::Haptics::Light();
-    MakeInert(Continue);
-    if (nextButton && nextButton->transform.childCount() > 2)
-        MakeInert(nextButton->transform.GetChild(2)->gameObject()->GetComponent<eng::Button>());
-    MakeInert(pinataNext);
-    if (sceneTransition) sceneTransition->SetTrigger("FadeIn");
+    MakeInert(levelEnd.Continue);
+    if (levelEnd.nextButton && levelEnd.nextButton->transform.childCount() > 2)
+        MakeInert(levelEnd.nextButton->transform.GetChild(2)->gameObject()->GetComponent<eng::Button>());
+    MakeInert(levelEnd.pinataNext);
+    if (levelEnd.sceneTransition) levelEnd.sceneTransition->SetTrigger("FadeIn");
     // The level's kind is read before its template goes back to the pool with everything else.
     bool pinata = GameManager::CurrentGameType() == GameType::Pinata;
     eng::ObjectPool::ReturnAll();
@@ -132,14 +156,14 @@ eng::Sequence UIController::Next() {
 
 void UIController::LoadMysterLevel(bool value) {
     if (!value) L::MYSTERYLEVEL = 0;
-    Show(L::ANIMATEDRV != 0 ? mysteryLevelScreen2 : mysteryLevelScreen, false);
+    Show(L::ANIMATEDRV != 0 ? levelEnd.mysteryLevelScreen2 : levelEnd.mysteryLevelScreen, false);
     if (LevelManager* lm = LevelManager::instance) lm->mystryLevel = value;
     StartNext();
 }
 
 void UIController::LoadRescueLevel(bool value) {
     if (!value) L::RESCUELEVEL = 0;
-    Show(RescueLevel, false);
+    Show(levelEnd.RescueLevel, false);
     if (LevelManager* lm = LevelManager::instance) lm->rescueLevel = value;
     StartNext();
 }
@@ -147,21 +171,35 @@ void UIController::LoadRescueLevel(bool value) {
 void UIController::CheckRescueLevel() {
     LevelManager* lm = LevelManager::instance;
     if (lm && lm->rescueLevel) {
-        Show(RescueLevel, false);
+        Show(levelEnd.RescueLevel, false);
         StartNext();
         return;
     }
-    if (!lm || !RescueLevel || lm->RescueLevel.empty()) {
+    if (!lm || !levelEnd.RescueLevel || lm->RescueLevel.empty()) {
         StartNext();
         return;
     }
     // Past the last record the offers start again from the first, as every other template list
     // of the game does: a player who has freed every animal is offered the first one again.
     L::CURRENTRESCUELEVEL = LevelManager::InRange(L::CURRENTRESCUELEVEL, lm->RescueLevel.size());
-    Show(RescueLevel, true);
+    Show(levelEnd.RescueLevel, true);
     UpdateRescueLevelIcon();
     L::CURRENTRESCUELEVEL += 1;
-    adSequence = StartSequence(ActivatAdButton("rescueLevelReward", L::LEVELCOUNT, std::string()));
+    offers.adSequence = StartSequence(ActivatAdButton("rescueLevelReward", L::LEVELCOUNT, std::string()));
+}
+
+void UIController::UpdateRescueLevelIcon() {
+    LevelManager* lm = LevelManager::instance;
+    int index = L::CURRENTRESCUELEVEL;
+    if (!lm || index < 0 || index >= static_cast<int>(lm->RescueLevel.size())) return;
+    const ::twang::RescueLevel& record = lm->RescueLevel[static_cast<size_t>(index)];
+    eng::SceneObject* panel = eng::ChildAt(levelEnd.RescueLevel, 0);
+    if (eng::SceneObject* iconObject = eng::ChildAt(eng::ChildAt(panel, 3), 0))
+        // A record without a picture keeps the layout's.
+        if (auto* icon = iconObject->GetComponent<eng::Image>(); icon && record.Icon) icon->sprite = record.Icon;
+    // The description is a phrase of the level data, shown in the player's language.
+    if (eng::SceneObject* description = eng::ChildAt(panel, 4))
+        SetText(description->GetComponent<eng::Text>(), eng::Localization::Get().Translate(record.LevelDescription));
 }
 
 void UIController::SkipML() {
@@ -179,20 +217,17 @@ void UIController::SkipML() {
     NextLevel();
 }
 
-void UIController::CheckBonusLevel() {
-    int period = ChestPeriod(L::MOREPINATA, L::CHESTLEVELCOUNT);
-    int count = StoredInt::SaturatingAdd(L::CHESTCOUNT, 1);
-    if (count >= period) {
-        L::ENABLECHEST = 1;
-        count = 0;
-    }
-    L::CHESTCOUNT = count;
+UIController::ChestCount UIController::CheckBonusLevel(int chestCount, int morePinata, int chestLevelsPlayed) {
+    int period = ChestPeriod(morePinata, chestLevelsPlayed);
+    int count = StoredInt::SaturatingAdd(chestCount, 1);
+    if (count >= period) return {0, true};
+    return {count, false};
 }
 
 void UIController::Retry() {
     if (L::MYSTERYLEVEL == 1 && L::MLFAILED == 0) L::MLFAILED = 1;
     eng::Haptics::Light();
-    if (sceneTransition) sceneTransition->SetTrigger("FadeIn");
+    if (levelEnd.sceneTransition) levelEnd.sceneTransition->SetTrigger("FadeIn");
     eng::ObjectPool::ReturnAll();
     MainManager::SwitchScene("Gameplay");
 }

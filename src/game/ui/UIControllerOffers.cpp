@@ -4,7 +4,7 @@
 //
 // A video's end arrives later, from the ad network, maybe after the screens changed: it is taken
 // only once, and only while the scene that showed the offer is still there and not already
-// leaving (eng::Ref, `leaving_`).
+// leaving (eng::Ref, `levelEnd.leaving`). The offers record is this file's.
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -12,6 +12,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/store/PreferenceStore.h"
@@ -64,6 +65,19 @@ KnifeSlot* VideoKnife(int index) {
 int MeterKnife() { return std::max(0, static_cast<int>(L::RV_KNIFECOUNT)); }
 }  // namespace
 
+void UIController::Offers::Describe(eng::Describer& d) {
+    d.field("chestPercentage", chestPercentage);
+    d.field("KnifeUnlocked", KnifeUnlocked);
+    d.field("KnifeDescription", KnifeDescription);
+    d.field("ChestUnfilled", ChestUnfilled);
+    d.field("ChestFill", ChestFill);
+    d.field("AdButton", AdButton);
+    d.field("NoThanks", NoThanks);
+    d.field("NewAdButtons", NewAdButtons);
+    d.field("arrowCoin", arrowCoin);
+    d.field("newRewardText", newRewardText);
+}
+
 // ---- The knife ratio and the meter's arithmetic --------------------------------------------------
 
 int UIController::KnifeRatio(int moreKnife, int rvKnifeCount) {
@@ -90,28 +104,23 @@ int UIController::MeterPercent(int knifeCount, int ratio, int frames) {
 int UIController::MeterFrames(int ratio) { return ratio <= 0 ? 0 : (100 + ratio - 1) / ratio; }
 
 void UIController::ShowMeter(float fill, int percent) {
-    SetFill(ChestFill, fill);
-    SetText(chestPercentage, std::to_string(percent) + "%");
+    SetFill(offers.ChestFill, fill);
+    SetText(offers.chestPercentage, std::to_string(percent) + "%");
 }
 
 void UIController::UpdateKnifeFillUI() {
     KnifeSlot* r = VideoKnife(MeterKnife());
     if (!r) return;
-    if (ChestUnfilled) ChestUnfilled->sprite = r->shopIcon;
-    if (ChestFill) ChestFill->sprite = r->shopIcon;
-    SetText(TextAt(KnifeDescription), eng::Localization::Get().Translate(r->knifeDescription));
-    SetText(TextAt(eng::ChildAt(KnifeDescription, 0)), r->knifePower);
+    if (offers.ChestUnfilled) offers.ChestUnfilled->sprite = r->shopIcon;
+    if (offers.ChestFill) offers.ChestFill->sprite = r->shopIcon;
+    SetText(TextAt(offers.KnifeDescription), eng::Localization::Get().Translate(r->knifeDescription));
+    SetText(TextAt(eng::ChildAt(offers.KnifeDescription, 0)), r->knifePower);
 }
 
-void UIController::CheckKnifeCount() {
-    int ratio = KnifeRatio(L::MOREKNIFE, MeterKnife());
+int UIController::CheckKnifeCount(int knifeCount, int ratio) {
     // A stored count outside 0..R (a damaged store) is read as the nearest end of the meter.
-    int count = std::clamp(static_cast<int>(L::KNIFECOUNT), 0, ratio);
-    if (count < ratio) count += 1;
-    L::KNIFECOUNT = count;
-    if (count == ratio)
-        for (eng::SceneObject* badge : shopNotification)
-            if (badge && badge->transform.parent()) Show(badge->transform.parent()->gameObject(), false);
+    int count = std::clamp(knifeCount, 0, std::max(0, ratio));
+    return count < ratio ? count + 1 : count;
 }
 
 eng::Sequence UIController::KnifeLoading() {
@@ -124,9 +133,9 @@ eng::Sequence UIController::KnifeLoading() {
     UpdateKnifeFillUI();
     int ratio = KnifeRatio(L::MOREKNIFE, reached);
     int count = std::clamp(static_cast<int>(L::KNIFECOUNT), 0, ratio);
-    knifeUnlocked = count >= ratio;
+    offers.knifeUnlocked = count >= ratio;
     // With the triple-coin switch on the next control does nothing: the offer's controls lead on.
-    if (knifeUnlocked || L::TRIPLECOIN == 1) Show(nextButton, false);
+    if (offers.knifeUnlocked || L::TRIPLECOIN == 1) Show(levelEnd.nextButton, false);
     ShowMeter(MeterFill(count, ratio, 0), MeterPercent(count, ratio, 0));
     co_await eng::Seconds(0.5f);
     // One hundredth a frame. The wait is for the next frame, not the end of this one: woken by
@@ -135,11 +144,11 @@ eng::Sequence UIController::KnifeLoading() {
         ShowMeter(MeterFill(count, ratio, frame), MeterPercent(count, ratio, frame));
         co_await eng::NextFrame();
     }
-    if (!knifeUnlocked) {
+    if (!offers.knifeUnlocked) {
         co_await eng::Seconds(0.8f);
         if (L::TRIPLECOIN == 1) {
-            Show(newRewardText, true);
-            adSequence = StartSequence(ActivatAdButton("tripleCoinReward", L::LEVELCOUNT, std::string()));
+            Show(offers.newRewardText, true);
+            offers.adSequence = StartSequence(ActivatAdButton("tripleCoinReward", L::LEVELCOUNT, std::string()));
         } else {
             NextLevel();
         }
@@ -149,9 +158,9 @@ eng::Sequence UIController::KnifeLoading() {
     KnifeSlot* r = VideoKnife(reached);
     if (!r) co_return;
     KnifeSlot knife = *r;  // the record as it stands now: the shop may redraw its slots meanwhile
-    Show(ObjectOf(chestPercentage), false);
-    Show(KnifeDescription, true);
-    if (eng::Text* line = TextAt(KnifeUnlocked)) {
+    Show(ObjectOf(offers.chestPercentage), false);
+    Show(offers.KnifeDescription, true);
+    if (eng::Text* line = TextAt(offers.KnifeUnlocked)) {
         eng::Localization& loc = eng::Localization::Get();
         line->color = kUnlockColour;
         bool turkish = loc.language() == "Turkish";
@@ -164,18 +173,18 @@ eng::Sequence UIController::KnifeLoading() {
         L::RV_KNIFECOUNT = reached + 1;
         L::KNIFECOUNT = 0;
     }
-    if (ChestFill)
-        if (auto* anim = ChestFill->gameObject->GetComponentInParent<eng::Animator>()) anim->SetEnabled(true);
-    adSequence = StartSequence(ActivatAdButton("knifeReward", L::LEVELCOUNT, knife.knifeName));
+    if (offers.ChestFill)
+        if (auto* anim = offers.ChestFill->gameObject->GetComponentInParent<eng::Animator>()) anim->SetEnabled(true);
+    offers.adSequence = StartSequence(ActivatAdButton("knifeReward", L::LEVELCOUNT, knife.knifeName));
 }
 
 // ---- Showing an offer ----------------------------------------------------------------------------
 
 int UIController::OfferIndex(const std::string& location) const {
-    if (Shown(mysteryLevelScreen)) return kMysteryOffer;
-    if (Shown(mysteryLevelScreen2)) return kMysteryAnimated;
-    if (Shown(RescueLevel)) return kRescueOffer;
-    if (Shown(SPKnifeScreen2)) return kSpecialOffer;
+    if (Shown(levelEnd.mysteryLevelScreen)) return kMysteryOffer;
+    if (Shown(levelEnd.mysteryLevelScreen2)) return kMysteryAnimated;
+    if (Shown(levelEnd.RescueLevel)) return kRescueOffer;
+    if (Shown(levelEnd.SPKnifeScreen2)) return kSpecialOffer;
     if (location == "bonusReward") return L::PLAYABLERV != 0 ? kBonusPlayable : kBonusStandard;
     if (location == "tripleCoinReward") return kTripleOffer;
     return -1;
@@ -198,37 +207,37 @@ eng::Sequence UIController::ActivatAdButton(std::string location, int lastMissio
     // screens of their own, whose decline controls must keep their wait when those screens come.
     int index = OfferIndex(location);
     if (index < 0) index = kKnifeOffer;
-    Show(At(AdButton, index), true);
+    Show(At(offers.AdButton, index), true);
     co_await eng::Seconds(3.0f);
     if (index == kBonusPlayable) {
         // Once the player started the lead-in the decline control stays away.
-        eng::SceneObject* claim = eng::ChildAt(At(AdButton, kBonusPlayable), 2);
+        eng::SceneObject* claim = eng::ChildAt(At(offers.AdButton, kBonusPlayable), 2);
         auto* anim = claim ? claim->GetComponent<eng::Animator>() : nullptr;
         if (!anim || !anim->enabled()) co_return;
     }
-    Show(At(NoThanks, index), true);
+    Show(At(offers.NoThanks, index), true);
 }
 
 void UIController::DisableAdButtons(int i) {
-    Show(At(AdButton, i), false);
-    Show(At(NoThanks, i), false);
+    Show(At(offers.AdButton, i), false);
+    Show(At(offers.NoThanks, i), false);
 }
 
 void UIController::SkipSPKnife() {
-    Show(SPKnifeScreen2, false);
+    Show(levelEnd.SPKnifeScreen2, false);
     StartNext();
 }
 
 void UIController::SkipSPKnifeTrial() {
-    Show(SPKnifeScreen1, false);
+    Show(levelEnd.SPKnifeScreen1, false);
     StartNext();
 }
 
 // ---- Playing a video -----------------------------------------------------------------------------
 
 void UIController::ShowVideoAd(std::string value) {
-    if (adSequence.valid()) StopSequence(adSequence);
-    adSequence = {};
+    if (offers.adSequence.valid()) StopSequence(offers.adSequence);
+    offers.adSequence = {};
     ShopManager* shop = ShopManager::instance;
     int level = L::LEVELCOUNT;
     std::optional<std::string> item;
@@ -271,18 +280,19 @@ void UIController::ShowVideoAd(std::string value) {
     int decline = -1;
     if (value == "bonusReward") decline = kBonusPlayable;
     else if (value == "knifeReward") decline = kKnifeOffer;
-    else if (value == "mysteryLevelReward") decline = Shown(mysteryLevelScreen2) ? kMysteryAnimated : kMysteryOffer;
+    else if (value == "mysteryLevelReward")
+        decline = Shown(levelEnd.mysteryLevelScreen2) ? kMysteryAnimated : kMysteryOffer;
     else if (value == "rescueLevelReward") decline = kRescueOffer;
     else if (value == "specialKnifeReward") decline = kSpecialOffer;
     else if (value == "tripleCoinReward") decline = kTripleOffer;
-    Show(At(NoThanks, decline), true);
+    Show(At(offers.NoThanks, decline), true);
     // A phrase key: the toast's label translates it.
     StartSequence(MessagePopUP(PublisherServices::HasInternet() ? "NO ADS AVAILABLE" : "NO INTERNET CONNECTION"));
 }
 
 void UIController::VideoDone(const std::string& value, int level, const std::optional<std::string>& item,
                              bool rewarded) {
-    if (leaving_) {
+    if (levelEnd.leaving) {
         eng::log::Info("UIController: the video for \"{}\" ended as the level was leaving; nothing granted", value);
         return;
     }
@@ -291,8 +301,8 @@ void UIController::VideoDone(const std::string& value, int level, const std::opt
     if (value == "knifeReward") {
         if (!rewarded) {
             // The player may try again or decline.
-            Show(At(AdButton, kKnifeOffer), true);
-            Show(At(NoThanks, kKnifeOffer), true);
+            Show(At(offers.AdButton, kKnifeOffer), true);
+            Show(At(offers.NoThanks, kKnifeOffer), true);
             return;
         }
         if (a) a->RVKnifeWatched(value, level, item);
@@ -305,7 +315,7 @@ void UIController::VideoDone(const std::string& value, int level, const std::opt
         }
         if (a) a->RVKnifeWatched(value, level, item);
         if (shop) shop->CollectSPKnife(static_cast<int>(kSpecialKnife));
-        Show(SPKnifeScreen2, false);
+        Show(levelEnd.SPKnifeScreen2, false);
         StartNext();
     } else if (value == "mysteryLevelReward") {
         if (!rewarded) {
@@ -346,7 +356,7 @@ void UIController::VideoDone(const std::string& value, int level, const std::opt
         if (MissionManager* m = MissionManager::instance)
             m->UpdateMissionCount(MissionType::FloatingKnife, MissionType::FloatingKnife);
         if (LevelManager* lm = LevelManager::instance) lm->bonusKnife = 1;
-        Show(shopButton, false);
+        Show(hud.shopButton, false);
         if (InputManager* input = InputManager::instance) input->BonusKnifeProperties();
     } else if (value == "coinsReward") {
         if (!rewarded) return;
@@ -367,16 +377,16 @@ void UIController::GetBonusReward() {
 }
 
 eng::Sequence UIController::BonusLeadIn() {
-    Show(At(NoThanks, kBonusPlayable), false);
-    eng::SceneObject* offer = At(AdButton, kBonusPlayable);
+    Show(At(offers.NoThanks, kBonusPlayable), false);
+    eng::SceneObject* offer = At(offers.AdButton, kBonusPlayable);
     if (eng::SceneObject* claim = eng::ChildAt(offer, 2)) {
         if (auto* anim = claim->GetComponent<eng::Animator>()) anim->SetEnabled(false);
         if (auto* button = claim->GetComponent<eng::Button>()) button->interactable = false;
     }
     if (eng::SceneObject* press = eng::ChildAt(offer, 1))
         if (auto* anim = press->GetComponent<eng::Animator>()) anim->SetEnabled(true);
-    if (arrowCoin)
-        if (auto* arrow = arrowCoin->GetComponent<CounterArrow>()) arrow->StopArrow();
+    if (offers.arrowCoin)
+        if (auto* arrow = offers.arrowCoin->GetComponent<CounterArrow>()) arrow->StopArrow();
     co_await eng::Seconds(1.3f);
     ShowVideoAd("bonusReward");
 }
@@ -386,7 +396,7 @@ eng::Sequence UIController::TripleCoin() {
     StartSequence(UpdateCoins(2 * reward));
     std::string line = eng::Localization::Get().Translate("Reward: {0}");
     if (size_t at = line.find("{0}"); at != std::string::npos) line.replace(at, 3, std::to_string(3 * reward));
-    SetText(TextAt(newRewardText), line);
+    SetText(TextAt(offers.newRewardText), line);
     // Real time: the pay-out goes on whatever holds game time.
     co_await eng::RealSeconds(0.5f);
     StartNext();

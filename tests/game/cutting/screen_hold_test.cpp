@@ -40,7 +40,7 @@ TEST_P(ScreenHold, AStrokeOverTheScreenCutsNothingAndTheKnifeComesBackWhenItClos
     switch (screen) {
         case Over::QuitScreen:
             Back();
-            ASSERT_TRUE(Shown(UI().quitScreen));
+            ASSERT_TRUE(Shown(UI().menus.quitScreen));
             break;
         case Over::Settings:
             ASSERT_TRUE(Press("Canvas/MainMenuScreen/Settings")) << lastPress;
@@ -48,7 +48,7 @@ TEST_P(ScreenHold, AStrokeOverTheScreenCutsNothingAndTheKnifeComesBackWhenItClos
         case Over::LevelSelect:
             ASSERT_TRUE(Press("Canvas/MainMenuScreen/Settings")) << lastPress;
             ASSERT_TRUE(Press("Canvas/SettingsScreen/Card/Levels")) << lastPress;
-            ASSERT_TRUE(Shown(UI().LevelScreen));
+            ASSERT_TRUE(Shown(UI().menus.LevelScreen));
             break;
     }
     EXPECT_FALSE(Shown(Knife().scissor)) << "no knife over the screen";
@@ -60,7 +60,7 @@ TEST_P(ScreenHold, AStrokeOverTheScreenCutsNothingAndTheKnifeComesBackWhenItClos
         case Over::Settings: ASSERT_TRUE(Press("Canvas/SettingsScreen/Card/Done")) << lastPress; break;
         case Over::LevelSelect:
             ASSERT_TRUE(Press("Canvas/LevelScreen/Card/Close")) << lastPress;
-            ASSERT_TRUE(Shown(UI().SettingsScreen));
+            ASSERT_TRUE(Shown(UI().menus.SettingsScreen));
             EXPECT_FALSE(Shown(Knife().scissor)) << "back to the settings, which still hold the finger";
             StrokeOverTheBand();
             EXPECT_FALSE(Cut(0));
@@ -85,10 +85,10 @@ TEST_F(CuttingTest, TheQuitScreenGivesBackAKnifeTheLevelHadSwitchedOff) {
     Knife().DisableCutter();
     eng::Input::PushBack();
     Frames(1);
-    ASSERT_TRUE(Shown(twang::UIController::instance->quitScreen));
+    ASSERT_TRUE(Shown(twang::UIController::instance->menus.quitScreen));
     eng::Input::PushBack();
     Frames(1);
-    ASSERT_FALSE(Shown(twang::UIController::instance->quitScreen));
+    ASSERT_FALSE(Shown(twang::UIController::instance->menus.quitScreen));
     EXPECT_TRUE(Knife().inputDisable);
     EXPECT_FALSE(Shown(Knife().scissor));
     Stroke({{5.2f, 3.0f}, {9.5f, 3.0f}, {9.5f, 0.2f}, {6.5f, 0.0f}});

@@ -6,6 +6,7 @@
 #include "engine/text/Localization.h"
 #include "engine/ui/Image.h"
 #include "game/flow/LevelStart.h"
+#include "game/ui/UIController.h"
 
 using namespace twang;
 using game_test::GameTest;
@@ -33,10 +34,10 @@ TEST_F(Boot, FreshStartPlaysTheFirstOrdinaryLevel) {
     ASSERT_NE(Levels().loadedLevel, nullptr);
     EXPECT_EQ(Levels().loadedLevel->sceneId(), engine->scenes().activeSceneId()) << "the level goes with its scene";
 
-    UIController* hud = UIController::instance;
-    ASSERT_NE(hud, nullptr) << "Gameplay shows the level label";
-    ASSERT_FALSE(hud->levels.empty());
-    EXPECT_EQ(TextOf(hud->levels[0]), "Level 1");
+    UIController* ui = UIController::instance;
+    ASSERT_NE(ui, nullptr) << "Gameplay shows the level label";
+    ASSERT_FALSE(ui->hud.levels.empty());
+    EXPECT_EQ(TextOf(ui->hud.levels[0]), "Level 1");
 
     EXPECT_EQ(Stored("phase"), 1);
     EXPECT_EQ(Stored("VlevelCount"), 0);
@@ -211,9 +212,9 @@ TEST_F(GameTest, TheRealGameStartsOnItsFirstOrdinaryLevel) {
     Start();
     ReachPlay();
     EXPECT_EQ(Levels().loadedTemplate(), "Levels/" + Levels().LevelTemplates.at(0));
-    UIController* hud = UIController::instance;
-    ASSERT_TRUE(hud && !hud->levels.empty());
-    EXPECT_EQ(TextOf(hud->levels[0]), "Level 1");
+    UIController* ui = UIController::instance;
+    ASSERT_TRUE(ui && !ui->hud.levels.empty());
+    EXPECT_EQ(TextOf(ui->hud.levels[0]), "Level 1");
     EXPECT_EQ(Game().CURRENTGAMEPLAYSTATE(), GameManager::GamePlayState::Menu);
 }
 

@@ -1,13 +1,14 @@
 // A kill at any moment of a level end: the store stops persisting after its k-th write (what a
 // SIGKILL leaves on disk), for every k, and the game restarts on what the disk holds. The group of
-// values a win stores is all there or not at all, every stored index names an entry of its list,
-// and the next start spawns a level.
+// values a win stores (its index, its flag, the level count and the coins) is all there or not at
+// all, every stored index names an entry of its list, and the next start spawns a level.
 #include <gtest/gtest.h>
 
 #include <map>
 
 #include "engine/core/Log.h"
 #include "game/GameFixture.h"
+#include "game/ui/UIController.h"
 
 using namespace twang;
 using game_test::GameTest;
@@ -20,7 +21,9 @@ struct LevelEndCase {
     GameType kind;             // the level that is won
     const char* indexKey;      // the index its win advances (from the last entry, so it wraps)
     const char* listKey;       // the LevelManager list it walks
-    const char* flagKey;       // another value of the same group, or null
+    const char* flagKey;       // a flag the win clears, or null
+    bool counted;              // the win counts in VlevelCount (a mystery level does not)
+    int reward;                // the coins it pays (a chest level pays per tap, not at the win)
 };
 
 class KillDuringALevelEnd : public GameTest, public ::testing::WithParamInterface<LevelEndCase> {
@@ -41,6 +44,7 @@ protected:
         Preset(c.indexKey, sizes[c.listKey] - 1);
         if (c.kind == GameType::Math) Preset("VTotalLevel", 1);
         if (c.kind == GameType::Pinata) Preset("EnableChest", 1);
+        if (c.kind == GameType::Shooting) Preset("MysteryLevel", 1);
     }
 
     void WipeData() {
@@ -94,12 +98,14 @@ TEST_P(KillDuringALevelEnd, EveryCutLeavesAWholeGroupInRangeAndALevelToPlay) {
             in("currentMysteryLevel", "MysteryLevelTemplates");
             int total = disk.GetInt("VTotalLevel");
             EXPECT_TRUE(total >= 0 && total <= 2) << "VTotalLevel = " << total;
-            // The win's group: counted and advanced together, or neither.
-            bool counted = disk.GetInt("VlevelCount") == 1;
+            // The win's group: the index moved on (and wrapped) with everything else, or nothing.
             int index = disk.GetInt(c.indexKey);
-            EXPECT_EQ(index, counted ? 0 : last) << c.indexKey << " against VlevelCount " << disk.GetInt("VlevelCount");
+            EXPECT_TRUE(index == 0 || index == last) << c.indexKey << " = " << index;
+            bool stored = index == 0;
+            EXPECT_EQ(disk.GetInt("VlevelCount"), stored && c.counted ? 1 : 0) << "against " << c.indexKey << " " << index;
+            EXPECT_EQ(disk.GetInt("Coins"), stored ? c.reward : 0) << "against " << c.indexKey << " " << index;
             if (c.flagKey) {
-                EXPECT_EQ(disk.GetInt(c.flagKey), counted ? 0 : 1) << c.flagKey;
+                EXPECT_EQ(disk.GetInt(c.flagKey), stored ? 0 : 1) << c.flagKey;
             }
         }
         presets.clear();
@@ -112,9 +118,11 @@ TEST_P(KillDuringALevelEnd, EveryCutLeavesAWholeGroupInRangeAndALevelToPlay) {
 
 INSTANTIATE_TEST_SUITE_P(
     LevelEnds, KillDuringALevelEnd,
-    ::testing::Values(LevelEndCase{"Ordinary", GameType::Normal, "VLevel", "LevelTemplates", nullptr},
-                      LevelEndCase{"MiniGame", GameType::Math, "VMiniGameCount", "MiniGameLevels", "VTotalLevel"},
-                      LevelEndCase{"Chest", GameType::Pinata, "VchestLevelCount", "PinataLevel", "EnableChest"}),
+    ::testing::Values(LevelEndCase{"Ordinary", GameType::Normal, "VLevel", "LevelTemplates", nullptr, true, 20},
+                      LevelEndCase{"MiniGame", GameType::Math, "VMiniGameCount", "MiniGameLevels", "VTotalLevel", true, 20},
+                      LevelEndCase{"Chest", GameType::Pinata, "VchestLevelCount", "PinataLevel", "EnableChest", true, 0},
+                      LevelEndCase{"Mystery", GameType::Shooting, "currentMysteryLevel", "MysteryLevelTemplates",
+                                   "MysteryLevel", false, 20}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
@@ -125,7 +133,7 @@ class UnsavedProgress : public GameTest {
 protected:
     void SetUp() override { UseTestLevels(); }
     bool ToastShown() const {
-        eng::SceneObject* t = UIController::instance ? UIController::instance->messagePopUp : nullptr;
+        eng::SceneObject* t = UIController::instance ? UIController::instance->hud.messagePopUp : nullptr;
         return t && t->activeInHierarchy();
     }
 };
@@ -139,7 +147,7 @@ TEST_F(UnsavedProgress, IsToldOnceAndThePlayGoesOnFromMemory) {
     eng::log::SetCapture(false);
     EXPECT_TRUE(engine->prefs().writeFailed());
     ASSERT_TRUE(RunUntil([this] { return ToastShown(); }, 30)) << "the player is told";
-    eng::SceneObject* label = eng::ChildAt(UIController::instance->messagePopUp, 0);
+    eng::SceneObject* label = eng::ChildAt(UIController::instance->hud.messagePopUp, 0);
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(TextOf(label->GetComponent<eng::Text>()), "PROGRESS CANNOT BE SAVED");
     Game().CURRENTGAMEPLAYSTATE(State::Game);

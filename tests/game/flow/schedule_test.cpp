@@ -4,6 +4,7 @@
 #include "game/GameFixture.h"
 #include "engine/text/Localization.h"
 #include "game/flow/LevelButton.h"
+#include "game/ui/UIController.h"
 
 using namespace twang;
 using game_test::GameTest;
@@ -58,9 +59,9 @@ TEST_P(TemplateChoice, FollowsTheStoredCounters) {
             break;
     }
     EXPECT_EQ(l.loadedTemplate(), path);
-    UIController* hud = UIController::instance;
-    ASSERT_TRUE(hud && !hud->levels.empty());
-    EXPECT_EQ(TextOf(hud->levels[0]), label);
+    UIController* ui = UIController::instance;
+    ASSERT_TRUE(ui && !ui->hud.levels.empty());
+    EXPECT_EQ(TextOf(ui->hud.levels[0]), label);
 
     std::string report = c.report;
     if (report.empty()) {

@@ -6,7 +6,10 @@
 
 #include "game/GameFixture.h"
 #include "engine/text/Localization.h"
+#include "game/cutting/EffectsController.h"
+#include "game/missions/MissionManager.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/ui/UIController.h"
 
 using namespace twang;
 using game_test::GameTest;
@@ -47,18 +50,18 @@ TEST_F(States, AnOrdinaryWinCountsAtOnceAndShowsTheEndScreenAfterTwoSeconds) {
     EXPECT_EQ(Stored("VLevel"), 1);
     EXPECT_EQ(Stored("VTotalLevel"), 1);
     EXPECT_EQ(Game().levelReward, 20) << "no bonus-knife coins: the plain reward";
-    EXPECT_TRUE(Shown(Hud().levelCompleted));
-    EXPECT_FALSE(Shown(ObjectOf(Hud().level))) << "the in-play label goes";
-    double t = UntilShown(Hud().EndScreen);
+    EXPECT_TRUE(Shown(Hud().levelEnd.levelCompleted));
+    EXPECT_FALSE(Shown(ObjectOf(Hud().hud.level))) << "the in-play label goes";
+    double t = UntilShown(Hud().levelEnd.EndScreen);
     EXPECT_NEAR(t, 2.0, 2.0 / 90);
-    EXPECT_FALSE(Shown(Hud().GamePlayScreen));
+    EXPECT_FALSE(Shown(Hud().hud.GamePlayScreen));
 
 }
 
 TEST_F(States, ANewPlayerPlaysALevelAMiniGameAndThenTheFirstChestLevel) {
     Start();
     ReachPlay();
-    auto label = [] { return TextOf(UIController::instance->levels[0]); };
+    auto label = [] { return TextOf(UIController::instance->hud.levels[0]); };
     auto& loc = eng::Localization::Get();
     std::vector<std::pair<std::string, std::string>> played;
     for (int i = 0; i < 4; ++i) {
@@ -85,9 +88,9 @@ TEST_F(States, GameTimeStandingStillHoldsTheWinSequence) {
     Seconds(1.0);
     eng::Time::timeScale = 0;
     Frames(400);
-    EXPECT_FALSE(Shown(Hud().EndScreen));
+    EXPECT_FALSE(Shown(Hud().levelEnd.EndScreen));
     eng::Time::timeScale = 1;
-    EXPECT_NEAR(UntilShown(Hud().EndScreen), 1.0, 2.0 / 90);
+    EXPECT_NEAR(UntilShown(Hud().levelEnd.EndScreen), 1.0, 2.0 / 90);
 }
 
 TEST_F(States, WinningTheLastOrdinaryTemplateWrapsToTheFirst) {
@@ -113,7 +116,7 @@ TEST_P(MissionScreen, OpensFromTheThirdWonLevelOn) {
     AddCompletedMission();
     MissionManager* missions = MissionManager::instance;
     Win();
-    double t = UntilShown(Hud().EndScreen);
+    double t = UntilShown(Hud().levelEnd.EndScreen);
     EXPECT_NEAR(t, GetParam().screen ? 2.5 : 2.0, 2.0 / 90);
     EXPECT_EQ(missions->missionCompleted, !GetParam().screen) << "cleared when the screen opened";
 }
@@ -163,14 +166,14 @@ TEST_P(ChestWin, CountsTheChestAndShowsTheChestScreen) {
     Win();
     EXPECT_EQ(Stored("VlevelCount"), 1);
     EXPECT_EQ(Stored("levelOrder"), 4) << "a chest level is not a numbered level";
-    EXPECT_FALSE(Shown(Hud().levelCompleted));
+    EXPECT_FALSE(Shown(Hud().levelEnd.levelCompleted));
     // The chest counters move when the end sequence starts, with the win.
     EXPECT_EQ(Stored("VchestLevelCount"), c.after);
     EXPECT_EQ(Stored("EnableChest"), 0);
     EXPECT_EQ(Stored("VTotalLevel"), c.resetsCounts ? 0 : 1);
     EXPECT_EQ(Stored("VtotalMiniCount"), c.resetsCounts ? 0 : 1);
-    EXPECT_NEAR(UntilShown(Hud().chestScreen), c.rateUs ? 2.5 : 2.0, 2.0 / 90);
-    EXPECT_FALSE(Shown(Hud().EndScreen)) << "no interstitial and no end screen after a chest";
+    EXPECT_NEAR(UntilShown(Hud().levelEnd.chestScreen), c.rateUs ? 2.5 : 2.0, 2.0 / 90);
+    EXPECT_FALSE(Shown(Hud().levelEnd.EndScreen)) << "no interstitial and no end screen after a chest";
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, ChestWin,
@@ -258,7 +261,7 @@ TEST_F(States, RescueAndMysteryWinsChangeNoCounter) {
     EXPECT_EQ(Stored("levelOrder"), 0);
     EXPECT_EQ(Stored("VLevel"), 0);
     Seconds(2.1);
-    EXPECT_FALSE(Shown(Hud().EndScreen)) << "the level-end flow moves a rescue level on";
+    EXPECT_FALSE(Shown(Hud().levelEnd.EndScreen)) << "the level-end flow moves a rescue level on";
 
     engine->prefs().SetInt("checkRescueLevel", 0);
     engine->prefs().SetInt("MysteryLevel", 1);
@@ -277,14 +280,14 @@ TEST_F(States, ALossWaitsOneSecondThenShowsGameOverAndStoresRetry) {
     Preset("Vibrate", 0);
     Start();
     ReachPlay();
-    Hud().GamePlayScreen->SetActive(true);
+    Hud().hud.GamePlayScreen->SetActive(true);
     Game().CURRENTGAMEPLAYSTATE(State::Game);
     int failures = eng::Haptics::CountPlayed(eng::HapticCall::Failure);
     Game().CURRENTGAMEPLAYSTATE(State::Lose);
     EXPECT_EQ(eng::Haptics::CountPlayed(eng::HapticCall::Failure), failures + 1);
     EXPECT_EQ(StoredText("levelStartType"), "retry");
-    EXPECT_FALSE(Shown(Hud().GamePlayScreen)) << "at once";
-    EXPECT_NEAR(UntilShown(Hud().GameOverScreen), 1.0, 2.0 / 90);
+    EXPECT_FALSE(Shown(Hud().hud.GamePlayScreen)) << "at once";
+    EXPECT_NEAR(UntilShown(Hud().levelEnd.GameOverScreen), 1.0, 2.0 / 90);
     EXPECT_EQ(Stored("VlevelCount"), 0);
     EXPECT_EQ(Stored("VLevel"), 0);
 
@@ -333,18 +336,18 @@ TEST_F(States, AWinWithTheBonusKnifeShowsItsCoins) {
     fx->fKnifeBG = w.Create("fKnifeBG");
     eng::SceneObject* glow = w.Create("Glow", &fx->fKnifeBG->transform);
     UIController& hud = Hud();
-    hud.coinText = w.Create("coinText");
-    hud.endCoinText = w.Create("endCoinText");
-    hud.endCoinText->SetActive(false);
-    eng::SceneObject* row = w.Create("Row", &hud.endCoinText->transform);
+    hud.hud.coinText = w.Create("coinText");
+    hud.hud.endCoinText = w.Create("endCoinText");
+    hud.hud.endCoinText->SetActive(false);
+    eng::SceneObject* row = w.Create("Row", &hud.hud.endCoinText->transform);
     w.Create("Icon", &row->transform)->AddComponent<eng::Text>();
     auto* amount = w.Create("Amount", &row->transform)->AddComponent<eng::Text>();
     Game().bonusKnife = w.Create("BonusKnife");
 
     Win();
     EXPECT_FALSE(Game().bonusKnife->activeSelf());
-    EXPECT_FALSE(hud.coinText->activeSelf());
-    EXPECT_TRUE(hud.endCoinText->activeSelf());
+    EXPECT_FALSE(hud.hud.coinText->activeSelf());
+    EXPECT_TRUE(hud.hud.endCoinText->activeSelf());
     EXPECT_EQ(TextOf(amount), "+6");
     EXPECT_FALSE(glow->activeSelf());
     EXPECT_EQ(Game().levelReward, 26) << "20 and the coins the bonus knife cut";
@@ -358,7 +361,7 @@ TEST_F(States, TheNotReadyOverlayFollowsVideoReadiness) {
     w.Create("Label", &button->transform);
     eng::SceneObject* overlay = w.Create("NotReady", &button->transform);
     overlay->SetActive(false);
-    Hud().NewAdButtons.push_back(button);
+    Hud().offers.NewAdButtons.push_back(button);
     auto seq = Game().StartSequence(Game().checkInternetConnection());
     EXPECT_TRUE(overlay->activeSelf()) << "no video during the warm-up";
     EXPECT_TRUE(engine->world().sequences().IsRunning(seq));
@@ -467,7 +470,7 @@ TEST_F(States, OnlyTheFirstWinOrLossOfASceneCounts) {
     EXPECT_EQ(Stored("VlevelCount"), 1);
     EXPECT_EQ(Stored("VLevel"), 1);
     EXPECT_EQ(Stored("Coins"), coins);
-    EXPECT_FALSE(Shown(Hud().GameOverScreen));
+    EXPECT_FALSE(Shown(Hud().levelEnd.GameOverScreen));
 
     Reload();
     Game().CURRENTGAMEPLAYSTATE(State::Game);

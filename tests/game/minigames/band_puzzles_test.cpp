@@ -113,20 +113,20 @@ class GroupPuzzle : public PuzzleTest, public ::testing::WithParamInterface<Grou
 TEST_P(GroupPuzzle, DecidesOnTheLastBandOfAGroup) {
     const GroupCase& c = GetParam();
     PlayPuzzle(c.level);
-    EXPECT_TRUE(twang::ObjectOf(UI().miniGameText)->activeInHierarchy()) << "the prompt shows while the puzzle is open";
+    EXPECT_TRUE(twang::ObjectOf(UI().hud.miniGameText)->activeInHierarchy()) << "the prompt shows while the puzzle is open";
     for (const auto& stroke : c.strokes) CutInOneFrame(stroke);
     EXPECT_EQ(GameState(), c.state);
     EXPECT_EQ(Missions(c.mission), c.missions);
     if (c.state == State::Game) {
         EXPECT_EQ(LevelResults(), 0) << "an open puzzle reports nothing";
-        EXPECT_TRUE(twang::ObjectOf(UI().miniGameText)->activeInHierarchy());
+        EXPECT_TRUE(twang::ObjectOf(UI().hud.miniGameText)->activeInHierarchy());
         return;
     }
     EXPECT_EQ(LevelResults(), 1) << "one decision, one report";
-    EXPECT_FALSE(twang::ObjectOf(UI().miniGameText)->activeInHierarchy());
-    EXPECT_TRUE(twang::ObjectOf(UI().miniGameSolution)->activeSelf());
-    if (c.state == State::Win) EXPECT_EQ(UI().miniGameSolution->text, c.line);
-    else EXPECT_EQ(UI().LevelFailed->text, c.line);
+    EXPECT_FALSE(twang::ObjectOf(UI().hud.miniGameText)->activeInHierarchy());
+    EXPECT_TRUE(twang::ObjectOf(UI().hud.miniGameSolution)->activeSelf());
+    if (c.state == State::Win) EXPECT_EQ(UI().hud.miniGameSolution->text, c.line);
+    else EXPECT_EQ(UI().hud.LevelFailed->text, c.line);
 }
 
 std::vector<std::string> Bands(const std::string& group, int n, const char* stem = "Stroke") {
@@ -194,8 +194,8 @@ TEST_F(PuzzleTest, TicTacToeKeepsTheOtherMarkOnAWin) {
 TEST_F(PuzzleTest, BombCountsTheDefuseMissionOnEveryRecount) {
     // Two red wires among four: the first cut counts one, the second counts both again.
     PlayPuzzle("Bomb2");
-    ASSERT_TRUE(UI().BombText->activeInHierarchy());
-    EXPECT_TRUE(eng::ChildAt(UI().BombText, 1)->activeSelf()) << "the red hint";
+    ASSERT_TRUE(UI().hud.BombText->activeInHierarchy());
+    EXPECT_TRUE(eng::ChildAt(UI().hud.BombText, 1)->activeSelf()) << "the red hint";
     CutInOneFrame({"Wire2Red"});
     EXPECT_EQ(GameState(), State::Game);
     EXPECT_EQ(Missions(MissionType::Diffuse), 1);
@@ -203,19 +203,19 @@ TEST_F(PuzzleTest, BombCountsTheDefuseMissionOnEveryRecount) {
     CutInOneFrame({"Wire4Red"});
     EXPECT_EQ(GameState(), State::Win);
     EXPECT_EQ(Missions(MissionType::Diffuse), 3);
-    EXPECT_EQ(UI().miniGameSolution->text, "BOMB DEFUSED!");
-    EXPECT_FALSE(UI().BombText->activeSelf());
+    EXPECT_EQ(UI().hud.miniGameSolution->text, "BOMB DEFUSED!");
+    EXPECT_FALSE(UI().hud.BombText->activeSelf());
 }
 
 TEST_F(PuzzleTest, BombGoesOffAtTheFirstWrongWire) {
     PlayPuzzle("Bomb1");
-    std::string failure = UI().LevelFailed->text;
+    std::string failure = UI().hud.LevelFailed->text;
     CutInOneFrame({"Wire1Red"});
     EXPECT_EQ(GameState(), State::Lose);
-    EXPECT_FALSE(UI().BombText->activeSelf());
+    EXPECT_FALSE(UI().hud.BombText->activeSelf());
     EXPECT_TRUE(Enabled(Part("Blast"))) << "the explosion";
-    EXPECT_EQ(UI().LevelFailed->text, failure) << "the picture says it: no failure line";
-    eng::SceneObject* entry = eng::ChildAt(eng::ChildAt(UI().GameOverScreen, 2), 0);
+    EXPECT_EQ(UI().hud.LevelFailed->text, failure) << "the picture says it: no failure line";
+    eng::SceneObject* entry = eng::ChildAt(eng::ChildAt(UI().levelEnd.GameOverScreen, 2), 0);
     EXPECT_TRUE(entry->activeSelf()) << "the game-over screen names the green wire";
     EXPECT_TRUE(eng::ChildAt(entry, 0)->activeSelf()) << "in English, the English line";
     EXPECT_EQ(Missions(MissionType::Diffuse), 0);
@@ -223,11 +223,11 @@ TEST_F(PuzzleTest, BombGoesOffAtTheFirstWrongWire) {
 
 TEST_F(PuzzleTest, BombHintOutsideEnglishIsTheTranslatedPhrase) {
     PlayPuzzle("Bomb1", "German");
-    eng::SceneObject* hud = eng::ChildAt(UI().BombText, 0);
+    eng::SceneObject* hud = eng::ChildAt(UI().hud.BombText, 0);
     ASSERT_TRUE(hud->activeInHierarchy());
     EXPECT_FALSE(hud->GetComponent<eng::Text>()->enabled()) << "the English words are off";
     EXPECT_EQ(eng::ChildAt(hud, 0)->GetComponent<eng::Text>()->text, "SCHNEIDE DEN GRÜNEN DRAHT");
-    eng::SceneObject* over = eng::ChildAt(eng::ChildAt(UI().GameOverScreen, 2), 0);
+    eng::SceneObject* over = eng::ChildAt(eng::ChildAt(UI().levelEnd.GameOverScreen, 2), 0);
     EXPECT_TRUE(over->activeSelf());
     EXPECT_FALSE(eng::ChildAt(over, 0)->activeSelf());
     EXPECT_TRUE(eng::ChildAt(over, 1)->activeSelf());
@@ -246,7 +246,7 @@ TEST_F(PuzzleTest, LightsLightABulbPerWireAndCountEveryLitBulbOnEveryCut) {
     CutInOneFrame({"Wire3"});
     EXPECT_EQ(GameState(), State::Win);
     EXPECT_EQ(Missions(MissionType::Lights), 1 + 2 + 3);
-    EXPECT_EQ(UI().miniGameSolution->text, "LIGHTS ON!");
+    EXPECT_EQ(UI().hud.miniGameSolution->text, "LIGHTS ON!");
 }
 
 TEST_F(PuzzleTest, LightsLoseOnAFrayedBandWithOneWireLeft) {
@@ -256,7 +256,7 @@ TEST_F(PuzzleTest, LightsLoseOnAFrayedBandWithOneWireLeft) {
     CutInOneFrame({"Frayed1"});
     EXPECT_EQ(GameState(), State::Lose);
     EXPECT_TRUE(Part("FaultSpark")->activeSelf());
-    EXPECT_EQ(UI().LevelFailed->text, "SHORT CIRCUIT!");
+    EXPECT_EQ(UI().hud.LevelFailed->text, "SHORT CIRCUIT!");
 }
 
 // ---- Find the object ---------------------------------------------------------------------------
@@ -283,7 +283,7 @@ TEST_F(PuzzleTest, FindObjectKeepsTheKnifeOffThroughTheShuffle) {
     ASSERT_TRUE(RunUntil([find] { return !find->Shuffling(); }, 1500));
     EXPECT_FALSE(knife->inputDisable);
     EXPECT_TRUE(knife->scissor->activeSelf());
-    EXPECT_EQ(UI().miniGameText->text, "FIND THE CANDY") << "the upper-cased key, translated";
+    EXPECT_EQ(UI().hud.miniGameText->text, "FIND THE CANDY") << "the upper-cased key, translated";
 }
 
 struct BoxCase {
@@ -305,10 +305,10 @@ TEST_P(FindObject, OpensTheFreedBoxesOnly) {
     EXPECT_EQ(Enabled(Part("Boxes/Box2")), c.box2Opens);
     EXPECT_EQ(Missions(MissionType::Candy), c.state == State::Win ? 1 : 0);
     if (c.state == State::Lose) {
-        EXPECT_EQ(UI().LevelFailed->text, "EMPTY BOX");
+        EXPECT_EQ(UI().hud.LevelFailed->text, "EMPTY BOX");
     }
     if (c.state == State::Win) {
-        EXPECT_EQ(UI().miniGameSolution->text, "YOU FOUND IT!");
+        EXPECT_EQ(UI().hud.miniGameSolution->text, "YOU FOUND IT!");
     }
 }
 

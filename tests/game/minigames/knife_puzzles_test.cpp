@@ -17,6 +17,7 @@
 #include "game/minigames/CutTheRopeManager.h"
 #include "game/minigames/HairCutting.h"
 #include "game/minigames/JigSawManager.h"
+#include "game/ui/UIController.h"
 
 using namespace puzzle_test;
 using twang::AlignManager;
@@ -77,9 +78,9 @@ TEST_F(BalloonLayers, EachLayerWaitsASecondAndTheLastOneWinsWithTheRawSolutionTe
     CutBalloon();
     EXPECT_FALSE(m.baloon[2]->activeSelf());
     EXPECT_EQ(State(), "Win");
-    EXPECT_FALSE(Shown(Hud().miniGameText));
-    EXPECT_TRUE(Shown(Hud().miniGameSolution));
-    EXPECT_EQ(twang::TextOf(Hud().miniGameSolution), "ALL POPPED!");
+    EXPECT_FALSE(Shown(Hud().hud.miniGameText));
+    EXPECT_TRUE(Shown(Hud().hud.miniGameSolution));
+    EXPECT_EQ(twang::TextOf(Hud().hud.miniGameSolution), "ALL POPPED!");
     EXPECT_EQ(Count(Reports(), twang::AnalyticsReport::Kind::MissionCompleted), 1);
 }
 
@@ -125,12 +126,12 @@ TEST_P(AlignCases, Play) {
     if (std::string(c.state) == "Win") {
         for (eng::SceneObject* p : m.parts) EXPECT_TRUE(Animating(p)) << p->name << " moved into place";
         EXPECT_FALSE(m.worngParts[0]->activeSelf()) << "the decoys go";
-        EXPECT_EQ(twang::TextOf(Hud().miniGameSolution), eng::Localization::Get().Translate("WELL BUILT!"));
+        EXPECT_EQ(twang::TextOf(Hud().hud.miniGameSolution), eng::Localization::Get().Translate("WELL BUILT!"));
     } else if (std::string(c.state) == "Lose") {
-        EXPECT_EQ(twang::TextOf(Hud().LevelFailed), eng::Localization::Get().Translate("THAT PART DID NOT FIT"));
-        EXPECT_FALSE(Shown(Hud().miniGameText));
+        EXPECT_EQ(twang::TextOf(Hud().hud.LevelFailed), eng::Localization::Get().Translate("THAT PART DID NOT FIT"));
+        EXPECT_FALSE(Shown(Hud().hud.miniGameText));
     } else {
-        EXPECT_TRUE(Shown(Hud().miniGameText)) << "an open puzzle keeps its prompt";
+        EXPECT_TRUE(Shown(Hud().hud.miniGameText)) << "an open puzzle keeps its prompt";
         EXPECT_EQ(Count(Reports(), twang::AnalyticsReport::Kind::MissionFailed) + Count(Reports(), twang::AnalyticsReport::Kind::MissionCompleted), 0);
     }
 }
@@ -191,10 +192,10 @@ TEST_P(JigsawCases, Play) {
     }
     EXPECT_EQ(State(), c.state);
     if (std::string(c.state) == "Lose") {
-        EXPECT_EQ(twang::TextOf(Hud().LevelFailed), eng::Localization::Get().Translate("WRONG PIECE FIRST"));
+        EXPECT_EQ(twang::TextOf(Hud().hud.LevelFailed), eng::Localization::Get().Translate("WRONG PIECE FIRST"));
     }
     if (std::string(c.state) == "Win") {
-        EXPECT_EQ(twang::TextOf(Hud().miniGameSolution), eng::Localization::Get().Translate("PICTURE PERFECT!"));
+        EXPECT_EQ(twang::TextOf(Hud().hud.miniGameSolution), eng::Localization::Get().Translate("PICTURE PERFECT!"));
     }
 }
 
@@ -230,12 +231,12 @@ TEST_F(KnifePuzzleTest, HairCuttingPutsTheKnifeInPlaceWithThePromptAndIsWonWhenT
     eng::Json start = {{"name", "KnifeStart"}, {"position", {6.5, 9.0, -2.0}}};
     PlayPuzzle(Puzzle("HairCutting", hair, eng::Json::array({StrapAt("Strand0", -1.5f), StrapAt("Strand1", 1.5f), start})));
     // A few frames into the level: neither the prompt nor the knife has moved yet.
-    ASSERT_FALSE(Shown(Hud().miniGameText));
+    ASSERT_FALSE(Shown(Hud().hud.miniGameText));
     EXPECT_GT((Rig() - eng::Vec3{6.5f, 9.0f, -2.0f}).Length(), 0.5f);
     Seconds(twang::HairCutting::kStartDelay);
     EXPECT_LT((Rig() - eng::Vec3{6.5f, 9.0f, -2.0f}).Length(), 1e-3f) << "the knife jumped to its start";
-    EXPECT_TRUE(Shown(Hud().miniGameText));
-    EXPECT_EQ(twang::TextOf(Hud().miniGameText), eng::Localization::Get().Translate("CUT ALL THE HAIR"));
+    EXPECT_TRUE(Shown(Hud().hud.miniGameText));
+    EXPECT_EQ(twang::TextOf(Hud().hud.miniGameText), eng::Localization::Get().Translate("CUT ALL THE HAIR"));
     CutAt(-1.5f);
     EXPECT_EQ(State(), "Game");
     CutAt(1.5f);
@@ -266,7 +267,7 @@ TEST_F(KnifePuzzleTest, TheSweetLandsAndGoesTheEffectsPlayAndTheWinComesHalfASec
     PlayPuzzle(Rope());
     twang::CutTheRopeManager& m = *twang::CutTheRopeManager::instance;
     eng::SceneObject* sweet = m.joint->gameObject;
-    EXPECT_EQ(twang::TextOf(Hud().miniGameText), "CUT THE ROPE!") << "shown as written";
+    EXPECT_EQ(twang::TextOf(Hud().hud.miniGameText), "CUT THE ROPE!") << "shown as written";
     Frames(45);
     EXPECT_GT(sweet->transform.position().y, kRowY - 1.1f) << "the rope holds the sweet up";
     CutAt(0);
@@ -276,8 +277,8 @@ TEST_F(KnifePuzzleTest, TheSweetLandsAndGoesTheEffectsPlayAndTheWinComesHalfASec
     EXPECT_EQ(State(), "Game") << "the knife stays usable while the win comes";
     ASSERT_TRUE(RunUntil([&] { return State() == "Win"; }, 200));
     EXPECT_NEAR(eng::Time::time - landed, twang::CutTheRopeManager::kWinDelay, 0.03);
-    EXPECT_EQ(twang::TextOf(Hud().miniGameSolution), "YUMMY!");
-    EXPECT_FALSE(Shown(Hud().miniGameText));
+    EXPECT_EQ(twang::TextOf(Hud().hud.miniGameSolution), "YUMMY!");
+    EXPECT_FALSE(Shown(Hud().hud.miniGameText));
 }
 
 TEST_F(KnifePuzzleTest, ABucketInALevelOfAnotherKindNeverReacts) {

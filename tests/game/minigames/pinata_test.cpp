@@ -208,11 +208,11 @@ TEST_F(PinataTest, ATapOnTheQuitQuestionDoesNotHitThePinataBehindIt) {
     PlayChest(1);
     eng::Input::PushBack();
     Frames(1);
-    ASSERT_TRUE(Shown(Hud().quitScreen));
+    ASSERT_TRUE(Shown(Hud().menus.quitScreen));
     TapPinata();
     EXPECT_EQ(Pinata().taps, 0);
     ASSERT_TRUE(Press("Canvas/quitScreen/Card/No")) << lastPress;
-    ASSERT_FALSE(Shown(Hud().quitScreen));
+    ASSERT_FALSE(Shown(Hud().menus.quitScreen));
     TapPinata();
     EXPECT_EQ(Pinata().taps, 1);
 }
@@ -224,7 +224,7 @@ TEST_F(PinataTest, AfterTheChestTheNextLevelIsAnOrdinaryOne) {
     // The second chest won clears the count of ordinary wins: no mini-game is due.
     EXPECT_EQ(Stored("VchestLevelCount"), 2);
     EXPECT_EQ(Stored("VTotalLevel"), 0);
-    ASSERT_TRUE(RunUntil([this] { return Shown(Hud().chestScreen); }, 600));
+    ASSERT_TRUE(RunUntil([this] { return Shown(Hud().levelEnd.chestScreen); }, 600));
     GameManager* before = GameManager::Instance;
     Hud().NextLevel();
     ASSERT_TRUE(RunUntil([&] { return GameManager::Instance != before && InPlay(); }, 1200));
@@ -250,20 +250,20 @@ TEST_P(Multiply, AddsTheExtraCoinsCountsUpAndMovesOn) {
     for (int i = 0; i < 7; ++i) TapPinata();
     ASSERT_FALSE(Pinata().crack);
     auto* ui = twang::UIController::instance;
-    ASSERT_TRUE(RunUntil([&] { return Shown(ui->chestScreen); }, 600));
+    ASSERT_TRUE(RunUntil([&] { return Shown(ui->levelEnd.chestScreen); }, 600));
     // The offers' reward and no-thanks buttons, where the screen layout has none yet.
-    for (auto* list : {&ui->AdButton, &ui->NoThanks})
+    for (auto* list : {&ui->offers.AdButton, &ui->offers.NoThanks})
         while (list->size() < 6)
-            list->push_back(engine->world().Create("Offer" + std::to_string(list->size()), &ui->chestScreen->transform));
-    for (auto* b : ui->AdButton) twang::Show(b, true);
+            list->push_back(engine->world().Create("Offer" + std::to_string(list->size()), &ui->levelEnd.chestScreen->transform));
+    for (auto* b : ui->offers.AdButton) twang::Show(b, true);
     Pinata().totalcoins = c.totalcoins;
     Pinata().multipliedCoins = c.multiplied;
     int wallet = Stored("Coins");
     int target = c.totalcoins + c.added;
 
     Pinata().StartSequence(Pinata().MultiplyCoins());
-    EXPECT_FALSE(Shown(ui->AdButton[c.hiddenFirst]));
-    EXPECT_TRUE(Shown(ui->AdButton[c.keptFirst]));
+    EXPECT_FALSE(Shown(ui->offers.AdButton[c.hiddenFirst]));
+    EXPECT_TRUE(Shown(ui->offers.AdButton[c.keptFirst]));
     EXPECT_EQ(Stored("Coins"), wallet + c.added);
     int frames = 0;
     while (Label(Pinata().burstText) != "+" + std::to_string(target) && frames < 100) {

@@ -15,6 +15,7 @@
 #include "engine/ui/WorldText.h"
 #include "game/minigames/PullPinManager.h"
 #include "game/missions/MissionManager.h"
+#include "game/ui/UIController.h"
 
 using namespace puzzle_test;
 using twang::MissionType;
@@ -101,7 +102,7 @@ protected:
         Stroke({{y - 1.0f, z}});
     }
     std::string Score() const { return M().ballsInBucketText->value(); }
-    std::string Failure() const { return twang::TextOf(Hud().LevelFailed); }
+    std::string Failure() const { return twang::TextOf(Hud().hud.LevelFailed); }
     int Count(MissionType t) const { return twang::MissionManager::instance->NormalCount(t); }
     int Blasts() const {
         int n = 0;
@@ -134,8 +135,8 @@ TEST_F(PullPin, FiveOfFiveCaughtWinsAtFiveAndCountsEachBall) {
     }, 400));
     EXPECT_EQ(seen.back(), "5/5");
     for (size_t i = 1; i < seen.size(); ++i) EXPECT_LT(seen[i - 1], seen[i]) << "the score only goes up";
-    EXPECT_EQ(twang::TextOf(Hud().miniGameSolution), "ALL IN!");
-    EXPECT_FALSE(Shown(Hud().miniGameText));
+    EXPECT_EQ(twang::TextOf(Hud().hud.miniGameSolution), "ALL IN!");
+    EXPECT_FALSE(Shown(Hud().hud.miniGameText));
     EXPECT_EQ(Count(MissionType::Balls), 5);
     // At rest in the bucket, not through it.
     Seconds(1.0);

@@ -115,8 +115,8 @@ TEST_F(Shoot, ThreeTargetHitsPayFiftyEachWithALabelAndTheThirdWins) {
     eng::Json still = eng::Json::array({Thing("T1", "Target", 4, 0), Thing("T2", "Target", 2, 0), Thing("T3", "Target", 0, 0)});
     PlayShooting(Shooting(eng::Json::array(), still));
     EXPECT_EQ(M().totalTargets, 3);
-    EXPECT_FALSE(Shown(Hud().shopButton));
-    EXPECT_EQ(twang::TextOf(Hud().miniGameText), "HIT ALL THE TARGETS!");
+    EXPECT_FALSE(Shown(Hud().hud.shopButton));
+    EXPECT_EQ(twang::TextOf(Hud().hud.miniGameText), "HIT ALL THE TARGETS!");
     int before = LevelManager::COINSCOUNT;
     Tap();  // one band flies through all three
     int labels = 0;
@@ -136,7 +136,7 @@ TEST_F(Shoot, ThreeTargetHitsPayFiftyEachWithALabelAndTheThirdWins) {
     EXPECT_EQ(done->params["missionStartedType"], "new");
     EXPECT_EQ(Stored("currentMysteryLevel"), 2);
     EXPECT_EQ(Stored("MysteryLevel"), 0) << "the next level is an ordinary one";
-    EXPECT_EQ(twang::TextOf(Hud().miniGameSolution), "BULLSEYE!");
+    EXPECT_EQ(twang::TextOf(Hud().hud.miniGameSolution), "BULLSEYE!");
 }
 
 TEST_F(Shoot, ABombAfterAllButOneTargetLosesAndShowsTheSkip) {
@@ -152,13 +152,13 @@ TEST_F(Shoot, ABombAfterAllButOneTargetLosesAndShowsTheSkip) {
     ASSERT_NE(bomb, nullptr);
     EXPECT_FALSE(bomb->GetComponent<eng::MeshRenderer>()->enabled());
     EXPECT_TRUE(bomb->child(0)->activeSelf()) << "the explosion shows";
-    EXPECT_EQ(twang::TextOf(Hud().LevelFailed), "YOU HIT A BOMB!");
+    EXPECT_EQ(twang::TextOf(Hud().hud.LevelFailed), "YOU HIT A BOMB!");
     const twang::AnalyticsReport* failed = Report("mysteryLevelFailed");
     ASSERT_NE(failed, nullptr);
     EXPECT_EQ(failed->params["missionStartedType"], "fail");
     EXPECT_EQ(Stored("MysteryLevel"), 1) << "a retry plays it again";
     // The game-over screen comes with its skip control, and the skip moves on.
-    ASSERT_TRUE(RunUntil([&] { return Shown(Hud().GameOverScreen); }, 400));
+    ASSERT_TRUE(RunUntil([&] { return Shown(Hud().levelEnd.GameOverScreen); }, 400));
     ASSERT_TRUE(Press("Canvas/GameOverScreen/Skip")) << lastPress;
     ASSERT_TRUE(RunUntil([&] { return InPlay() && View().Level().rfind("Levels/", 0) == 0; }, 400)) << View().Level();
     EXPECT_EQ(Stored("MysteryLevel"), 0);
@@ -172,14 +172,14 @@ TEST_F(Shoot, TheTutorialTargetsStandStillUntilTheFirstHit) {
     eng::SceneObject* t2 = engine->world().Find("Shot/Range/Row/T2");
     ASSERT_NE(t2, nullptr);
     eng::Vec3 at = t2->transform.position();
-    EXPECT_TRUE(Shown(Hud().mysteryTutorial));
-    EXPECT_FALSE(Shown(twang::ObjectOf(Hud().miniGameText)));
+    EXPECT_TRUE(Shown(Hud().hud.mysteryTutorial));
+    EXPECT_FALSE(Shown(twang::ObjectOf(Hud().hud.miniGameText)));
     Seconds(1.0);
     EXPECT_EQ(t2->transform.position().z, at.z) << "still before the first hit";
     Tap();
     ASSERT_TRUE(RunUntil([&] { return M().totalTargets == 1; }, 60));
-    EXPECT_FALSE(Shown(Hud().mysteryTutorial));
-    EXPECT_EQ(twang::TextOf(Hud().miniGameText), "HIT ALL THE TARGETS!");
+    EXPECT_FALSE(Shown(Hud().hud.mysteryTutorial));
+    EXPECT_EQ(twang::TextOf(Hud().hud.miniGameText), "HIT ALL THE TARGETS!");
     Seconds(0.5);
     EXPECT_NE(t2->transform.position().z, at.z) << "moving after it";
 }

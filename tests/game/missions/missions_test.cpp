@@ -9,6 +9,7 @@
 #include "game/missions/MissionManager.h"
 #include "game/missions/TimeManager.h"
 #include "game/ui/ShopManager.h"
+#include "game/ui/UIController.h"
 
 namespace game_test {
 
@@ -61,7 +62,7 @@ TEST_F(Missions, NothingCountsInTheFirstTwoLevelsAndTheButtonComesWithTheThird) 
         M().UpdateMissionCount(MissionType::Rubberband, MissionType::Rubberband);
         EXPECT_EQ(M().normalMissions[0].CURRENTCOUNT(), before + (won >= 2 ? 1 : 0));
         EXPECT_EQ(M().NormalCount(MissionType::Rubberband), 1) << "the event itself arrived";
-        EXPECT_EQ(Shown(Hud().missionButton), won >= 3) << "the mission button from the third won level on";
+        EXPECT_EQ(Shown(Hud().hud.missionButton), won >= 3) << "the mission button from the third won level on";
         TearDown();
         presets.clear();
     }
@@ -81,7 +82,7 @@ TEST_F(Missions, ATaskBecomesClaimableOnItsTargetAndKeepsCounting) {
     EXPECT_TRUE(M().missionCompleted);
     EXPECT_EQ(Text(slot.Progress), "10/10");
     EXPECT_EQ(Text(slot.missionsText), "Cut 10 bands");
-    EXPECT_TRUE(Shown(Hud().missionButton->transform.GetChild(1)->gameObject())) << "the badge says a claim waits";
+    EXPECT_TRUE(Shown(Hud().hud.missionButton->transform.GetChild(1)->gameObject())) << "the badge says a claim waits";
     M().UpdateMissionCount(MissionType::Rubberband, MissionType::Rubberband);
     EXPECT_EQ(Text(slot.Progress), "11/10");
     EXPECT_EQ(slot.barFill->fillAmount, 1.0f);
@@ -120,7 +121,7 @@ TEST_F(Missions, AFullyClaimedDailyGroupMovesTheMeter) {
     EXPECT_EQ(Stored("dm_2_Completed"), 1);
     RealSeconds(1.0);
     EXPECT_FALSE(Shown(M().dailyCoin)) << "gone after its flight";
-    EXPECT_FALSE(Shown(Hud().GiftScreen));
+    EXPECT_FALSE(Shown(Hud().menus.GiftScreen));
     ASSERT_TRUE(Press("Canvas/DailyMissionScreen/Card/Close")) << lastPress;
     EXPECT_EQ(eng::Time::timeScale, 1.0f);
 }
@@ -135,16 +136,16 @@ TEST_F(Missions, TheSeventhDailyGroupHandsOutTheFirstGiftKnife) {
     EXPECT_EQ(Stored("dailyPrizeCount"), 0);
     EXPECT_EQ(Text(M().DailyPrizeText), "7/7") << "full until the gift comes";
     RealSeconds(0.9);
-    EXPECT_FALSE(Shown(Hud().GiftScreen));
+    EXPECT_FALSE(Shown(Hud().menus.GiftScreen));
     RealSeconds(0.2);
-    ASSERT_TRUE(Shown(Hud().GiftScreen)) << "a second after the claim, the time scale held at 0";
+    ASSERT_TRUE(Shown(Hud().menus.GiftScreen)) << "a second after the claim, the time scale held at 0";
     const twang::KnifeSlot& gift = *twang::ShopManager::instance->GiftKnives[0];
     EXPECT_EQ(Text(M().giftName), gift.knifeName);
     EXPECT_FALSE(Press("Canvas/GiftScreen/Collect")) << "the collect control comes a second later";
     RealSeconds(1.0);
     EXPECT_EQ(Text(M().DailyPrizeText), "0/7");
     ASSERT_TRUE(Press("Canvas/GiftScreen/Collect")) << lastPress;
-    EXPECT_FALSE(Shown(Hud().GiftScreen));
+    EXPECT_FALSE(Shown(Hud().menus.GiftScreen));
     EXPECT_EQ(Stored("giftCount"), 1);
     EXPECT_EQ(Stored(("Knife" + std::to_string(gift.id)).c_str()), 1);
     EXPECT_EQ(Stored("CurrentKnife"), gift.id);
@@ -180,15 +181,15 @@ TEST_F(Missions, AGiftStillOwedWhenTheNextLevelLoadsComesInIt) {
     for (int i = 0; i < 3; ++i) Claim("MissionScreen", i);
     RealSeconds(0.5);
     Reload();  // before the gift screen came up
-    EXPECT_FALSE(Shown(Hud().GiftScreen));
+    EXPECT_FALSE(Shown(Hud().menus.GiftScreen));
     RealSeconds(2.05);
-    ASSERT_TRUE(Shown(Hud().GiftScreen)) << "the new scene shows the gift";
+    ASSERT_TRUE(Shown(Hud().menus.GiftScreen)) << "the new scene shows the gift";
     ASSERT_TRUE(Press("Canvas/GiftScreen/Collect")) << lastPress;
     EXPECT_EQ(Stored("giftCount"), 1);
     EXPECT_EQ(Stored("Knife9"), 1);
     Reload();
     RealSeconds(2.05);
-    EXPECT_FALSE(Shown(Hud().GiftScreen)) << "collected once, shown once";
+    EXPECT_FALSE(Shown(Hud().menus.GiftScreen)) << "collected once, shown once";
 }
 
 TEST_F(Missions, TheLastGiftEndsTheMissions) {
@@ -216,7 +217,7 @@ TEST_F(Missions, TheLastGiftEndsTheMissions) {
     EXPECT_EQ(Stored("isDailyMission"), 0);
     presets.clear();
     Reload();
-    EXPECT_FALSE(Shown(Hud().missionButton)) << "no mission button from the next scene on";
+    EXPECT_FALSE(Shown(Hud().hud.missionButton)) << "no mission button from the next scene on";
 }
 
 // ---- The daily period --------------------------------------------------------------------------------

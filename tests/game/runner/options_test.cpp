@@ -241,9 +241,9 @@ TEST_F(RunnerLine, TheLevelLabelCountsPastTheTopOfTheStoredRange) {
     std::string error;
     ASSERT_TRUE(Launch(o, error)) << error;
     ASSERT_TRUE(Play(R"([{"until": "scene:Gameplay"}])", error)) << error;
-    UIController* hud = UIController::instance;
-    ASSERT_TRUE(hud && (hud->level || !hud->levels.empty()));
-    eng::Text* label = hud->levels.empty() ? hud->level : hud->levels.front();
+    UIController* ui = UIController::instance;
+    ASSERT_TRUE(ui && (ui->hud.level || !ui->hud.levels.empty()));
+    eng::Text* label = ui->hud.levels.empty() ? ui->hud.level : ui->hud.levels.front();
     EXPECT_EQ(twang::TextOf(label), "Level 2147483648");
 }
 

@@ -9,6 +9,7 @@
 #include "game/GameFixture.h"
 #include "game/cutting/BandManger.h"
 #include "game/cutting/CutRandom.h"
+#include "game/ui/UIController.h"
 
 using namespace twang;
 
@@ -67,7 +68,7 @@ TEST_P(RescueOffer, ShowsTheNextRecordAndStartsAgainAfterTheLast) {
     auto* icon = w.Create("Icon", &parts[3]->transform)->AddComponent<eng::Image>();
     auto* description = parts[4]->AddComponent<eng::Text>();
     panel->SetActive(false);
-    hud.RescueLevel = panel;
+    hud.levelEnd.RescueLevel = panel;
 
     hud.CheckRescueLevel();
     const RescueLevel& record = Levels().RescueLevel.at(static_cast<size_t>(c.shown));

@@ -12,6 +12,7 @@
 #include "game/services/TestAdOverlay.h"
 #include "game/services/TestAdServices.h"
 #include "game/ui/ShopManager.h"
+#include "game/ui/UIController.h"
 
 using namespace twang;
 using game_test::GameTest;
@@ -54,14 +55,14 @@ struct ScreenCase {
 };
 
 eng::SceneObject* ShopScreen(UIController&) { return ShopManager::instance->ShopScreen; }
-eng::SceneObject* Settings(UIController& ui) { return ui.SettingsScreen; }
+eng::SceneObject* Settings(UIController& ui) { return ui.menus.SettingsScreen; }
 eng::SceneObject* DebugScreen(UIController&) { return DebugButton::instance->debugScreen; }
 
 const ScreenCase kScreenCases[] = {
     {"PlayWithNothingOpenAsksToQuit", true, [](UIController&) {}, nullptr, nullptr, 0.0f, nullptr},
     {"MenuWithNothingOpenAsksToQuit", false, [](UIController&) {}, nullptr, nullptr, 0.0f, nullptr},
     {"TheQuitScreenCloses", true, [](UIController& ui) { ui.OpenCloseQuitScreen(true); },
-     [](UIController& ui) { return ui.quitScreen; }, nullptr, 1.0f, nullptr},
+     [](UIController& ui) { return ui.menus.quitScreen; }, nullptr, 1.0f, nullptr},
     {"TheShopClosesAndTheSettingsStay", false,
      [](UIController& ui) {
          ui.OpenCloseSettingPopUp(true);
@@ -74,7 +75,7 @@ const ScreenCase kScreenCases[] = {
          ui.OpenCloseSettingPopUp(true);
          ui.LevelSelect(true);
      },
-     [](UIController& ui) { return ui.LevelScreen; }, nullptr, 0.0f, Settings},
+     [](UIController& ui) { return ui.menus.LevelScreen; }, nullptr, 0.0f, Settings},
     {"TheTestGroupsCloseBackToTheSettings", false,
      [](UIController& ui) {
          ui.OpenCloseSettingPopUp(true);
@@ -110,9 +111,9 @@ TEST_P(BackOnScreens, ClosesTheTopMostScreenOrAsksToQuit) {
     Back();
     if (closes) {
         EXPECT_FALSE(Shown(closes));
-        EXPECT_FALSE(Shown(UI().quitScreen)) << "one screen a key";
+        EXPECT_FALSE(Shown(UI().menus.quitScreen)) << "one screen a key";
     } else {
-        EXPECT_TRUE(Shown(UI().quitScreen));
+        EXPECT_TRUE(Shown(UI().menus.quitScreen));
     }
     if (stays) {
         EXPECT_TRUE(Shown(stays));
@@ -133,10 +134,10 @@ TEST_F(BackKey, TwicePressedInPlayOpensTheQuitScreenAndClosesItAgain) {
     ReachPlay();
     ASSERT_TRUE(Press("Canvas/MainMenuScreen/Start"));
     Back();
-    ASSERT_TRUE(Shown(UI().quitScreen));
+    ASSERT_TRUE(Shown(UI().menus.quitScreen));
     EXPECT_EQ(eng::Time::timeScale, 0.0f) << "play holds behind the question";
     Back();
-    EXPECT_FALSE(Shown(UI().quitScreen));
+    EXPECT_FALSE(Shown(UI().menus.quitScreen));
     EXPECT_EQ(eng::Time::timeScale, 1.0f);
     EXPECT_EQ(Game().CURRENTGAMEPLAYSTATE(), State::Game);
 }
@@ -147,8 +148,8 @@ TEST_F(BackKey, OnTheEndScreenWithoutAKnifeOfferMovesOnAtOnce) {
     Start();
     ReachPlay();
     Win();
-    ASSERT_TRUE(WaitShown(UI().EndScreen));
-    ASSERT_FALSE(UI().knifeUnlocked);
+    ASSERT_TRUE(WaitShown(UI().levelEnd.EndScreen));
+    ASSERT_FALSE(UI().offers.knifeUnlocked);
     GameManager* scene = GameManager::Instance;
     Back();
     EXPECT_TRUE(UI().movedOn());
@@ -172,19 +173,19 @@ TEST_P(BackOnOffers, WaitsForTheDeclineControlThenDeclines) {
     Win();
     eng::SceneObject* screen = nullptr;
     if (std::string(c.preset) == "EnableChest") {
-        screen = UI().chestScreen;
+        screen = UI().levelEnd.chestScreen;
     } else if (c.mystery) {
-        ASSERT_TRUE(WaitShown(UI().EndScreen));
+        ASSERT_TRUE(WaitShown(UI().levelEnd.EndScreen));
         Back();   // no knife this level: on from the end screen, to the offer
-        screen = UI().mysteryLevelScreen;
+        screen = UI().levelEnd.mysteryLevelScreen;
     } else {
-        screen = UI().EndScreen;
+        screen = UI().levelEnd.EndScreen;
         ASSERT_TRUE(WaitShown(screen));
-        ASSERT_TRUE(RunUntil([&] { return UI().knifeUnlocked; })) << "the meter made a knife available";
+        ASSERT_TRUE(RunUntil([&] { return UI().offers.knifeUnlocked; })) << "the meter made a knife available";
     }
     ASSERT_TRUE(WaitShown(screen));
-    ASSERT_LT(c.decline, UI().NoThanks.size());
-    eng::SceneObject* decline = UI().NoThanks[c.decline];
+    ASSERT_LT(c.decline, UI().offers.NoThanks.size());
+    eng::SceneObject* decline = UI().offers.NoThanks[c.decline];
     ASSERT_FALSE(Shown(decline)) << "an offer starts without its decline control";
     GameManager* scene = GameManager::Instance;
     bool movedOnBefore = UI().movedOn();
@@ -218,13 +219,13 @@ TEST_F(BackKey, DoesNothingOnTheGameOverScreen) {
     ReachPlay();
     ASSERT_TRUE(Press("Canvas/MainMenuScreen/Start"));
     Game().CURRENTGAMEPLAYSTATE(State::Lose);
-    ASSERT_TRUE(WaitShown(UI().GameOverScreen));
+    ASSERT_TRUE(WaitShown(UI().levelEnd.GameOverScreen));
     GameManager* scene = GameManager::Instance;
     Back();
     Frames(90);
     EXPECT_EQ(GameManager::Instance, scene);
-    EXPECT_TRUE(Shown(UI().GameOverScreen));
-    EXPECT_FALSE(Shown(UI().quitScreen));
+    EXPECT_TRUE(Shown(UI().levelEnd.GameOverScreen));
+    EXPECT_FALSE(Shown(UI().menus.quitScreen));
     EXPECT_EQ(eng::Time::timeScale, 1.0f);
 }
 
@@ -241,10 +242,10 @@ TEST_F(BackKey, DuringATestVideoClosesItAsAnEarlyLeaveAndNothingElse) {
     Back();
     EXPECT_EQ(done, std::vector<bool>{false}) << "no reward for leaving early";
     EXPECT_STREQ(TestAdServices::current()->showing(), "");
-    EXPECT_FALSE(Shown(UI().quitScreen)) << "the key was the video's";
+    EXPECT_FALSE(Shown(UI().menus.quitScreen)) << "the key was the video's";
     EXPECT_EQ(eng::Time::timeScale, 1.0f);
     Back();
-    EXPECT_TRUE(Shown(UI().quitScreen)) << "the next press is the game's again";
+    EXPECT_TRUE(Shown(UI().menus.quitScreen)) << "the next press is the game's again";
 }
 
 // The settings' service entries open the services' own screens, which hear the key first.
@@ -272,11 +273,11 @@ TEST_P(SettingsEntry, OpensTheServicesScreenThatTheBackKeyClosesFirst) {
         ASSERT_STREQ(TestAdServices::current()->showing(), "screen");
         Back();
         EXPECT_STREQ(TestAdServices::current()->showing(), "");
-        EXPECT_TRUE(Shown(UI().SettingsScreen)) << "the key was the services' screen's";
+        EXPECT_TRUE(Shown(UI().menus.SettingsScreen)) << "the key was the services' screen's";
     }
     eng::log::ClearCaptured();
     Back();
-    EXPECT_FALSE(Shown(UI().SettingsScreen));
+    EXPECT_FALSE(Shown(UI().menus.SettingsScreen));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "game/GameFixture.h"
+#include "game/ui/UIController.h"
 
 using namespace twang;
 using game_test::GameTest;
@@ -27,7 +28,7 @@ protected:
     void WinAndMoveOn() {
         ASSERT_TRUE(Press("Canvas/MainMenuScreen/Start"));
         Game().CURRENTGAMEPLAYSTATE(State::Win);
-        ASSERT_TRUE(RunUntil([&] { return Shown(UI().EndScreen); }, 900));
+        ASSERT_TRUE(RunUntil([&] { return Shown(UI().levelEnd.EndScreen); }, 900));
         GameManager* scene = GameManager::Instance;
         ASSERT_TRUE(Press("Canvas/EndScreen/Card/NextButton/Button")) << lastPress;
         ASSERT_TRUE(Reloaded(scene));
@@ -135,9 +136,9 @@ TEST_P(Groups, WipeThePlayedProgressStoreTheirSwitchesAndStartAfresh) {
                                 "VchestLevelCount", "ChestCount", "mysteryCount", "EnableChest"})
         EXPECT_EQ(Stored(counter), 0) << counter;
     EXPECT_EQ(Levels().loadedTemplate(), "Levels/" + Levels().LevelTemplates.at(0));
-    EXPECT_EQ(TextOf(UI().coins.at(0)), "0");
+    EXPECT_EQ(TextOf(UI().hud.coins.at(0)), "0");
     EXPECT_EQ(eng::Time::timeScale, 1.0f) << "the settings' pause went with the old scene";
-    EXPECT_FALSE(Shown(UI().SettingsScreen));
+    EXPECT_FALSE(Shown(UI().menus.SettingsScreen));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Groups,
@@ -159,7 +160,7 @@ TEST_F(Remote, TheGroupScreenClosesBackToTheSettings) {
     ASSERT_TRUE(Press("Canvas/SettingsScreen/Card/TestGroups"));
     ASSERT_TRUE(Press("Canvas/DebugScreen/Card/Close"));
     EXPECT_FALSE(engine->world().Find("Canvas/DebugScreen"));
-    EXPECT_TRUE(Shown(UI().SettingsScreen));
+    EXPECT_TRUE(Shown(UI().menus.SettingsScreen));
     EXPECT_EQ(eng::Time::timeScale, 0.0f);
 }
 

@@ -11,6 +11,7 @@
 #include "game/GameFixture.h"
 #include "game/services/TestAdOverlay.h"
 #include "game/services/TestAdServices.h"
+#include "game/ui/UIController.h"
 
 using namespace twang;
 using game_test::GameTest;
@@ -181,12 +182,12 @@ TEST_F(Services, TestInterstitialHoldsTheWinSequenceUntilItCloses) {
     Seconds(2.1);
     ASSERT_TRUE(OverlayPanel() && OverlayPanel()->activeInHierarchy());
     EXPECT_EQ(std::string(TestAdServices::current()->showing()), "interstitial");
-    EXPECT_FALSE(hud->EndScreen->activeInHierarchy()) << "the flow goes on only once the advert closed";
+    EXPECT_FALSE(hud->levelEnd.EndScreen->activeInHierarchy()) << "the flow goes on only once the advert closed";
     // The back key closes the advert.
     EXPECT_TRUE(PublisherServices::HandleBack());
     EXPECT_FALSE(OverlayPanel()->activeInHierarchy());
     EXPECT_FALSE(PublisherServices::HandleBack()) << "nothing left to close";
-    EXPECT_TRUE(hud->EndScreen->activeInHierarchy());
+    EXPECT_TRUE(hud->levelEnd.EndScreen->activeInHierarchy());
 }
 
 TEST_F(Services, TestInterstitialClosesByItself) {

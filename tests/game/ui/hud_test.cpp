@@ -31,7 +31,7 @@ protected:
     // A knife-less level (the shooting of a mystery level) is in play without the menu's start.
     void StartLevel() {
         ReachPlay();
-        if (Shown(UI().MainMenuScreen)) {
+        if (Shown(UI().hud.MainMenuScreen)) {
             ASSERT_TRUE(Press("Canvas/MainMenuScreen/Start"));
         }
         ASSERT_EQ(Game().CURRENTGAMEPLAYSTATE(), State::Game);
@@ -41,20 +41,20 @@ protected:
     bool Reloaded(GameManager* before) {
         return RunUntil([&] { return GameManager::Instance != before && InPlay(); });
     }
-    std::string CoinText(size_t i = 0) { return TextOf(UI().coins.at(i)); }
+    std::string CoinText(size_t i = 0) { return TextOf(UI().hud.coins.at(i)); }
 };
 
 TEST_F(Hud, TheStartControlLeavesTheMenuAndStartsPlay) {
     Start();
     ReachPlay();
     EXPECT_EQ(Game().CURRENTGAMEPLAYSTATE(), State::Menu);
-    EXPECT_TRUE(Shown(UI().MainMenuScreen));
-    EXPECT_FALSE(Shown(UI().GamePlayScreen));
+    EXPECT_TRUE(Shown(UI().hud.MainMenuScreen));
+    EXPECT_FALSE(Shown(UI().hud.GamePlayScreen));
     ASSERT_TRUE(Press("Canvas/MainMenuScreen/Start"));
     EXPECT_EQ(Game().CURRENTGAMEPLAYSTATE(), State::Game);
-    EXPECT_FALSE(Shown(UI().MainMenuScreen));
-    EXPECT_TRUE(Shown(UI().GamePlayScreen));
-    EXPECT_EQ(TextOf(UI().level), "Level 1");
+    EXPECT_FALSE(Shown(UI().hud.MainMenuScreen));
+    EXPECT_TRUE(Shown(UI().hud.GamePlayScreen));
+    EXPECT_EQ(TextOf(UI().hud.level), "Level 1");
     // A first start: sound on, vibration off.
     EXPECT_EQ(Stored("Vibrate"), 1);
     EXPECT_EQ(Stored("isDefault"), 1);
@@ -69,12 +69,12 @@ TEST_F(Hud, AWonLevelPaysItsRewardAndTheNextControlMovesOnWithTheStoredCounters)
     std::string first = Levels().loadedTemplate();
     End(State::Win);
     EXPECT_EQ(Stored("Coins"), 60) << "paid at once";
-    EXPECT_TRUE(Shown(UI().ImageCheer)) << "a band level ends with a cheer";
-    const auto& cheers = UI().Cheers;
-    EXPECT_NE(std::find(cheers.begin(), cheers.end(), TextOf(UI().cheerText)), cheers.end());
-    ASSERT_TRUE(RunUntil([&] { return Shown(UI().EndScreen); }, 400));
-    EXPECT_EQ(TextOf(UI().levelRewardText), "+20");
-    for (size_t i = 0; i < UI().coins.size(); ++i) EXPECT_EQ(CoinText(i), "60") << "coin counter " << i;
+    EXPECT_TRUE(Shown(UI().hud.ImageCheer)) << "a band level ends with a cheer";
+    const auto& cheers = UI().hud.Cheers;
+    EXPECT_NE(std::find(cheers.begin(), cheers.end(), TextOf(UI().hud.cheerText)), cheers.end());
+    ASSERT_TRUE(RunUntil([&] { return Shown(UI().levelEnd.EndScreen); }, 400));
+    EXPECT_EQ(TextOf(UI().levelEnd.levelRewardText), "+20");
+    for (size_t i = 0; i < UI().hud.coins.size(); ++i) EXPECT_EQ(CoinText(i), "60") << "coin counter " << i;
 
     GameManager* before = GameManager::Instance;
     ASSERT_TRUE(Press("Canvas/EndScreen/Card/NextButton/Button"));
@@ -89,7 +89,7 @@ TEST_F(Hud, AWonLevelPaysItsRewardAndTheNextControlMovesOnWithTheStoredCounters)
     EXPECT_NE(Levels().loadedTemplate(), first);
     EXPECT_EQ(Levels().loadedTemplate(), "MiniGames/" + Levels().MiniGameLevels[0]) << "the second level of a new player";
     EXPECT_EQ(CoinText(), "60") << "the new scene shows the stored total";
-    EXPECT_TRUE(Shown(UI().MainMenuScreen));
+    EXPECT_TRUE(Shown(UI().hud.MainMenuScreen));
 }
 
 // A press goes where a player's finger would: a covered or hidden control does not take it, and
@@ -99,7 +99,7 @@ TEST_F(Hud, ACoveredOrHiddenControlDoesNotTakeThePress) {
     ReachPlay();
     auto* start = engine->world().Find("Canvas/MainMenuScreen/Start")->GetComponent<eng::Button>();
     ASSERT_TRUE(Press("Canvas/MainMenuScreen/Settings"));
-    ASSERT_TRUE(Shown(UI().SettingsScreen));
+    ASSERT_TRUE(Shown(UI().menus.SettingsScreen));
     EXPECT_FALSE(Press("Canvas/MainMenuScreen/Start")) << "the settings lie over the start control";
     EXPECT_NE(lastPress.find("(\"Canvas/SettingsScreen"), std::string::npos) << lastPress;
     EXPECT_EQ(Game().CURRENTGAMEPLAYSTATE(), State::Menu);
@@ -107,7 +107,7 @@ TEST_F(Hud, ACoveredOrHiddenControlDoesNotTakeThePress) {
 
     ASSERT_TRUE(Press("Canvas/SettingsScreen/Card/Close"));
     ASSERT_TRUE(Press("Canvas/MainMenuScreen/Start"));
-    ASSERT_FALSE(Shown(UI().MainMenuScreen));
+    ASSERT_FALSE(Shown(UI().hud.MainMenuScreen));
     EXPECT_FALSE(Press("Canvas/MainMenuScreen/Start"));
     EXPECT_NE(lastPress.find("no shown object"), std::string::npos) << lastPress;
     twang::PressResult held = twang::Press(*engine, *start);
@@ -133,7 +133,7 @@ TEST_P(Retry, ALostLevelsRetryControlPlaysItAgain) {
     StartLevel();
     std::string played = Levels().loadedTemplate();
     End(State::Lose);
-    ASSERT_TRUE(RunUntil([&] { return Shown(UI().GameOverScreen); }, 400));
+    ASSERT_TRUE(RunUntil([&] { return Shown(UI().levelEnd.GameOverScreen); }, 400));
     GameManager* before = GameManager::Instance;
     ASSERT_TRUE(Press("Canvas/GameOverScreen/Retry"));
     ASSERT_TRUE(Reloaded(before));
@@ -173,7 +173,7 @@ TEST_P(CoinCounter, StoresAtOnceAndCountsUpByTenAFrameToTheExactTotal) {
         if (CoinText() != seen.back()) seen.push_back(CoinText());
     }
     EXPECT_EQ(seen, c.shown);
-    for (size_t i = 1; i < UI().coins.size(); ++i) EXPECT_EQ(CoinText(i), CoinText()) << "every copy";
+    for (size_t i = 1; i < UI().hud.coins.size(); ++i) EXPECT_EQ(CoinText(i), CoinText()) << "every copy";
 }
 
 INSTANTIATE_TEST_SUITE_P(Amounts, CoinCounter,
@@ -227,7 +227,7 @@ TEST_P(MysteryOffer, ComesEveryPeriodAndThePeriodGrowsWithTheOffersShown) {
     Start();
     ReachPlay();
     int calls = 0;
-    while (!Shown(UI().mysteryLevelScreen) && calls < 20) {
+    while (!Shown(UI().levelEnd.mysteryLevelScreen) && calls < 20) {
         UI().CheckMysterLevel();
         ++calls;
     }
@@ -246,7 +246,7 @@ TEST_F(Hud, DecliningTheMysteryOfferMovesOnToAnOrdinaryLevel) {
     Start();
     ReachPlay();
     UI().NextLevel();
-    ASSERT_TRUE(Shown(UI().mysteryLevelScreen));
+    ASSERT_TRUE(Shown(UI().levelEnd.mysteryLevelScreen));
     Seconds(3);  // the decline control follows the video control
     GameManager* before = GameManager::Instance;
     ASSERT_TRUE(Press("Canvas/mysteryLevelScreen/Card/NoThanks"));
@@ -272,20 +272,20 @@ struct ChestCase {
     int winsUntilChest;
 };
 
-class ChestCount : public Hud, public ::testing::WithParamInterface<ChestCase> {};
+class ChestCount : public ::testing::TestWithParam<ChestCase> {};
 
+// The rule the level result stores by: each won ordinary level counts, and the count starts again
+// when the chest level comes due.
 TEST_P(ChestCount, EnablesTheChestLevelAfterThePeriod) {
-    Preset("isMorePinata", GetParam().morePinata);
-    Preset("VchestLevelCount", GetParam().chestLevelsPlayed);
-    Start();
-    ReachPlay();
+    const ChestCase& c = GetParam();
+    UIController::ChestCount count;
     int wins = 0;
-    while (Stored("EnableChest") == 0 && wins < 20) {
-        UI().CheckBonusLevel();
+    while (!count.due && wins < 20) {
+        count = UIController::CheckBonusLevel(count.count, c.morePinata, c.chestLevelsPlayed);
         ++wins;
     }
-    EXPECT_EQ(wins, GetParam().winsUntilChest);
-    EXPECT_EQ(Stored("ChestCount"), 0);
+    EXPECT_EQ(wins, c.winsUntilChest);
+    EXPECT_EQ(count.count, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Periods, ChestCount,
@@ -318,24 +318,24 @@ TEST_F(Hud, TheSettingsScreenHoldsPlayAndItsSwitchesStoreSoundAndVibration) {
     Start();
     ReachPlay();
     ASSERT_TRUE(Press("Canvas/MainMenuScreen/Settings"));
-    EXPECT_TRUE(Shown(UI().SettingsScreen));
+    EXPECT_TRUE(Shown(UI().menus.SettingsScreen));
     EXPECT_EQ(eng::Time::timeScale, 0.0f);
-    EXPECT_TRUE(Shown(UI().privacyPolicy) && Shown(UI().termOfUse)) << "the offline services need no privacy settings";
-    EXPECT_FALSE(Shown(UI().privacySettings));
-    EXPECT_EQ(UI().vibrateImage->sprite, UI().VibrateOff) << "a first start has vibration off";
-    EXPECT_EQ(UI().soundImage->sprite, UI().SoundOn);
+    EXPECT_TRUE(Shown(UI().menus.privacyPolicy) && Shown(UI().menus.termOfUse)) << "the offline services need no privacy settings";
+    EXPECT_FALSE(Shown(UI().menus.privacySettings));
+    EXPECT_EQ(UI().menus.vibrateImage->sprite, UI().menus.VibrateOff) << "a first start has vibration off";
+    EXPECT_EQ(UI().menus.soundImage->sprite, UI().menus.SoundOn);
 
     ASSERT_TRUE(Press("Canvas/SettingsScreen/Card/Sound/Switch"));
     EXPECT_EQ(Stored("Mute"), 1);
     EXPECT_EQ(eng::AudioListener::volume, 0.0f);
-    EXPECT_EQ(UI().soundImage->sprite, UI().SoundOff);
+    EXPECT_EQ(UI().menus.soundImage->sprite, UI().menus.SoundOff);
     ASSERT_TRUE(Press("Canvas/SettingsScreen/Card/Vibration/Switch"));
     EXPECT_EQ(Stored("Vibrate"), 0);
     EXPECT_TRUE(eng::Haptics::hapticsEnabled());
-    EXPECT_EQ(UI().vibrateImage->sprite, UI().VibrateOn);
+    EXPECT_EQ(UI().menus.vibrateImage->sprite, UI().menus.VibrateOn);
 
     ASSERT_TRUE(Press("Canvas/SettingsScreen/Card/Done"));
-    EXPECT_FALSE(Shown(UI().SettingsScreen));
+    EXPECT_FALSE(Shown(UI().menus.SettingsScreen));
     EXPECT_EQ(eng::Time::timeScale, 1.0f);
 
     // The stored choices hold in the next scene.
@@ -375,12 +375,12 @@ TEST_F(Hud, TheMessageToastClosesAfterASecondOfRealTime) {
     ReachPlay();
     eng::Time::timeScale = 0;
     UI().StartSequence(UI().MessagePopUP("NO ADS AVAILABLE"));
-    EXPECT_TRUE(Shown(UI().messagePopUp));
-    EXPECT_EQ(TextOf(UI().messagePopUp->transform.GetChild(0)->gameObject()->GetComponent<eng::Text>()), "NO ADS AVAILABLE");
+    EXPECT_TRUE(Shown(UI().hud.messagePopUp));
+    EXPECT_EQ(TextOf(UI().hud.messagePopUp->transform.GetChild(0)->gameObject()->GetComponent<eng::Text>()), "NO ADS AVAILABLE");
     Frames(85);
-    EXPECT_TRUE(Shown(UI().messagePopUp));
+    EXPECT_TRUE(Shown(UI().hud.messagePopUp));
     Frames(10);
-    EXPECT_FALSE(Shown(UI().messagePopUp));
+    EXPECT_FALSE(Shown(UI().hud.messagePopUp));
     eng::Time::timeScale = 1;
 }
 
@@ -432,7 +432,7 @@ TEST_F(Hud, ShopBadgesCountTheKnivesTheCoinsBuyInListOrder) {
     eng::SceneObject* count = engine->world().Create("Count");
     count->transform.SetParent(&badge->transform);
     count->AddComponent<eng::Text>();
-    UI().shopNotification = {badge};
+    UI().hud.shopNotification = {badge};
 
     UI().EnableNotification();
     EXPECT_EQ(UI().CalculateKnifeCount(), 2) << "100 and 150 fit; 250 no longer does after 100";
@@ -514,7 +514,7 @@ TEST_F(Hud, TheLevelStripShowsThePicturesAroundTheLevelsWon) {
             if (c == 0) marks.push_back(part);
         }
     }
-    UI().LevelUI = strip;
+    UI().hud.LevelUI = strip;
     auto icon = eng::Sprite::Builtin(eng::Sprite::Kind::Circle);
     Levels().levelIcon = {icon, icon};
 
@@ -567,7 +567,7 @@ TEST_P(LevelSelect, TheChosenTemplateIsPlayedNext) {
     ReachPlay();
     ASSERT_TRUE(Press("Canvas/MainMenuScreen/Settings"));
     ASSERT_TRUE(Press("Canvas/SettingsScreen/Card/Levels"));
-    EXPECT_TRUE(Shown(UI().LevelScreen));
+    EXPECT_TRUE(Shown(UI().menus.LevelScreen));
     GameManager* before = GameManager::Instance;
     ASSERT_TRUE(Press(std::string("Canvas/LevelScreen/Card/") + c.control));
     ASSERT_TRUE(Reloaded(before));
@@ -595,6 +595,6 @@ TEST_F(Hud, ClosingTheLevelSelectGoesBackToTheSettings) {
     ASSERT_TRUE(Press("Canvas/MainMenuScreen/Settings"));
     ASSERT_TRUE(Press("Canvas/SettingsScreen/Card/Levels"));
     ASSERT_TRUE(Press("Canvas/LevelScreen/Card/Close"));
-    EXPECT_FALSE(Shown(UI().LevelScreen));
-    EXPECT_TRUE(Shown(UI().SettingsScreen));
+    EXPECT_FALSE(Shown(UI().menus.LevelScreen));
+    EXPECT_TRUE(Shown(UI().menus.SettingsScreen));
 }

@@ -21,6 +21,7 @@
 #include "game/minigames/PinataManager.h"
 #include "game/services/TestAdServices.h"
 #include "game/ui/ShopManager.h"
+#include "game/ui/UIController.h"
 
 using namespace twang;
 using game_test::GameTest;
@@ -72,8 +73,8 @@ public:
         ASSERT_TRUE(Press("TestAdOverlay/Panel/Close")) << lastPress;
     }
     std::string Toast() const {
-        if (!Shown(UI().messagePopUp)) return "";
-        return TextOf(eng::ChildAt(UI().messagePopUp, 0)->GetComponent<eng::Text>());
+        if (!Shown(UI().hud.messagePopUp)) return "";
+        return TextOf(eng::ChildAt(UI().hud.messagePopUp, 0)->GetComponent<eng::Text>());
     }
     // Plays the video the press asked for to the end, or leaves it with the overlay's close
     // control as a player would.
@@ -124,7 +125,7 @@ const std::vector<Placement>& Placements() {
              t.StartOn(std::get<1>(PlacementTable::GetParam()));
              t.PressStart();
              t.Win();
-             EXPECT_TRUE(t.RunUntil([] { return Shown(UIController::instance->AdButton[0]); }, 1500));
+             EXPECT_TRUE(t.RunUntil([] { return Shown(UIController::instance->offers.AdButton[0]); }, 1500));
              return std::string("Canvas/EndScreen/Card/KnifeOffer/Watch");
          },
          [] { return static_cast<int>(L::LEVELCOUNT); },
@@ -136,8 +137,8 @@ const std::vector<Placement>& Placements() {
              EXPECT_TRUE(t.Reloaded(before)) << "moves on after the grant";
          },
          [](Offers& t, GameManager*) {
-             EXPECT_TRUE(Shown(UIController::instance->AdButton[0])) << "the offer stays";
-             EXPECT_TRUE(Shown(UIController::instance->NoThanks[0]));
+             EXPECT_TRUE(Shown(UIController::instance->offers.AdButton[0])) << "the offer stays";
+             EXPECT_TRUE(Shown(UIController::instance->offers.NoThanks[0]));
              EXPECT_EQ(t.Stored(("Knife" + std::to_string(ShopManager::instance->RVKnifes[0]->id)).c_str()), 0);
          },
          0},
@@ -148,7 +149,7 @@ const std::vector<Placement>& Placements() {
              PinataManager::instance->totalcoins = 35;
              t.Win();
              t.CloseRateUs();
-             EXPECT_TRUE(t.RunUntil([] { return Shown(UIController::instance->AdButton[5]); }, 1500));
+             EXPECT_TRUE(t.RunUntil([] { return Shown(UIController::instance->offers.AdButton[5]); }, 1500));
              return std::string("Canvas/chestScreen/Card/ChestBonus/Watch");
          },
          [] { return static_cast<int>(L::LEVELCOUNT); }, []() -> std::optional<std::string> { return std::nullopt; },
@@ -159,7 +160,7 @@ const std::vector<Placement>& Placements() {
              EXPECT_EQ(coins, 70) << "the standard bonus triples the pinata's 35 coins";
          },
          [](Offers& t, GameManager* before) {
-             EXPECT_FALSE(Shown(UIController::instance->AdButton[5]));
+             EXPECT_FALSE(Shown(UIController::instance->offers.AdButton[5]));
              EXPECT_TRUE(t.Reloaded(before));
              EXPECT_EQ(t.Stored("Coins"), 0);
          },
@@ -170,7 +171,7 @@ const std::vector<Placement>& Placements() {
              t.StartOn(std::get<1>(PlacementTable::GetParam()));
              t.Seconds(2.2);  // the network's first video warms up
              UIController::instance->NextLevel();
-             EXPECT_TRUE(Shown(UIController::instance->mysteryLevelScreen));
+             EXPECT_TRUE(Shown(UIController::instance->levelEnd.mysteryLevelScreen));
              return std::string("Canvas/mysteryLevelScreen/Card/Watch");
          },
          [] { return static_cast<int>(L::LEVELCOUNT); },
@@ -191,7 +192,7 @@ const std::vector<Placement>& Placements() {
              t.StartOn(std::get<1>(PlacementTable::GetParam()));
              t.Seconds(2.2);
              EXPECT_TRUE(t.Press("Canvas/MainMenuScreen/Rescue")) << t.lastPress;
-             EXPECT_TRUE(Shown(UIController::instance->RescueLevel));
+             EXPECT_TRUE(Shown(UIController::instance->levelEnd.RescueLevel));
              return std::string("Canvas/RescueLevel/Card/Watch");
          },
          [] { return static_cast<int>(L::LEVELCOUNT); },
@@ -215,7 +216,7 @@ const std::vector<Placement>& Placements() {
              t.StartOn(std::get<1>(PlacementTable::GetParam()));
              t.PressStart();
              t.Win();
-             EXPECT_TRUE(t.RunUntil([] { return Shown(UIController::instance->SPKnifeScreen2); }, 1500));
+             EXPECT_TRUE(t.RunUntil([] { return Shown(UIController::instance->levelEnd.SPKnifeScreen2); }, 1500));
              return std::string("Canvas/SPKnifeScreen2/Card/Watch");
          },
          [] { return static_cast<int>(L::LEVELCOUNT); },
@@ -236,14 +237,14 @@ const std::vector<Placement>& Placements() {
              t.PressStart();
              EffectsController::instance->coinCount = 15;  // a level reward of 35
              t.Win();
-             EXPECT_TRUE(t.RunUntil([] { return Shown(UIController::instance->AdButton[6]); }, 1500));
-             EXPECT_FALSE(Shown(UIController::instance->nextButton)) << "the offer's controls lead on";
+             EXPECT_TRUE(t.RunUntil([] { return Shown(UIController::instance->offers.AdButton[6]); }, 1500));
+             EXPECT_FALSE(Shown(UIController::instance->levelEnd.nextButton)) << "the offer's controls lead on";
              return std::string("Canvas/EndScreen/Card/TripleCoinOffer/Watch");
          },
          [] { return static_cast<int>(L::LEVELCOUNT); }, []() -> std::optional<std::string> { return std::nullopt; },
          [](Offers& t, GameManager* before) {
              EXPECT_EQ(t.Stored("Coins"), 105) << "35 paid at the win and 70 more";
-             EXPECT_EQ(TextOf(UIController::instance->newRewardText->GetComponent<eng::Text>()), "Reward: 105");
+             EXPECT_EQ(TextOf(UIController::instance->offers.newRewardText->GetComponent<eng::Text>()), "Reward: 105");
              EXPECT_TRUE(t.Reloaded(before));
          },
          [](Offers& t, GameManager* before) {
@@ -262,7 +263,7 @@ const std::vector<Placement>& Placements() {
          [] { return L::LEVELCOUNT + 1; }, []() -> std::optional<std::string> { return std::nullopt; },
          [](Offers& t, GameManager*) {
              EXPECT_EQ(t.Levels().bonusKnife, 1);
-             EXPECT_FALSE(Shown(UIController::instance->shopButton));
+             EXPECT_FALSE(Shown(UIController::instance->hud.shopButton));
              EXPECT_FALSE(Shown(t.Game().bonusKnife));
              EXPECT_EQ(t.Game().currentGamePlayState, State::Game) << "the level goes on";
          },
@@ -348,8 +349,8 @@ TEST_P(PlacementTable, RewardReportsAndScreens) {
             EXPECT_STREQ(TestAdServices::current()->showing(), "");
             EXPECT_EQ(Toast(), outcome == Outcome::NotReady ? "NO ADS AVAILABLE" : "NO INTERNET CONNECTION");
             if (p.decline >= 0) {
-                EXPECT_TRUE(Shown(UI().NoThanks[static_cast<size_t>(p.decline)])) << "the decline control is the way on";
-                EXPECT_TRUE(Shown(UI().AdButton[static_cast<size_t>(p.decline == 1 ? 5 : p.decline)]))
+                EXPECT_TRUE(Shown(UI().offers.NoThanks[static_cast<size_t>(p.decline)])) << "the decline control is the way on";
+                EXPECT_TRUE(Shown(UI().offers.AdButton[static_cast<size_t>(p.decline == 1 ? 5 : p.decline)]))
                     << "the offer stays to be tapped again";
             }
             EXPECT_TRUE(Sent("rvWatched", p.location).empty());
@@ -384,8 +385,8 @@ TEST_F(Offers, TheMeterClimbsOnePercentAFrameToAQuarterThenMovesOn) {
     PressStart();
     Win();  // the first won level: one of four
     ASSERT_EQ(Stored("knifeCount"), 1);
-    ASSERT_TRUE(RunUntil([&] { return Shown(UI().EndScreen); }, 600));
-    eng::Text* percent = UI().chestPercentage;
+    ASSERT_TRUE(RunUntil([&] { return Shown(UI().levelEnd.EndScreen); }, 600));
+    eng::Text* percent = UI().offers.chestPercentage;
     EXPECT_EQ(TextOf(percent), "0%");
     ASSERT_TRUE(RunUntil([&] { return TextOf(percent) != "0%"; }, 100));
     EXPECT_EQ(TextOf(percent), "1%");
@@ -396,10 +397,10 @@ TEST_F(Offers, TheMeterClimbsOnePercentAFrameToAQuarterThenMovesOn) {
         EXPECT_EQ(TextOf(percent), std::to_string(frames) + "%");
     }
     EXPECT_EQ(frames, 25);
-    EXPECT_NEAR(UI().ChestFill->fillAmount, 0.25f, 1e-4f);
+    EXPECT_NEAR(UI().offers.ChestFill->fillAmount, 0.25f, 1e-4f);
     Frames(2);
     EXPECT_EQ(TextOf(percent), "25%") << "it stops at the target";
-    EXPECT_FALSE(UI().knifeUnlocked);
+    EXPECT_FALSE(UI().offers.knifeUnlocked);
     Seconds(0.7);
     EXPECT_FALSE(UI().movedOn());
     Seconds(0.2);
@@ -412,19 +413,19 @@ TEST_F(Offers, TheWinThatFillsTheMeterUnlocksTheKnifeInItsColourAndOffersIt) {
     ReachPlay();
     PressStart();
     Win();
-    ASSERT_TRUE(RunUntil([&] { return Shown(UI().EndScreen); }, 600));
-    EXPECT_FALSE(Shown(UI().nextButton)) << "the offer leads on, not the next control";
-    EXPECT_TRUE(UI().knifeUnlocked);
-    ASSERT_TRUE(RunUntil([&] { return Shown(UI().AdButton[0]); }, 600));
+    ASSERT_TRUE(RunUntil([&] { return Shown(UI().levelEnd.EndScreen); }, 600));
+    EXPECT_FALSE(Shown(UI().levelEnd.nextButton)) << "the offer leads on, not the next control";
+    EXPECT_TRUE(UI().offers.knifeUnlocked);
+    ASSERT_TRUE(RunUntil([&] { return Shown(UI().offers.AdButton[0]); }, 600));
     // A copy: the record goes with its scene when the decline reloads it.
     const KnifeSlot knife = *ShopManager::instance->RVKnifes[0];
-    eng::Text* line = UI().KnifeUnlocked->GetComponent<eng::Text>();
+    eng::Text* line = UI().offers.KnifeUnlocked->GetComponent<eng::Text>();
     eng::Localization& loc = eng::Localization::Get();
     EXPECT_EQ(line->text, eng::UpperCase(loc.Translate(knife.knifeName)) + "\n" + eng::UpperCase(loc.Translate("UNLOCKED!")));
     EXPECT_EQ(line->text, "PIZZASCHNEIDER\nFREIGESCHALTET!");
     EXPECT_EQ(line->color, (eng::Color{247 / 255.0f, 100 / 255.0f, 1, 1}));
-    EXPECT_TRUE(Shown(UI().KnifeDescription));
-    EXPECT_FALSE(Shown(ObjectOf(UI().chestPercentage)));
+    EXPECT_TRUE(Shown(UI().offers.KnifeDescription));
+    EXPECT_FALSE(Shown(ObjectOf(UI().offers.chestPercentage)));
     EXPECT_EQ(Stored("RV_KnifeCount"), 1) << "the meter moved on, watched or not";
     EXPECT_EQ(Stored("knifeCount"), 0);
     auto eligible = std::find_if(Reports().begin(), Reports().end(), [](const AnalyticsReport& r) { return r.name == "itemEligible"; });
@@ -433,9 +434,9 @@ TEST_F(Offers, TheWinThatFillsTheMeterUnlocksTheKnifeInItsColourAndOffersIt) {
     EXPECT_EQ(eligible->params["itemName"], knife.knifeName);
     // The decline control 3 s after the video control, in game time.
     Seconds(2.9);
-    EXPECT_FALSE(Shown(UI().NoThanks[0]));
+    EXPECT_FALSE(Shown(UI().offers.NoThanks[0]));
     Seconds(0.15);
-    EXPECT_TRUE(Shown(UI().NoThanks[0]));
+    EXPECT_TRUE(Shown(UI().offers.NoThanks[0]));
     GameManager* before = GameManager::Instance;
     ASSERT_TRUE(Press("Canvas/EndScreen/Card/KnifeOffer/NoThanks")) << lastPress;
     ASSERT_TRUE(Reloaded(before));
@@ -465,11 +466,11 @@ TEST_F(Offers, AStoredMeterOutOfRangeStaysInsideTheKnifeList) {
         EXPECT_GE(Stored("knifeCount"), 0);
         EXPECT_LE(Stored("knifeCount"), 4);
         if (c.meter) {
-            ASSERT_TRUE(RunUntil([&] { return Shown(UI().EndScreen); }, 600));
+            ASSERT_TRUE(RunUntil([&] { return Shown(UI().levelEnd.EndScreen); }, 600));
             Seconds(1.5);
         } else {
             ASSERT_TRUE(RunUntil([&] { return UI().movedOn(); }, 600)) << "every video knife is out: straight on";
-            EXPECT_FALSE(Shown(UI().EndScreen));
+            EXPECT_FALSE(Shown(UI().levelEnd.EndScreen));
         }
         EXPECT_EQ(Stored("RV_KnifeCount"), c.rvAfter);
         TearDown();
@@ -496,11 +497,11 @@ TEST_F(Offers, TheNeedleShowsItsCoinsLiveAndTheClaimFreezesThemForTheVideo) {
     PinataManager::instance->totalcoins = 25;
     Win();
     CloseRateUs();
-    ASSERT_TRUE(RunUntil([&] { return Shown(UI().AdButton[1]); }, 1500));
-    EXPECT_FALSE(Shown(UI().AdButton[5])) << "the playable variant only";
-    eng::SceneObject* needle = UI().arrowCoin;
+    ASSERT_TRUE(RunUntil([&] { return Shown(UI().offers.AdButton[1]); }, 1500));
+    EXPECT_FALSE(Shown(UI().offers.AdButton[5])) << "the playable variant only";
+    eng::SceneObject* needle = UI().offers.arrowCoin;
     auto* arrow = needle->GetComponent<CounterArrow>();
-    eng::Text* coins = eng::ChildAt(eng::ChildAt(UI().AdButton[1], 1), 3)->GetComponent<eng::Text>();
+    eng::Text* coins = eng::ChildAt(eng::ChildAt(UI().offers.AdButton[1], 1), 3)->GetComponent<eng::Text>();
     // Held at 30 degrees: 2.5 times 25 coins.
     needle->GetComponent<eng::Animator>()->SetEnabled(false);
     needle->transform.SetLocalEulerAngles({0, 0, 30});
@@ -522,7 +523,7 @@ TEST_F(Offers, TheNeedleShowsItsCoinsLiveAndTheClaimFreezesThemForTheVideo) {
     Seconds(0.2);
     EXPECT_STREQ(TestAdServices::current()->showing(), "video");
     Frames(10);
-    EXPECT_FALSE(Shown(UI().NoThanks[1])) << "the lead-in keeps the decline control away";
+    EXPECT_FALSE(Shown(UI().offers.NoThanks[1])) << "the lead-in keeps the decline control away";
     EndVideo(Outcome::Watched);
     GameManager* before = GameManager::Instance;
     int paid = Stored("Coins");
@@ -572,14 +573,14 @@ TEST_F(Offers, ATapWithinThreeSecondsStopsTheOfferSequence) {
     Start("test");
     ReachPlay();
     UI().NextLevel();
-    eng::SequenceHandle offer = UI().adSequence;
+    eng::SequenceHandle offer = UI().offers.adSequence;
     ASSERT_TRUE(eng::SequenceScheduler::Current()->IsRunning(offer));
     Seconds(1);
-    EXPECT_FALSE(Shown(UI().NoThanks[2]));
+    EXPECT_FALSE(Shown(UI().offers.NoThanks[2]));
     ASSERT_TRUE(Press("Canvas/mysteryLevelScreen/Card/Watch")) << lastPress;
     EXPECT_FALSE(eng::SequenceScheduler::Current()->IsRunning(offer));
-    EXPECT_TRUE(Shown(UI().NoThanks[2])) << "shown by the no-video rule";
-    EXPECT_TRUE(Shown(eng::ChildAt(UI().AdButton[2], UI().AdButton[2]->transform.childCount() - 1)))
+    EXPECT_TRUE(Shown(UI().offers.NoThanks[2])) << "shown by the no-video rule";
+    EXPECT_TRUE(Shown(eng::ChildAt(UI().offers.AdButton[2], UI().offers.AdButton[2]->transform.childCount() - 1)))
         << "the not-ready veil";
 }
 
@@ -590,10 +591,10 @@ TEST_F(Offers, TheAnimatedMysteryOfferDeclinesOnItsOwnScreen) {
     Start("test");
     ReachPlay();
     UI().NextLevel();
-    ASSERT_TRUE(Shown(UI().mysteryLevelScreen2));
-    EXPECT_FALSE(Shown(UI().mysteryLevelScreen));
+    ASSERT_TRUE(Shown(UI().levelEnd.mysteryLevelScreen2));
+    EXPECT_FALSE(Shown(UI().levelEnd.mysteryLevelScreen));
     ASSERT_TRUE(Press("Canvas/mysteryLevelScreen2/Card/Watch")) << lastPress;
-    EXPECT_TRUE(Shown(UI().NoThanks[7])) << "the decline control of the screen in use";
+    EXPECT_TRUE(Shown(UI().offers.NoThanks[7])) << "the decline control of the screen in use";
     GameManager* before = GameManager::Instance;
     ASSERT_TRUE(Press("Canvas/mysteryLevelScreen2/Card/NoThanks")) << lastPress;
     ASSERT_TRUE(Reloaded(before));
@@ -627,7 +628,7 @@ TEST_F(Offers, AVideoEndGrantsAtMostOnceAndNotAfterItsSceneIsGone) {
     PublisherServices::SetBackend(std::move(owned));
     PressStart();
     Win();
-    ASSERT_TRUE(RunUntil([&] { return Shown(UI().AdButton[6]); }, 1500));
+    ASSERT_TRUE(RunUntil([&] { return Shown(UI().offers.AdButton[6]); }, 1500));
     ASSERT_TRUE(Press("Canvas/EndScreen/Card/TripleCoinOffer/Watch")) << lastPress;
     ASSERT_EQ(net->held.size(), 1u);
     auto done = net->held[0];
@@ -641,7 +642,7 @@ TEST_F(Offers, AVideoEndGrantsAtMostOnceAndNotAfterItsSceneIsGone) {
     ASSERT_TRUE(Reloaded(before));
     PressStart();
     Win();
-    ASSERT_TRUE(RunUntil([&] { return Shown(UI().AdButton[6]); }, 1500));
+    ASSERT_TRUE(RunUntil([&] { return Shown(UI().offers.AdButton[6]); }, 1500));
     ASSERT_TRUE(Press("Canvas/EndScreen/Card/TripleCoinOffer/Watch")) << lastPress;
     ASSERT_EQ(net->held.size(), 2u);
     Reload();

@@ -116,9 +116,9 @@ TEST_P(Overlaps, TheChestBurstStandsClearOfTheChestScreensTitleAndControls) {
             Frames(10);
         }
         ASSERT_FALSE(PinataManager::instance->crack) << "seven taps break the pinata";
-        ASSERT_TRUE(RunUntil([&] { return Shown(Hud().chestScreen); }, 1000));
+        ASSERT_TRUE(RunUntil([&] { return Shown(Hud().levelEnd.chestScreen); }, 1000));
         eng::Text* burst = PinataManager::instance->burstText->GetComponentInChildren<eng::Text>(true);
-        eng::SceneObject* card = eng::ChildAt(Hud().chestScreen, 0);
+        eng::SceneObject* card = eng::ChildAt(Hud().levelEnd.chestScreen, 0);
         eng::Text* title = engine->world().Find("Canvas/chestScreen/Card/Header/Title")->GetComponent<eng::Text>();
         // Counted up to the largest pay a video can bring.
         burst->text = "+999";
@@ -137,12 +137,12 @@ TEST_P(Overlaps, TheLevelCompleteBannerDoesNotPokeOutOfTheEndCard) {
     ReachPlay();
     Hud().StartGame();
     Game().CURRENTGAMEPLAYSTATE(GameManager::GamePlayState::Win);
-    ASSERT_TRUE(Shown(Hud().levelCompleted)) << "the banner shows as the level is won";
-    eng::Text* banner = Hud().levelCompleted->GetComponentInChildren<eng::Text>(true);
-    EXPECT_TRUE(Inside(Ink(banner), ScreenOf(Hud().levelCompleted))) << "the banner's text fits its ribbon";
-    ASSERT_TRUE(RunUntil([&] { return Shown(Hud().EndScreen); }, 600));
-    eng::Rect card = ScreenOf(eng::ChildAt(Hud().EndScreen, 0));
-    for (eng::SceneObject* o : {Hud().levelCompleted, Hud().ImageCheer})
+    ASSERT_TRUE(Shown(Hud().levelEnd.levelCompleted)) << "the banner shows as the level is won";
+    eng::Text* banner = Hud().levelEnd.levelCompleted->GetComponentInChildren<eng::Text>(true);
+    EXPECT_TRUE(Inside(Ink(banner), ScreenOf(Hud().levelEnd.levelCompleted))) << "the banner's text fits its ribbon";
+    ASSERT_TRUE(RunUntil([&] { return Shown(Hud().levelEnd.EndScreen); }, 600));
+    eng::Rect card = ScreenOf(eng::ChildAt(Hud().levelEnd.EndScreen, 0));
+    for (eng::SceneObject* o : {Hud().levelEnd.levelCompleted, Hud().hud.ImageCheer})
         if (Shown(o)) {
             EXPECT_TRUE(Inside(ScreenOf(o), card)) << o->name << " " << Str(ScreenOf(o)) << " beside the end card " << Str(card);
         }

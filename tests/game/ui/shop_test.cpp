@@ -51,8 +51,8 @@ protected:
     bool Tappable(int i) { return Slot(i)->GetComponent<eng::Button>()->IsInteractable(); }
     // What the toast reads: it is handed a phrase key and shows the key's translation.
     std::string Toast() {
-        if (!Shown(UI().messagePopUp)) return "";
-        eng::Text* t = eng::ChildAt(UI().messagePopUp, 0)->GetComponent<eng::Text>();
+        if (!Shown(UI().hud.messagePopUp)) return "";
+        eng::Text* t = eng::ChildAt(UI().hud.messagePopUp, 0)->GetComponent<eng::Text>();
         t->Localize();
         return TextOf(t);
     }
@@ -86,7 +86,7 @@ TEST_P(Buying, ExactlyThePriceBuysOneCoinShortShowsTheToast) {
         EXPECT_EQ(Stored("Knife1"), 1);
         EXPECT_EQ(Stored("CurrentKnife"), kParing);
         EXPECT_EQ(Stored("Coins"), c.coins - 100);
-        EXPECT_EQ(TextOf(UI().coins.back()), std::to_string(c.coins - 100));
+        EXPECT_EQ(TextOf(UI().hud.coins.back()), std::to_string(c.coins - 100));
         EXPECT_TRUE(Shown(PartOf(kParing, 0))) << "the selection marker moves onto the bought knife";
         EXPECT_FALSE(Shown(PartOf(0, 0)));
         EXPECT_FALSE(Shown(PartOf(kParing, 1))) << "an owned knife shows no price";
@@ -351,7 +351,7 @@ TEST_F(Shop, ClosingOverTheChestScreenMovesOn) {
     ReachPlay();
     ASSERT_EQ(GameManager::CurrentGameType(), GameType::Pinata);
     Game().CURRENTGAMEPLAYSTATE(State::Win);
-    ASSERT_TRUE(RunUntil([&] { return Shown(UI().chestScreen); }, 1500));
+    ASSERT_TRUE(RunUntil([&] { return Shown(UI().levelEnd.chestScreen); }, 1500));
     ASSERT_TRUE(Press("Canvas/chestScreen/Card/Shop")) << lastPress;
     GameManager* before = GameManager::Instance;
     ASSERT_TRUE(Press("Canvas/ShopScreen/Header/Close")) << lastPress;
@@ -366,13 +366,13 @@ TEST_F(Shop, TheWeaponChoiceComesOnEvenLevelsOnly) {
     Preset("VlevelCount", 3);
     Start();
     ReachPlay();
-    EXPECT_FALSE(Shown(UI().WeaponScreen));
+    EXPECT_FALSE(Shown(UI().menus.WeaponScreen));
     presets.clear();
     Preset("isWeaponSelect", 1);
     Preset("VlevelCount", 4);
     Start();
     // The choice holds game time from the level's first frame; the level's label waits for it.
-    ASSERT_TRUE(RunUntil([&] { return UIController::instance && Shown(UI().WeaponScreen); }));
+    ASSERT_TRUE(RunUntil([&] { return UIController::instance && Shown(UI().menus.WeaponScreen); }));
     EXPECT_EQ(eng::Time::timeScale, 0);
     ASSERT_TRUE(Press("Canvas/WeaponScreen/Card/Close")) << lastPress;
     EXPECT_EQ(eng::Time::timeScale, 1);
@@ -409,11 +409,11 @@ TEST_F(Shop, ChoosingAWeaponTakesItAndPlaysTheKnifeIntro) {
     Preset("VlevelCount", 4);
     Preset("Knife5", 1);
     Start();
-    ASSERT_TRUE(RunUntil([&] { return UIController::instance && Shown(UI().WeaponScreen); }));
+    ASSERT_TRUE(RunUntil([&] { return UIController::instance && Shown(UI().menus.WeaponScreen); }));
     int offered = S().weaponslot[0].id;
     ASSERT_TRUE(Press("Canvas/WeaponScreen/Card/Weapon0")) << lastPress;
     EXPECT_EQ(Stored("CurrentKnife"), offered);
-    EXPECT_FALSE(Shown(UI().WeaponScreen));
+    EXPECT_FALSE(Shown(UI().menus.WeaponScreen));
     EXPECT_EQ(eng::Time::timeScale, 1);
     EXPECT_TRUE(InputManager::instance->inputDisable) << "the intro holds the knife";
     Seconds(2.0);
@@ -431,7 +431,7 @@ TEST_F(Shop, TheTrialKnifeIsKeptThroughARetryAndGivenBackAtTheWin) {
     ReachPlay();
     ASSERT_TRUE(Press("Canvas/MainMenuScreen/Start")) << lastPress;
     Game().CURRENTGAMEPLAYSTATE(State::Win);  // the third won level
-    ASSERT_TRUE(RunUntil([&] { return Shown(UI().SPKnifeScreen1); }, 1500)) << View().Where();
+    ASSERT_TRUE(RunUntil([&] { return Shown(UI().levelEnd.SPKnifeScreen1); }, 1500)) << View().Where();
     GameManager* before = GameManager::Instance;
     ASSERT_TRUE(Press("Canvas/SPKnifeScreen1/Card/Accept")) << lastPress;
     ASSERT_TRUE(RunUntil([&] { return GameManager::Instance != before && InPlay(); }));
@@ -442,7 +442,7 @@ TEST_F(Shop, TheTrialKnifeIsKeptThroughARetryAndGivenBackAtTheWin) {
     // A lost trial level is retried with the trial knife.
     ASSERT_TRUE(Press("Canvas/MainMenuScreen/Start")) << lastPress;
     Game().CURRENTGAMEPLAYSTATE(State::Lose);
-    ASSERT_TRUE(RunUntil([&] { return Shown(UI().GameOverScreen); }, 1500));
+    ASSERT_TRUE(RunUntil([&] { return Shown(UI().levelEnd.GameOverScreen); }, 1500));
     before = GameManager::Instance;
     ASSERT_TRUE(Press("Canvas/GameOverScreen/Retry")) << lastPress;
     ASSERT_TRUE(RunUntil([&] { return GameManager::Instance != before && InPlay(); }));
@@ -452,9 +452,9 @@ TEST_F(Shop, TheTrialKnifeIsKeptThroughARetryAndGivenBackAtTheWin) {
     Game().CURRENTGAMEPLAYSTATE(State::Win);
     EXPECT_EQ(Stored("CurrentKnife"), 0);
     EXPECT_EQ(InputManager::instance->knifeID, 0);
-    ASSERT_TRUE(RunUntil([&] { return Shown(UI().SPKnifeScreen2); }, 1500));
+    ASSERT_TRUE(RunUntil([&] { return Shown(UI().levelEnd.SPKnifeScreen2); }, 1500));
     // Its decline control comes a moment after the screen.
-    EXPECT_FALSE(Shown(UI().NoThanks[4]));
+    EXPECT_FALSE(Shown(UI().offers.NoThanks[4]));
     Seconds(3);
     before = GameManager::Instance;
     ASSERT_TRUE(Press("Canvas/SPKnifeScreen2/Card/NoThanks")) << lastPress;
@@ -472,7 +472,7 @@ TEST_F(Shop, TheKeepControlWatchesTheVideoAndOwnsTheSpecialKnife) {
     ASSERT_TRUE(Levels().spKnife);
     ASSERT_TRUE(Press("Canvas/MainMenuScreen/Start")) << lastPress;
     Game().CURRENTGAMEPLAYSTATE(State::Win);
-    ASSERT_TRUE(RunUntil([&] { return Shown(UI().SPKnifeScreen2); }, 1500)) << View().Where();
+    ASSERT_TRUE(RunUntil([&] { return Shown(UI().levelEnd.SPKnifeScreen2); }, 1500)) << View().Where();
     ASSERT_TRUE(RunUntil([] { return PublisherServices::IsRewardedVideoReady(); }, 600));
     GameManager* before = GameManager::Instance;
     ASSERT_TRUE(Press("Canvas/SPKnifeScreen2/Card/Watch")) << lastPress;

@@ -73,7 +73,7 @@ protected:
     // The level select's mini-game entries, built when the scene starts.
     std::vector<eng::Text*> MiniGameLabels() {
         std::vector<eng::Text*> out;
-        eng::SceneObject* entries = UIController::instance->miniGameEntries;
+        eng::SceneObject* entries = UIController::instance->menus.miniGameEntries;
         for (int i = 0; entries && i < entries->transform.childCount(); ++i) {
             eng::SceneObject* o = entries->transform.GetChild(i)->gameObject();
             if (o->name.rfind("MiniGame", 0) == 0)
@@ -90,8 +90,8 @@ protected:
         const char* colours[] = {"GREEN", "RED", "BLUE", "YELLOW"};
         for (int i = 0; i < 4; ++i) {
             std::string key = std::string("CUT THE ") + colours[i] + " WIRE";
-            eng::SceneObject* hud = eng::ChildAt(eng::ChildAt(ui.BombText, i), 0);
-            eng::SceneObject* over = eng::ChildAt(eng::ChildAt(eng::ChildAt(ui.GameOverScreen, 2), i), 1);
+            eng::SceneObject* hud = eng::ChildAt(eng::ChildAt(ui.hud.BombText, i), 0);
+            eng::SceneObject* over = eng::ChildAt(eng::ChildAt(eng::ChildAt(ui.levelEnd.GameOverScreen, 2), i), 1);
             for (eng::SceneObject* o : {hud, over}) {
                 EXPECT_NE(o, nullptr) << key;
                 if (o) out.push_back({o->GetComponent<eng::Text>(), key});
@@ -161,7 +161,7 @@ protected:
 
     // The description text of the rescue offer panel (child 0 -> child 4), or null.
     static eng::Text* RescueDescription() {
-        eng::SceneObject* o = eng::ChildAt(eng::ChildAt(UIController::instance->RescueLevel, 0), 4);
+        eng::SceneObject* o = eng::ChildAt(eng::ChildAt(UIController::instance->levelEnd.RescueLevel, 0), 4);
         return o ? o->GetComponent<eng::Text>() : nullptr;
     }
 
@@ -171,23 +171,23 @@ protected:
         UIController& ui = *UIController::instance;
         std::vector<std::string> labels = {loc.Translate("Level {0}", 999), loc.Translate("Mystery Level"),
                                            loc.Translate("Bonus Level"), loc.Translate("Special Level"), "Rescu Level"};
-        for (eng::Text* t : ui.levels)
+        for (eng::Text* t : ui.hud.levels)
             for (const std::string& s : labels) ExpectFits(t, &s);
-        for (const std::string& key : ui.Cheers) {
+        for (const std::string& key : ui.hud.Cheers) {
             std::string cheer = loc.Translate(key);
-            ExpectFits(ui.cheerText, &cheer);
-            ExpectFits(ui.cheerText, &key);  // Cheer() shows the phrase as written
+            ExpectFits(ui.hud.cheerText, &cheer);
+            ExpectFits(ui.hud.cheerText, &key);  // Cheer() shows the phrase as written
         }
         std::string caption = loc.Translate("POP THE BALLOONS");
-        ExpectFits(ui.miniGameText, &caption);
+        ExpectFits(ui.hud.miniGameText, &caption);
         // The toast is localized: its callers hand it the phrase key.
-        eng::Text* toast = eng::ChildAt(ui.messagePopUp, 0)->GetComponent<eng::Text>();
+        eng::Text* toast = eng::ChildAt(ui.hud.messagePopUp, 0)->GetComponent<eng::Text>();
         for (std::string key : {"NOT ENOUGH COINS", "NO ADS AVAILABLE", "NO INTERNET CONNECTION"}) ExpectFits(toast, &key);
         std::string coins = "9999999";
-        for (eng::Text* t : ui.coins) ExpectFits(t, &coins);
+        for (eng::Text* t : ui.hud.coins) ExpectFits(t, &coins);
         std::string reward = "+9999";
-        ExpectFits(ui.levelRewardText, &reward);
-        ExpectFits(ui.coinText->GetComponentInChildren<eng::Text>(true), &reward);
+        ExpectFits(ui.levelEnd.levelRewardText, &reward);
+        ExpectFits(ui.hud.coinText->GetComponentInChildren<eng::Text>(true), &reward);
         std::string entry = loc.Translate("MINI") + "\n99";
         for (eng::Text* t : MiniGameLabels()) ExpectFits(t, &entry);
         for (auto& [t, key] : WireHintLines()) {
@@ -201,8 +201,8 @@ protected:
                 ExpectFits(description, &line);
             }
         PuzzlePhrases phrases = MiniGamePhrases();
-        for (auto [t, keys] : {std::pair{ui.miniGameText, &phrases.prompt}, std::pair{ui.miniGameSolution, &phrases.solution},
-                               std::pair{ui.LevelFailed, &phrases.wrong}})
+        for (auto [t, keys] : {std::pair{ui.hud.miniGameText, &phrases.prompt}, std::pair{ui.hud.miniGameSolution, &phrases.solution},
+                               std::pair{ui.hud.LevelFailed, &phrases.wrong}})
             for (const std::string& key : *keys) {
                 std::string line = loc.Translate(key);
                 ExpectFits(t, &line);
@@ -211,23 +211,23 @@ protected:
         // unlock line), the triple-coin pay-out, the needle's coins and the rescue record.
         auto textOf = [](eng::SceneObject* o) { return o ? o->GetComponent<eng::Text>() : nullptr; };
         std::string full = "100%";
-        ExpectFits(ui.chestPercentage, &full);
+        ExpectFits(ui.offers.chestPercentage, &full);
         for (const KnifeSlot* k : ShopManager::instance->RVKnifes) {
             std::string unlocked = eng::UpperCase(loc.Translate(k->knifeName) + "\n" + loc.Translate("UNLOCKED!"),
                                                    loc.language() == "Turkish");
-            ExpectFits(textOf(ui.KnifeUnlocked), &unlocked);
+            ExpectFits(textOf(ui.offers.KnifeUnlocked), &unlocked);
             std::string description = loc.Translate(k->knifeDescription);
-            ExpectFits(textOf(ui.KnifeDescription), &description);
-            ExpectFits(textOf(eng::ChildAt(ui.KnifeDescription, 0)), &k->knifePower);
+            ExpectFits(textOf(ui.offers.KnifeDescription), &description);
+            ExpectFits(textOf(eng::ChildAt(ui.offers.KnifeDescription, 0)), &k->knifePower);
         }
         std::string tripled = loc.Translate("Reward: {0}", 9999);
-        ExpectFits(textOf(ui.newRewardText), &tripled);
+        ExpectFits(textOf(ui.offers.newRewardText), &tripled);
         std::string most = "9999";
-        ExpectFits(textOf(eng::ChildAt(eng::ChildAt(ui.AdButton[1], 1), 3)), &most);
-        ExpectFits(textOf(eng::ChildAt(eng::ChildAt(ui.AdButton[1], 0), 2)), &most);
+        ExpectFits(textOf(eng::ChildAt(eng::ChildAt(ui.offers.AdButton[1], 1), 3)), &most);
+        ExpectFits(textOf(eng::ChildAt(eng::ChildAt(ui.offers.AdButton[1], 0), 2)), &most);
         for (const auto& r : LevelManager::instance->RescueLevel) {
             std::string description = loc.Translate(r.LevelDescription);
-            ExpectFits(textOf(eng::ChildAt(eng::ChildAt(ui.RescueLevel, 0), 4)), &description);
+            ExpectFits(textOf(eng::ChildAt(eng::ChildAt(ui.levelEnd.RescueLevel, 0), 4)), &description);
         }
         // The missions' task lines, in every plural form their counts take (1, 2, 5, 21 cover
         // each form of the game's languages).
@@ -273,15 +273,15 @@ TEST_P(TextFit, EveryVisiblePhraseIsTranslated) {
     eng::Localization& loc = eng::Localization::Get();
     UIController& ui = *UIController::instance;
     // Labels the game writes translated phrases into while it runs (checked below by their keys).
-    std::vector<const eng::Text*> written(ui.levels.begin(), ui.levels.end());
-    written.insert(written.end(), {ui.cheerText, ui.miniGameText, RescueDescription()});
+    std::vector<const eng::Text*> written(ui.hud.levels.begin(), ui.hud.levels.end());
+    written.insert(written.end(), {ui.hud.cheerText, ui.hud.miniGameText, RescueDescription()});
     for (eng::Text* t : MiniGameLabels()) written.push_back(t);
     for (auto& line : WireHintLines()) written.push_back(line.first);
     ASSERT_NE(ShopManager::instance, nullptr);
     for (eng::SceneObject* slot : ShopSlots()) written.push_back(SlotLabel(slot, 3));
     // The offers' lines the game writes (the knife's name and description, translated; its power
     // label is the knife's own, as it is named in every language).
-    for (eng::SceneObject* o : {ui.KnifeUnlocked, ui.KnifeDescription, eng::ChildAt(ui.KnifeDescription, 0), ui.newRewardText})
+    for (eng::SceneObject* o : {ui.offers.KnifeUnlocked, ui.offers.KnifeDescription, eng::ChildAt(ui.offers.KnifeDescription, 0), ui.offers.newRewardText})
         written.push_back(o->GetComponent<eng::Text>());
     for (eng::Text* t : AllTexts()) {
         std::string path = PathOf(t->gameObject);
@@ -299,7 +299,7 @@ TEST_P(TextFit, EveryVisiblePhraseIsTranslated) {
     std::vector<std::string> keys = {"Level {0}", "Mystery Level", "Bonus Level", "Special Level", "POP THE BALLOONS",
                                      "NOT ENOUGH COINS", "NO ADS AVAILABLE", "NO INTERNET CONNECTION",
                                      "Mission {0}", "Week {0}", "UNLOCKED!", "Reward: {0}"};
-    for (const std::string& c : UIController::instance->Cheers) keys.push_back(c);
+    for (const std::string& c : UIController::instance->hud.Cheers) keys.push_back(c);
     std::vector<const KnifeSlot*> knives;
     for (const KnifeSlot& k : ShopManager::instance->Knifes) knives.push_back(&k);
     knives.push_back(&ShopManager::instance->bonusKnife);

@@ -1,5 +1,6 @@
-"""Shared helpers for the cutting content generators: scene-object nodes, primitives and the
-band palette. Everything here writes the same JSON the content loader reads."""
+"""What every content generator (gen_*.py) imports: scene-object nodes, primitives, colliders,
+particle bursts, the band palette, the command line (--out) and the JSON writer. Everything here
+writes the same JSON the content loader reads."""
 import argparse
 import json
 import math

@@ -3,10 +3,11 @@
 
 Each screen is reached the way a player reaches it (presses and taps of a replay, or the level
 bot for a won level) by the real program in a window on the offscreen video driver, and
-its last frame is saved as OUT/<language>-<screen>.png. The window is 1080 x 1920, so replay
-points are canvas points however the program maps them.
+its last frame is saved as OUT/<language>-<screen>.png. The window is 1080 x 1920 (a screen may
+ask for another, as the landscape one does), so replay points are canvas points however the
+program maps them. minigame_shots.sh beside it shoots the mini-games at their start and win.
 
-    python3 tools/screens/screenshots.py [--twang build/release/twang] [--out shots]
+    python3 tools/screenshots/screenshots.py [--twang build/release/twang] [--out shots]
         [--languages English,German,Russian,Japanese] [--screens menu,settings,...] [-j 4]
 """
 import argparse
@@ -74,10 +75,10 @@ def shoot(twang, out, language, screen):
     prefs, replay, extra = SCREENS[screen]
     path = os.path.join(out, f"{language}-{screen}.png")
     with tempfile.TemporaryDirectory() as data:
-        # A screen that names its own window size (landscape) has it instead: an option given
-        # twice is refused.
-        window = [] if "--window" in extra else ["--window", WINDOW]
-        cmd = [twang, "--data-dir", data, "--language", language, *window, "--screenshot", path, "--log", "warn"]
+        cmd = [twang, "--data-dir", data, "--language", language, "--screenshot", path, "--log", "warn"]
+        # The program takes each option once: a screen's own window replaces the portrait one.
+        if "--window" not in extra:
+            cmd += ["--window", WINDOW]
         for k, v in prefs.items():
             cmd += ["--set", f"{k}={v}"]
         if replay is not None:
@@ -89,7 +90,9 @@ def shoot(twang, out, language, screen):
         env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
         r = subprocess.run(cmd, env=env, capture_output=True, text=True, timeout=600)
     ok = r.returncode == 0 and os.path.exists(path)
-    return path, ok, (r.stderr.strip().splitlines() or [""])[-1]
+    # A refused command line says why on its first line; a failed run on its last.
+    lines = r.stderr.strip().splitlines() or [""]
+    return path, ok, lines[0] if r.returncode == 2 else lines[-1]
 
 
 def main():
