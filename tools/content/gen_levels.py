@@ -556,6 +556,7 @@ LEVELS = [level_apple, level_orange, level_bottle, level_beach_ball, level_gift_
 # diagonal, a faster turntable, bands packed closer, more gold, and pieces in front that hide bands.
 SERIES_FIRST = len(LEVELS) + 1
 SERIES_LAST = 64
+SERIES_START_BANDS = 47   # Level16's bands: the series goes on from there
 
 BODY_COLOURS = [("Coral", "#FF6F61"), ("Mint", "#5FD3A6"), ("Sky", "#5CB8FF"), ("Lemon", "#FFE066"),
                 ("Plum", "#8E5CC7"), ("Peach", "#FFB38A"), ("Lime", "#A6E03D"), ("Rose", "#FF8FB8"),
@@ -670,20 +671,32 @@ def series_level(n):
     body, accent = mat(f"{cname}Body", ccode, 50, 0.4), mat(f"{aname}Accent", acode, 70, 0.5)
     noun, parts, surfaces = body_plan(plan, rng, body, accent)
 
-    total = round(22 + 32 * t)
+    # The band count picks up where the shaped levels end (Level16's 47) and never falls from one
+    # level to the next; the other knobs below make a level harder between two steps of the count.
+    total = SERIES_START_BANDS + (n - SERIES_FIRST) // 4
     colours = SERIES_PALETTE[:3 + round(5 * t)]
     rng.shuffle(colours)
     share_h = 0.55 - 0.15 * t           # fewer bands lie flat the further on
     share_d = 0.1 + 0.2 * t             # and more lie across
     whole = sum(s.size() for s in surfaces)
-    bands = Bands()
-    k = 0
+    counts = []
     for s in surfaces:
         m = max(3, round(total * s.size() / whole))
-        nh = max(1, round(m * share_h))
+        heights = s.band_heights(max(1, round(m * share_h)))
         nd = round(m * share_d)
-        nv = max(1, m - nh - nd)
-        for y in s.band_heights(nh):
+        counts.append([heights, max(1, m - len(heights) - nd), nd])
+    # A surface holds only so many flat bands, and the shares round: the biggest surface takes up the
+    # difference in upright bands (or gives up upright, then crossing ones), so the count is exact.
+    big = counts[max(range(len(surfaces)), key=lambda i: surfaces[i].size())]
+    big[1] += total - sum(len(h) + nv + nd for h, nv, nd in counts)
+    while big[1] < 1:
+        big[1] += 1
+        big[2] -= 1
+    assert big[2] >= 0, f"Level{n}: {total} bands do not fit its plan"
+    bands = Bands()
+    k = 0
+    for s, (heights, nv, nd) in zip(surfaces, counts):
+        for y in heights:
             s.horizontal(bands, y, colours[k % len(colours)])
             k += 1
         off = rng.randrange(0, 30)
@@ -694,6 +707,7 @@ def series_level(n):
             s.diagonal(bands, (30 + 10 * (i % 2)) * (1 if i % 2 == 0 else -1), off + 45 + i * 180 / max(nd, 1),
                        colours[k % len(colours)])
             k += 1
+    assert len(bands.nodes) == total
     # Gold bands pay coins when cut: later levels carry more of them.
     gold = 1 + round(7 * t)
     step = max(1, len(bands.nodes) // gold)

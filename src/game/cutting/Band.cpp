@@ -53,9 +53,12 @@ void Band::Update() {
 
 eng::Sequence Band::Parabola(float arcHeight, float duration) {
     MaterialManager* materials = MaterialManager::instance;
-    if (GameManager::CurrentGameType() != GameType::BalloonPop && materials && EffectsController::instance) {
+    EffectsController* fx = EffectsController::instance;
+    // Under the bonus knife every band wears the gold look, and the knife pays for each cut itself
+    // (by the level's band count); paying the gold band's coins too would pay every cut twice.
+    if (GameManager::CurrentGameType() != GameType::BalloonPop && materials && fx && !fx->BonusKnifeInUse()) {
         eng::MeshRenderer* r = bandRenderer();
-        if (r && materials->IsGold(r->material())) EffectsController::instance->CollectCoins(materials->goldCoins);
+        if (r && materials->IsGold(r->material())) fx->CollectCoins(materials->goldCoins);
     }
     if (MissionManager* missions = MissionManager::instance) {
         if (GameManager::CurrentGameType() == GameType::BalloonPop) {

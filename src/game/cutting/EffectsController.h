@@ -46,12 +46,12 @@ public:
     // Adds to the coins collected in this level and shows the running count.
     void CollectCoins(int coins);
     void OnGameEnd();
+    bool BonusKnifeInUse() const;
 
 private:
     // The knife's record for the per-knife effects; null under the bonus knife (whose effects are
     // only its sound and particles) or for an id outside the catalogue.
     const KnifeSlot* KnifeFor(int knifeID) const;
-    bool BonusKnifeInUse() const;
 };
 
 }  // namespace twang

@@ -6,6 +6,7 @@
 #include "app/Options.h"
 #include "game/GameFixture.h"
 #include "game/cutting/CutRandom.h"
+#include "game/cutting/MaterialManager.h"
 #include "game/cutting/CuttingFixture.h"
 
 using namespace twang;
@@ -44,7 +45,17 @@ TEST_F(Bot, WithTheTripleCoinSwitchTheOffersOwnControlsLeadOn) {
     EXPECT_EQ(bot->results()[0].offersSeen, (std::vector<std::string>{"FloatingKnife", "TripleCoinOffer"}))
         << "the floating knife is on in every normal run";
     EXPECT_TRUE(bot->results()[0].offersTaken.empty()) << "declined";
-    EXPECT_EQ(Stored("Coins"), 40) << "two level rewards, nothing tripled";
+    // A won level pays 20 and the coins it collected: the gold bands of the two templates played.
+    int goldBands = 0;
+    for (const AutoplayResult& r : bot->results()) {
+        if (r.gameType == "BalloonPop") continue;  // a popped balloon pays no gold
+        std::string text = game_test::ReadJson(game_test::RealAssets() / (r.level + ".json")).dump();
+        for (size_t at = text.find("\"BandGold\""); at != std::string::npos; at = text.find("\"BandGold\"", at + 1))
+            ++goldBands;
+    }
+    ASSERT_TRUE(MaterialManager::instance);
+    EXPECT_EQ(Stored("Coins"), 2 * 20 + goldBands * MaterialManager::instance->goldCoins)
+        << "two level rewards, nothing tripled";
 }
 
 // With missions on, the bot claims through the mission screens: two tasks waiting at the first
@@ -130,8 +141,8 @@ TEST_F(Bot, CheckContentPlaysEveryTemplateReachedThroughTheLevelSelect) {
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(code, 0) << out;
     // A puzzle is lost on purpose first (its failure line checked), then won.
-    for (const char* line : {"Level16    -> Levels/Level16", "Level64    -> Levels/Level64",
-                             "Level65    -> Levels/Pumpkin", "MiniGame3  -> MiniGames/HairCutting1",
+    for (const char* line : {"Level5     -> Levels/Pumpkin", "Level17    -> Levels/Level16",
+                             "Level65    -> Levels/Level64", "MiniGame3  -> MiniGames/HairCutting1",
                              "lose MiniGame6 -> MiniGames/Bomb1      lost on purpose\n", "MiniGame6  -> MiniGames/Bomb1",
                              "lose MiniGame7 -> MiniGames/Align1     lost on purpose\n", "MiniGame7  -> MiniGames/Align1",
                              "MiniGame28 -> MiniGames/Bomb4", "Chest2     -> Piniata/Piniata2",
