@@ -251,8 +251,15 @@ TEST_F(Runner, TheShopReplayBuysTheCheapestKnifeAndTheNextLevelHoldsIt) {
     EXPECT_EQ(d["shop"]["owned"], eng::Json::parse("[0, 1]"));
     EXPECT_EQ(d["shop"]["knifeInHand"], 1);
     EXPECT_EQ(d["shop"]["page"], 1);
-    EXPECT_EQ(d["prefs"]["Coins"], 750);
-    EXPECT_EQ(d["coins"], "750");
+    // The cheapest coin knife's price as the catalogue configures it (the shop zeroes an owned one's).
+    eng::Json cutter = game_test::ReadJson(game_test::RealAssets() / "Cutting/Cutter.json");
+    int price = -1;
+    for (auto& c : cutter["children"])
+        for (auto& comp : c.value("components", eng::Json::array()))
+            if (comp.value("type", "") == "ShopManager") price = comp["Knifes"][1]["coins"].get<int>();
+    ASSERT_GT(price, 0);
+    EXPECT_EQ(d["prefs"]["Coins"], 1000 - price);
+    EXPECT_EQ(d["coins"], std::to_string(1000 - price));
 }
 
 // The committed replay of docs/runner.md: the back key during play asks to quit, the second
