@@ -80,22 +80,22 @@ void UIController::VibrateOnOff() {
 void UIController::OpenCloseSettingPopUp(bool value) {
     if (value && !menus.SettingsScreen) return;  // nothing to close again: play goes on
     if (value) {
-        eng::Time::timeScale = 0;
         if (PublisherServices::NeedsPrivacySettings()) {
             Show(menus.privacySettings, true);
         } else {
             Show(menus.privacyPolicy, true);
             Show(menus.termOfUse, true);
         }
-    } else {
-        eng::Time::timeScale = 1;
     }
     Show(menus.SettingsScreen, value);
+    UpdateTimeScale();
     HoldKnifeForScreens();
 }
 
 void UIController::OnPauseGameMusic(bool pauseMusic) {
-    eng::Time::timeScale = pauseMusic ? 0.0f : 1.0f;
+    // The end of an advert gives game time back only if no pausing screen is still open.
+    menus.advertShowing = pauseMusic;
+    UpdateTimeScale();
     // The end of an advert gives back the sound the player chose: a muted game stays muted.
     eng::AudioListener::volume = pauseMusic || L::MUTE != 0 ? 0.0f : 1.0f;
 }
@@ -135,8 +135,23 @@ void UIController::PauseBehind(eng::SceneObject* screen, bool open) {
     // Game time stops only behind a screen that is there to be closed again: stopping it with
     // nothing on screen would hold the level end for good.
     if (open && !screen) return;
-    eng::Time::timeScale = open ? 0.0f : 1.0f;
     Show(screen, open);
+    UpdateTimeScale();
+}
+
+bool UIController::PausingScreenShown() const {
+    auto shown = [](const eng::SceneObject* o) { return o && o->activeInHierarchy(); };
+    ShopManager* shop = ShopManager::instance;
+    // The level select opened from the settings stands in for them while they wait hidden.
+    return shown(menus.quitScreen) || shown(menus.SettingsScreen) || shown(menus.MissionScreen) ||
+           shown(menus.DailyMissionScreen) || shown(menus.WeaponScreen) || (shop && shown(shop->ShopScreen)) ||
+           (menus.levelSelectFromSettings && shown(menus.LevelScreen));
+}
+
+void UIController::UpdateTimeScale() {
+    // The one writer of the time scale in play: decided from what is on screen, so closing one
+    // screen, or an advert ending, never runs the game under another screen still open.
+    eng::Time::timeScale = menus.advertShowing || PausingScreenShown() ? 0.0f : 1.0f;
 }
 
 void UIController::CollectGift() {
@@ -146,7 +161,7 @@ void UIController::CollectGift() {
     using M = MissionProgress;
     if (TimeManager* tm = TimeManager::Instance) tm->giftOwed = false;
     // The shop hands the knife over: owned, in the hand, counted and reported.
-    if (ShopManager* shop = ShopManager::instance) shop->CollectGift(M::GIFTCOUNT + 1);
+    if (ShopManager* shop = ShopManager::instance) shop->CollectGift(M::GIFTCOUNT.plus(1));
     M::GIFTCOUNT += 1;
     ShopManager* shop = ShopManager::instance;
     if (shop && M::GIFTCOUNT >= static_cast<int>(shop->GiftKnives.size())) {
@@ -243,6 +258,7 @@ void UIController::LevelSelect(bool isOpen) {
         menus.levelSelectFromSettings = false;
     }
     Show(menus.LevelScreen, isOpen);
+    UpdateTimeScale();
     HoldKnifeForScreens();
 }
 
