@@ -23,7 +23,8 @@ public:
     void OnDestroy() override;
 
     // Counts a colour mission for every list entry `mat` was copied from.
-    void CheckBandColor(const eng::Material* mat);
+    // `levelCount`: LEVELCOUNT at the moment of the cut.
+    void CheckBandColor(const eng::Material* mat, int levelCount);
 
     // How a cut piece's material is named after its two hand-overs (read from the band, then
     // read from the piece): "<name> (Instance) (Instance)".

@@ -161,10 +161,14 @@ template <class M> void MissionManager::Count(std::vector<M>& list, int start, M
 }
 
 void MissionManager::UpdateMissionCount(MissionType daily, MissionType normal) {
+    UpdateMissionCount(daily, normal, L::LEVELCOUNT);
+}
+
+void MissionManager::UpdateMissionCount(MissionType daily, MissionType normal, int levelCount) {
     daily_[Index(daily)] += 1;
     normal_[Index(normal)] += 1;
     // The first two levels teach the knife; nothing they do counts.
-    if (L::LEVELCOUNT < 2) return;
+    if (levelCount < 2) return;
     if (L::DAILYMISSION == 1) Count(dailyMissions, startDailyMission, daily);
     if (L::MISSION == 1) Count(normalMissions, startNormalMission, normal);
     SetUI();

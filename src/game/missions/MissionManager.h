@@ -67,6 +67,9 @@ public:
 
     // Callers pass the kind twice: the daily and the normal set count the same events.
     void UpdateMissionCount(MissionType daily, MissionType normal);
+    // The same for an event that happened when LEVELCOUNT was `levelCount` (a cut whose piece
+    // counts a frame later, after the win it decided has counted the level).
+    void UpdateMissionCount(MissionType daily, MissionType normal, int levelCount);
     // Bound to the slots' claim controls; `id` is the slot (0 to 2).
     void ClaimPrizeDailyMission(int id);
     void ClaimPrizeNormalMission(int id);

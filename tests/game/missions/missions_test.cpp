@@ -272,6 +272,26 @@ TEST_F(Missions, AfterTenMinutesAwayTheGroupMovesOnOnce) {
     EXPECT_EQ(Stored("dailyMissionID"), 2);
 }
 
+TEST_F(Missions, APeriodThatStartsAfterTheClocksNowStartsAgainAndCountsDown) {
+    Boot("isDailyMission");
+    Set("dm_1_currentCount", 4);
+    // The clock went back ten minutes while the game was closed.
+    Start();
+    eng::WallClock::Shift(-600);
+    ReachPlay();
+    Frames(2);
+    TimeManager* tm = TimeManager::Instance;
+    auto start = eng::WallClock::ParseLocal(StoredText("StartTime"));
+    ASSERT_TRUE(start);
+    EXPECT_LT(std::chrono::abs(*start - eng::WallClock::Now()), std::chrono::seconds(5)) << "restarted now";
+    EXPECT_EQ(Stored("dailyMissionID"), 0) << "not a period that ended";
+    EXPECT_EQ(Stored("dm_1_currentCount"), 4);
+    RealSeconds(10);
+    EXPECT_TRUE(tm->timeformat == "00:00:19" || tm->timeformat == "00:00:20") << tm->timeformat;
+    RealSeconds(20.5);
+    EXPECT_EQ(Stored("dailyMissionID"), 1) << "the countdown runs to its end";
+}
+
 TEST_F(Missions, TheFifthGroupWrapsToTheFirstAndWipesDailyProgress) {
     Preset("dailyMissionID", 4);
     Preset("dm_1_currentCount", 7);
