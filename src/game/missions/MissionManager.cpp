@@ -136,16 +136,24 @@ void MissionManager::SetUI() {
     Show(missionBadge, ClaimWaiting());
 }
 
-bool MissionManager::ClaimWaiting() const {
-    auto waiting = [](const auto& list, int start) {
-        for (int i = 0; i < kGroupSize; ++i) {
-            size_t m = static_cast<size_t>(start + i);
-            if (m < list.size() && list[m].Reached() && !list[m].Claimed()) return true;
-        }
-        return false;
-    };
-    return (L::DAILYMISSION == 1 && waiting(dailyMissions, startDailyMission)) ||
-           (L::MISSION == 1 && waiting(normalMissions, startNormalMission));
+bool MissionManager::ClaimWaiting() const { return DailyClaimWaiting() || NormalClaimWaiting(); }
+
+namespace {
+template <class M> bool Waiting(const std::vector<M>& list, int start, int groupSize) {
+    for (int i = 0; i < groupSize; ++i) {
+        size_t m = static_cast<size_t>(start + i);
+        if (m < list.size() && list[m].Reached() && !list[m].Claimed()) return true;
+    }
+    return false;
+}
+}  // namespace
+
+bool MissionManager::DailyClaimWaiting() const {
+    return L::DAILYMISSION == 1 && Waiting(dailyMissions, startDailyMission, kGroupSize);
+}
+
+bool MissionManager::NormalClaimWaiting() const {
+    return L::MISSION == 1 && Waiting(normalMissions, startNormalMission, kGroupSize);
 }
 
 // ---- Counting ---------------------------------------------------------------------------------------

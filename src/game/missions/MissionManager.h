@@ -89,6 +89,9 @@ public:
     int NormalGroups() const { return static_cast<int>(normalMissions.size()) / kGroupSize; }
     // A reached task of a running set waits to be claimed.
     bool ClaimWaiting() const;
+    // The same for one set (false while that set is switched off).
+    bool DailyClaimWaiting() const;
+    bool NormalClaimWaiting() const;
 
     // How often `type` was raised in this scene (before the level-count rule), by set.
     int DailyCount(MissionType type) const { return daily_[Index(type)]; }

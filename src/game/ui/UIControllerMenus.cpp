@@ -18,6 +18,7 @@
 #include "game/cutting/InputManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/MainManager.h"
+#include "game/missions/MissionManager.h"
 #include "game/missions/TimeManager.h"
 #include "game/services/PublisherServices.h"
 #include "game/shared/Widgets.h"
@@ -123,10 +124,21 @@ void UIController::HoldKnifeForScreens() {
 void UIController::QuitGame() { eng::Application::Quit(); }
 
 void UIController::OpenCloseMission(bool isOpen) {
+    if (!isOpen) {
+        // Whichever set is on screen closes.
+        Show(menus.MissionScreen, false);
+        PauseBehind(menus.DailyMissionScreen, false);
+        return;
+    }
     eng::SceneObject* screen = nullptr;
     if (L::DAILYMISSION == 1) screen = menus.DailyMissionScreen;
     else if (L::MISSION == 1) screen = menus.MissionScreen;
-    PauseBehind(screen, isOpen);
+    // With both sets on, the set with a prize waiting opens (the daily one first): the button's
+    // badge promises a claim, and the daily screen alone would never let a normal one be taken.
+    MissionManager* m = MissionManager::instance;
+    if (L::DAILYMISSION == 1 && L::MISSION == 1 && m && !m->DailyClaimWaiting() && m->NormalClaimWaiting())
+        screen = menus.MissionScreen;
+    PauseBehind(screen, true);
 }
 
 void UIController::OpenCloseNormalyMission(bool isOpen) { PauseBehind(menus.MissionScreen, isOpen); }

@@ -337,4 +337,27 @@ TEST_F(Missions, ANegativeStoredCountReadsAsNoProgress) {
     EXPECT_EQ(Stored("m_1_currentCount"), 1);
 }
 
+
+TEST_F(Missions, WithBothSetsOnTheButtonOpensTheSetWhosePrizeWaits) {
+    // A normal task reached and the daily ones not: the daily screen alone would leave the badge
+    // up for good, and the prize out of reach.
+    Preset("isMission", 1);
+    Preset("isDailyMission", 1);
+    Preset("VlevelCount", 5);
+    Preset("m_1_currentCount", 15);
+    Start();
+    ReachPlay();
+    ASSERT_TRUE(M().NormalClaimWaiting());
+    ASSERT_FALSE(M().DailyClaimWaiting());
+    ASSERT_TRUE(Press("Canvas/MainMenuScreen/Missions")) << lastPress;
+    EXPECT_TRUE(engine->world().Find("Canvas/MissionScreen")) << "the normal set opens";
+    EXPECT_FALSE(engine->world().Find("Canvas/DailyMissionScreen"));
+    ASSERT_TRUE(Press("Canvas/MissionScreen/Card/Slot0/Claim")) << lastPress;
+    EXPECT_FALSE(M().ClaimWaiting());
+    ASSERT_TRUE(Press("Canvas/MissionScreen/Card/Close")) << lastPress;
+    EXPECT_EQ(eng::Time::timeScale, 1.0f);
+    ASSERT_TRUE(Press("Canvas/MainMenuScreen/Missions")) << lastPress;
+    EXPECT_TRUE(engine->world().Find("Canvas/DailyMissionScreen")) << "nothing waits: the daily set, as before";
+}
+
 }  // namespace game_test
