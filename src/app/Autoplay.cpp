@@ -479,7 +479,7 @@ std::vector<std::string> LevelBot::ControlsOn(std::string_view screen) const {
 }
 
 void LevelBot::ResetStall() {
-    seen_.clear();
+    reached_.clear();
     seenSince_ = eng::Time::unscaledTime;
 }
 
@@ -504,15 +504,17 @@ void LevelBot::NoteVideo() {
 bool LevelBot::OutOfPlayFrame(std::string_view control) {
     if (eng::Application::quitRequested) return false;
     NoteVideo();
-    // Anything the player can see changing (a scene, a screen, the state, a load) is the game
-    // still going somewhere.
-    std::string seen = view_.Where() + (view_.AtRest(view_.Scene()) ? "" : " loading") + " #" +
-                       std::to_string(engine_.scenes().activeSceneId());
-    if (seen != seen_) {
-        seen_ = std::move(seen);
+    // A screen (a scene, a screen, the state, a load) the player has not seen since the level
+    // last started or ended is the game still going somewhere; the same few screens in turn are not.
+    std::string seen = view_.Where() + (view_.AtRest(view_.Scene()) ? "" : " loading");
+    if (std::find(reached_.begin(), reached_.end(), seen) == reached_.end()) {
+        reached_.push_back(std::move(seen));
         seenSince_ = eng::Time::unscaledTime;
     } else if (eng::Time::unscaledTime - seenSince_ >= deadEndSeconds) {
-        deadEnd_ = eng::format("no way on for {:.0f} s: {}", deadEndSeconds, view_.Where());
+        std::string cycle;
+        for (const std::string& s : reached_) cycle += (cycle.empty() ? "" : " | ") + s;
+        deadEnd_ = eng::format("no level ended and no new screen reached for {:.0f} s; it saw, in turn: {}",
+                               deadEndSeconds, cycle);
         return false;
     }
     NoteShownOffers();
@@ -567,7 +569,6 @@ void LevelBot::NoteShownOffers() {
 }
 
 bool LevelBot::PressUntil(std::string_view control, const std::function<bool()>& goal) {
-    ResetStall();
     while (!goal())
         if (!OutOfPlayFrame(control)) return false;
     return true;
@@ -708,6 +709,8 @@ bool LevelBot::Play(int levels, std::FILE* report) {
         offersTaken_.clear();
         messages_.clear();
         bool ended = PlayCurrentLevel(r);
+        // A level that ended is the way on: the watch starts again from its end screens.
+        if (ended) ResetStall();
         // A lost level comes back on its retry: a player tries it another way.
         if (r.result == "lost")
             if (PuzzleEyes* eyes = EyesFor(view_.LevelKind())) eyes->AnotherTry();

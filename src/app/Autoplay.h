@@ -164,8 +164,10 @@ private:
     std::vector<eng::Vec3> samples_;
     std::vector<eng::SceneObject*> candidates_;
     std::vector<eng::RaycastHit> hits_;
-    // The dead-end watch: what the screen showed last, since when, and the last press.
-    std::string seen_;
+    // The dead-end watch: the screens reached since a level last started or ended, and since when
+    // none was new. Screens that only take turns (a menu opening and closing for ever) are no
+    // way on: only a level ending or a screen not seen before is.
+    std::vector<std::string> reached_;
     double seenSince_ = 0;
     double lastPress_ = -1e9;
     // The last claim of a task: its coin flies and a gift may follow, so the screen stays open

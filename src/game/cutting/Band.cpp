@@ -13,6 +13,7 @@
 #include "game/cutting/MaterialManager.h"
 #include "game/flow/GameManager.h"
 #include "game/missions/MissionManager.h"
+#include "game/shared/Progress.h"
 
 namespace twang {
 
@@ -39,7 +40,12 @@ void Band::ChangeMaterial(eng::Material* mat) {
     if (eng::MeshRenderer* r = bandRenderer(); r && mat) r->SetMaterial(mat);
 }
 
-void Band::OnSpawn() { started_ = false; }
+void Band::Awake() { cutLevelCount_ = Progress::LEVELCOUNT; }
+
+void Band::OnSpawn() {
+    started_ = false;
+    cutLevelCount_ = Progress::LEVELCOUNT;
+}
 
 void Band::Update() {
     // The flight starts on the piece's first frame, after the cutter handed it the band's
@@ -62,11 +68,11 @@ eng::Sequence Band::Parabola(float arcHeight, float duration) {
     }
     if (MissionManager* missions = MissionManager::instance) {
         if (GameManager::CurrentGameType() == GameType::BalloonPop) {
-            missions->UpdateMissionCount(MissionType::Balloon, MissionType::Balloon);
+            missions->UpdateMissionCount(MissionType::Balloon, MissionType::Balloon, cutLevelCount_);
         } else {
-            missions->UpdateMissionCount(MissionType::Rubberband, MissionType::Rubberband);
+            missions->UpdateMissionCount(MissionType::Rubberband, MissionType::Rubberband, cutLevelCount_);
             eng::MeshRenderer* r = bandRenderer();
-            if (MaterialManager::instance && r) MaterialManager::instance->CheckBandColor(r->material());
+            if (MaterialManager::instance && r) MaterialManager::instance->CheckBandColor(r->material(), cutLevelCount_);
         }
     }
 

@@ -27,6 +27,8 @@ public:
 
     void Describe(eng::Describer& d);
     void Update() override;
+    // A new piece (Awake) and a pooled one handed out again (OnSpawn) are both made at the cut.
+    void Awake() override;
     void OnSpawn() override;
 
     // The piece's band takes `mat` (the cut band's material).
@@ -41,6 +43,9 @@ public:
 
 private:
     bool started_ = false;
+    // LEVELCOUNT when the band was cut (the piece's spawn): the win that last cut decides has
+    // counted the level before the piece's first frame.
+    int cutLevelCount_ = 0;
 };
 
 }  // namespace twang

@@ -140,7 +140,7 @@ void BandManger::CheckWinState() {
     // Floating point on purpose: the level is won once the cuts reach the registered bands, and
     // with none registered the first counted cut wins.
     if (!bands.empty() && static_cast<float>(totalBands) / static_cast<float>(bands.size()) < 1.0f) return;
-    int levelNumber = Progress::LEVELCOUNT + 1;
+    int levelNumber = Progress::LEVELCOUNT.plus(1);
     if (currentGameType == GameType::BalloonPop || currentGameType == GameType::HairCutting) {
         if (UIController* ui = UIController::instance) {
             Show(ObjectOf(ui->hud.miniGameText), false);

@@ -39,6 +39,8 @@ void BonusKnife::Start() {
         return;
     }
     if (GameManager* g = GameManager::Instance) g->bonusKnife = Knife();
+    impressionOwed_ = true;
+    shownLevel_ = Progress::LEVELCOUNT.plus(1);
     StartSequence(Schedule());
 }
 
@@ -68,9 +70,14 @@ void BonusKnife::AlignPos() {
 }
 
 void BonusKnife::RVImp() {
+    if (!impressionOwed_) return;
+    impressionOwed_ = false;
+    // The level it was shown in: a win in between has counted the next one already.
     if (AnalyticsManager* a = AnalyticsManager::instance)
-        a->RVImpression("floatingKnifeReward", Progress::LEVELCOUNT + 1, std::nullopt);
+        a->RVImpression("floatingKnifeReward", shownLevel_, std::nullopt);
 }
+
+void BonusKnife::OnDisable() { RVImp(); }
 
 void BonusKnife::DisableBonusKnife() { Show(Knife(), false); }
 

@@ -27,6 +27,9 @@ public:
     void Describe(eng::Describer& d);
     void Start() override;
     void Update() override;
+    // A knife hidden before its impression went out (a level won in its first half second)
+    // still reports it: the player saw it.
+    void OnDisable() override;
 
     void AlignPos();
     void RVImp();
@@ -39,6 +42,9 @@ public:
 private:
     eng::SceneObject* Knife() const;
     eng::Sequence Schedule();
+    // Shown in this level and its impression not reported yet; the level it was shown in.
+    bool impressionOwed_ = false;
+    int shownLevel_ = 0;
 };
 
 }  // namespace twang

@@ -43,7 +43,7 @@ bool MaterialManager::IsPieceOf(const eng::Material& listed, const eng::Material
            std::string_view(n).substr(listed.name.size()) == kSuffix;
 }
 
-void MaterialManager::CheckBandColor(const eng::Material* mat) {
+void MaterialManager::CheckBandColor(const eng::Material* mat, int levelCount) {
     MissionManager* missions = MissionManager::instance;
     if (!mat || !missions) return;
     struct List {
@@ -57,7 +57,7 @@ void MaterialManager::CheckBandColor(const eng::Material* mat) {
     // Every entry counts: a material listed twice counts twice.
     for (const List& l : lists)
         for (const auto& m : *l.materials)
-            if (m && IsPieceOf(*m, *mat)) missions->UpdateMissionCount(l.mission, l.mission);
+            if (m && IsPieceOf(*m, *mat)) missions->UpdateMissionCount(l.mission, l.mission, levelCount);
 }
 
 }  // namespace twang

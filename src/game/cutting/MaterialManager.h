@@ -27,7 +27,8 @@ public:
     void OnDestroy() override;
 
     // Counts a colour mission for every list entry `mat` was copied from.
-    void CheckBandColor(const eng::Material* mat);
+    // `levelCount`: LEVELCOUNT at the moment of the cut.
+    void CheckBandColor(const eng::Material* mat, int levelCount);
     // True when `mat` was copied from a material of the gold list.
     bool IsGold(const eng::Material* mat) const;
 

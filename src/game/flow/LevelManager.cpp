@@ -136,7 +136,7 @@ LevelManager::TemplateChoice LevelManager::ChooseTemplate() {
     } else if (rescueLevel) {
         c.choice = Choice::Rescue;
         // Counted from 1, and the offer that set the flag named the record: the record itself.
-        c.path = path("Rescue/", RescueLevel[static_cast<size_t>(CURRENTRESCUELEVEL - 1)].Level);
+        c.path = path("Rescue/", RescueLevel[static_cast<size_t>(CURRENTRESCUELEVEL.plus(-1))].Level);
     } else if (ENABLECHEST != 0) {
         c.choice = Choice::Chest;
         std::vector<std::string> names;
@@ -183,29 +183,43 @@ eng::Sequence LevelManager::LoadLevel() {
         label("Rescu Level");  // untranslated and misspelt, as the game shows it
         co_return;
     }
+    // The numbers are the spawned level's: taken now, they cannot be those of a win that a
+    // screen holding game time (the weapon choice) lets come first.
+    pendingStart_ = PendingStart{c.choice, LEVELCOUNT.plus(1), CURRENTMYSTERYLEVEL.plus(1), MLFAILED != 0,
+                                 static_cast<long long>(LEVELORDER) + 1};
     co_await eng::Seconds(0.2f);
+    SendLevelStart();
+}
+
+void LevelManager::SendLevelStart() {
+    if (!pendingStart_) return;
+    PendingStart p = *pendingStart_;
+    pendingStart_.reset();
+    auto label = [](const std::string& text) {
+        if (UIController* ui = UIController::instance) ui->UpdateLevelCount(text);
+    };
     auto& loc = eng::Localization::Get();
     AnalyticsManager* analytics = AnalyticsManager::instance;
-    switch (c.choice) {
+    switch (p.choice) {
         case Choice::Mystery:
             label(loc.Translate("Mystery Level"));
             if (analytics) {
-                analytics->ML_Started(CURRENTMYSTERYLEVEL + 1, MLFAILED != 0 ? "fail" : "new");
+                analytics->ML_Started(p.mysteryNumber, p.mysteryFailed ? "fail" : "new");
                 analytics->OptionsLevelStarted();
             }
             break;
         case Choice::Chest:
             label(loc.Translate("Bonus Level"));
-            if (analytics) analytics->LevelStart("bonus", LEVELCOUNT + 1);
+            if (analytics) analytics->LevelStart("bonus", p.levelNumber);
             break;
         case Choice::MiniGame:
             label(loc.Translate("Special Level"));
-            if (analytics) analytics->LevelStart("level", LEVELCOUNT + 1);
+            if (analytics) analytics->LevelStart("level", p.levelNumber);
             break;
         default:
             // Counted wide: a stored order at the top of its range still labels the next level.
-            label(loc.Translate("Level {0}", static_cast<long long>(LEVELORDER) + 1));
-            if (analytics) analytics->LevelStart("level", LEVELCOUNT + 1);
+            label(loc.Translate("Level {0}", p.order));
+            if (analytics) analytics->LevelStart("level", p.levelNumber);
             break;
     }
 }

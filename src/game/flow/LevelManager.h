@@ -9,6 +9,7 @@
 //
 // The upper-case properties (LEVELCOUNT, COINSCOUNT ...) are the stored progress, declared in
 // game/shared/Progress.h and named here as LevelManager's, as the game's design names them.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,9 @@ public:
     // Picks and spawns this scene's level; once per load of "Gameplay".
     void Init();
     eng::Sequence LoadLevel();
+    // The spawned level's label and start report, 0.2 s of game time after the spawn, or at once
+    // when the level ends first (its end report must never come before its start).
+    void SendLevelStart();
     void UpdateMiniGameCount();
     // 1 stores "retry", 0 stores "new"; other values change nothing.
     static void UpdateLevelStartType(int value);
@@ -104,6 +108,14 @@ private:
     static inline int brokenInARow_ = 0;
     eng::SequenceHandle loadSequence_;
     std::string loadedTemplate_;
+    struct PendingStart {
+        Choice choice;
+        int levelNumber;        // LEVELCOUNT + 1 at the spawn
+        int mysteryNumber;      // CURRENTMYSTERYLEVEL + 1 at the spawn
+        bool mysteryFailed;
+        long long order;        // LEVELORDER + 1 at the spawn
+    };
+    std::optional<PendingStart> pendingStart_;
     eng::Event<const std::string&>::Token sceneLoadedToken_ = 0;
 };
 

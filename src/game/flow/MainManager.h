@@ -3,7 +3,8 @@
 // screen-sleep policy, and is the only way the game changes scenes (SwitchScene). Lives in
 // "MainScene" and survives every later scene change.
 //
-// A change of scene walks a small state machine, one state per frame at least:
+// A change of scene walks a small state machine in order; a state finished at once hands over to
+// the next in the same frame, so only the frames spent waiting on the load are taken:
 //   Reset (collect) -> Preload (start the load, activation held) -> Load (show progress, let it
 //   activate) -> Unload (release what nobody uses) -> Postload -> Ready (collect) -> Run
 // and Run starts the next change as soon as the wanted scene differs from the loaded one.

@@ -67,7 +67,7 @@ void BandPuzzle::CheckNumberBands() {
     Verdict v = Recount();
     if (v == Verdict::Open) return;
     decided_ = true;
-    int levelNumber = Progress::LEVELCOUNT + 1;
+    int levelNumber = Progress::LEVELCOUNT.plus(1);
     if (v == Verdict::Lost) {
         OnLost();
         minigame_hud::HidePromptShowSolution();

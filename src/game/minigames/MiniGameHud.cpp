@@ -34,12 +34,12 @@ void SetFailure(std::string_view text) {
 }
 
 void Win() {
-    if (AnalyticsManager* a = AnalyticsManager::instance) a->LevelComplete("level", Progress::LEVELCOUNT + 1);
+    if (AnalyticsManager* a = AnalyticsManager::instance) a->LevelComplete("level", Progress::LEVELCOUNT.plus(1));
     if (GameManager* gm = GameManager::Instance) gm->CURRENTGAMEPLAYSTATE(GameManager::GamePlayState::Win);
 }
 
 void Lose() {
-    if (AnalyticsManager* a = AnalyticsManager::instance) a->LevelFailed("level", Progress::LEVELCOUNT + 1);
+    if (AnalyticsManager* a = AnalyticsManager::instance) a->LevelFailed("level", Progress::LEVELCOUNT.plus(1));
     if (GameManager* gm = GameManager::Instance) gm->CURRENTGAMEPLAYSTATE(GameManager::GamePlayState::Lose);
 }
 

@@ -312,7 +312,7 @@ void PinataManager::CrackObject() {
         if (eng::SceneObject* blast = eng::ObjectPool::Spawn(finalBlastParticle.asset)) blast->SetActive(true);
     }
     crack = false;
-    if (AnalyticsManager* a = AnalyticsManager::instance) a->LevelComplete("bonus", Progress::LEVELCOUNT + 1);
+    if (AnalyticsManager* a = AnalyticsManager::instance) a->LevelComplete("bonus", Progress::LEVELCOUNT.plus(1));
     if (GameManager* gm = GameManager::Instance) gm->CURRENTGAMEPLAYSTATE(GameManager::GamePlayState::Win);
     eng::Haptics::Failure();
 }

@@ -184,7 +184,7 @@ void ShootingManager::CheckWinState(eng::Vec3 at) {
     if (targetAnim) targetAnim->SetEnabled(false);
     minigame_hud::HidePromptShowSolution();
     minigame_hud::SetSolution(minigame_hud::Localised(miniGameSolutionText));
-    if (AnalyticsManager* a = AnalyticsManager::instance) a->ML_Completed(L::CURRENTMYSTERYLEVEL + 1, TryKind());
+    if (AnalyticsManager* a = AnalyticsManager::instance) a->ML_Completed(L::CURRENTMYSTERYLEVEL.plus(1), TryKind());
     // The win moves the mystery list on (GameManager::StoreLevelResult).
     if (GameManager* gm = GameManager::Instance) gm->CURRENTGAMEPLAYSTATE(GameManager::GamePlayState::Win);
 }
@@ -205,7 +205,7 @@ void ShootingManager::Lose() {
     if (UIController* ui = UIController::instance)
         if (ui->levelEnd.GameOverScreen)
             if (eng::SceneObject* skip = ui->levelEnd.GameOverScreen->child(4)) skip->SetActive(true);
-    if (AnalyticsManager* a = AnalyticsManager::instance) a->ML_Failed(L::CURRENTMYSTERYLEVEL + 1, TryKind());
+    if (AnalyticsManager* a = AnalyticsManager::instance) a->ML_Failed(L::CURRENTMYSTERYLEVEL.plus(1), TryKind());
     if (GameManager* gm = GameManager::Instance) gm->CURRENTGAMEPLAYSTATE(GameManager::GamePlayState::Lose);
 }
 

@@ -136,16 +136,24 @@ void MissionManager::SetUI() {
     Show(missionBadge, ClaimWaiting());
 }
 
-bool MissionManager::ClaimWaiting() const {
-    auto waiting = [](const auto& list, int start) {
-        for (int i = 0; i < kGroupSize; ++i) {
-            size_t m = static_cast<size_t>(start + i);
-            if (m < list.size() && list[m].Reached() && !list[m].Claimed()) return true;
-        }
-        return false;
-    };
-    return (L::DAILYMISSION == 1 && waiting(dailyMissions, startDailyMission)) ||
-           (L::MISSION == 1 && waiting(normalMissions, startNormalMission));
+bool MissionManager::ClaimWaiting() const { return DailyClaimWaiting() || NormalClaimWaiting(); }
+
+namespace {
+template <class M> bool Waiting(const std::vector<M>& list, int start, int groupSize) {
+    for (int i = 0; i < groupSize; ++i) {
+        size_t m = static_cast<size_t>(start + i);
+        if (m < list.size() && list[m].Reached() && !list[m].Claimed()) return true;
+    }
+    return false;
+}
+}  // namespace
+
+bool MissionManager::DailyClaimWaiting() const {
+    return L::DAILYMISSION == 1 && Waiting(dailyMissions, startDailyMission, kGroupSize);
+}
+
+bool MissionManager::NormalClaimWaiting() const {
+    return L::MISSION == 1 && Waiting(normalMissions, startNormalMission, kGroupSize);
 }
 
 // ---- Counting ---------------------------------------------------------------------------------------
@@ -161,10 +169,14 @@ template <class M> void MissionManager::Count(std::vector<M>& list, int start, M
 }
 
 void MissionManager::UpdateMissionCount(MissionType daily, MissionType normal) {
+    UpdateMissionCount(daily, normal, L::LEVELCOUNT);
+}
+
+void MissionManager::UpdateMissionCount(MissionType daily, MissionType normal, int levelCount) {
     daily_[Index(daily)] += 1;
     normal_[Index(normal)] += 1;
     // The first two levels teach the knife; nothing they do counts.
-    if (L::LEVELCOUNT < 2) return;
+    if (levelCount < 2) return;
     // One event may count in both sets and in several tasks: all of it or none. Opened only when
     // something may be counted, so the first levels' cuts cost no store work at all.
     eng::PreferenceStore::Transaction event(

@@ -67,6 +67,9 @@ public:
 
     // Callers pass the kind twice: the daily and the normal set count the same events.
     void UpdateMissionCount(MissionType daily, MissionType normal);
+    // The same for an event that happened when LEVELCOUNT was `levelCount` (a cut whose piece
+    // counts a frame later, after the win it decided has counted the level).
+    void UpdateMissionCount(MissionType daily, MissionType normal, int levelCount);
     // Bound to the slots' claim controls; `id` is the slot (0 to 2).
     void ClaimPrizeDailyMission(int id);
     void ClaimPrizeNormalMission(int id);
@@ -86,6 +89,9 @@ public:
     int NormalGroups() const { return static_cast<int>(normalMissions.size()) / kGroupSize; }
     // A reached task of a running set waits to be claimed.
     bool ClaimWaiting() const;
+    // The same for one set (false while that set is switched off).
+    bool DailyClaimWaiting() const;
+    bool NormalClaimWaiting() const;
 
     // How often `type` was raised in this scene (before the level-count rule), by set.
     int DailyCount(MissionType type) const { return daily_[Index(type)]; }

@@ -73,6 +73,15 @@ void TimeManager::CheckTime() {
         TurnOver();
         return;
     }
+    if (*start > currentTime) {
+        // The clock went back, or a run on a frame clock stored its own time: counting down to
+        // an end that far off would stop the countdown where the wall clock meets the period.
+        // The period starts again now, once (its start is no longer ahead); the tasks stay.
+        eng::log::Warn("TimeManager: the stored daily period starts at \"{}\", after the clock's now; it starts again now",
+                       L::STARTTIME.get());
+        NewPeriod();
+        return;
+    }
     startTime = *start;
     endTime = *end;
     if (currentTime > endTime) {

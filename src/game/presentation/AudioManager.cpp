@@ -12,6 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/time/Time.h"
 #include "game/services/PublisherServices.h"
+#include "game/ui/UIController.h"
 #include "game/shared/Progress.h"
 
 namespace twang {
@@ -60,7 +61,9 @@ void AudioManager::OnDestroy() {
 }
 
 void AudioManager::OnPauseRequested(bool pause) {
-    eng::Time::timeScale = pause ? 0.0f : 1.0f;
+    // In play the interface owns the time scale (it knows which pausing screens are open and
+    // answers the same request); between scenes this manager is the only one listening.
+    if (!UIController::instance) eng::Time::timeScale = pause ? 0.0f : 1.0f;
     // Coming back from a pause keeps a muted game muted.
     eng::AudioListener::volume = pause || Progress::MUTE != 0 ? 0.0f : 1.0f;
 }

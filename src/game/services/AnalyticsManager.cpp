@@ -62,7 +62,16 @@ void AnalyticsManager::LevelStart(const std::string& levelType, int levelID) {
     PublisherServices::ReportMissionStarted(levelID, MissionParams(levelType));
 }
 
+namespace {
+// A level's end report never comes before its start report: a level won inside the start's short
+// wait (or while a screen holds game time) sends the start first.
+void LevelStartFirst() {
+    if (LevelManager* lm = LevelManager::instance) lm->SendLevelStart();
+}
+}  // namespace
+
 void AnalyticsManager::LevelComplete(const std::string& levelType, int levelID) {
+    LevelStartFirst();
     PublisherServices::ReportMissionCompleted(levelID, MissionParams(levelType));
     // The report itself puts the start type back to "new": the one value a won level changes
     // outside GameManager::StoreLevelResult, before the win is decided.
@@ -70,6 +79,7 @@ void AnalyticsManager::LevelComplete(const std::string& levelType, int levelID) 
 }
 
 void AnalyticsManager::LevelFailed(const std::string& levelType, int levelID) {
+    LevelStartFirst();
     // Carries the start type of the attempt that failed; the state machine stores "retry" after.
     PublisherServices::ReportMissionFailed(levelID, MissionParams(levelType));
 }
@@ -118,9 +128,11 @@ void AnalyticsManager::ML_Started(int level, const std::string& levelType) {
     PublisherServices::ReportEvent("mysteryLevelStarted", MysteryParams(level, levelType));
 }
 void AnalyticsManager::ML_Completed(int level, const std::string& levelType) {
+    LevelStartFirst();
     PublisherServices::ReportEvent("mysteryLevelCompleted", MysteryParams(level, levelType));
 }
 void AnalyticsManager::ML_Failed(int level, const std::string& levelType) {
+    LevelStartFirst();
     PublisherServices::ReportEvent("mysteryLevelFailed", MysteryParams(level, levelType));
 }
 void AnalyticsManager::ML_Skipped(int level, const std::string& levelType) {

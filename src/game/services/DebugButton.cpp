@@ -8,6 +8,7 @@
 #include "game/flow/MainManager.h"
 #include "game/shared/Progress.h"
 #include "game/shared/Widgets.h"
+#include "game/ui/UIController.h"
 
 namespace twang {
 
@@ -22,7 +23,11 @@ void DebugButton::Describe(eng::Describer& d) {
     d.method("GroupE", &DebugButton::GroupE);
     d.method("GroupF", &DebugButton::GroupF);
     d.method("GroupG", &DebugButton::GroupG);
+    d.field("confirmScreen", confirmScreen);
     d.method("OpenCloseDebugScreen", &DebugButton::OpenCloseDebugScreen);
+    d.method("ConfirmGroup", &DebugButton::ConfirmGroup);
+    d.method("CancelGroup", &DebugButton::CancelGroup);
+    d.method("ResetProgress", &DebugButton::ResetProgress);
 }
 
 void DebugButton::Awake() { eng::ClaimInstance(instance, this); }
@@ -52,16 +57,50 @@ void DebugButton::ApplyGroup(const Switches& s) {
     MainManager::SwitchScene("Gameplay");
 }
 
-void DebugButton::GroupA() { ApplyGroup({.mission = 1, .dailyMission = 0, .weaponSelect = 0}); }
-void DebugButton::GroupB() { ApplyGroup({.mission = 0, .dailyMission = 1, .weaponSelect = 0}); }
-void DebugButton::GroupC() { ApplyGroup({.mission = 0, .dailyMission = 0, .weaponSelect = 1}); }
-void DebugButton::GroupD() { ApplyGroup({.adNotReady = 1}); }
-void DebugButton::GroupE() { ApplyGroup({.tripleCoin = 1}); }
-void DebugButton::GroupF() { ApplyGroup({.moreKnife = 1}); }
-void DebugButton::GroupG() { ApplyGroup({.morePinata = 1}); }
+void DebugButton::Ask(const Switches& s) {
+    resetAsked_ = false;
+    if (!confirmScreen) {
+        eng::log::Warn("DebugButton: no question screen in the layout; the group wipes nothing");
+        return;
+    }
+    asked_ = s;
+    Show(confirmScreen, true);
+}
+
+void DebugButton::ResetProgress() {
+    Ask({});
+    resetAsked_ = true;
+}
+
+void DebugButton::ConfirmGroup() {
+    if (!asked_) return;
+    Switches s = *asked_;
+    bool reset = resetAsked_;
+    CancelGroup();
+    if (reset) {
+        if (UIController* ui = UIController::instance) ui->Reset();
+        return;
+    }
+    ApplyGroup(s);
+}
+
+void DebugButton::CancelGroup() {
+    asked_.reset();
+    resetAsked_ = false;
+    Show(confirmScreen, false);
+}
+
+void DebugButton::GroupA() { Ask({.mission = 1, .dailyMission = 0, .weaponSelect = 0}); }
+void DebugButton::GroupB() { Ask({.mission = 0, .dailyMission = 1, .weaponSelect = 0}); }
+void DebugButton::GroupC() { Ask({.mission = 0, .dailyMission = 0, .weaponSelect = 1}); }
+void DebugButton::GroupD() { Ask({.adNotReady = 1}); }
+void DebugButton::GroupE() { Ask({.tripleCoin = 1}); }
+void DebugButton::GroupF() { Ask({.moreKnife = 1}); }
+void DebugButton::GroupG() { Ask({.morePinata = 1}); }
 
 void DebugButton::OpenCloseDebugScreen(bool open) {
     // Opened from the settings, which hold game time already; closed, back to them.
+    if (!open) CancelGroup();
     Show(debugScreen, open);
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 // The testers' screen: seven controls, one per test group, each wiping all progress, storing its
-// combination of the feature switches and starting play afresh in "Gameplay". The remote
+// combination of the feature switches and starting play afresh in "Gameplay". A group asks once
+// ("This deletes all progress") before it wipes: one stray press must not cost a player's save. The remote
 // configuration switches the floating knife and the not-ready overlay on again at the next start
 // of the game.
+#include <optional>
+
 #include "engine/core/Component.h"
 
 namespace eng {
@@ -18,6 +21,8 @@ public:
 
     // The screen with the group controls, opened from the settings.
     eng::SceneObject* debugScreen = nullptr;
+    // The question a group asks before it wipes; its controls call ConfirmGroup and CancelGroup.
+    eng::SceneObject* confirmScreen = nullptr;
 
     void Describe(eng::Describer& d);
     void Awake() override;
@@ -31,6 +36,11 @@ public:
     void GroupF();
     void GroupG();
     void OpenCloseDebugScreen(bool open);
+    // The answers to the question: wipe and store the group asked for, or keep everything.
+    void ConfirmGroup();
+    void CancelGroup();
+    // The screen's reset control: the same question, then UIController::Reset.
+    void ResetProgress();
 
     // The switches a group stores, in the order of the table: floating knife, missions, daily
     // missions, weapon choice, not-ready overlay, triple coin, more knives, more chests; a group
@@ -41,6 +51,12 @@ public:
         int adNotReady = 0, tripleCoin = 0, moreKnife = 0, morePinata = 0;
     };
     static void ApplyGroup(const Switches& s);
+
+private:
+    // Shows the question for `s`; without a question in the layout nothing is wiped.
+    void Ask(const Switches& s);
+    std::optional<Switches> asked_;
+    bool resetAsked_ = false;
 };
 
 }  // namespace twang

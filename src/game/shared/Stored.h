@@ -57,6 +57,10 @@ public:
     StoredInt& operator+=(int d) { set(SaturatingAdd(get(), d)); return *this; }
     StoredInt& operator-=(int d) { set(SaturatingAdd(get(), -static_cast<int64_t>(d))); return *this; }
 
+    // The stored value plus `d`, stopped at the ends of the range: what a report or a label
+    // built from a counter at the top of its range must carry instead of a wrapped number.
+    int plus(int64_t d) const { return SaturatingAdd(get(), d); }
+
     static int SaturatingAdd(int a, int64_t d) {
         return static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(a) + d, INT_MIN, INT_MAX));
     }

@@ -71,7 +71,6 @@ void ShopManager::RightPage() {
 void ShopManager::OpenCloseShop(bool value) {
     UIController* hud = UIController::instance;
     if (value) {
-        eng::Time::timeScale = 0;
         eng::Haptics::Light();
         if (AnalyticsManager* a = AnalyticsManager::instance) a->UI_Interaction("knives_menu");
         if (L::ADNOTREADY == 1)
@@ -79,20 +78,26 @@ void ShopManager::OpenCloseShop(bool value) {
         CheckAdButton();
         if (hud) hud->DisableNotification();
         Show(ShopScreen, true);
+        if (hud) hud->UpdateTimeScale();
+        else eng::Time::timeScale = 0;
         // Held, not switched off: closing the shop gives back the knife the level had (none on
         // a shooting or pull-the-pin level, none while a find-object intro runs).
         if (hud) hud->HoldKnifeForScreens();
         CheckKnifePage();
         return;
     }
-    eng::Time::timeScale = 1;
+    Show(ShopScreen, false);
+    if (!hud) {
+        eng::Time::timeScale = 1;
+        return;
+    }
+    hud->UpdateTimeScale();
     // Opened over the end of a chest level: closing moves on.
-    if (hud && hud->levelEnd.chestScreen && hud->levelEnd.chestScreen->activeInHierarchy()) {
+    if (hud->levelEnd.chestScreen && hud->levelEnd.chestScreen->activeInHierarchy()) {
         hud->NextLevel();
         return;
     }
-    Show(ShopScreen, false);
-    if (hud) hud->HoldKnifeForScreens();
+    hud->HoldKnifeForScreens();
 }
 
 void ShopManager::CheckAdButton() {
@@ -100,7 +105,7 @@ void ShopManager::CheckAdButton() {
     if (MoreCoinsButton)
         if (auto* b = MoreCoinsButton->GetComponent<eng::Button>()) b->interactable = true;
     AnalyticsManager* a = AnalyticsManager::instance;
-    int level = L::LEVELCOUNT + 1;
+    int level = L::LEVELCOUNT.plus(1);
     if (a) a->RVImpression("coinsReward", level, std::nullopt);
     for (size_t i = 0; i < Knifes.size(); ++i) {
         KnifeSlot& k = Knifes[i];

@@ -74,7 +74,7 @@ void ShopManager::UnlockKnife(int knifeID) {
             SelectKnife(knifeID);
             return;
         case CurrencyType::RewardedVideo: {
-            int level = L::LEVELCOUNT + 1;
+            int level = L::LEVELCOUNT.plus(1);
             std::string name = k.knifeName;
             if (AnalyticsManager* a = AnalyticsManager::instance) a->RVKnifeClicked("knifeReward", level, name);
             if (!PublisherServices::IsRewardedVideoReady()) {
@@ -121,8 +121,10 @@ void ShopManager::SelectKnife(int id) {
     CheckSlot();
     ApplyToCutter();
     CountMission(MissionType::PlayKnife);
-    if (UIController* hud = UIController::instance) Show(hud->menus.WeaponScreen, false);
-    eng::Time::timeScale = 1;
+    if (UIController* hud = UIController::instance) {
+        Show(hud->menus.WeaponScreen, false);
+        hud->UpdateTimeScale();
+    }
     Report(L::CURRENTKNIFE, Knifes[static_cast<size_t>(id)].knifeName);
 }
 

@@ -100,8 +100,8 @@ void ShopManager::CheckChooseWeapon() {
         eng::log::Warn("ShopManager: no weapon-choice screen in the layout; play goes on with the knife in hand");
         return;
     }
-    eng::Time::timeScale = 0;
     Show(hud->menus.WeaponScreen, true);
+    hud->UpdateTimeScale();
 }
 
 void ShopManager::ChooseWeapon(int id) {
@@ -128,8 +128,10 @@ eng::Sequence ShopManager::KnifeIntro() {
 }
 
 void ShopManager::CloseWeaponScreen() {
-    eng::Time::timeScale = 1;
-    if (UIController* hud = UIController::instance) Show(hud->menus.WeaponScreen, false);
+    if (UIController* hud = UIController::instance) {
+        Show(hud->menus.WeaponScreen, false);
+        hud->UpdateTimeScale();
+    }
 }
 
 }  // namespace twang

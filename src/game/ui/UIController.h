@@ -169,6 +169,8 @@ public:
         // The level select was opened from the settings, which wait hidden until it closes.
         bool levelSelectFromSettings = false;
         eng::Event<bool>::Token pauseToken = 0;
+        // An advert holds play (the publisher asked for the pause and has not given it back).
+        bool advertShowing = false;
 
         void Describe(eng::Describer& d);
     };
@@ -297,6 +299,10 @@ public:
     // The finger is the screens' while the quit question, the settings, the level select or
     // the shop shows, and the knife's again (as the level had it) once none of them does.
     void HoldKnifeForScreens();
+    // Sets the time scale from what is on screen: 0 under an advert or a screen that pauses play
+    // (settings, quit, missions, shop, weapon choice), 1 otherwise. Call after showing or hiding one.
+    void UpdateTimeScale();
+    bool PausingScreenShown() const;
 
 private:
     // Controls cannot hold on to a sequence: these start the one of the same name.

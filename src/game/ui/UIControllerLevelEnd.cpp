@@ -11,6 +11,7 @@
 #include "engine/scene/Pool.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/text/Localization.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Button.h"
@@ -71,7 +72,8 @@ int UIController::ChestPeriod(int morePinata, int chestLevelsPlayed) {
 }
 
 void UIController::NextLevel() {
-    if (levelEnd.nextButtonClicked) return;
+    // A scene already leaving has moved on, whatever path started its Next.
+    if (levelEnd.nextButtonClicked || levelEnd.leaving) return;
     levelEnd.nextButtonClicked = true;
     LevelManager* lm = LevelManager::instance;
     if (lm && (lm->mystryLevel || lm->rescueLevel)) {
@@ -133,10 +135,22 @@ void UIController::CheckMysterLevel() {
     StartNext();
 }
 
-void UIController::StartNext() { StartSequence(Next()); }
+void UIController::StartNext() {
+    // Once a scene is leaving nothing may move it on again: a second Next would consume a
+    // second offer (the mystery count, its report) over the transition to a level that is not it.
+    if (levelEnd.leaving) return;
+    StartSequence(Next());
+}
 
 eng::Sequence UIController::Next() {
+    if (levelEnd.leaving) co_return;
     levelEnd.leaving = true;
+    levelEnd.nextButtonClicked = true;
+    // No control of a screen that is going reacts any more (the chest screen's shop, a decline
+    // pressed during the fade): the whole play interface is held from here to the reload.
+    eng::CanvasGroup* held = gameObject->GetComponent<eng::CanvasGroup>();
+    if (!held) held = gameObject->AddComponent<eng::CanvasGroup>();
+    held->interactable = false;
     eng::Haptics::Light();
     MakeInert(levelEnd.Continue);
     if (levelEnd.nextButton && levelEnd.nextButton->transform.childCount() > 2)
@@ -155,6 +169,7 @@ eng::Sequence UIController::Next() {
 }
 
 void UIController::LoadMysterLevel(bool value) {
+    if (levelEnd.leaving) return;
     if (!value) L::MYSTERYLEVEL = 0;
     Show(L::ANIMATEDRV != 0 ? levelEnd.mysteryLevelScreen2 : levelEnd.mysteryLevelScreen, false);
     if (LevelManager* lm = LevelManager::instance) lm->mystryLevel = value;
@@ -162,6 +177,7 @@ void UIController::LoadMysterLevel(bool value) {
 }
 
 void UIController::LoadRescueLevel(bool value) {
+    if (levelEnd.leaving) return;
     if (!value) L::RESCUELEVEL = 0;
     Show(levelEnd.RescueLevel, false);
     if (LevelManager* lm = LevelManager::instance) lm->rescueLevel = value;
@@ -208,7 +224,7 @@ void UIController::UpdateRescueLevelIcon() {
 
 void UIController::SkipML() {
     if (AnalyticsManager* a = AnalyticsManager::instance)
-        a->ML_Skipped(L::CURRENTMYSTERYLEVEL + 1, L::MLFAILED != 0 ? "fail" : "new");
+        a->ML_Skipped(L::CURRENTMYSTERYLEVEL.plus(1), L::MLFAILED != 0 ? "fail" : "new");
     {
         // The skip is one commit, its index stored once and already wrapped.
         eng::PreferenceStore::Transaction skip(eng::PreferenceStore::Current());
@@ -229,6 +245,7 @@ UIController::ChestCount UIController::CheckBonusLevel(int chestCount, int moreP
 }
 
 void UIController::Retry() {
+    if (levelEnd.leaving) return;
     if (L::MYSTERYLEVEL == 1 && L::MLFAILED == 0) L::MLFAILED = 1;
     eng::Haptics::Light();
     if (levelEnd.sceneTransition) levelEnd.sceneTransition->SetTrigger("FadeIn");

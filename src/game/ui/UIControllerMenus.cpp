@@ -18,6 +18,7 @@
 #include "game/cutting/InputManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/MainManager.h"
+#include "game/missions/MissionManager.h"
 #include "game/missions/TimeManager.h"
 #include "game/services/PublisherServices.h"
 #include "game/shared/Widgets.h"
@@ -86,22 +87,22 @@ void UIController::VibrateOnOff() {
 void UIController::OpenCloseSettingPopUp(bool value) {
     if (value && !menus.SettingsScreen) return;  // nothing to close again: play goes on
     if (value) {
-        eng::Time::timeScale = 0;
         if (PublisherServices::NeedsPrivacySettings()) {
             Show(menus.privacySettings, true);
         } else {
             Show(menus.privacyPolicy, true);
             Show(menus.termOfUse, true);
         }
-    } else {
-        eng::Time::timeScale = 1;
     }
     Show(menus.SettingsScreen, value);
+    UpdateTimeScale();
     HoldKnifeForScreens();
 }
 
 void UIController::OnPauseGameMusic(bool pauseMusic) {
-    eng::Time::timeScale = pauseMusic ? 0.0f : 1.0f;
+    // The end of an advert gives game time back only if no pausing screen is still open.
+    menus.advertShowing = pauseMusic;
+    UpdateTimeScale();
     // The end of an advert gives back the sound the player chose: a muted game stays muted.
     eng::AudioListener::volume = pauseMusic || L::MUTE != 0 ? 0.0f : 1.0f;
 }
@@ -129,10 +130,21 @@ void UIController::HoldKnifeForScreens() {
 void UIController::QuitGame() { eng::Application::Quit(); }
 
 void UIController::OpenCloseMission(bool isOpen) {
+    if (!isOpen) {
+        // Whichever set is on screen closes.
+        Show(menus.MissionScreen, false);
+        PauseBehind(menus.DailyMissionScreen, false);
+        return;
+    }
     eng::SceneObject* screen = nullptr;
     if (L::DAILYMISSION == 1) screen = menus.DailyMissionScreen;
     else if (L::MISSION == 1) screen = menus.MissionScreen;
-    PauseBehind(screen, isOpen);
+    // With both sets on, the set with a prize waiting opens (the daily one first): the button's
+    // badge promises a claim, and the daily screen alone would never let a normal one be taken.
+    MissionManager* m = MissionManager::instance;
+    if (L::DAILYMISSION == 1 && L::MISSION == 1 && m && !m->DailyClaimWaiting() && m->NormalClaimWaiting())
+        screen = menus.MissionScreen;
+    PauseBehind(screen, true);
 }
 
 void UIController::OpenCloseNormalyMission(bool isOpen) { PauseBehind(menus.MissionScreen, isOpen); }
@@ -141,8 +153,23 @@ void UIController::PauseBehind(eng::SceneObject* screen, bool open) {
     // Game time stops only behind a screen that is there to be closed again: stopping it with
     // nothing on screen would hold the level end for good.
     if (open && !screen) return;
-    eng::Time::timeScale = open ? 0.0f : 1.0f;
     Show(screen, open);
+    UpdateTimeScale();
+}
+
+bool UIController::PausingScreenShown() const {
+    auto shown = [](const eng::SceneObject* o) { return o && o->activeInHierarchy(); };
+    ShopManager* shop = ShopManager::instance;
+    // The level select opened from the settings stands in for them while they wait hidden.
+    return shown(menus.quitScreen) || shown(menus.SettingsScreen) || shown(menus.MissionScreen) ||
+           shown(menus.DailyMissionScreen) || shown(menus.WeaponScreen) || (shop && shown(shop->ShopScreen)) ||
+           (menus.levelSelectFromSettings && shown(menus.LevelScreen));
+}
+
+void UIController::UpdateTimeScale() {
+    // The one writer of the time scale in play: decided from what is on screen, so closing one
+    // screen, or an advert ending, never runs the game under another screen still open.
+    eng::Time::timeScale = menus.advertShowing || PausingScreenShown() ? 0.0f : 1.0f;
 }
 
 void UIController::CollectGift() {
@@ -155,7 +182,7 @@ void UIController::CollectGift() {
     // kill in between must not hand the same gift knife over twice or skip one.
     eng::PreferenceStore::Transaction collect(eng::PreferenceStore::Current());
     // The shop hands the knife over: owned, in the hand, counted and reported.
-    if (ShopManager* shop = ShopManager::instance) shop->CollectGift(M::GIFTCOUNT + 1);
+    if (ShopManager* shop = ShopManager::instance) shop->CollectGift(M::GIFTCOUNT.plus(1));
     M::GIFTCOUNT += 1;
     ShopManager* shop = ShopManager::instance;
     if (shop && M::GIFTCOUNT >= static_cast<int>(shop->GiftKnives.size())) {
@@ -281,6 +308,7 @@ void UIController::LevelSelect(bool isOpen) {
         menus.levelSelectFromSettings = false;
     }
     Show(menus.LevelScreen, isOpen);
+    UpdateTimeScale();
     HoldKnifeForScreens();
 }
 

@@ -229,6 +229,9 @@ void UIController::SkipSPKnife() {
 }
 
 void UIController::SkipSPKnifeTrial() {
+    if (levelEnd.leaving) return;
+    // Declined: the next scene is no trial, so no offer to keep a knife never tried follows.
+    L::SPKNIFE = 0;
     Show(levelEnd.SPKnifeScreen1, false);
     StartNext();
 }
@@ -246,7 +249,7 @@ void UIController::ShowVideoAd(std::string value) {
         level += 1;
     } else if (value == "knifeReward") {
         knife = true;
-        if (KnifeSlot* r = VideoKnife(L::RV_KNIFECOUNT - 1)) item = r->knifeName;
+        if (KnifeSlot* r = VideoKnife(L::RV_KNIFECOUNT.plus(-1))) item = r->knifeName;
     } else if (value == "specialKnifeReward") {
         knife = true;
         if (shop && shop->Knifes.size() > kSpecialKnife) item = shop->Knifes[kSpecialKnife].knifeName;

@@ -62,6 +62,21 @@ TEST_P(MissionCount, ACutRaisesTheTasksOfItsKind) {
     }
 }
 
+TEST_F(MissionCount, TheCutThatWinsTheSecondLevelCountsAsThatLevelsCut) {
+    // The last band decides the win, which counts the level before the piece's first frame:
+    // the cut still belongs to the second level, where nothing counts.
+    Preset("isMission", 1);
+    Preset("VlevelCount", 1);
+    UseLevel(TestLevel({{"Horizontal", 8, 0, "BandRed"}}, "Normal"));
+    Play(kHeavy);
+    CutAcross();
+    ASSERT_TRUE(Cut(0));
+    Frames(3);
+    ASSERT_EQ(Stored("VlevelCount"), 2) << "the cut won the level";
+    EXPECT_EQ(Stored("m_1_currentCount"), 0);
+    EXPECT_EQ(Stored("m_2_currentCount"), 0);
+}
+
 // Normal group 0: Cut 15 bands (m_1), Cut 3 red bands (m_2), Cut 3 gold bands (m_3); group 1:
 // bands (m_4), blue (m_5), pinata (m_6); group 2: bands (m_7), green (m_8), gold (m_9). Daily
 // group 0: bands (dm_1), red (dm_2), green (dm_3).

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <functional>
 
 #include "game/GameFixture.h"
 #include "engine/text/Localization.h"
 #include "game/cutting/EffectsController.h"
 #include "game/missions/MissionManager.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/services/PublisherServices.h"
+#include "game/ui/ShopManager.h"
 #include "game/ui/UIController.h"
 
 using namespace twang;
@@ -478,4 +482,64 @@ TEST_F(States, OnlyTheFirstWinOrLossOfASceneCounts) {
     Game().CURRENTGAMEPLAYSTATE(State::Win);
     EXPECT_EQ(Game().CURRENTGAMEPLAYSTATE(), State::Lose);
     EXPECT_EQ(Stored("VlevelCount"), 1) << "a lost level is not won afterwards";
+}
+
+TEST_F(States, ALevelWonUnderTheWeaponChoiceReportsItsStartFirstWithTheSpawnedNumber) {
+    // The weapon choice holds game time from the level's first frame: the win arrives before the
+    // start's short wait is over.
+    Preset("isWeaponSelect", 1);
+    Preset("VlevelCount", 4);
+    Preset("levelOrder", 4);
+    Start();
+    ASSERT_TRUE(RunUntil([&] { return UIController::instance && Shown(Hud().menus.WeaponScreen); }));
+    ASSERT_TRUE(Reports().empty());
+    AnalyticsManager::instance->LevelComplete("level", Stored("VlevelCount") + 1);
+    Win();
+    ASSERT_EQ(Reports().size(), 2u);
+    EXPECT_EQ(Reports()[0].kind, AnalyticsReport::Kind::MissionStarted);
+    EXPECT_EQ(Reports()[0].level, 5) << "the number of the level spawned, not of the win's count";
+    EXPECT_EQ(Reports()[1].kind, AnalyticsReport::Kind::MissionCompleted);
+    EXPECT_EQ(TextOf(Hud().hud.levels.at(0)), "Level 5");
+    ASSERT_TRUE(Press("Canvas/WeaponScreen/Card/Close")) << lastPress;
+    Seconds(0.5);
+    EXPECT_EQ(Reports().size(), 2u) << "sent once";
+}
+
+TEST_F(States, ACounterAtTheTopOfItsRangeReportsTheTopNotAWrappedNumber) {
+    Preset("VlevelCount", INT_MAX);
+    Preset("levelOrder", INT_MAX);
+    Start();
+    ReachPlay();
+    ASSERT_EQ(Reports().size(), 1u);
+    EXPECT_EQ(Reports()[0].level, INT_MAX);
+    EXPECT_EQ(TextOf(Hud().hud.levels.at(0)), "Level 2147483648");
+    Win();
+    EXPECT_EQ(Stored("VlevelCount"), INT_MAX);
+}
+
+TEST_F(States, TheEndOfAnAdvertLeavesGameTimeStillUnderAPausingScreen) {
+    Start();
+    ReachPlay();
+    struct Screen {
+        const char* name;
+        std::function<void(bool)> openClose;
+    };
+    for (const Screen& s : {Screen{"settings", [&](bool o) { Hud().OpenCloseSettingPopUp(o); }},
+                            Screen{"quit", [&](bool o) { Hud().OpenCloseQuitScreen(o); }},
+                            Screen{"missions", [&](bool o) { Hud().OpenCloseNormalyMission(o); }},
+                            Screen{"shop", [&](bool o) { ShopManager::instance->OpenCloseShop(o); }}}) {
+        s.openClose(true);
+        PublisherServices::PauseRequested.Raise(true);
+        PublisherServices::PauseRequested.Raise(false);
+        EXPECT_EQ(eng::Time::timeScale, 0.0f) << s.name;
+        s.openClose(false);
+        EXPECT_EQ(eng::Time::timeScale, 1.0f) << s.name;
+    }
+    // Two screens: closing one keeps the other's pause.
+    Hud().OpenCloseSettingPopUp(true);
+    ShopManager::instance->OpenCloseShop(true);
+    ShopManager::instance->OpenCloseShop(false);
+    EXPECT_EQ(eng::Time::timeScale, 0.0f);
+    Hud().OpenCloseSettingPopUp(false);
+    EXPECT_EQ(eng::Time::timeScale, 1.0f);
 }

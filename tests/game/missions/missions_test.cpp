@@ -272,6 +272,26 @@ TEST_F(Missions, AfterTenMinutesAwayTheGroupMovesOnOnce) {
     EXPECT_EQ(Stored("dailyMissionID"), 2);
 }
 
+TEST_F(Missions, APeriodThatStartsAfterTheClocksNowStartsAgainAndCountsDown) {
+    Boot("isDailyMission");
+    Set("dm_1_currentCount", 4);
+    // The clock went back ten minutes while the game was closed.
+    Start();
+    eng::WallClock::Shift(-600);
+    ReachPlay();
+    Frames(2);
+    TimeManager* tm = TimeManager::Instance;
+    auto start = eng::WallClock::ParseLocal(StoredText("StartTime"));
+    ASSERT_TRUE(start);
+    EXPECT_LT(std::chrono::abs(*start - eng::WallClock::Now()), std::chrono::seconds(5)) << "restarted now";
+    EXPECT_EQ(Stored("dailyMissionID"), 0) << "not a period that ended";
+    EXPECT_EQ(Stored("dm_1_currentCount"), 4);
+    RealSeconds(10);
+    EXPECT_TRUE(tm->timeformat == "00:00:19" || tm->timeformat == "00:00:20") << tm->timeformat;
+    RealSeconds(20.5);
+    EXPECT_EQ(Stored("dailyMissionID"), 1) << "the countdown runs to its end";
+}
+
 TEST_F(Missions, TheFifthGroupWrapsToTheFirstAndWipesDailyProgress) {
     Preset("dailyMissionID", 4);
     Preset("dm_1_currentCount", 7);
@@ -315,6 +335,29 @@ TEST_F(Missions, ANegativeStoredCountReadsAsNoProgress) {
     EXPECT_EQ(Text(M().normalMissionSlot[0].Progress), "0/15");
     M().UpdateMissionCount(MissionType::Rubberband, MissionType::Rubberband);
     EXPECT_EQ(Stored("m_1_currentCount"), 1);
+}
+
+
+TEST_F(Missions, WithBothSetsOnTheButtonOpensTheSetWhosePrizeWaits) {
+    // A normal task reached and the daily ones not: the daily screen alone would leave the badge
+    // up for good, and the prize out of reach.
+    Preset("isMission", 1);
+    Preset("isDailyMission", 1);
+    Preset("VlevelCount", 5);
+    Preset("m_1_currentCount", 15);
+    Start();
+    ReachPlay();
+    ASSERT_TRUE(M().NormalClaimWaiting());
+    ASSERT_FALSE(M().DailyClaimWaiting());
+    ASSERT_TRUE(Press("Canvas/MainMenuScreen/Missions")) << lastPress;
+    EXPECT_TRUE(engine->world().Find("Canvas/MissionScreen")) << "the normal set opens";
+    EXPECT_FALSE(engine->world().Find("Canvas/DailyMissionScreen"));
+    ASSERT_TRUE(Press("Canvas/MissionScreen/Card/Slot0/Claim")) << lastPress;
+    EXPECT_FALSE(M().ClaimWaiting());
+    ASSERT_TRUE(Press("Canvas/MissionScreen/Card/Close")) << lastPress;
+    EXPECT_EQ(eng::Time::timeScale, 1.0f);
+    ASSERT_TRUE(Press("Canvas/MainMenuScreen/Missions")) << lastPress;
+    EXPECT_TRUE(engine->world().Find("Canvas/DailyMissionScreen")) << "nothing waits: the daily set, as before";
 }
 
 }  // namespace game_test

@@ -207,7 +207,7 @@ TEST_F(Bot, CheckContentFailsAtADeadEnd) {
     int code = RunCheckContent(*engine, Options{});
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(code, 0);
-    EXPECT_NE(out.find("FAILED moving on to Level2: dead end: no way on for 10 s: scene \"Gameplay\""), std::string::npos)
+    EXPECT_NE(out.find("FAILED moving on to Level2: dead end: no level ended and no new screen reached for 10 s; it saw, in turn: scene \"Gameplay\""), std::string::npos)
         << out;
     EXPECT_NE(out.find("mysteryLevelScreen"), std::string::npos) << out;
 }

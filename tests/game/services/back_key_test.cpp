@@ -68,7 +68,8 @@ const ScreenCase kScreenCases[] = {
          ui.OpenCloseSettingPopUp(true);
          ShopManager::instance->OpenCloseShop(true);
      },
-     ShopScreen, Settings, 1.0f, nullptr},
+     // The settings still stand: play stays held until they close too.
+     ShopScreen, Settings, 0.0f, nullptr},
     {"TheSettingsClose", false, [](UIController& ui) { ui.OpenCloseSettingPopUp(true); }, Settings, nullptr, 1.0f, nullptr},
     {"TheLevelSelectClosesBackToTheSettings", false,
      [](UIController& ui) {

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "game/GameFixture.h"
+#include "game/services/DebugButton.h"
 #include "game/ui/UIController.h"
 
 using namespace twang;
@@ -49,6 +50,7 @@ TEST_F(Remote, BothSwitchesAreOnAtEveryStartWhateverWasStored) {
     ASSERT_TRUE(Press("Canvas/SettingsScreen/Card/TestGroups"));
     GameManager* scene = GameManager::Instance;
     ASSERT_TRUE(Press("Canvas/DebugScreen/Card/GroupB"));
+    ASSERT_TRUE(Press("Canvas/DebugScreen/Confirm/Card/Yes"));
     ASSERT_TRUE(Reloaded(scene));
     EXPECT_EQ(Stored("isAdNotReady"), 0) << "not while this run plays on";
 
@@ -128,6 +130,12 @@ TEST_P(Groups, WipeThePlayedProgressStoreTheirSwitchesAndStartAfresh) {
     ASSERT_TRUE(Press("Canvas/SettingsScreen/Card/TestGroups"));
     GameManager* scene = GameManager::Instance;
     ASSERT_TRUE(Press(std::string("Canvas/DebugScreen/Card/") + c.name)) << lastPress;
+    // The group asks first; nothing is gone until the tester says yes.
+    ASSERT_TRUE(Shown(DebugButton::instance->confirmScreen));
+    Frames(2);
+    EXPECT_EQ(Stored("VlevelCount"), 1);
+    EXPECT_EQ(GameManager::Instance, scene);
+    ASSERT_TRUE(Press("Canvas/DebugScreen/Confirm/Card/Yes")) << lastPress;
     ASSERT_TRUE(Reloaded(scene));
 
     for (int i = 0; i < 8; ++i) EXPECT_EQ(Stored(kSwitchKeys[i]), c.switches[i]) << kSwitchKeys[i];
@@ -152,6 +160,25 @@ INSTANTIATE_TEST_SUITE_P(Table, Groups,
                                            // The screen's reset: a wipe that keeps only the floating knife.
                                            GroupCase{"Reset", {1, 0, 0, 0, 0, 0, 0, 0}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Remote, AGroupAnsweredNoKeepsEveryStoredValue) {
+    Start();
+    ReachPlay();
+    WinAndMoveOn();
+    ASSERT_TRUE(Press("Canvas/MainMenuScreen/Settings"));
+    ASSERT_TRUE(Press("Canvas/SettingsScreen/Card/TestGroups"));
+    for (const char* control : {"GroupC", "Reset"}) {
+        ASSERT_TRUE(Press(std::string("Canvas/DebugScreen/Card/") + control)) << lastPress;
+        EXPECT_EQ(TextOf(engine->world().Find("Canvas/DebugScreen/Confirm/Card/Question")->GetComponent<eng::Text>()),
+                  "This deletes all progress");
+        ASSERT_TRUE(Press("Canvas/DebugScreen/Confirm/Card/No")) << lastPress;
+        EXPECT_FALSE(Shown(DebugButton::instance->confirmScreen));
+    }
+    DebugButton::instance->ConfirmGroup();  // no question open: nothing to confirm
+    Frames(5);
+    EXPECT_EQ(Stored("VlevelCount"), 1);
+    EXPECT_EQ(Stored("isWeaponSelect"), 0);
+}
 
 TEST_F(Remote, TheGroupScreenClosesBackToTheSettings) {
     Start();

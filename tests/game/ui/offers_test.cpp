@@ -531,12 +531,78 @@ TEST_F(Offers, TheNeedleShowsItsCoinsLiveAndTheClaimFreezesThemForTheVideo) {
     ASSERT_TRUE(Reloaded(before));
 }
 
+TEST_F(Offers, AChestScreenThatIsLeavingTakesNoPressAndMovesOnOnce) {
+    // Leaving the bonus video early starts the move-on; the shop over the chest screen, opened
+    // and closed in the transition's half second, must not move on a second time (with the
+    // mystery offer due, a second move-on would show and consume it over the reload).
+    Preset("EnableChest", 1);
+    Preset("mysteryCount", 8);
+    Start("test");
+    ReachPlay();
+    Win();
+    CloseRateUs();
+    ASSERT_TRUE(RunUntil([&] { return Shown(UI().offers.AdButton[5]); }, 1500));
+    ASSERT_TRUE(Press("Canvas/chestScreen/Card/ChestBonus/Watch")) << lastPress;
+    EndVideo(Outcome::LeftEarly);
+    EXPECT_TRUE(UI().movedOn()) << "the early leave is the scene's move-on";
+    EXPECT_FALSE(Press("Canvas/chestScreen/Card/Shop")) << "a screen that is going takes no press";
+    EXPECT_FALSE(Shown(ShopManager::instance->ShopScreen));
+    ShopManager::instance->OpenCloseShop(true);
+    GameManager* before = GameManager::Instance;
+    ShopManager::instance->OpenCloseShop(false);
+    UI().NextLevel();
+    EXPECT_FALSE(Shown(UI().levelEnd.mysteryLevelScreen));
+    EXPECT_EQ(Stored("mysteryCount"), 8);
+    EXPECT_EQ(Stored("mystertLevelCount"), 0);
+    EXPECT_TRUE(Sent("rvImpression", "mysteryLevelReward").empty());
+    ASSERT_TRUE(Reloaded(before));
+    EXPECT_FALSE(Levels().mystryLevel);
+}
+
 // ---- The floating knife --------------------------------------------------------------------------
 
 TEST(BonusKnife, FloatsByTheCamerasFieldOfView) {
     EXPECT_FLOAT_EQ(BonusKnife::HeightFor(36, 36, 33), 9.32f);
     EXPECT_FLOAT_EQ(BonusKnife::HeightFor(33, 36, 33), 9.0f);
     EXPECT_FLOAT_EQ(BonusKnife::HeightFor(42, 36, 33), 10.0f) << "a tall screen";
+}
+
+TEST_F(Offers, AFloatingKnifeHiddenByAQuickWinStillReportsItsImpressionOnce) {
+    Preset("isfloatingknife", 1);
+    Preset("VlevelCount", 5);
+    Start("test");
+    ReachPlay();
+    PressStart();
+    Frames(10);
+    ASSERT_TRUE(Shown(Game().bonusKnife));
+    ASSERT_TRUE(Sent("rvImpression", "floatingKnifeReward").empty()) << "not due yet";
+    Win();
+    EXPECT_FALSE(Shown(Game().bonusKnife));
+    std::vector<eng::Json> sent = Sent("rvImpression", "floatingKnifeReward");
+    ASSERT_EQ(sent.size(), 1u);
+    Seconds(1);
+    EXPECT_EQ(Sent("rvImpression", "floatingKnifeReward").size(), 1u);
+}
+
+TEST_F(Offers, DecliningTheKnifeTrialLeavesNoTrialBehind) {
+    Preset("isknifeTeaser", 1);
+    Preset("VlevelCount", 2);
+    Preset("RV_KnifeCount", 100);  // no knife meter: the win moves straight on
+    Start("test");
+    ReachPlay();
+    PressStart();
+    Win();
+    ASSERT_TRUE(RunUntil([] { return Shown(UIController::instance->levelEnd.SPKnifeScreen1); }, 1500));
+    GameManager* before = GameManager::Instance;
+    ASSERT_TRUE(Press("Canvas/SPKnifeScreen1/Card/NoThanks")) << lastPress;
+    EXPECT_EQ(Stored("checkSPKnife"), 0);
+    ASSERT_TRUE(Reloaded(before));
+    EXPECT_FALSE(Levels().spKnife);
+    PressStart();
+    before = GameManager::Instance;
+    Win();
+    EXPECT_TRUE(Reloaded(before)) << "an ordinary level moves on";
+    EXPECT_EQ(Stored("Knife24"), 0);
 }
 
 TEST_F(Offers, TheFloatingKnifeIgnoresTapsOverPausingScreensAndAfterTheWin) {
