@@ -136,6 +136,11 @@ void FileAnalyticsSink::Write(const AnalyticsReport& r) {
     impl_->out.flush();  // a run cut off mid-level still leaves every report it sent
 }
 
+bool PublisherServices::ServesVideos() {
+    ServicesBackend* b = backend();
+    return b && b->ServesVideos();
+}
+
 bool PublisherServices::IsRewardedVideoReady() {
     ServicesBackend* b = backend();
     return b && b->IsRewardedVideoReady();
