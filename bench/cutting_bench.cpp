@@ -43,7 +43,7 @@ using namespace twang;
 
 namespace {
 
-constexpr int kHardest = 15;   // Levels/Level16: 47 bands
+constexpr int kHardest = 16;   // Levels/Level16 (after the hand-made Pumpkin): 47 bands, the last shaped level
 constexpr size_t kPiecesInFlight = 60;
 
 // The game on the hardest template, in play.

@@ -67,7 +67,7 @@ async function cutLevel16(viewport) {
     };
     await press('Canvas/MainMenuScreen/Settings', () => window.twangState().screens.includes('SettingsScreen'));
     await press('Canvas/SettingsScreen/Card/Levels', () => window.twangState().screens.includes('LevelScreen'));
-    await press('Canvas/LevelScreen/Card/Level16', () => window.twangState().template === 'Levels/Level16' && window.Module._twang_interactive());
+    await press('Canvas/LevelScreen/Card/Level17', () => window.twangState().template === 'Levels/Level16' && window.Module._twang_interactive());
     await press('Canvas/MainMenuScreen/Start', () => window.twangState().gameState === 'Game');
     const f0 = await game.evaluate(() => Module._twang_frame());
     const p0 = await game.evaluate(() => performance.now());

@@ -9,6 +9,7 @@
 #include "app/DumpState.h"
 #include "app/Options.h"
 #include "app/Press.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/app/Application.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Enum.h"
@@ -930,6 +931,11 @@ int RunCheckContent(eng::Engine& engine, const Options& o) {
             std::printf("check-content: %-31s FAILED to load: %s\n", path.c_str(), error.c_str());
             ++failures;
         }
+    }
+    // A player's run forgives a missing sound (silence plays); the content must not lack one.
+    for (const std::string& missing : eng::AudioClip::MissingSounds()) {
+        std::printf("check-content: FAILED %s\n", missing.c_str());
+        ++failures;
     }
     std::printf("check-content: %zu templates, %zu reached through the level select, %d levels played, %d only "
                 "loaded, %d failed\n",

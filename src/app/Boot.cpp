@@ -16,9 +16,36 @@
 #include "engine/platform/Folders.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/text/Localization.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/MessageScreen.h"
 #include "engine/ui/UiSystem.h"
 
 namespace twang {
+
+namespace {
+
+bool gSceneLoadFailed = false;
+
+// What the player reads when a scene cannot load: the game has nowhere to go, so a plain message
+// takes the place of a screen that would never change.
+constexpr const char* kCannotLoad = "THE GAME COULD NOT BE LOADED\nPLEASE INSTALL IT AGAIN";
+
+void ShowThatTheGameCannotGoOn(eng::Engine& engine, bool headless) {
+    gSceneLoadFailed = true;
+    engine.scenes().CancelLoads();
+    eng::Localization& words = eng::Localization::Get();
+    // The scene that picks the language may be the one that failed.
+    if (words.language().empty() && !words.SetLanguage(eng::Localization::SystemLanguage()))
+        words.SetLanguage("English");
+    eng::ShowMessageScreen(engine.world(), words.Translate(kCannotLoad));
+    eng::log::Error("the game cannot go on without that scene{}", headless ? "; the run ends" : "");
+    if (headless) eng::Application::Quit();
+}
+
+}  // namespace
+
+bool SceneLoadFailed() { return gSceneLoadFailed; }
 
 eng::EngineConfig MakeEngineConfig(const Options& opt, const std::string& assets, const std::string& dataDir) {
     eng::EngineConfig cfg;
@@ -38,6 +65,12 @@ eng::EngineConfig MakeEngineConfig(const Options& opt, const std::string& assets
 
 int InstallGame(eng::Engine& engine, const Options& opt, eng::RenderSystem** renderOut, Replay* replay) {
     if (!opt.headless) {
+        // A window without a font would show labels with nothing in them; say so and stop.
+        std::string fonts;
+        if (!eng::FontLibrary::Get().Usable(fonts)) {
+            eng::log::Error("{}", fonts);
+            return 1;
+        }
         eng::WindowConfig wc;
         wc.width = opt.windowWidth;
         wc.height = opt.windowHeight;
@@ -64,6 +97,11 @@ int InstallGame(eng::Engine& engine, const Options& opt, eng::RenderSystem** ren
     // Headless runs play silently but keep every sound's state.
     eng::InstallAudio(engine);
     eng::InstallHaptics(engine);
+
+    gSceneLoadFailed = false;
+    bool headless = opt.headless;
+    engine.scenes().loadFailed.Subscribe(
+        [&engine, headless](const std::string&) { ShowThatTheGameCannotGoOn(engine, headless); });
 
     std::string error;
     if (!PrepareRun(engine, opt, error, replay)) {

@@ -24,4 +24,8 @@ eng::EngineConfig MakeEngineConfig(const Options& options, const std::string& as
 int InstallGame(eng::Engine& engine, const Options& options, eng::RenderSystem** render = nullptr,
                 Replay* replay = nullptr);
 
+// A scene could not be loaded in this run: the game showed the player a message and went no
+// further (a headless run quit there). The program ends with 1.
+bool SceneLoadFailed();
+
 }  // namespace twang

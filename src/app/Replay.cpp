@@ -81,11 +81,13 @@ bool ParseReplay(const eng::Json& doc, const std::string& file, Replay& out, std
         const eng::Json& v = j[key];
         bool limitAllowed = false;
         if (key == "frames") {
-            if (!v.is_number_integer() || v.get<int64_t>() < 0) return fail("\"frames\" takes a whole number >= 0");
+            if (!v.is_number_integer() || v.get<int64_t>() < 0 || v.get<int64_t>() > kMaxStepFrames)
+                return fail(fmt::format("\"frames\" takes a whole number from 0 to {} (a day of game time)", kMaxStepFrames));
             s.kind = ReplayStep::Kind::Frames;
             s.frames = v.get<int64_t>();
         } else if (key == "seconds") {
-            if (!v.is_number() || v.get<double>() < 0) return fail("\"seconds\" takes a number >= 0");
+            if (!v.is_number() || !(v.get<double>() >= 0 && v.get<double>() <= kMaxStepSeconds))
+                return fail(fmt::format("\"seconds\" takes a number from 0 to {} (a day of game time)", kMaxStepSeconds));
             s.kind = ReplayStep::Kind::Seconds;
             s.seconds = v.get<double>();
         } else if (key == "down" || key == "move" || key == "up") {
@@ -123,7 +125,9 @@ bool ParseReplay(const eng::Json& doc, const std::string& file, Replay& out, std
         for (auto it = j.begin(); it != j.end(); ++it) {
             if (it.key() == key) continue;
             if (it.key() == "limit" && limitAllowed) {
-                if (!it->is_number_integer() || it->get<int64_t>() < 1) return fail("\"limit\" takes a whole number >= 1");
+                if (!it->is_number_integer() || it->get<int64_t>() < 1 || it->get<int64_t>() > kMaxStepFrames)
+                    return fail(fmt::format("\"limit\" takes a whole number of frames from 1 to {} (a day of game time)",
+                                            kMaxStepFrames));
                 s.limit = it->get<int64_t>();
                 continue;
             }

@@ -23,6 +23,11 @@
 
 namespace twang {
 
+// No step waits longer than a day of game time (at the headless frame time of 1/90 s): a step
+// past it is a slip of a few digits, and the run would go on until it was killed.
+inline constexpr double kMaxStepSeconds = 24 * 60 * 60;
+inline constexpr int64_t kMaxStepFrames = 24 * 60 * 60 * 90;
+
 struct ReplayStep {
     enum class Kind { Frames, Seconds, Down, Move, Up, Click, Back, Pause, Until, Clock };
     Kind kind = Kind::Frames;

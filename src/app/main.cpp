@@ -82,13 +82,17 @@ int main(int argc, char** argv) {
     // Until the game's own boot scene exists, the engine's showcase scene stands in for it.
     std::string first = opt.scene;
     if (first == "Boot" && !eng::Resources::Exists("scenes/Boot")) first = "Showcase";
-    if (!engine.scenes().LoadScene(first)) return 1;
+    // A first scene that cannot load leaves a window showing why, until it is closed.
+    bool loaded = engine.scenes().LoadScene(first);
+    if (!loaded && opt.headless) return 1;
     // Caught once every system is in, so no library's own handler takes their place. A window
     // hears them through its event queue, as it hears its close button.
     if (opt.headless) CatchStopSignals();
-    int code = checkContent       ? twang::RunCheckContent(engine, opt)
+    int code = !loaded            ? (engine.Run(opt.frames), 1)
+               : checkContent     ? twang::RunCheckContent(engine, opt)
                : opt.autoplay > 0 ? twang::RunAutoplay(engine, opt)
                                   : twang::RunAndReport(engine, opt, &replay);
+    if (twang::SceneLoadFailed() && code == 0) code = 1;
     if (gStopSignal != 0) {
         eng::log::Info("stopped by signal {}", static_cast<int>(gStopSignal));
         code = 128 + gStopSignal;

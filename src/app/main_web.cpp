@@ -62,13 +62,12 @@ void Start(void*) {
     eng::EngineConfig cfg = twang::MakeEngineConfig(gGame.options, "/assets", eng::platform::DataFolder().string());
     gGame.engine = std::make_unique<eng::Engine>(cfg);
     if (int code = twang::InstallGame(*gGame.engine, gGame.options); code != 0) {
-        TellPage("failed", "The game could not start here (WebGL 2 is needed).");
+        TellPage("failed", "The game could not start here. The browser's console says why.");
         return;
     }
-    if (!gGame.engine->scenes().LoadScene(gGame.options.scene)) {
-        TellPage("failed", "The game's content could not be loaded.");
-        return;
-    }
+    // A first scene that cannot load leaves the engine's message screen up, in the player's
+    // language, as on the desktop: the frames go on to show it.
+    gGame.engine->scenes().LoadScene(gGame.options.scene);
     TellPage("started", "");
     eng::platform::RunMainLoop(Frame, nullptr);
 }

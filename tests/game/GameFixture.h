@@ -60,6 +60,11 @@ inline eng::Json ReadJson(const std::filesystem::path& p) {
     return eng::Json::parse(in, nullptr, false);
 }
 
+inline std::string Slurp(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 // A template that breaks a load rule: loading it again stops with one line naming the file and
 // `field`, and no object is made.
 inline ::testing::AssertionResult LoadStopsNaming(const std::string& path, const std::string& field) {

@@ -25,6 +25,7 @@ MODEL_POSITION = (-3.2, 0, 0)
 # The floating knife's tap collider: a ray of its own finds it (game/cutting/BonusKnife.h).
 FLOATING_KNIFE_LAYER = 9
 CAMERA_POSITION = (22, 5.5, 0)
+GOLD_COINS = 4            # coins a cut gold band adds to its level's reward
 
 
 # ---- Metals, woods and paints ----------------------------------------------------------------------
@@ -290,58 +291,60 @@ def gun(body, accent, grip, barrel=0.2, long=False, tank=False, prongs=False):
 
 
 # name, shape, type, currency, coins, unlock, intensity, haptic, sound, description, power
+# The coin prices are set so that a player without adverts can buy the first within a few levels
+# and every one, cheapest first, within 300 levels (docs/game/economy.md measures it).
 KNIVES = [
     ("Kitchen Knife", kitchen, "Light", "Coin", 0, 0, 3, "LightImpact", "CutSnap",
      "A trusty kitchen knife. Drag across a band to snap it.", "POWER 3"),
-    ("Paring Knife", paring, "Light", "Coin", 250, 0, 2, "SoftImpact", "CutSnap",
+    ("Paring Knife", paring, "Light", "Coin", 100, 0, 2, "SoftImpact", "CutSnap",
      "Small and quick.", "POWER 2"),
-    ("Chef Knife", chef, "Light", "Coin", 500, 0, 4, "LightImpact", "CutSlice",
+    ("Chef Knife", chef, "Light", "Coin", 200, 0, 4, "LightImpact", "CutSlice",
      "A wide blade that slices clean.", "POWER 4"),
-    ("Cleaver", cleaver, "Heavy", "Coin", 800, 0, 3, "HeavyImpact", "CutChop",
+    ("Cleaver", cleaver, "Heavy", "Coin", 300, 0, 3, "HeavyImpact", "CutChop",
      "Heavy enough to cut in any direction.", "POWER 3"),
     ("Pizza Cutter", pizza, "Light", "RewardedVideo", 0, 2, 3, "Selection", "CutSlice",
      "Rolls right through the bands.", "POWER 3"),
-    ("Dagger", dagger, "Light", "Coin", 1200, 0, 4, "MediumImpact", "CutSlice",
+    ("Dagger", dagger, "Light", "Coin", 450, 0, 4, "MediumImpact", "CutSlice",
      "Sharp on both edges.", "POWER 4"),
     ("Blaster", blaster, "Gun", "RewardedVideo", 0, 4, 3, "RigidImpact", "CutZap",
      "Point and hold: its shots snap the bands.", "POWER 3"),
-    ("Machete", machete, "Heavy", "Coin", 1600, 0, 4, "HeavyImpact", "CutChop",
+    ("Machete", machete, "Heavy", "Coin", 600, 0, 4, "HeavyImpact", "CutChop",
      "Clears a path through anything.", "POWER 4"),
     ("Katana", katana, "Light", "RewardedVideo", 0, 6, 5, "MediumImpact", "CutSlice",
      "One swift stroke.", "POWER 5"),
     ("Scalpel", scalpel, "Light", "Gift", 0, 1, 2, "Selection", "CutSnap",
      "Precise to the last band.", "POWER 2"),
-    ("Bowie Knife", bowie, "Heavy", "Coin", 2100, 0, 4, "HeavyImpact", "CutChop",
+    ("Bowie Knife", bowie, "Heavy", "Coin", 750, 0, 4, "HeavyImpact", "CutChop",
      "Big, bold and heavy.", "POWER 4"),
     ("Laser Pistol", laser, "Gun", "RewardedVideo", 0, 9, 4, "RigidImpact", "CutZap",
      "Beams that burn through rubber.", "POWER 4"),
-    ("Sabre", sabre, "Light", "Coin", 2600, 0, 5, "MediumImpact", "CutSlice",
+    ("Sabre", sabre, "Light", "Coin", 900, 0, 5, "MediumImpact", "CutSlice",
      "A curved blade for graceful cuts.", "POWER 5"),
     ("Axe", axe, "Heavy", "RewardedVideo", 0, 12, 4, "HeavyImpact", "CutChop",
      "Chop, chop, chop!", "POWER 4"),
     ("Golden Blade", golden, "Light", "Gift", 0, 2, 5, "Success", "CutGold",
      "A gift for finishing your missions.", "POWER 5"),
-    ("Hand Saw", saw, "Heavy", "Coin", 3200, 0, 5, "RigidImpact", "CutChop",
+    ("Hand Saw", saw, "Heavy", "Coin", 1000, 0, 5, "RigidImpact", "CutChop",
      "Saws through bands back and forth.", "POWER 5"),
-    ("Water Gun", water_gun, "Gun", "Coin", 3800, 0, 4, "SoftImpact", "CutPop",
+    ("Water Gun", water_gun, "Gun", "Coin", 1150, 0, 4, "SoftImpact", "CutPop",
      "Soaks the bands until they snap.", "POWER 4"),
     ("Trident", trident, "Light", "RewardedVideo", 0, 16, 5, "MediumImpact", "CutSlice",
      "Three points are better than one.", "POWER 5"),
     ("Crystal Knife", crystal, "Light", "Gift", 0, 3, 5, "Warning", "CutGold",
      "Cut from a single crystal.", "POWER 5"),
-    ("Butcher Knife", butcher, "Heavy", "Coin", 4500, 0, 5, "HeavyImpact", "CutChop",
+    ("Butcher Knife", butcher, "Heavy", "Coin", 1250, 0, 5, "HeavyImpact", "CutChop",
      "The heaviest blade in the kitchen.", "POWER 5"),
     ("Rainbow Blade", rainbow, "Light", "RewardedVideo", 0, 20, 5, "LightImpact", "CutSlice",
      "Every colour, every band.", "POWER 5"),
     ("Zapper", zapper, "Gun", "Gift", 0, 4, 5, "RigidImpact", "CutZap",
      "Sparks fly where it points.", "POWER 5"),
-    ("Ice Pick", ice_pick, "Light", "Coin", 5200, 0, 4, "Failure", "CutSnap",
+    ("Ice Pick", ice_pick, "Light", "Coin", 1400, 0, 4, "Failure", "CutSnap",
      "Cold, sharp and quick.", "POWER 4"),
     ("Lava Blade", lava, "Heavy", "RewardedVideo", 0, 25, 6, "HeavyImpact", "CutChop",
      "Forged in a volcano.", "POWER 6"),
     ("Dragon Slayer", dragon, "Heavy", "RewardedVideo", 0, 30, 6, "HeavyImpact", "CutGold",
      "The legendary sword. Try it for one level!", "POWER 6"),
-    ("Star Cutter", star, "Light", "Coin", 6000, 0, 6, "Success", "CutSlice",
+    ("Star Cutter", star, "Light", "Coin", 1500, 0, 6, "Success", "CutSlice",
      "Cuts like a shooting star.", "POWER 6"),
 ]
 BONUS = ("Bonus Knife", bonus, "Heavy", "Coin", 0, 0, 4, "HeavyImpact", "CutGold",
@@ -557,9 +560,10 @@ def main():
     write_json("Cutting/balloonV.json", band_piece("balloonV", "Vertical",
                                                    {"length": 1.0, "width": 0.5, "thickness": 0.04, "arc": 260, "segments": 12}))
 
+    # Coins a cut gold band adds to its level's reward (economy: docs/game/economy.md).
     write_json("Cutting/MaterialManager.json", node("MaterialManager", components=[
         {"type": "MaterialManager", "Red": ["BandRed"], "Green": ["BandGreen"], "Blue": ["BandBlue"],
-         "Gold": ["BandGold"]}]))
+         "Gold": ["BandGold"], "goldCoins": GOLD_COINS}]))
 
     rig_path = "Cutter/Scissor"
     models = [knife_model(i, k) for i, k in enumerate(KNIVES)]

@@ -8,6 +8,7 @@ a faster turntable, bands packed closer. Run from anywhere; the JSON it writes i
 regeneration must leave it unchanged (the content test checks). `--out DIR` writes elsewhere.
 """
 import math
+import random
 
 from generator_common import (CUT_LAYER, box_collider, capsule_collider, mat, mesh, mesh_collider, node,
                             parse_command_line, part, renderer, sphere_collider, write_json)
@@ -548,6 +549,178 @@ LEVELS = [level_apple, level_orange, level_bottle, level_beach_ball, level_gift_
           level_totem, level_cake]
 
 
+# ---- The series: levels built from a few body plans, harder the further on ---------------------------
+# The hand-shaped levels above teach the knife; the series keeps a player busy for weeks after. Each
+# level is drawn from its number alone (a seeded generator), so a regeneration writes it again byte
+# for byte. Difficulty rises with the number: more bands and more colours, more of them vertical or
+# diagonal, a faster turntable, bands packed closer, more gold, and pieces in front that hide bands.
+SERIES_FIRST = len(LEVELS) + 1
+SERIES_LAST = 64
+SERIES_START_BANDS = 47   # Level16's bands: the series goes on from there
+
+BODY_COLOURS = [("Coral", "#FF6F61"), ("Mint", "#5FD3A6"), ("Sky", "#5CB8FF"), ("Lemon", "#FFE066"),
+                ("Plum", "#8E5CC7"), ("Peach", "#FFB38A"), ("Lime", "#A6E03D"), ("Rose", "#FF8FB8"),
+                ("Navy", "#3A4D8F"), ("Sand", "#E8C98F"), ("Cherry", "#D8344F"), ("Ice", "#CFEFFF"),
+                ("Jade", "#2FA37A"), ("Tangerine", "#FF8A2A"), ("Lilac", "#C6A6F0"), ("Slate", "#6E7A8A")]
+SERIES_PALETTE = ["BandRed", "BandBlue", "BandGreen", "BandPurple", "BandOrange", "BandPink", "BandTeal",
+                  "BandWhite"]
+HORIZONTAL_GAP = 0.4   # the closest two horizontal bands may sit: the bot's sweeps still fit between
+
+
+class Surface:
+    """One body a level's bands wrap: a sphere, an upright ellipsoid or a cylinder (y0 = its bottom)."""
+
+    def __init__(self, kind, cy, a, b=None, cx=0.0):
+        self.kind, self.cy, self.a, self.b, self.cx = kind, cy, a, b if b is not None else a, cx
+
+    def size(self):
+        return self.a * self.b
+
+    def band_heights(self, n):
+        lo, hi = (self.cy - 0.82 * self.b, self.cy + 0.82 * self.b)
+        lo = max(lo, MIN_BAND_Y)
+        n = max(1, min(n, int((hi - lo) / HORIZONTAL_GAP) + 1))
+        return [lo + (hi - lo) * (i + 0.5) / n for i in range(n)]
+
+    def horizontal(self, bands, y, colour):
+        if self.kind == "sphere":
+            sphere_h(bands, self.cy, self.a, y, colour, cx=self.cx)
+        elif self.kind == "ellipsoid":
+            ellipsoid_h(bands, self.cy, self.a, self.b, y, colour, cx=self.cx)
+        else:
+            bands.horizontal(y, self.a, colour, cx=self.cx)
+
+    def vertical(self, bands, angle, colour):
+        extra = 0.15 if self.kind == "cylinder" else 0.0
+        bands.vertical(angle, self.cy, self.a, self.b + extra, colour, cx=self.cx)
+
+    def diagonal(self, bands, tilt, angle, colour):
+        radius = max(self.a, self.b - 0.3) if self.kind == "cylinder" else max(self.a, self.b)
+        bands.diagonal(tilt, angle, self.cy, radius, colour, cx=self.cx)
+
+
+def body_plan(plan, rng, body, accent):
+    """The visible pieces and the band surfaces of one body plan, sized by `rng`."""
+    u = lambda lo, hi: lo + (hi - lo) * rng.random()
+    if plan == "orb":
+        r = u(2.7, 3.2)
+        cy = BASE + r + 0.5
+        parts = [sphere("Orb", body, (0, cy, 0), r),
+                 sphere("Knob", accent, (0, cy + r + 0.3, 0), 0.45, collider=False)]
+        return "orb", parts, [Surface("sphere", cy, r)]
+    if plan == "egg":
+        a, b = u(2.1, 2.6), u(3.1, 3.6)
+        cy = BASE + b + 0.3
+        return "egg", [ellipsoid("Egg", body, (0, cy, 0), a, b)], [Surface("ellipsoid", cy, a, b)]
+    if plan == "tower":
+        r, h = u(1.8, 2.3), u(6.2, 7.4)
+        cy = BASE + h / 2
+        parts = [cylinder("Tower", body, (0, cy, 0), r, h),
+                 sphere("Dome", accent, (0, BASE + h, 0), r * 0.9, collider=False)]
+        return "tower", parts, [Surface("cylinder", cy, r, h / 2)]
+    if plan == "pair":
+        r0, r1 = u(2.2, 2.5), u(1.5, 1.8)
+        c0 = BASE + r0 + 0.3
+        c1 = c0 + r0 + r1 - 0.4
+        parts = [sphere("Lower", body, (0, c0, 0), r0), sphere("Upper", accent, (0, c1, 0), r1)]
+        return "pair of balls", parts, [Surface("sphere", c0, r0), Surface("sphere", c1, r1)]
+    if plan == "tiers":
+        tiers, y0, r = [], BASE, u(2.8, 3.1)
+        for i in range(3):
+            h = u(1.9, 2.3)
+            tiers.append((y0, r, h))
+            y0, r = y0 + h, r * 0.78
+        parts = [cylinder(f"Tier{i}", body if i % 2 == 0 else accent, (0, y + h / 2, 0), r, h)
+                 for i, (y, r, h) in enumerate(tiers)]
+        return "tiered box", parts, [Surface("cylinder", y + h / 2, r, h / 2) for y, r, h in tiers]
+    if plan == "bottle":
+        r, h = u(1.8, 2.1), u(5.0, 6.0)
+        parts = [cylinder("Body", body, (0, BASE + h / 2, 0), r, h),
+                 sphere("Shoulder", body, (0, BASE + h, 0), r),
+                 cylinder("Neck", accent, (0, BASE + h + r + 0.5, 0), 0.6, 1.4)]
+        return "bottle", parts, [Surface("cylinder", BASE + h / 2, r, h / 2),
+                                 Surface("cylinder", BASE + h + r + 0.5, 0.6, 0.7)]
+    if plan == "totem":
+        parts, surfaces, y = [], [], BASE
+        for i, r in enumerate((u(2.0, 2.2), u(1.6, 1.8), u(1.3, 1.5))):
+            c = y + r + 0.05
+            parts.append(sphere(f"Ball{i}", body if i % 2 == 0 else accent, (0, c, 0), r))
+            surfaces.append(Surface("sphere", c, r))
+            y = c + r - 0.45
+        return "totem", parts, surfaces
+    # "barrel": a wide ellipsoid on a short drum.
+    a, b = u(2.6, 3.0), u(2.4, 2.8)
+    drum = u(1.0, 1.4)
+    cy = BASE + drum + b - 0.3
+    parts = [cylinder("Drum", accent, (0, BASE + drum / 2, 0), a * 0.8, drum, collider=False),
+             ellipsoid("Barrel", body, (0, cy, 0), a, b)]
+    return "barrel", parts, [Surface("ellipsoid", cy, a, b)]
+
+
+PLANS = ["orb", "egg", "tower", "pair", "barrel", "bottle", "tiers", "totem"]
+
+
+def series_level(n):
+    """Level n of the series: its title, pieces, bands and turntable speed."""
+    rng = random.Random(7919 * n)
+    t = (n - SERIES_FIRST) / (SERIES_LAST - SERIES_FIRST)
+    # Consecutive levels never share a plan or a colour: each looks different from the last.
+    plan = PLANS[(n * 3) % len(PLANS)]
+    cname, ccode = BODY_COLOURS[(n * 5) % len(BODY_COLOURS)]
+    aname, acode = BODY_COLOURS[(n * 5 + 7) % len(BODY_COLOURS)]
+    body, accent = mat(f"{cname}Body", ccode, 50, 0.4), mat(f"{aname}Accent", acode, 70, 0.5)
+    noun, parts, surfaces = body_plan(plan, rng, body, accent)
+
+    # The band count picks up where the shaped levels end (Level16's 47) and never falls from one
+    # level to the next; the other knobs below make a level harder between two steps of the count.
+    total = SERIES_START_BANDS + (n - SERIES_FIRST) // 4
+    colours = SERIES_PALETTE[:3 + round(5 * t)]
+    rng.shuffle(colours)
+    share_h = 0.55 - 0.15 * t           # fewer bands lie flat the further on
+    share_d = 0.1 + 0.2 * t             # and more lie across
+    whole = sum(s.size() for s in surfaces)
+    counts = []
+    for s in surfaces:
+        m = max(3, round(total * s.size() / whole))
+        heights = s.band_heights(max(1, round(m * share_h)))
+        nd = round(m * share_d)
+        counts.append([heights, max(1, m - len(heights) - nd), nd])
+    # A surface holds only so many flat bands, and the shares round: the biggest surface takes up the
+    # difference in upright bands (or gives up upright, then crossing ones), so the count is exact.
+    big = counts[max(range(len(surfaces)), key=lambda i: surfaces[i].size())]
+    big[1] += total - sum(len(h) + nv + nd for h, nv, nd in counts)
+    while big[1] < 1:
+        big[1] += 1
+        big[2] -= 1
+    assert big[2] >= 0, f"Level{n}: {total} bands do not fit its plan"
+    bands = Bands()
+    k = 0
+    for s, (heights, nv, nd) in zip(surfaces, counts):
+        for y in heights:
+            s.horizontal(bands, y, colours[k % len(colours)])
+            k += 1
+        off = rng.randrange(0, 30)
+        for i in range(nv):
+            s.vertical(bands, off + i * 180 / nv, colours[k % len(colours)])
+            k += 1
+        for i in range(nd):
+            s.diagonal(bands, (30 + 10 * (i % 2)) * (1 if i % 2 == 0 else -1), off + 45 + i * 180 / max(nd, 1),
+                       colours[k % len(colours)])
+            k += 1
+    assert len(bands.nodes) == total
+    # Gold bands pay coins when cut: later levels carry more of them.
+    gold = 1 + round(7 * t)
+    step = max(1, len(bands.nodes) // gold)
+    for i in range(0, min(gold * step, len(bands.nodes)), step):
+        bands.nodes[i]["components"][1]["material"] = "BandGold"
+    # Past the first levels of the series a belt (drawn, never cut) hides part of the bands behind it.
+    if t > 0.25:
+        s = surfaces[0]
+        parts.append(ring("Belt", accent, (s.cx, s.cy + 0.2, 0), s.a + 0.25, 0.55 + 0.3 * t))
+    speed = round(55 + 35 * t + rng.uniform(-3, 3))
+    return f"A {cname.lower()} {noun}", parts, bands, speed
+
+
 def build(n, fn, path=None, game_type="Normal"):
     title, parts, bands, speed = fn()
     ball = fn in (level_beach_ball, level_basketball, level_totem)
@@ -570,5 +743,7 @@ if __name__ == "__main__":
     parse_command_line(__doc__)
     for i, fn in enumerate(LEVELS, start=1):
         print(f"Level{i}: {build(i, fn)} bands")
+    for i in range(SERIES_FIRST, SERIES_LAST + 1):
+        print(f"Level{i}: {build(i, lambda i=i: series_level(i))} bands")
     for i, fn in enumerate(RESCUES, start=1):
         print(f"Rescue/Rescue{i}: {build(0, fn, f'Rescue/Rescue{i}')} bands")

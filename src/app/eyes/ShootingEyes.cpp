@@ -24,6 +24,8 @@ constexpr float kBombMargin = 0.45f;
 constexpr float kBandHalfWidth = 0.25f;
 // Taps come at most this often: a band in flight is given time to land.
 constexpr float kTapRest = 0.3f;
+// The bot looks every frame of play; a longer gap is a level end and another level's start.
+constexpr int64_t kNewLevelFrames = 30;
 
 struct Seen {
     eng::SceneObject* object = nullptr;
@@ -48,11 +50,15 @@ public:
     bool Tap(Aim aim, eng::Vec3& at) override {
         ShootingManager* m = ShootingManager::instance;
         if (!m || !m->StartPoint || !m->EndPoint) return false;
-        if (m != manager_) {
+        // A new level starts with fresh eyes. The manager's address alone does not tell: a retry's
+        // manager may take the very memory of the last one, and the things seen there (their
+        // places, by address too) would then give the new level's targets made-up speeds.
+        if (m != manager_ || eng::Time::frameCount - lastLook_ > kNewLevelFrames) {
             manager_ = m;
             seen_.clear();
             lastTap_ = -1e9;
         }
+        lastLook_ = eng::Time::frameCount;
         Follow();
         if (eng::Time::time - lastTap_ < kTapRest) return false;
         eng::Vec3 s = m->StartPoint->position(), e = m->ShotEnd();
@@ -111,6 +117,7 @@ private:
     const ShootingManager* manager_ = nullptr;
     std::vector<Seen> seen_;
     double lastTap_ = -1e9;
+    int64_t lastLook_ = 0;
 };
 
 }  // namespace

@@ -37,13 +37,17 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
         // Two games on one folder would each keep a mirror of the store and overwrite the
         // other's progress: the lock comes before the store is opened.
         lock_ = std::make_unique<DataFolderLock>(config_.dataDir);
+        auto file = config_.dataDir / "prefs.sqlite3";
         if (lock_->state() == DataFolderLock::State::Held) {
-            prefs_ = std::make_unique<PreferenceStore>(config_.dataDir / "prefs.sqlite3");
-        } else {
+            prefs_ = std::make_unique<PreferenceStore>(file);
+        } else if (lock_->state() == DataFolderLock::State::Busy) {
+            // The program reports it and stops.
             prefs_ = std::make_unique<PreferenceStore>();
-            // A busy folder is the program's to report (it stops); an unusable one is played on
-            // from memory, with the player told.
-            if (lock_->state() == DataFolderLock::State::Unusable) prefs_->MarkUnavailable(lock_->error());
+        } else {
+            // A folder that takes no lock takes no writes either (read-only, or not a folder):
+            // the progress it holds is played read-only, or the game runs from memory, and the
+            // player is told either way.
+            prefs_ = std::make_unique<PreferenceStore>(file, PreferenceStore::Access::ReadOnly, lock_->error());
         }
     }
     PreferenceStore::SetCurrent(prefs_.get());

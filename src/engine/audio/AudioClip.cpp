@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -25,6 +26,8 @@ namespace {
 
 struct Cache {
     std::unordered_map<std::string, AudioClipRef> byFile;
+    AudioClipRef silence;
+    std::vector<std::string> missing;
     // Asset root and resource name to the file they were found in, so a template instantiated
     // again in play (a pool growing during a burst of cuts) names its sounds without touching
     // the file system.
@@ -224,7 +227,8 @@ AudioClipRef AudioClip::FromMemory(std::string name, std::vector<uint8_t> bytes,
     return c;
 }
 
-AudioClipRef AudioClip::Load(std::string_view resource, std::string& error) {
+AudioClipRef AudioClip::Load(std::string_view resource, std::string& error, bool* missing) {
+    if (missing) *missing = false;
     std::string why = Resources::ValidateName(resource);
     if (!why.empty()) {
         error = "sound \"" + std::string(resource) + "\": " + why;
@@ -241,6 +245,7 @@ AudioClipRef AudioClip::Load(std::string_view resource, std::string& error) {
         if (Resources::Exists(resource, e)) { ext = e; break; }
     if (!ext) {
         error = "sound \"" + std::string(resource) + "\" not found (no .wav, .ogg or .json)";
+        if (missing) *missing = true;
         return nullptr;
     }
     std::string key = Resources::FileFor(resource, ext).string();
@@ -251,6 +256,7 @@ AudioClipRef AudioClip::Load(std::string_view resource, std::string& error) {
     std::string text;
     if (!Resources::ReadText(resource, ext, text)) {
         error = "sound \"" + std::string(resource) + "\" could not be read";
+        if (missing) *missing = true;
         return nullptr;
     }
     std::string file = std::string(resource) + ext;
@@ -273,12 +279,33 @@ AudioClipRef AudioClip::Load(std::string_view resource, std::string& error) {
     return clip;
 }
 
+AudioClipRef AudioClip::Silence() {
+    AudioClipRef& c = TheCache().silence;
+    // A tenth of a second: long enough for whatever waits on a sound to see it start and end.
+    if (!c) c = FromSamples("(silence)", std::vector<float>(4410, 0.0f));
+    return c;
+}
+
+const std::vector<std::string>& AudioClip::MissingSounds() { return TheCache().missing; }
+
 void FieldCodec<AudioClipRef>::Read(const Json& j, AudioClipRef& out, LoadContext& ctx, const std::string& path) {
     if (j.is_null()) { out = nullptr; return; }
     if (!j.is_string()) ctx.Fail(path, "expected a sound path such as \"sounds/Click\", found " + JsonKindName(j));
     std::string error;
-    out = AudioClip::Load(j.get<std::string>(), error);
-    if (!out) ctx.Fail(path, error);
+    bool missing = false;
+    out = AudioClip::Load(j.get<std::string>(), error, &missing);
+    if (out) return;
+    if (!missing) ctx.Fail(path, error);
+    out = AudioClip::Silence();
+    // Once each: a scene loaded again for every level names the same sound every time. Content
+    // with more than a hundred missing is broken beyond listing.
+    constexpr size_t kListed = 100;
+    std::string line = ctx.file + ": " + path + ": " + error;
+    std::vector<std::string>& seen = TheCache().missing;
+    if (seen.size() > kListed || std::find(seen.begin(), seen.end(), line) != seen.end()) return;
+    if (seen.size() == kListed) line = "more sounds are missing than are listed";
+    log::Warn("{}; silence plays in its place", line);
+    seen.push_back(std::move(line));
 }
 
 }  // namespace eng

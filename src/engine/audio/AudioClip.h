@@ -44,8 +44,15 @@ public:
     // files.
     const std::vector<float>& Samples();
 
-    // Cached by resource path while anyone holds the clip. Null with the reason in `error`.
-    static std::shared_ptr<AudioClip> Load(std::string_view resource, std::string& error);
+    // Cached by resource path while anyone holds the clip. Null with the reason in `error`;
+    // `missing`, when given, tells a sound that is not there (or cannot be read) from one that is
+    // broken or badly named.
+    static std::shared_ptr<AudioClip> Load(std::string_view resource, std::string& error, bool* missing = nullptr);
+    // A short silence standing in for a missing sound (one clip for all of them).
+    static std::shared_ptr<AudioClip> Silence();
+    // Every missing sound content named in this run, once each, as "file: path: why". The game
+    // plays on without them; the content check fails on them.
+    static const std::vector<std::string>& MissingSounds();
     static std::shared_ptr<AudioClip> FromSamples(std::string name, std::vector<float> mono, int frequency = 44100);
     static std::shared_ptr<AudioClip> FromRecipe(std::string name, const Json& recipe, std::string& error);
     // WAV or OGG bytes held in memory.
@@ -78,7 +85,8 @@ private:
 
 using AudioClipRef = std::shared_ptr<AudioClip>;
 
-// A clip field in content: "sounds/Click" (or null for none).
+// A clip field in content: "sounds/Click" (or null for none). A sound that is not there is no
+// reason to stop a scene: silence plays in its place, with one log line naming it.
 template <> struct FieldCodec<AudioClipRef> {
     static void Read(const Json& j, AudioClipRef& out, LoadContext& ctx, const std::string& path);
 };

@@ -1,8 +1,14 @@
 #include "engine/platform/Files.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <system_error>
@@ -101,6 +107,89 @@ bool WriteFileAtomically(const std::filesystem::path& file, const void* bytes, s
         return false;
     }
     return true;
+}
+
+LineLog::LineLog(std::filesystem::path file, uint64_t maxBytes) : file_(std::move(file)), maxBytes_(maxBytes) {}
+
+LineLog::~LineLog() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+std::filesystem::path LineLog::Older(const std::filesystem::path& file) {
+    std::filesystem::path older = file;
+    older += ".1";
+    return older;
+}
+
+bool LineLog::Open(std::string* error) {
+    std::error_code ec;
+    if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
+    fd_ = ::open(file_.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd_ < 0) {
+        if (error) *error = std::strerror(errno);
+        return false;
+    }
+    struct stat st {};
+    size_ = ::fstat(fd_, &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
+    // A line cut short at the end: back to the end of the last whole one, so what comes next
+    // starts a line of its own instead of finishing someone else's.
+    uint64_t whole = size_;
+    char tail[4096];
+    while (whole > 0) {
+        size_t n = static_cast<size_t>(std::min<uint64_t>(whole, sizeof tail));
+        if (::pread(fd_, tail, n, static_cast<off_t>(whole - n)) != static_cast<ssize_t>(n)) break;
+        size_t i = n;
+        while (i > 0 && tail[i - 1] != '\n') --i;
+        whole -= n - i;  // i: just past the last line break in this piece, or 0
+        if (i > 0) break;
+    }
+    if (whole != size_ && ::ftruncate(fd_, static_cast<off_t>(whole)) == 0) size_ = whole;
+    return true;
+}
+
+bool LineLog::Append(std::string_view line, std::string* error) {
+    if (fd_ < 0 && !Open(error)) return false;
+    std::string text;
+    text.reserve(line.size() + 1);
+    text.append(line);
+    text += '\n';
+    if (size_ > 0 && size_ + text.size() > maxBytes_) {
+        // The older file goes, this one takes its place; a reader sees both in order meanwhile.
+        ::close(fd_);
+        fd_ = -1;
+        std::error_code ec;
+        std::filesystem::rename(file_, Older(file_), ec);
+        if (ec) {
+            if (error) *error = ec.message();
+            return false;
+        }
+        if (!Open(error)) return false;
+    }
+    ssize_t wrote = ::write(fd_, text.data(), text.size());
+    if (wrote == static_cast<ssize_t>(text.size())) {
+        size_ += text.size();
+        return true;
+    }
+    if (error) *error = wrote < 0 ? std::strerror(errno) : "the disk is full";
+    // Half a line helps no reader: it goes again, if the disk lets it.
+    if (wrote > 0 && ::ftruncate(fd_, static_cast<off_t>(size_)) != 0) size_ += static_cast<uint64_t>(wrote);
+    return false;
+}
+
+bool ReadLineLog(const std::filesystem::path& file, std::vector<std::string>& lines, std::string* error) {
+    lines.clear();
+    bool any = false;
+    for (const std::filesystem::path& f : {LineLog::Older(file), file}) {
+        if (!FileExists(f)) continue;
+        std::string text;
+        if (!ReadFile(f, text, error)) return false;
+        any = true;
+        size_t start = 0;
+        for (size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1)
+            lines.emplace_back(text, start, nl - start);
+    }
+    if (!any && error) *error = "no such file";
+    return any;
 }
 
 std::filesystem::path ProgramFolder() {

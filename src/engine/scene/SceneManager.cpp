@@ -39,6 +39,7 @@ bool SceneManager::LoadScene(const std::string& name) {
         Load& front = *queue_.front();
         front.op->allowSceneActivation = true;
         if (Advance(front)) queue_.erase(queue_.begin());
+        RaiseFailure();
     }
     return op->error.empty();
 }
@@ -56,6 +57,27 @@ void SceneManager::Fail(Load& l, const std::string& error) {
     l.op->error = error;
     l.op->progress = 1;
     l.op->isDone = true;
+    failure_ = error;
+}
+
+void SceneManager::RaiseFailure() {
+    if (failure_.empty()) return;
+    std::string error = std::move(failure_);
+    failure_.clear();
+    loadFailed.Raise(error);
+}
+
+void SceneManager::CancelLoads() {
+    for (auto& l : queue_) {
+        for (SceneObject* o : l->staged) world_.DestroyImmediate(o);
+        l->staged.clear();
+        if (!l->op->isDone) {
+            l->op->error = "scene \"" + l->name + "\": the load was cancelled";
+            l->op->progress = 1;
+            l->op->isDone = true;
+        }
+    }
+    queue_.clear();
 }
 
 bool SceneManager::Advance(Load& l) {
@@ -126,6 +148,7 @@ void SceneManager::Step() {
     if (queue_.empty()) return;
     Load& front = *queue_.front();
     if (Advance(front)) queue_.erase(queue_.begin());
+    RaiseFailure();
 }
 
 }  // namespace eng

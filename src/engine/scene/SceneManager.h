@@ -41,8 +41,13 @@ public:
 
     // Frame step 6.
     void Step();
+    // Drops every load still waiting (nothing of theirs comes to life).
+    void CancelLoads();
 
     Event<const std::string&> sceneLoaded;
+    // A load failed (the text names the file and what was wrong); raised once the manager is
+    // done with that load, so a handler may cancel the rest or change the world.
+    Event<const std::string&> loadFailed;
 
 private:
     struct Load {
@@ -57,10 +62,12 @@ private:
     bool Advance(Load& l);  // true when the load is finished (done or failed)
     void Activate(Load& l);
     void Fail(Load& l, const std::string& error);
+    void RaiseFailure();
 
     World& world_;
     std::vector<std::unique_ptr<Load>> queue_;
     std::vector<std::shared_ptr<AsyncOperation>> unloads_;
+    std::string failure_;  // of the load just finished, until raised
     std::string activeName_;
     int activeId_ = 0;
     int nextId_ = 1;

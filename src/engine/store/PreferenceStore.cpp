@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -73,12 +74,25 @@ uintmax_t SizeOr0(const std::filesystem::path& p) {
 PreferenceStore* PreferenceStore::Current() { return gStore; }
 void PreferenceStore::SetCurrent(PreferenceStore* s) { gStore = s; }
 
-PreferenceStore::PreferenceStore(const std::filesystem::path& file) : file_(file) {
+PreferenceStore::PreferenceStore(const std::filesystem::path& file, Access access, const std::string& whyReadOnly)
+    : file_(file) {
+    if (access == Access::ReadOnly && !file_.empty()) {
+        // Without the folder's lock nothing may be written, but what is stored is still the
+        // player's progress: it is played, not replaced by a fresh game.
+        if (!platform::FileExists(file_) || !OpenReadOnly(whyReadOnly)) MarkUnavailable(whyReadOnly);
+    } else {
+        OpenReadWrite();
+    }
+    if (!gStore) gStore = this;
+}
+
+void PreferenceStore::OpenReadWrite() {
     if (!file_.empty()) CheckWal();
     OpenResult r = Open();
     if (r == OpenResult::Ok) r = LoadAll();
     if (r == OpenResult::Damaged) {
-        log::Error("preference store {} is damaged; it was set aside and a fresh store started", file_.string());
+        log::Error("preference store {} {}; it was set aside and a fresh store started", file_.string(),
+                   damage_.empty() ? "is damaged" : damage_);
         Close();
         mirror_.clear();
         if (SetAside(false)) {
@@ -90,12 +104,62 @@ PreferenceStore::PreferenceStore(const std::filesystem::path& file) : file_(file
         }
     }
     if (r != OpenResult::Ok && !file_.empty()) {
-        std::string why = db_ ? sqlite3_errmsg(db_) : "it cannot be opened";
+        std::string why = db_ ? sqlite3_errmsg(db_) : !openError_.empty() ? openError_ : "it cannot be opened";
         Close();
         mirror_.clear();
+        // The folder takes no writes (read-only, full), yet the progress in it may still read.
+        if (!recovered_ && platform::FileExists(file_) && OpenReadOnly(why)) return;
         MarkUnavailable(why);
     }
-    if (!gStore) gStore = this;
+}
+
+PreferenceStore::OpenResult PreferenceStore::OpenFileReadOnly(const char* how) {
+    // A URI names the file, so every byte of the path that is not plain is escaped: a folder
+    // called "a?mode=rwc" or "50%" must stay a folder name.
+    std::error_code ec;
+    std::string path = std::filesystem::absolute(file_, ec).string();
+    if (ec) path = file_.string();
+    std::string uri = "file://";
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '_' || c == '-' || c == '~') uri += static_cast<char>(c);
+        else uri += fmt::format("%{:02X}", c);
+    }
+    uri += '?';
+    uri += how;
+    int rc = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (rc != SQLITE_OK) return IsDamage(rc) ? OpenResult::Damaged : OpenResult::Unavailable;
+    sqlite3_busy_timeout(db_, 100);
+    return OpenResult::Ok;
+}
+
+bool PreferenceStore::OpenReadOnly(const std::string& why) {
+    // mode=ro reads the journal as well, through the shared-memory file beside the store; where
+    // there is none and none can be made, immutable reads the store file alone.
+    OpenResult r = OpenFileReadOnly("mode=ro");
+    if (r == OpenResult::Ok) r = LoadAll();
+    if (r == OpenResult::Unavailable) {
+        Close();
+        mirror_.clear();
+        r = OpenFileReadOnly("immutable=1");
+        if (r == OpenResult::Ok) r = LoadAll();
+        if (r == OpenResult::Ok && SizeOr0(Side(file_, "-wal")) > 0)
+            log::Warn("preference store {}: its journal cannot be read here; this run plays the store without its "
+                      "last commits, which the journal keeps for the next run that can write",
+                      file_.string());
+    }
+    if (r != OpenResult::Ok) {
+        if (r == OpenResult::Damaged)
+            log::Error("preference store {} is damaged; the folder cannot be written, so it is left as it is",
+                       file_.string());
+        Close();
+        mirror_.clear();
+        return false;
+    }
+    readOnly_ = true;
+    Fail(fmt::format("progress cannot be stored in {}: {}; this run plays the stored progress and keeps what "
+                     "changes in memory only",
+                     file_.string(), why));
+    return true;
 }
 
 PreferenceStore::~PreferenceStore() {
@@ -150,11 +214,56 @@ void PreferenceStore::CheckWal() {
     }
 }
 
+// A store the game makes holds its table before it has its name: it is built under another
+// name and renamed into place. So an empty store file is one that lost what it held (a full
+// disk, a copy cut short), never one about to be written; SQLite would take it for a new, empty
+// store and the player's progress would be gone without a word.
+PreferenceStore::OpenResult PreferenceStore::PrepareFile() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    auto st = fs::status(file_, ec);
+    if (!fs::exists(st)) return ec && ec != std::errc::no_such_file_or_directory ? OpenResult::Ok : CreateFresh();
+    if (fs::is_regular_file(st) && SizeOr0(file_) == 0) {
+        damage_ = "is empty (0 bytes), which a store the game has written never is";
+        return OpenResult::Damaged;
+    }
+    return OpenResult::Ok;
+}
+
+PreferenceStore::OpenResult PreferenceStore::CreateFresh() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path fresh = Side(file_, ".new");
+    // Left by a start that was cut short: it never held more than the empty table.
+    fs::remove(fresh, ec);
+    fs::remove(Side(fresh, "-journal"), ec);
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(fresh.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // Once, at the first start: the table reaches the disk before the name does.
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) openError_ = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    sqlite3_close(db);
+    if (rc == SQLITE_OK) fs::rename(fresh, file_, ec);
+    if (rc != SQLITE_OK || ec) {
+        if (ec) openError_ = ec.message();
+        fs::remove(fresh, ec);
+        return OpenResult::Unavailable;
+    }
+    return OpenResult::Ok;
+}
+
 PreferenceStore::OpenResult PreferenceStore::Open() {
     std::error_code ec;
-    if (!file_.empty() && file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
+    int flags = SQLITE_OPEN_READWRITE;
+    if (file_.empty()) {
+        flags |= SQLITE_OPEN_CREATE;
+    } else {
+        if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
+        if (OpenResult r = PrepareFile(); r != OpenResult::Ok) return r;
+    }
     std::string name = file_.empty() ? ":memory:" : file_.string();
-    int rc = sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) return IsDamage(rc) ? OpenResult::Damaged : OpenResult::Unavailable;
     // The folder lock keeps other games out; a short wait only covers tools reading the file.
     sqlite3_busy_timeout(db_, 100);
@@ -200,7 +309,7 @@ PreferenceStore::OpenResult PreferenceStore::LoadAll() {
 }
 
 void PreferenceStore::Checkpoint() {
-    if (!db_ || dead_ || txOpen_ || file_.empty()) return;
+    if (!db_ || dead_ || txOpen_ || readOnly_ || file_.empty()) return;
     if (sqlite3_exec(db_, "PRAGMA wal_checkpoint(TRUNCATE);", nullptr, nullptr, nullptr) != SQLITE_OK)
         log::Warn("preference store: the journal could not be folded in: {}", sqlite3_errmsg(db_));
 }
@@ -273,7 +382,7 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view fa
 bool PreferenceStore::HasKey(std::string_view key) const { return mirror_.find(key) != mirror_.end(); }
 
 bool PreferenceStore::Persistable() {
-    if (!db_ || dead_) return false;
+    if (!db_ || dead_ || readOnly_) return false;
     if (budget_ == 0) {
         dead_ = true;
         if (txOpen_) sqlite3_exec(db_, "ROLLBACK;", nullptr, nullptr, nullptr);
@@ -354,7 +463,7 @@ void PreferenceStore::DeleteAll() {
 }
 
 void PreferenceStore::Begin() {
-    if (txDepth_++ > 0 || !db_ || dead_) return;
+    if (txDepth_++ > 0 || !db_ || dead_ || readOnly_) return;
     if (sqlite3_exec(db_, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr) == SQLITE_OK) txOpen_ = true;
     else Fail(fmt::format("a transaction could not start: {}", sqlite3_errmsg(db_)));
 }

@@ -2,7 +2,9 @@
 // The persistent key-value store of the player's progress: integers and strings by key, on
 // SQLite. Every write is committed at once; reads come from an in-memory mirror that the store
 // keeps exact (it is the only writer of its file). A file that is not a readable store is moved
-// aside with a log line and the game starts from a fresh one. Keys are case-sensitive.
+// aside with a log line and the game starts from a fresh one; so is an empty file, since a new
+// store is made under another name and only takes its own once it holds its table. Keys are
+// case-sensitive.
 //
 // Durability: WAL journal with synchronous=NORMAL. A commit is in the operating system's hands
 // when the write returns, so a killed process loses nothing; only a power cut may lose the last
@@ -24,8 +26,13 @@ namespace eng {
 
 class PreferenceStore {
 public:
+    // ReadOnly: the data folder will not take writes (a read-only mount, no lock to be had). The
+    // stored progress is played, nothing is written, and the store counts as a failed write from
+    // the start (`whyReadOnly` says why), so the player and the exit code hear of it.
+    enum class Access { ReadWrite, ReadOnly };
     // An empty path keeps everything in memory (tests, benchmarks).
-    explicit PreferenceStore(const std::filesystem::path& file = {});
+    explicit PreferenceStore(const std::filesystem::path& file = {}, Access access = Access::ReadWrite,
+                             const std::string& whyReadOnly = {});
     ~PreferenceStore();
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
@@ -68,6 +75,8 @@ public:
 
     // True when the file was damaged at open and a fresh store was started.
     bool recoveredFromDamage() const { return recovered_; }
+    // True when the stored progress is played without writing to it.
+    bool readOnly() const { return readOnly_; }
     const std::filesystem::path& file() const { return file_; }
 
     // A write that did not reach the disk (or a store that never could). The values stay in the
@@ -91,7 +100,12 @@ private:
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
     enum class OpenResult { Ok, Damaged, Unavailable };
+    void OpenReadWrite();
+    bool OpenReadOnly(const std::string& why);
+    OpenResult OpenFileReadOnly(const char* how);
     OpenResult Open();
+    OpenResult PrepareFile();
+    OpenResult CreateFresh();
     OpenResult LoadAll();
     void Close();
     bool SetAside(bool keepMain);
@@ -109,6 +123,9 @@ private:
     sqlite3_stmt* remove_ = nullptr;
     std::unordered_map<std::string, Value, Hash, std::equal_to<>> mirror_;
     bool recovered_ = false;
+    bool readOnly_ = false;
+    std::string damage_;     // how the file was found damaged, for the log line
+    std::string openError_;  // why a file could not be opened when SQLite has no message
     bool failed_ = false;
     bool noticeTaken_ = false;
     std::string failure_;

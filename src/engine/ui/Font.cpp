@@ -63,14 +63,19 @@ bool FontLibrary::ValidName(std::string_view name) {
 }
 
 std::vector<std::filesystem::path> FontLibrary::SearchDirs() const {
+    if (!dirs_.empty()) return dirs_;
     std::vector<std::filesystem::path> dirs;
-    if (auto program = platform::ProgramFolder(); !program.empty()) dirs.push_back(program / "fonts");
+    // Once each: the program's own folder is the build's font folder when it runs from the build.
+    auto add = [&](std::filesystem::path dir) {
+        if (std::find(dirs.begin(), dirs.end(), dir) == dirs.end()) dirs.push_back(std::move(dir));
+    };
+    if (auto program = platform::ProgramFolder(); !program.empty()) add(program / "fonts");
 #ifdef TWANG_FONT_DIR
-    dirs.emplace_back(TWANG_FONT_DIR);
+    add(TWANG_FONT_DIR);
 #endif
-    if (!Resources::Root().empty()) dirs.push_back(Resources::Root() / "fonts");
-    dirs.emplace_back("/usr/share/fonts/truetype/dejavu");
-    dirs.emplace_back("/usr/share/fonts/truetype/droid");
+    if (!Resources::Root().empty()) add(Resources::Root() / "fonts");
+    add("/usr/share/fonts/truetype/dejavu");
+    add("/usr/share/fonts/truetype/droid");
     return dirs;
 }
 
@@ -98,6 +103,14 @@ const FontFace* FontLibrary::Face(std::string_view name) {
     }
     byName_[key] = found;
     return found;
+}
+
+bool FontLibrary::Usable(std::string& error) {
+    if (Face(kRegular) || Face(kFallback)) return true;
+    std::string where;
+    for (const auto& dir : SearchDirs()) where += (where.empty() ? "" : ", ") + dir.string();
+    error = fmt::format("no font found in {} (the interface needs {}.ttf or {}.ttf)", where, kRegular, kFallback);
+    return false;
 }
 
 const FontFace* FontLibrary::BoldOf(const FontFace* face) {
@@ -128,7 +141,9 @@ GlyphRef FontLibrary::Resolve(const FontFace* primary, uint32_t cp) {
         if (int g = f->Glyph(cp)) r = {f, g, true};
     }
     if (!r.found) {
+        // The missing-glyph box of whichever face there is; with none, nothing is drawn.
         r.face = primary ? primary : Face(kRegular);
+        if (!r.face) r.face = Face(kFallback);
         r.glyph = 0;
     }
     resolved_[key] = r;
@@ -182,6 +197,8 @@ void GlyphAtlas::Drop() {
 }
 
 const AtlasGlyph& GlyphAtlas::Glyph(const FontFace* face, int glyph) {
+    static const AtlasGlyph kNothing;
+    if (!face || !face->ok()) return kNothing;
     uint64_t key = (static_cast<uint64_t>(face->index()) << 32) | static_cast<uint32_t>(glyph);
     if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
     AtlasGlyph g;

@@ -77,6 +77,11 @@ public:
     static FontLibrary& Get();
     // Folders searched for font files, in order.
     std::vector<std::filesystem::path> SearchDirs() const;
+    // Searches only `dirs` from now on (a library of its own in a test).
+    void SetSearchDirs(std::vector<std::filesystem::path> dirs) { dirs_ = std::move(dirs); }
+    // Whether text can be drawn at all: the regular face or the fallback face is there. False,
+    // with "no font found in ..." naming the folders, when neither is.
+    bool Usable(std::string& error);
     // Loaded on first use; null (with one log line per name) when no folder has it.
     const FontFace* Face(std::string_view name);
     // The bold sibling of a face ("X" -> "X-Bold"), or null.
@@ -87,6 +92,7 @@ public:
     static bool ValidName(std::string_view name);
 
 private:
+    std::vector<std::filesystem::path> dirs_;  // empty: the usual folders
     std::vector<std::unique_ptr<FontFace>> faces_;
     std::unordered_map<std::string, const FontFace*> byName_;  // null: looked for, not found
     std::unordered_map<uint64_t, GlyphRef> resolved_;
@@ -115,7 +121,7 @@ public:
     };
 
     static GlyphAtlas& Get();
-    // Rasterises the glyph into the atlas on first use.
+    // Rasterises the glyph into the atlas on first use; nothing to draw without a face.
     const AtlasGlyph& Glyph(const FontFace* face, int glyph);
     std::vector<Page>& pages() { return pages_; }
     // Glyphs rasterised so far (a warm screen adds none).

@@ -148,6 +148,7 @@ void Text::BuildMesh(UiMesh& mesh, const UiDrawContext& ctx) {
         uint8_t rgba[4];
         PackColor(c, ctx.alpha, rgba);
         for (auto& g : lay.glyphs) {
+            if (!g.ref.face) continue;  // no font at all: nothing to draw it with
             if (!g.atlas) g.atlas = &atlas.Glyph(g.ref.face, g.ref.glyph);
             const AtlasGlyph& a = *g.atlas;
             if (a.page < 0) continue;

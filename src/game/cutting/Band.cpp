@@ -9,6 +9,7 @@
 #include "game/cutting/BandManger.h"
 #include "game/cutting/BandTail.h"
 #include "game/cutting/CutRandom.h"
+#include "game/cutting/EffectsController.h"
 #include "game/cutting/MaterialManager.h"
 #include "game/flow/GameManager.h"
 #include "game/missions/MissionManager.h"
@@ -51,6 +52,14 @@ void Band::Update() {
 }
 
 eng::Sequence Band::Parabola(float arcHeight, float duration) {
+    MaterialManager* materials = MaterialManager::instance;
+    EffectsController* fx = EffectsController::instance;
+    // Under the bonus knife every band wears the gold look, and the knife pays for each cut itself
+    // (by the level's band count); paying the gold band's coins too would pay every cut twice.
+    if (GameManager::CurrentGameType() != GameType::BalloonPop && materials && fx && !fx->BonusKnifeInUse()) {
+        eng::MeshRenderer* r = bandRenderer();
+        if (r && materials->IsGold(r->material())) fx->CollectCoins(materials->goldCoins);
+    }
     if (MissionManager* missions = MissionManager::instance) {
         if (GameManager::CurrentGameType() == GameType::BalloonPop) {
             missions->UpdateMissionCount(MissionType::Balloon, MissionType::Balloon);

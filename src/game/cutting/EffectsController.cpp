@@ -104,15 +104,20 @@ void EffectsController::HitSound(eng::Vec3 pos, eng::Quat rot, int knifeID) {
         // The bonus knife's pay for a cut is counted here, with its sound; the level result pays it.
         int bands = BandManger::instance ? BandManger::instance->bandCount : 0;
         // Big levels pay less per band so a bonus-knife level pays about the same either way.
-        coinCount += bands <= 50 ? 8 : 2;
-        if (UIController* ui = UIController::instance; ui && ui->hud.coinText) {
-            Show(ui->hud.coinText, true);
-            if (auto* anim = ui->hud.coinText->GetComponent<eng::Animator>()) anim->SetTrigger("Trigger");
-            SetText(ui->hud.coinText->GetComponentInChildren<eng::Text>(true), "+" + std::to_string(coinCount));
-        }
+        CollectCoins(bands <= 50 ? 8 : 2);
         return;
     }
     if (const KnifeSlot* k = KnifeFor(knifeID)) PlaySoundAt(k->hitSound, pos, rot);
+}
+
+void EffectsController::CollectCoins(int coins) {
+    if (coins <= 0) return;
+    coinCount += coins;
+    if (UIController* ui = UIController::instance; ui && ui->hud.coinText) {
+        Show(ui->hud.coinText, true);
+        if (auto* anim = ui->hud.coinText->GetComponent<eng::Animator>()) anim->SetTrigger("Trigger");
+        SetText(ui->hud.coinText->GetComponentInChildren<eng::Text>(true), "+" + std::to_string(coinCount));
+    }
 }
 
 void EffectsController::ActivateFKnifeEffects() {

@@ -28,7 +28,7 @@ public:
     eng::SceneObject* goldParticle = nullptr;
     // The bonus knife's backdrop; its first child is the glow hidden when the level is won.
     eng::SceneObject* fKnifeBG = nullptr;
-    // Coins earned in this level by bonus-knife cuts.
+    // Coins collected in this level: bonus-knife cuts and gold bands.
     int coinCount = 0;
 
     void Describe(eng::Describer& d);
@@ -43,13 +43,15 @@ public:
     // The hit sound; under the bonus knife it also counts the bonus coins (coinCount) and shows them.
     void HitSound(eng::Vec3 pos, eng::Quat rot, int knifeID);
     void ActivateFKnifeEffects();
+    // Adds to the coins collected in this level and shows the running count.
+    void CollectCoins(int coins);
     void OnGameEnd();
+    bool BonusKnifeInUse() const;
 
 private:
     // The knife's record for the per-knife effects; null under the bonus knife (whose effects are
     // only its sound and particles) or for an id outside the catalogue.
     const KnifeSlot* KnifeFor(int knifeID) const;
-    bool BonusKnifeInUse() const;
 };
 
 }  // namespace twang

@@ -17,6 +17,7 @@ void MaterialManager::Describe(eng::Describer& d) {
     d.field("Green", Green);
     d.field("Blue", Blue);
     d.field("Gold", Gold);
+    d.field("goldCoins", goldCoins);
 }
 
 void MaterialManager::Awake() {
@@ -27,6 +28,13 @@ void MaterialManager::Awake() {
 }
 
 void MaterialManager::OnDestroy() { eng::ReleaseInstance(instance, this); }
+
+bool MaterialManager::IsGold(const eng::Material* mat) const {
+    if (!mat) return false;
+    for (const auto& m : Gold)
+        if (m && IsPieceOf(*m, *mat)) return true;
+    return false;
+}
 
 bool MaterialManager::IsPieceOf(const eng::Material& listed, const eng::Material& piece) {
     static constexpr std::string_view kSuffix = " (Instance) (Instance)";

@@ -165,6 +165,10 @@ void MissionManager::UpdateMissionCount(MissionType daily, MissionType normal) {
     normal_[Index(normal)] += 1;
     // The first two levels teach the knife; nothing they do counts.
     if (L::LEVELCOUNT < 2) return;
+    // One event may count in both sets and in several tasks: all of it or none. Opened only when
+    // something may be counted, so the first levels' cuts cost no store work at all.
+    eng::PreferenceStore::Transaction event(
+        L::DAILYMISSION == 1 || L::MISSION == 1 ? eng::PreferenceStore::Current() : nullptr);
     if (L::DAILYMISSION == 1) Count(dailyMissions, startDailyMission, daily);
     if (L::MISSION == 1) Count(normalMissions, startNormalMission, normal);
     SetUI();
@@ -194,13 +198,18 @@ bool MissionManager::Claim(std::vector<M>& list, std::vector<MissionSlots>& slot
     return true;
 }
 
+// A claim pays the task, marks it claimed and moves the prize meter (and, with a full normal
+// meter, the group): one commit, so a kill at any of its writes neither pays a task twice at the
+// next start nor loses a step of the meter.
 void MissionManager::ClaimPrizeDailyMission(int id) {
+    eng::PreferenceStore::Transaction claim(eng::PreferenceStore::Current());
     if (!Claim(dailyMissions, dailyMissionSlots, startDailyMission, id, dailyCoin)) return;
     UpdateDailyPrizeCount();
     Show(missionBadge, ClaimWaiting());
 }
 
 void MissionManager::ClaimPrizeNormalMission(int id) {
+    eng::PreferenceStore::Transaction claim(eng::PreferenceStore::Current());
     if (!Claim(normalMissions, normalMissionSlot, startNormalMission, id, normalCoin)) return;
     UpdateNormalPrizeCount();
     Show(missionBadge, ClaimWaiting());
@@ -285,6 +294,8 @@ eng::Sequence MissionManager::UnlockPrize() {
 // ---- The daily period -------------------------------------------------------------------------------
 
 void MissionManager::ResetDailyMissions() {
+    // The wrap wipes every daily task: a kill half-way must not leave some of them wiped.
+    eng::PreferenceStore::Transaction turnover(eng::PreferenceStore::Current());
     DAILYYMISSIONID += 1;
     if (DAILYYMISSIONID >= DailyGroups()) {
         DAILYYMISSIONID = 0;

@@ -40,10 +40,21 @@ void TimeManager::NewPeriod() {
     timerSet = true;
 }
 
-void TimeManager::PeriodEnded() {
-    L::TIMESET = 0;
-    if (MissionManager* m = MissionManager::instance) m->ResetDailyMissions();
-    else resetOwed_ = true;
+void TimeManager::TurnOver() {
+    MissionManager* m = MissionManager::instance;
+    if (!m) {
+        // The boot scenes have no missions to move on: nothing is written until a scene with
+        // them comes, so a run that ends before then finds the old period and ends it next time.
+        resetOwed_ = true;
+        timerSet = false;
+        return;
+    }
+    // The group's step (and, at the wrap, the wiped tasks) and the new period are one commit: a
+    // kill in between must neither skip the step nor take it twice.
+    eng::PreferenceStore::Transaction turnover(eng::PreferenceStore::Current());
+    m->ResetDailyMissions();
+    currentTime = Clock::Now();
+    NewPeriod();
 }
 
 void TimeManager::CheckTime() {
@@ -59,16 +70,14 @@ void TimeManager::CheckTime() {
         // as over, once.
         eng::log::Warn("TimeManager: the stored daily period (\"{}\" to \"{}\") does not read as a date; a new period starts",
                        L::STARTTIME.get(), L::ENDTIME.get());
-        PeriodEnded();
-        NewPeriod();
+        TurnOver();
         return;
     }
     startTime = *start;
     endTime = *end;
     if (currentTime > endTime) {
         // However long the game was away, the group moves on once.
-        PeriodEnded();
-        NewPeriod();
+        TurnOver();
         return;
     }
     timerSet = true;
@@ -77,7 +86,7 @@ void TimeManager::CheckTime() {
 void TimeManager::Update() {
     if (resetOwed_ && MissionManager::instance) {
         resetOwed_ = false;
-        MissionManager::instance->ResetDailyMissions();
+        TurnOver();
     }
     if (timerSet && startTime <= currentTime && currentTime <= endTime) {
         remainingTime = std::chrono::duration_cast<std::chrono::milliseconds>(endTime - currentTime);
@@ -99,8 +108,7 @@ void TimeManager::CountDown() {
     }
     if (counter <= 0) {
         countReady = false;
-        PeriodEnded();
-        CheckTime();
+        TurnOver();
     }
 }
 

@@ -56,8 +56,9 @@ public:
 
 private:
     void NewPeriod();
-    // The daily group moves on; held until the play scene's missions are there to move.
-    void PeriodEnded();
+    // The period is over: the daily group moves on and a new period starts, in one commit;
+    // held until the play scene's missions are there to move.
+    void TurnOver();
     bool resetOwed_ = false;
     long long shownSeconds_ = -1;
 };

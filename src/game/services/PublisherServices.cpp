@@ -110,30 +110,24 @@ eng::Json AnalyticsReport::ToJson() const {
 }
 
 struct FileAnalyticsSink::Impl {
+    explicit Impl(std::filesystem::path f) : file(std::move(f)), log(file, kMaxBytes) {}
     std::filesystem::path file;
-    std::ofstream out;
+    eng::platform::LineLog log;
     bool failed = false;
 };
 
-FileAnalyticsSink::FileAnalyticsSink(std::filesystem::path file) : impl_(std::make_unique<Impl>()) {
-    impl_->file = std::move(file);
-}
+FileAnalyticsSink::FileAnalyticsSink(std::filesystem::path file) : impl_(std::make_unique<Impl>(std::move(file))) {}
 
 FileAnalyticsSink::~FileAnalyticsSink() = default;
 
 void FileAnalyticsSink::Write(const AnalyticsReport& r) {
     if (impl_->failed) return;
-    if (!impl_->out.is_open()) {
-        // Opened on the first report, so a run that sends none leaves no file behind.
-        impl_->out.open(impl_->file, std::ios::app | std::ios::binary);
-        if (!impl_->out) {
-            impl_->failed = true;
-            eng::log::Error("analytics: cannot write {}; reports stay in memory", impl_->file.string());
-            return;
-        }
+    // One write per report: a run cut off mid-level still leaves every report it sent.
+    std::string why;
+    if (!impl_->log.Append(r.ToJson().dump(), &why)) {
+        impl_->failed = true;
+        eng::log::Error("analytics: cannot write {} ({}); reports stay in memory", impl_->file.string(), why);
     }
-    impl_->out << r.ToJson().dump() << '\n';
-    impl_->out.flush();  // a run cut off mid-level still leaves every report it sent
 }
 
 bool PublisherServices::ServesVideos() {

@@ -10,7 +10,9 @@
 //            loaded;
 //   test     a simulated ad network for playing every offer on a desktop (TestAdServices.h).
 // Analytics reports go to the run's report list (a window of the latest) and, when a data folder is given, to
-// <data-dir>/analytics.jsonl, one JSON line per report.
+// <data-dir>/analytics.jsonl, one JSON line per report (with analytics.jsonl.1 before it once it
+// has filled).
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -48,9 +50,12 @@ public:
     virtual void Write(const AnalyticsReport& r) = 0;
 };
 
-// Appends JSON lines to a file; a file that cannot be opened is logged once and skipped.
+// Appends JSON lines to a file; a file that cannot be written is logged once and skipped. The file
+// is held to kMaxBytes: past it, it becomes `<file>.1` (the older one goes) and a new one starts
+// (about 425 bytes a level: some 2,400 levels a file). platform::ReadLineLog reads both back.
 class FileAnalyticsSink final : public AnalyticsSink {
 public:
+    static constexpr uint64_t kMaxBytes = 1u << 20;
     explicit FileAnalyticsSink(std::filesystem::path file);
     ~FileAnalyticsSink() override;
     void Write(const AnalyticsReport& r) override;

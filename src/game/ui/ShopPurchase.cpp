@@ -1,9 +1,9 @@
 // Taking a knife (select, buy, claim, watch to unlock), the grants other parts call, the
 // special-knife trial and the shop's more-coins reward.
 //
-// Write order of a purchase: ownership, then the current knife, then the coins. Each write is
-// committed on its own, so a process killed between two of them leaves the player with the
-// knife and (at worst) the coins still in the wallet, never with fewer coins and no knife.
+// Every way of taking a knife changes several stored values (ownership, the current knife, the
+// coins, the mission counts it makes); each is one commit (Action), so a process killed at any
+// write leaves the whole of it or none of it: no knife for free, no coins paid for nothing.
 #include <optional>
 #include <string>
 
@@ -46,6 +46,10 @@ void ApplyToCutter() {
 void Report(int id, const std::string& name) {
     if (AnalyticsManager* a = AnalyticsManager::instance) a->ItemSelect(id, "knife", name);
 }
+
+// One player action's writes, committed together when it ends.
+using Action = eng::PreferenceStore::Transaction;
+eng::PreferenceStore* Store() { return eng::PreferenceStore::Current(); }
 }  // namespace
 
 void ShopManager::NoVideoToast() { Toast(PublisherServices::HasInternet() ? "NO ADS AVAILABLE" : "NO INTERNET CONNECTION"); }
@@ -57,6 +61,8 @@ void ShopManager::UnlockKnife(int knifeID) {
     }
     eng::Haptics::Light();
     KnifeSlot& k = Knifes[static_cast<size_t>(knifeID)];
+    // A video knife's grant comes later, in the video's callback, as an action of its own.
+    Action take(Store());
     if (Owned(knifeID)) {
         SelectKnife(knifeID);
         return;
@@ -78,6 +84,7 @@ void ShopManager::UnlockKnife(int knifeID) {
             PublisherServices::PlayRewardedVideo("knifeReward", [knifeID, level, name](bool rewarded) {
                 if (!rewarded) return;
                 if (AnalyticsManager* a = AnalyticsManager::instance) a->RVKnifeWatched("knifeReward", level, name);
+                Action grant(Store());
                 // The grant is stored whatever the screens did meanwhile; the shop of this scene
                 // (if it is still there) finishes the selection.
                 StoreOwned(knifeID);
@@ -109,6 +116,7 @@ void ShopManager::UnlockKnife(int knifeID) {
 }
 
 void ShopManager::SelectKnife(int id) {
+    Action select(Store());
     L::CURRENTKNIFE = id;
     CheckSlot();
     ApplyToCutter();
@@ -124,6 +132,7 @@ void ShopManager::CollectGift(int knifeID) {
         return;
     }
     KnifeSlot& g = *GiftKnives[static_cast<size_t>(knifeID - 1)];
+    Action gift(Store());
     StoreOwned(g.id);
     L::CURRENTKNIFE = g.id;
     g.coins = 0;
@@ -144,12 +153,16 @@ eng::Sequence ShopManager::UnlockRVKnife() {
         hud->DisableAdButtons(0);
         Show(hud->levelEnd.nextButton, true);
     }
-    StoreOwned(r.id);
-    L::CURRENTKNIFE = r.id;
-    Knifes[static_cast<size_t>(r.id)].coins = 0;
-    CheckSlot();
-    ApplyToCutter();
-    CountMission(MissionType::PlayKnife);
+    {
+        // Ended before the wait: a transaction never spans a frame.
+        Action grant(Store());
+        StoreOwned(r.id);
+        L::CURRENTKNIFE = r.id;
+        Knifes[static_cast<size_t>(r.id)].coins = 0;
+        CheckSlot();
+        ApplyToCutter();
+        CountMission(MissionType::PlayKnife);
+    }
     Report(L::CURRENTKNIFE, r.knifeName);
     co_await eng::Seconds(1.5f);
     if (UIController* hud = UIController::instance) hud->NextLevel();
@@ -160,6 +173,7 @@ void ShopManager::CollectSPKnife(int knifeID) {
         eng::log::Warn("ShopManager: no knife {} to grant", knifeID);
         return;
     }
+    Action grant(Store());
     StoreOwned(knifeID);
     L::CURRENTKNIFE = Knifes[static_cast<size_t>(knifeID)].id;
     Knifes[static_cast<size_t>(knifeID)].coins = 0;
@@ -174,8 +188,13 @@ void ShopManager::PlayKnifeRound(int knifeID) {
     }
     UIController* hud = UIController::instance;
     if (hud) Show(hud->levelEnd.SPKnifeScreen1, false);
-    L::OLDKNIFE = CurrentKnife();
-    L::CURRENTKNIFE = Knifes[static_cast<size_t>(knifeID)].id;
+    {
+        // The knife to give back and the trial knife together: a kill in between would leave
+        // the trial knife with nothing to return to.
+        Action trial(Store());
+        L::OLDKNIFE = CurrentKnife();
+        L::CURRENTKNIFE = Knifes[static_cast<size_t>(knifeID)].id;
+    }
     ApplyToCutter();
     if (hud) hud->StartSequence(hud->Next());
 }
@@ -219,8 +238,11 @@ eng::Sequence ShopManager::MessagePopUP(std::string message) {
 }
 
 void ShopManager::UnlockAllItems() {
-    for (size_t i = 0; i < Knifes.size(); ++i) StoreOwned(static_cast<int>(i));
-    L::RV_KNIFECOUNT = 100;
+    {
+        Action all(Store());
+        for (size_t i = 0; i < Knifes.size(); ++i) StoreOwned(static_cast<int>(i));
+        L::RV_KNIFECOUNT = 100;
+    }
     MainManager::SwitchScene("Gameplay");
 }
 

@@ -80,6 +80,8 @@ void UIController::Awake() {
 void UIController::Start() {
     menus.pauseToken = PublisherServices::PauseRequested.Subscribe([this](bool pause) { OnPauseGameMusic(pause); });
     CheckMissionButtons();
+    // Levels first: the entries take the order of the lists, ordinary levels before mini-games.
+    FillLevelEntries();
     FillMiniGameEntries();
 }
 

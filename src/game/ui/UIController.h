@@ -146,6 +146,15 @@ public:
         // Gift screen; child 3 is its collect part.
         eng::SceneObject* GiftScreen = nullptr;
         eng::SceneObject* LevelScreen = nullptr;
+        // The level select's ordinary level entries: one per template of the level list, made from
+        // `levelEntry` in `levelEntries` when the scene starts, laid out like the mini-game
+        // entries below. A level added to the list gets its control without touching the scene.
+        eng::SceneObject* levelEntries = nullptr;
+        eng::SceneObject* levelEntriesBefore = nullptr;
+        eng::TemplateRef levelEntry;
+        eng::Vec2 levelFirst{0, 0};
+        eng::Vec2 levelStep{0, 0};
+        int levelColumns = 1;
         // The level select's mini-game entries: one per template of the mini-game list, made from
         // `miniGameEntry` in `miniGameEntries` when the scene starts, in rows of `miniGameColumns`
         // from the first entry's place `miniGameFirst`, `miniGameStep` across and down.
@@ -274,6 +283,7 @@ public:
     void OpenCloseNormalyMission(bool isOpen);
     void CollectGift();
     void LevelSelect(bool isOpen);
+    void FillLevelEntries();
     void FillMiniGameEntries();
     // Level select: `level` counts from 1; each ends in a load of "Gameplay".
     void LoadLevel(int level);

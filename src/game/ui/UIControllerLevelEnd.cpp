@@ -181,10 +181,14 @@ void UIController::CheckRescueLevel() {
     }
     // Past the last record the offers start again from the first, as every other template list
     // of the game does: a player who has freed every animal is offered the first one again.
-    L::CURRENTRESCUELEVEL = LevelManager::InRange(L::CURRENTRESCUELEVEL, lm->RescueLevel.size());
-    Show(levelEnd.RescueLevel, true);
-    UpdateRescueLevelIcon();
-    L::CURRENTRESCUELEVEL += 1;
+    // The wrap and the step on are one commit.
+    {
+        eng::PreferenceStore::Transaction offer(eng::PreferenceStore::Current());
+        L::CURRENTRESCUELEVEL = LevelManager::InRange(L::CURRENTRESCUELEVEL, lm->RescueLevel.size());
+        Show(levelEnd.RescueLevel, true);
+        UpdateRescueLevelIcon();
+        L::CURRENTRESCUELEVEL += 1;
+    }
     offers.adSequence = StartSequence(ActivatAdButton("rescueLevelReward", L::LEVELCOUNT, std::string()));
 }
 

@@ -47,6 +47,12 @@ void UIController::Menus::Describe(eng::Describer& d) {
     d.field("MissionScreen", MissionScreen);
     d.field("GiftScreen", GiftScreen);
     d.field("LevelScreen", LevelScreen);
+    d.field("levelEntries", levelEntries);
+    d.field("levelEntry", levelEntry);
+    d.field("levelEntriesBefore", levelEntriesBefore);
+    d.field("levelFirst", levelFirst);
+    d.field("levelStep", levelStep);
+    d.field("levelColumns", levelColumns);
     d.field("miniGameEntries", miniGameEntries);
     d.field("miniGameEntry", miniGameEntry);
     d.field("miniGameEntriesBefore", miniGameEntriesBefore);
@@ -145,6 +151,9 @@ void UIController::CollectGift() {
     Show(gift, false);
     using M = MissionProgress;
     if (TimeManager* tm = TimeManager::Instance) tm->giftOwed = false;
+    // The knife, the gift count and (after the last gift) the missions' end are one commit: a
+    // kill in between must not hand the same gift knife over twice or skip one.
+    eng::PreferenceStore::Transaction collect(eng::PreferenceStore::Current());
     // The shop hands the knife over: owned, in the hand, counted and reported.
     if (ShopManager* shop = ShopManager::instance) shop->CollectGift(M::GIFTCOUNT + 1);
     M::GIFTCOUNT += 1;
@@ -156,14 +165,21 @@ void UIController::CollectGift() {
 }
 
 void UIController::Reset() {
-    if (eng::PreferenceStore* s = eng::PreferenceStore::Current()) s->DeleteAll();
-    L::FLOATINGRV = 1;
+    {
+        // The wipe and the switch it stores again are one commit.
+        eng::PreferenceStore* store = eng::PreferenceStore::Current();
+        eng::PreferenceStore::Transaction reset(store);
+        if (store) store->DeleteAll();
+        L::FLOATINGRV = 1;
+    }
     MainManager::SwitchScene("Gameplay");
 }
 
 // ---- The level select -------------------------------------------------------------------------
 
 void UIController::LoadLevel(int level) {
+    // The chosen level and the counters it resets are one commit.
+    eng::PreferenceStore::Transaction choice(eng::PreferenceStore::Current());
     L::CURRENTLEVEL = level - 1;
     L::TOTALLEVELCOUNT = 0;
     L::ENABLECHEST = 0;
@@ -171,6 +187,7 @@ void UIController::LoadLevel(int level) {
 }
 
 void UIController::LoadMiniGame(int level) {
+    eng::PreferenceStore::Transaction choice(eng::PreferenceStore::Current());
     L::MINIGAMECOUNT = level - 1;
     // The count of ordinary wins at which the level sequence serves a mini-game.
     int chests = L::CHESTLEVELCOUNT;
@@ -206,28 +223,49 @@ void UIController::LoadChest() {
     MainManager::SwitchScene("Gameplay");
 }
 
+namespace {
+// Makes one level-select entry from `entry` under `parent` for each of `count` levels, in rows of
+// `columns` from `first`, `step` across and down, in front of `before` when it is a child of
+// `parent`. The screen is closed while its entries are made: the label is looked for in a hidden
+// hierarchy, or the entry would keep its layout's placeholder text.
+template <typename Label, typename Click>
+void FillEntries(eng::SceneObject* parent, eng::SceneObject* before, const eng::TemplateRef& entry, eng::Vec2 first,
+                 eng::Vec2 step, int columns, int count, const std::string& name, Label label, Click click) {
+    if (!parent || !entry) return;
+    columns = std::max(1, columns);
+    for (int i = 0; i < count; ++i) {
+        eng::SceneObject* o = eng::Instantiate(*entry.asset, &parent->transform);
+        if (!o) return;
+        o->name = name + std::to_string(i + 1);
+        if (before && before->transform.parent() == &parent->transform)
+            o->transform.SetSiblingIndex(before->transform.GetSiblingIndex());
+        if (auto* rect = eng::RectTransform::Of(o))
+            rect->anchoredPosition = {first.x + static_cast<float>(i % columns) * step.x,
+                                      first.y - static_cast<float>(i / columns) * step.y};
+        if (auto* text = o->GetComponentInChildren<eng::Text>(true)) text->text = label(i);
+        if (auto* button = o->GetComponent<eng::Button>()) button->clicked.Subscribe([click, i] { click(i + 1); });
+    }
+}
+}  // namespace
+
+void UIController::FillLevelEntries() {
+    LevelManager* lm = LevelManager::instance;
+    if (!lm) return;
+    Menus& m = menus;
+    FillEntries(m.levelEntries, m.levelEntriesBefore, m.levelEntry, m.levelFirst, m.levelStep, m.levelColumns,
+                static_cast<int>(lm->LevelTemplates.size()), "Level", [](int i) { return std::to_string(i + 1); },
+                [this](int level) { LoadLevel(level); });
+}
+
 void UIController::FillMiniGameEntries() {
     LevelManager* lm = LevelManager::instance;
+    if (!lm) return;
     Menus& m = menus;
-    if (!lm || !m.miniGameEntries || !m.miniGameEntry) return;
-    int columns = std::max(1, m.miniGameColumns);
-    int count = static_cast<int>(lm->MiniGameLevels.size());
-    for (int i = 0; i < count; ++i) {
-        eng::SceneObject* o = eng::Instantiate(*m.miniGameEntry.asset, &m.miniGameEntries->transform);
-        if (!o) return;
-        o->name = "MiniGame" + std::to_string(i + 1);
-        if (m.miniGameEntriesBefore && m.miniGameEntriesBefore->transform.parent() == &m.miniGameEntries->transform)
-            o->transform.SetSiblingIndex(m.miniGameEntriesBefore->transform.GetSiblingIndex());
-        if (auto* rect = eng::RectTransform::Of(o))
-            rect->anchoredPosition = {m.miniGameFirst.x + static_cast<float>(i % columns) * m.miniGameStep.x,
-                                      m.miniGameFirst.y - static_cast<float>(i / columns) * m.miniGameStep.y};
-        // The level select is closed while its entries are made: the label is looked for in a
-        // hidden hierarchy, or the entry would keep its layout's bare "MINI".
-        if (auto* label = o->GetComponentInChildren<eng::Text>(true))
-            label->text = eng::Localization::Get().Translate("MINI") + "\n" + std::to_string(i + 1);
-        if (auto* button = o->GetComponent<eng::Button>())
-            button->clicked.Subscribe([this, i] { LoadMiniGame(i + 1); });
-    }
+    std::string mini = eng::Localization::Get().Translate("MINI");
+    FillEntries(m.miniGameEntries, m.miniGameEntriesBefore, m.miniGameEntry, m.miniGameFirst, m.miniGameStep,
+                m.miniGameColumns, static_cast<int>(lm->MiniGameLevels.size()), "MiniGame",
+                [&mini](int i) { return mini + "\n" + std::to_string(i + 1); },
+                [this](int level) { LoadMiniGame(level); });
 }
 
 void UIController::LevelSelect(bool isOpen) {

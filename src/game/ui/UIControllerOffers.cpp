@@ -302,6 +302,10 @@ void UIController::VideoDone(const std::string& value, int level, const std::opt
         eng::log::Info("UIController: the video for \"{}\" ended as the level was leaving; nothing granted", value);
         return;
     }
+    // Whatever a reward stores at once (a knife owned and in the hand, its mission counts, the
+    // next scene's level flag) is one commit; what a grant pays after its animation (the shop's
+    // more coins) is a single write of its own.
+    eng::PreferenceStore::Transaction grant(eng::PreferenceStore::Current());
     AnalyticsManager* a = AnalyticsManager::instance;
     ShopManager* shop = ShopManager::instance;
     if (value == "knifeReward") {

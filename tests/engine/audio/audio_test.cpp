@@ -320,13 +320,37 @@ TEST_F(AudioTest, PooledSoundsPlayEachTimeTheyAreSpawned) {
     EXPECT_TRUE(again->GetComponent<AudioSource>()->isPlaying());
 }
 
-TEST_F(AudioTest, MissingClipStopsTheLoad) {
+TEST_F(AudioTest, AMissingClipPlaysAsSilenceWithOneLineAndABrokenOneStopsTheLoad) {
     Boot();
-    assets.Write("scenes/Bad.json", R"({"objects": [{"name": "A", "components": [{"type": "AudioSource", "clip": "sounds/Nope"}]}]})");
+    assets.Write("scenes/Quiet.json",
+                 R"({"objects": [{"name": "A", "components": [{"type": "AudioSource", "clip": "sounds/Nope"}]}]})");
+    const size_t missingBefore = AudioClip::MissingSounds().size();
+    log::SetCapture(true);
+    ASSERT_TRUE(engine->scenes().LoadScene("Quiet"));
+    ASSERT_TRUE(engine->scenes().LoadScene("Quiet")) << "again, as a scene is for every level";
+    log::SetCapture(false);
+    const std::string line = "Quiet.json: $.objects[0].components[0].clip: sound \"sounds/Nope\" not found";
+    EXPECT_EQ(std::count_if(log::Captured().begin(), log::Captured().end(),
+                            [&](const std::string& l) { return l.find(line) != std::string::npos; }),
+              1)
+        << "one line for the run, naming the file";
+    ASSERT_EQ(AudioClip::MissingSounds().size(), missingBefore + 1);
+    EXPECT_NE(AudioClip::MissingSounds().back().find(line), std::string::npos);
+    AudioSource* s = engine->world().Find("A")->GetComponent<AudioSource>();
+    ASSERT_TRUE(s->clip);
+    s->Play();
+    EXPECT_TRUE(s->isPlaying()) << "silence plays, and ends";
+    Frames(FramesFor(0.2f));
+    EXPECT_FALSE(s->isPlaying());
+    log::ClearCaptured();
+
+    assets.Write("sounds/Broken.wav", "RIFF....nope");
+    assets.Write("scenes/Bad.json",
+                 R"({"objects": [{"name": "B", "components": [{"type": "AudioSource", "clip": "sounds/Broken"}]}]})");
     log::SetCapture(true);
     EXPECT_FALSE(engine->scenes().LoadScene("Bad"));
     log::SetCapture(false);
-    EXPECT_TRUE(log::CapturedContains("Bad.json: $.objects[0].components[0].clip: sound \"sounds/Nope\" not found"));
+    EXPECT_TRUE(log::CapturedContains("Bad.json: $.objects[0].components[0].clip: sounds/Broken.wav: not a readable WAV"));
     log::ClearCaptured();
 }
 

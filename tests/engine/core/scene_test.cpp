@@ -130,6 +130,32 @@ TEST_F(Scenes, FailedLoadKeepsTheOldScene) {
     EXPECT_EQ(world().Find("X"), nullptr);
 }
 
+// Whoever hears of a failed load may end the loads waiting behind it: none of them comes to life.
+TEST_F(Scenes, AFailedLoadIsToldOnceAndTheLoadsBehindItCanBeCancelled) {
+    assets.Write("scenes/Bad.json", R"({"objects": [{"name": "X", "components": [{"type": "Nope"}]}]})");
+    Boot();
+    engine->scenes().LoadScene("A");
+    std::vector<std::string> told;
+    engine->scenes().loadFailed.Subscribe([&](const std::string& error) {
+        told.push_back(error);
+        engine->scenes().CancelLoads();
+    });
+    log::SetCapture(true);
+    auto bad = engine->scenes().LoadSceneAsync("Bad");
+    auto next = engine->scenes().LoadSceneAsync("B");
+    Frames(10);
+    log::SetCapture(false);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], bad->error);
+    EXPECT_TRUE(next->isDone);
+    EXPECT_NE(next->error.find("cancelled"), std::string::npos) << next->error;
+    EXPECT_FALSE(engine->scenes().busy());
+    EXPECT_EQ(world().Find("InB"), nullptr);
+    EXPECT_EQ(Count("b.Awake"), 0u);
+    EXPECT_FALSE(engine->scenes().LoadScene("Missing")) << "a load at once is told the same way";
+    EXPECT_EQ(told.size(), 2u);
+}
+
 TEST_F(Scenes, TemplatesInstantiateAsOneLiveTree) {
     Boot();
     engine->scenes().LoadScene("Empty");

@@ -10,6 +10,7 @@
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/store/PreferenceStore.h"
+#include "support/Mounts.h"
 #include "support/TempDir.h"
 
 using namespace eng;
@@ -204,20 +205,119 @@ TEST(PreferenceStoreDamage, AJournalThatCannotBeOpenedIsAFailedWriteNotDamage) {
     EXPECT_FALSE(s.TakeFailureNotice()) << "the player hears of it once";
 }
 
-TEST(PreferenceStoreDamage, AReadOnlyFolderIsAFailedWrite) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+TEST(PreferenceStoreDamage, AStoreCutToZeroBytesIsSetAsideAndSaidSo) {
     TempDir dir;
-    auto data = dir.path() / "data";
-    { PreferenceStore s(data / "prefs.sqlite3"); s.SetInt("VLevel", 3); }
-    fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec);
+    auto file = dir.path() / "prefs.sqlite3";
+    { PreferenceStore s(file); s.SetInt("Coins", 777); }
+    fs::resize_file(file, 0);
     log::SetCapture(true);
     {
-        PreferenceStore s(data / "prefs.sqlite3");
-        s.SetInt("VLevel", 4);
-        EXPECT_TRUE(s.writeFailed());
+        PreferenceStore s(file);
+        EXPECT_TRUE(s.recoveredFromDamage()) << "an empty store is damage, not a new game";
+        EXPECT_FALSE(s.writeFailed());
+        EXPECT_EQ(s.GetInt("Coins"), 0);
+        s.SetInt("Coins", 5);
     }
     log::SetCapture(false);
-    fs::permissions(data, fs::perms::owner_all);
+    EXPECT_TRUE(log::CapturedContains("is empty (0 bytes)"));
+    EXPECT_TRUE(log::CapturedContains("set aside"));
+    auto asides = Asides(dir.path());
+    ASSERT_EQ(asides.size(), 1u);
+    EXPECT_EQ(fs::file_size(dir.path() / asides[0]), 0u) << "what was found is kept as it was";
+    PreferenceStore again(file);
+    EXPECT_FALSE(again.recoveredFromDamage());
+    EXPECT_EQ(again.GetInt("Coins"), 5);
+}
+
+TEST(PreferenceStoreDamage, AFreshStoreHoldsItsTableBeforeItHasItsName) {
+    // A first start cut short left its half-made store under the other name: it is made again.
+    TempDir dir;
+    auto file = dir.path() / "data" / "prefs.sqlite3";
+    fs::create_directories(file.parent_path());
+    std::ofstream(file.string() + ".new") << "cut short";
+    log::SetCapture(true);
+    PreferenceStore s(file);
+    log::SetCapture(false);
+    EXPECT_FALSE(s.recoveredFromDamage());
+    EXPECT_FALSE(s.writeFailed());
+    EXPECT_GT(fs::file_size(file), 0u) << "not one write yet, and the file already holds the table";
+    EXPECT_FALSE(fs::exists(file.string() + ".new"));
+    EXPECT_TRUE(Asides(file.parent_path()).empty());
+}
+
+TEST(PreferenceStoreDamage, AReadOnlyStorePlaysWhatIsStoredAndWritesNothing) {
+    TempDir dir;
+    auto file = dir.path() / "prefs.sqlite3";
+    { PreferenceStore s(file); s.SetInt("Coins", 817); s.SetString("StartTime", "noon"); }
+    std::string before = Slurp(file);
+    log::SetCapture(true);
+    {
+        PreferenceStore s(file, PreferenceStore::Access::ReadOnly, "the folder is read-only");
+        EXPECT_TRUE(s.readOnly());
+        EXPECT_EQ(s.GetInt("Coins"), 817);
+        EXPECT_EQ(s.GetString("StartTime"), "noon");
+        EXPECT_TRUE(s.writeFailed()) << "the player and the exit code hear of it";
+        EXPECT_NE(s.failure().find("the folder is read-only"), std::string::npos) << s.failure();
+        EXPECT_TRUE(s.TakeFailureNotice());
+        EXPECT_FALSE(s.TakeFailureNotice());
+        {
+            PreferenceStore::Transaction t(&s);
+            s.SetInt("Coins", 900);
+            s.SetInt("VLevel", 2);
+        }
+        EXPECT_EQ(s.GetInt("Coins"), 900) << "the run plays on from memory";
+        s.DeleteAll();
+        s.Checkpoint();
+    }
+    log::SetCapture(false);
+    EXPECT_EQ(Slurp(file), before) << "not a byte written";
+    PreferenceStore s(file);
+    EXPECT_EQ(s.GetInt("Coins"), 817);
+    EXPECT_FALSE(s.HasKey("VLevel"));
+}
+
+TEST(PreferenceStoreDamage, AReadOnlyStoreReadsTheJournalAKillLeft) {
+    // The game that wrote it is still running (or was killed): its last commits are only in the
+    // journal, and a reader sees them.
+    TempDir dir;
+    auto file = dir.path() / "prefs.sqlite3";
+    PreferenceStore writer(file);
+    writer.SetInt("Coins", 817);
+    ASSERT_GT(fs::file_size(file.string() + "-wal"), 0u);
+    log::SetCapture(true);
+    PreferenceStore reader(file, PreferenceStore::Access::ReadOnly, "read-only");
+    log::SetCapture(false);
+    EXPECT_EQ(reader.GetInt("Coins"), 817);
+}
+
+TEST(PreferenceStoreDamage, AReadOnlyFolderPlaysTheStoredProgress) {
+    TempDir dir;
+    auto data = dir.path() / "data";
+    { PreferenceStore s(data / "prefs.sqlite3"); s.SetInt("Coins", 817); }
+    { DataFolderLock lock(data); }  // the lock file is there from every earlier run
+    testing_support::ReadOnlyFolder readOnly(data);
+    if (!readOnly.ok()) GTEST_SKIP() << readOnly.why;
+    std::string before = Slurp(data / "prefs.sqlite3");
+    log::SetCapture(true);
+    {
+        // The store alone (the folder takes the lock file's writes, say, but no new file).
+        PreferenceStore s(data / "prefs.sqlite3");
+        EXPECT_EQ(s.GetInt("Coins"), 817);
+        EXPECT_TRUE(s.writeFailed());
+    }
+    {
+        EngineConfig cfg;
+        cfg.dataDir = data;
+        Engine e(cfg);
+        EXPECT_FALSE(e.dataFolderBusy());
+        EXPECT_TRUE(e.prefs().readOnly());
+        EXPECT_EQ(e.prefs().GetInt("Coins"), 817) << "the progress is played, not a fresh game";
+        EXPECT_TRUE(e.prefs().writeFailed());
+        e.prefs().SetInt("Coins", 850);
+        EXPECT_EQ(e.prefs().GetInt("Coins"), 850);
+    }
+    log::SetCapture(false);
+    EXPECT_EQ(Slurp(data / "prefs.sqlite3"), before);
 }
 
 TEST(PreferenceStoreDamage, ADataFolderThatIsAFileRunsFromMemoryAndSaysSo) {

@@ -6,9 +6,12 @@
 #include "engine/text/Localization.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/MessageScreen.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UiMesh.h"
+#include "engine/core/Log.h"
+#include "support/TempDir.h"
 
 using namespace eng;
 using uitest::UiTest;
@@ -314,4 +317,50 @@ TEST(FontFaceFile, MappedFaceReadsGlyphsAndBrokenFilesAreRefused) {
     EXPECT_FALSE(FontFace("short", dir, MappedFile::Open(write("short.ttf", std::string("\0\1\0\0", 4))), 100).ok());
     EXPECT_FALSE(FontFace("none", dir, nullptr, 101).ok());
     std::filesystem::remove_all(dir);
+}
+
+// Without a single usable font the library says where it looked, and text still lays out and
+// draws (as nothing) instead of reaching for a face that is not there.
+TEST(FontLibraryWithoutFonts, SaysWhereItLookedAndDrawsNothing) {
+    testing_support::TempDir empty;
+    empty.Write("DejaVuSans.ttf", "not a font");
+    FontLibrary lib;
+    lib.SetSearchDirs({empty.path()});
+    std::string error;
+    log::SetCapture(true);
+    EXPECT_FALSE(lib.Usable(error));
+    log::SetCapture(false);
+    EXPECT_EQ(error, "no font found in " + empty.path().string() +
+                         " (the interface needs DejaVuSans.ttf or DroidSansFallbackFull.ttf)");
+    GlyphRef g = lib.Resolve(nullptr, 'A');
+    EXPECT_EQ(g.face, nullptr);
+    EXPECT_FALSE(g.found);
+    EXPECT_EQ(GlyphAtlas::Get().Glyph(nullptr, 0).page, -1) << "nothing to draw, and no face read";
+    EXPECT_TRUE(FontLibrary::Get().Usable(error)) << "the build's fonts: " << error;
+}
+
+// The screen the game falls back to when it cannot go on: it takes the place of everything,
+// objects kept across loads too, and shows its text on its own canvas.
+TEST_F(UiTest, AMessageScreenTakesThePlaceOfEverything) {
+    Boot();
+    ASSERT_TRUE(engine->scenes().LoadScene("Empty"));
+    MakeCanvas("Menu");
+    eng::SceneObject* kept = world().Create("Kept");
+    world().DontDestroyOnLoad(kept);
+    Frames(1);
+    eng::SceneObject* screen = ShowMessageScreen(world(), "THE GAME COULD NOT BE LOADED\nИГРА");
+    Frames(2);
+    std::vector<eng::SceneObject*> roots = world().AllRoots();
+    ASSERT_EQ(roots.size(), 1u);
+    EXPECT_EQ(roots[0], screen);
+    EXPECT_EQ(world().Find("Menu"), nullptr);
+    EXPECT_EQ(world().Find("Kept"), nullptr);
+    eng::SceneObject* line = world().Find("MessageScreen/Text");
+    ASSERT_NE(line, nullptr);
+    Text* label = line->GetComponent<Text>();
+    EXPECT_EQ(label->text, "THE GAME COULD NOT BE LOADED\nИГРА");
+    const TextLayout& lay = label->layout();
+    EXPECT_GE(lay.lines.size(), 2u);
+    EXPECT_LE(lay.height, label->rectTransform()->rect().height) << "all of it shows";
+    EXPECT_FALSE(lay.glyphs.empty());
 }

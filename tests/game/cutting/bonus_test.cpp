@@ -108,6 +108,21 @@ TEST_F(BonusTest, BonusKnifeCutsPayByTheLevelsBandCount) {
     }
 }
 
+// A gold band pays the catalogue's gold coins into the coins collected; under the bonus knife,
+// whose gold look covers every band, only the knife's own pay counts (above).
+TEST_F(BonusTest, AGoldBandPaysItsCoinsWithTheOrdinaryKnife) {
+    UseLevel(TestLevel({{"Horizontal", 9, 0, "BandGold"}, {"Horizontal", 8, 0, "BandWhite"}, {"Horizontal", 3}}));
+    Play(kHeavy);
+    ASSERT_TRUE(twang::MaterialManager::instance);
+    int gold = twang::MaterialManager::instance->goldCoins;
+    ASSERT_GT(gold, 0);
+    auto* fx = twang::EffectsController::instance;
+    CutDownTo(8.5f);
+    EXPECT_EQ(fx->coinCount, gold);
+    CutDownTo(7.5f);
+    EXPECT_EQ(fx->coinCount, gold) << "a white band pays nothing";
+}
+
 TEST_F(BonusTest, ACutCountsItsColourMissions) {
     struct Case {
         const char* material;

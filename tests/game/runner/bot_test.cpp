@@ -6,6 +6,7 @@
 #include "app/Options.h"
 #include "game/GameFixture.h"
 #include "game/cutting/CutRandom.h"
+#include "game/cutting/MaterialManager.h"
 #include "game/cutting/CuttingFixture.h"
 
 using namespace twang;
@@ -44,7 +45,17 @@ TEST_F(Bot, WithTheTripleCoinSwitchTheOffersOwnControlsLeadOn) {
     EXPECT_EQ(bot->results()[0].offersSeen, (std::vector<std::string>{"FloatingKnife", "TripleCoinOffer"}))
         << "the floating knife is on in every normal run";
     EXPECT_TRUE(bot->results()[0].offersTaken.empty()) << "declined";
-    EXPECT_EQ(Stored("Coins"), 40) << "two level rewards, nothing tripled";
+    // A won level pays 20 and the coins it collected: the gold bands of the two templates played.
+    int goldBands = 0;
+    for (const AutoplayResult& r : bot->results()) {
+        if (r.gameType == "BalloonPop") continue;  // a popped balloon pays no gold
+        std::string text = game_test::ReadJson(game_test::RealAssets() / (r.level + ".json")).dump();
+        for (size_t at = text.find("\"BandGold\""); at != std::string::npos; at = text.find("\"BandGold\"", at + 1))
+            ++goldBands;
+    }
+    ASSERT_TRUE(MaterialManager::instance);
+    EXPECT_EQ(Stored("Coins"), 2 * 20 + goldBands * MaterialManager::instance->goldCoins)
+        << "two level rewards, nothing tripled";
 }
 
 // With missions on, the bot claims through the mission screens: two tasks waiting at the first
@@ -130,7 +141,8 @@ TEST_F(Bot, CheckContentPlaysEveryTemplateReachedThroughTheLevelSelect) {
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(code, 0) << out;
     // A puzzle is lost on purpose first (its failure line checked), then won.
-    for (const char* line : {"Level16    -> Levels/Level16", "MiniGame3  -> MiniGames/HairCutting1",
+    for (const char* line : {"Level5     -> Levels/Pumpkin", "Level17    -> Levels/Level16",
+                             "Level65    -> Levels/Level64", "MiniGame3  -> MiniGames/HairCutting1",
                              "lose MiniGame6 -> MiniGames/Bomb1      lost on purpose\n", "MiniGame6  -> MiniGames/Bomb1",
                              "lose MiniGame7 -> MiniGames/Align1     lost on purpose\n", "MiniGame7  -> MiniGames/Align1",
                              "MiniGame28 -> MiniGames/Bomb4", "Chest2     -> Piniata/Piniata2",
@@ -138,9 +150,40 @@ TEST_F(Bot, CheckContentPlaysEveryTemplateReachedThroughTheLevelSelect) {
                              "Rescue3    -> Rescue/Rescue3",
                              "lose MiniGame29 -> MiniGames/PullPin3   lost on purpose\n", "MiniGame29 -> MiniGames/PullPin3",
                              "lose Mystery1 -> Mystery/Shooting1    lost on purpose\n", "Mystery1   -> Mystery/Shooting1",
-                             "Mystery4   -> Mystery/Shooting4", "61 templates, 61 reached through the level select"})
+                             "Mystery4   -> Mystery/Shooting4", "110 templates, 110 reached through the level select"})
         EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
     EXPECT_EQ(out.find("FAILED"), std::string::npos) << out;
+}
+
+// A designer's new level is one template file and one name in the level list: the level select
+// makes its control and the content check plays it, with nothing else changed.
+TEST_F(Bot, CheckContentPlaysALevelAddedAsOneFileAndOneListEntry) {
+    namespace fs = std::filesystem;
+    fs::copy(game_test::RealAssets(), testAssets.path(), fs::copy_options::recursive);
+    eng::Json level = game_test::ReadJson(game_test::RealAssets() / "Levels/Pumpkin.json");
+    level["name"] = "Gourd";
+    testAssets.Write("Levels/Gourd.json", level.dump());
+    eng::Json lists = game_test::ReadJson(game_test::RealAssets() / "scenes/Level.json");
+    size_t count = 0;
+    for (auto& o : lists["objects"])
+        for (auto& c : o["components"])
+            if (c.value("type", "") == "LevelManager") {
+                // A short list keeps the run short; the new name goes at its end, as a designer adds it.
+                c["LevelTemplates"] = {"Level1", "Level2"};
+                c["LevelTemplates"].push_back("Gourd");
+                count = c["LevelTemplates"].size();
+            }
+    ASSERT_GT(count, 0u);
+    testAssets.Write("scenes/Level.json", lists.dump());
+    assets = testAssets.path();
+    Start();
+    testing::internal::CaptureStdout();
+    int code = RunCheckContent(*engine, Options{});
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(code, 0) << out;
+    std::string line = "Level" + std::to_string(count);
+    line += std::string(11 - line.size(), ' ') + "-> Levels/Gourd           6 bands  won";
+    EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
 }
 
 TEST_F(Bot, CheckContentFailsAtADeadEnd) {

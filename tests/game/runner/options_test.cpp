@@ -15,15 +15,20 @@
 #include <sstream>
 #include <thread>
 
+#include <stb_image.h>
+
 #include "app/Options.h"
 #include "app/Replay.h"
 #include "app/Runner.h"
 #include "engine/app/Application.h"
 #include "engine/input/Input.h"
 #include "engine/text/Localization.h"
+#include "engine/ui/Font.h"
 #include "game/GameFixture.h"
 #include "game/shared/Widgets.h"
 #include "game/ui/UIController.h"
+#include "support/Mounts.h"
+#include "support/RequireGl.h"
 #include "support/TempDir.h"
 
 using namespace twang;
@@ -364,6 +369,109 @@ TEST(Program, QuittingFromTheQuitScreenEndsTheRunCleanlyAndKeepsTheProgress) {
     eng::Json next = game_test::ReadJson(again);
     EXPECT_EQ(next["prefs"]["Coins"], 70);
     EXPECT_EQ(next["prefs"]["levelStartType"], "new") << "what the first run stored is there";
+}
+
+TEST(Program, AReadOnlyDataFolderPlaysTheStoredProgressSaysSoOnceAndExitsWithOne) {
+    testing_support::TempDir home;
+    std::filesystem::path data = home.path() / "d", dump = home.path() / "state.json";
+    Ended r = RunProgram({"--headless", "--data-dir", data.string(), "--set", "Coins=817", "--frames", "1"}, home.path());
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::string before = game_test::Slurp(data / "prefs.sqlite3");
+    testing_support::ReadOnlyFolder readOnly(data);
+    if (!readOnly.ok()) GTEST_SKIP() << readOnly.why;
+    std::string replay = R"([{"until": "scene:Gameplay", "limit": 2000}, {"frames": 30}])";
+    r = RunProgram({"--headless", "--data-dir", data.string(), "--replay", "-", "--dump-state", dump.string()},
+                   home.path(), {}, &replay);
+    EXPECT_EQ(r.code, 1) << "as for any write that failed: " << r.err;
+    eng::Json d = game_test::ReadJson(dump);
+    EXPECT_EQ(d["prefs"]["Coins"], 817) << "the stored progress, not a fresh game's";
+    EXPECT_EQ(d["coins"], "817");
+    EXPECT_EQ(d["message"], "PROGRESS CANNOT BE SAVED");
+    // Once when the store opens; the last line at exit says it again, as for a failed write.
+    const std::string warning = "preference store: progress cannot be stored";
+    size_t warned = 0;
+    for (size_t at = r.err.find(warning); at != std::string::npos; at = r.err.find(warning, at + 1)) ++warned;
+    EXPECT_EQ(warned, 1u) << r.err;
+    EXPECT_NE(r.err.find("progress was not saved"), std::string::npos) << r.err;
+    EXPECT_EQ(game_test::Slurp(data / "prefs.sqlite3"), before);
+}
+
+TEST(Program, AWindowWithoutAnyFontIsAClearErrorAtStart) {
+    testing_support::TempDir home;
+    std::vector<std::filesystem::path> fonts = eng::FontLibrary::Get().SearchDirs();
+    fonts.push_back(std::filesystem::path(TWANG_PROGRAM).parent_path() / "fonts");
+    testing_support::HiddenFolders hidden(fonts);
+    if (!hidden.ok()) GTEST_SKIP() << hidden.why;
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    Ended r = RunProgram({"--data-dir", (home.path() / "d").string(), "--frames", "30"}, home.path());
+    EXPECT_EQ(r.code, 1) << r.err;
+    EXPECT_NE(r.err.find("no font found in " + fonts.front().string()), std::string::npos) << r.err;
+}
+
+// The game's content, less one file.
+std::filesystem::path AssetsWithout(const std::filesystem::path& home, const std::string& missing) {
+    std::filesystem::path assets = home / "assets";
+    std::filesystem::copy(TWANG_SOURCE_ASSETS, assets, std::filesystem::copy_options::recursive);
+    std::filesystem::remove(assets / missing);
+    return assets;
+}
+
+TEST(Program, AMissingSoundPlaysOnSilently) {
+    testing_support::TempDir home;
+    std::filesystem::path dump = home.path() / "state.json";
+    std::string replay = R"([{"until": "scene:Gameplay", "limit": 2000}, {"click": "Canvas/MainMenuScreen/Settings"}])";
+    Ended r = RunProgram({"--headless", "--data-dir", (home.path() / "d").string(), "--assets",
+                          AssetsWithout(home.path(), "sounds/Click.json").string(), "--replay", "-", "--dump-state",
+                          dump.string()},
+                         home.path(), {}, &replay);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find("scenes/MainScene.json: $.objects[2].components[0].audioFiles[11].audioClip: sound "
+                         "\"sounds/Click\" not found"),
+              std::string::npos)
+        << r.err;
+    eng::Json screens = game_test::ReadJson(dump)["screens"];
+    EXPECT_NE(std::find(screens.begin(), screens.end(), "SettingsScreen"), screens.end()) << screens.dump()
+        << ": the click, with its sound missing, opened the settings";
+}
+
+TEST(Program, ASceneThatCannotLoadEndsAHeadlessRunWithOneNamingTheFile) {
+    struct Case {
+        const char* missing;
+        const char* named;
+    };
+    for (const Case& c : {Case{"Icons/SwitchOn.png", "Icons/SwitchOn"}, Case{"scenes/Level.json", "scenes/Level.json"}}) {
+        SCOPED_TRACE(c.missing);
+        testing_support::TempDir home;
+        Ended r = RunProgram({"--headless", "--data-dir", (home.path() / "d").string(), "--assets",
+                              AssetsWithout(home.path(), c.missing).string(), "--frames", "3000"},
+                             home.path());
+        EXPECT_EQ(r.code, 1) << r.err;
+        EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("the game cannot go on without that scene; the run ends"), std::string::npos) << r.err;
+    }
+}
+
+TEST(Program, ASceneThatCannotLoadShowsThePlayerAMessage) {
+    testing_support::TempDir home;
+    std::filesystem::path shot = home.path() / "shot.png";
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    Ended r = RunProgram({"--data-dir", (home.path() / "d").string(), "--assets",
+                          AssetsWithout(home.path(), "Icons/SwitchOn.png").string(), "--frames", "120", "--screenshot",
+                          shot.string()},
+                         home.path());
+    TWANG_REQUIRE_GL_CONTEXT(r.err.find("no window could be opened") == std::string::npos);
+    EXPECT_EQ(r.code, 1) << r.err;
+    int w = 0, h = 0, n = 0;
+    std::unique_ptr<stbi_uc, void (*)(void*)> image(stbi_load(shot.c_str(), &w, &h, &n, 3), stbi_image_free);
+    ASSERT_TRUE(image) << r.err;
+    auto at = [&](int x, int y) { return image.get() + (static_cast<size_t>(y) * w + x) * 3; };
+    // A dark screen, not the empty one of a scene that never came, with light letters across its
+    // middle.
+    EXPECT_LT(at(5, 5)[0] + at(5, 5)[1] + at(5, 5)[2], 3 * 80);
+    int light = 0;
+    for (int y = h * 2 / 5; y < h * 3 / 5; ++y)
+        for (int x = 0; x < w; ++x) light += at(x, y)[0] > 200 && at(x, y)[1] > 200 && at(x, y)[2] > 200;
+    EXPECT_GT(light, w * h / 200) << "the message";
 }
 
 TEST(Program, TheDeviceIsWhatThePlatformSaysUnlessTheLineNamesOne) {

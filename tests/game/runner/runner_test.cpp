@@ -47,6 +47,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadReplay{"BackNotTrue", R"([{"back": false}])", "step 1: \"back\" takes true"},
         BadReplay{"UnknownCondition", R"([{"until": "level:3"}])", "step 1: unknown condition \"level:3\""},
         BadReplay{"ZeroLimit", R"([{"until": "state:Win", "limit": 0}])", "step 1: \"limit\" takes"},
+        // Past a day of game time: the run would go on until it was killed.
+        BadReplay{"SecondsPastADay", R"([{"seconds": 1e300}])",
+                  "step 1: \"seconds\" takes a number from 0 to 86400 (a day of game time)"},
+        BadReplay{"FramesPastADay", R"([{"frames": 9223372036854775807}])",
+                  "step 1: \"frames\" takes a whole number from 0 to 7776000 (a day of game time)"},
+        BadReplay{"LimitPastADay", R"([{"until": "state:Win", "limit": 7776001}])", "step 1: \"limit\" takes"},
         BadReplay{"TwoStepsInOneRecord", R"([{"frames": 1, "seconds": 2}])", "step 1: one step per record"},
         BadReplay{"NotARecord", R"([3])", "step 1: expected a record"}),
     [](const auto& i) { return std::string(i.param.name); });
@@ -245,8 +251,15 @@ TEST_F(Runner, TheShopReplayBuysTheCheapestKnifeAndTheNextLevelHoldsIt) {
     EXPECT_EQ(d["shop"]["owned"], eng::Json::parse("[0, 1]"));
     EXPECT_EQ(d["shop"]["knifeInHand"], 1);
     EXPECT_EQ(d["shop"]["page"], 1);
-    EXPECT_EQ(d["prefs"]["Coins"], 750);
-    EXPECT_EQ(d["coins"], "750");
+    // The cheapest coin knife's price as the catalogue configures it (the shop zeroes an owned one's).
+    eng::Json cutter = game_test::ReadJson(game_test::RealAssets() / "Cutting/Cutter.json");
+    int price = -1;
+    for (auto& c : cutter["children"])
+        for (auto& comp : c.value("components", eng::Json::array()))
+            if (comp.value("type", "") == "ShopManager") price = comp["Knifes"][1]["coins"].get<int>();
+    ASSERT_GT(price, 0);
+    EXPECT_EQ(d["prefs"]["Coins"], 1000 - price);
+    EXPECT_EQ(d["coins"], std::to_string(1000 - price));
 }
 
 // The committed replay of docs/runner.md: the back key during play asks to quit, the second

@@ -3,6 +3,7 @@
 
 #include <fstream>
 
+#include "engine/platform/Files.h"
 #include "game/GameFixture.h"
 #include "game/services/AnalyticsManager.h"
 
@@ -106,6 +107,32 @@ TEST_F(ReportsAlone, ALongRunKeepsAWindowOfTheLatestReportsAndTheFileKeepsThemAl
     std::ifstream in(data.path() / "analytics.jsonl");
     for (std::string line; std::getline(in, line);) lines += line.find("\"soak\"") != std::string::npos;
     EXPECT_EQ(lines, 5 * window);
+}
+
+TEST_F(ReportsAlone, TheFileIsHeldToTwoFilesOfItsBound) {
+    Start();
+    ReachPlay();
+    const std::filesystem::path file = data.path() / "analytics.jsonl";
+    // Some 2.5 bounds' worth of reports, each about the size of a level's.
+    const std::string pad(300, 'p');
+    int sent = 0;
+    for (uint64_t bytes = 0; bytes < FileAnalyticsSink::kMaxBytes * 5 / 2; bytes += 400)
+        PublisherServices::ReportEvent("soak", eng::Json{{"i", sent++}, {"pad", pad}});
+    EXPECT_LE(std::filesystem::file_size(file), FileAnalyticsSink::kMaxBytes);
+    EXPECT_LE(std::filesystem::file_size(eng::platform::LineLog::Older(file)), FileAnalyticsSink::kMaxBytes);
+    std::vector<std::string> lines;
+    ASSERT_TRUE(eng::platform::ReadLineLog(file, lines));
+    ASSERT_GT(lines.size(), 2000u);
+    eng::Json last = eng::Json::parse(lines.back());
+    EXPECT_EQ(last["params"]["i"], sent - 1) << "the latest report is kept";
+    int previous = -1;
+    for (const std::string& l : lines) {
+        eng::Json j = eng::Json::parse(l, nullptr, false);
+        ASSERT_FALSE(j.is_discarded()) << l;
+        if (j["name"] != "soak") continue;
+        if (previous >= 0) ASSERT_EQ(j["params"]["i"].get<int>(), previous + 1) << "in order, none missing";
+        previous = j["params"]["i"].get<int>();
+    }
 }
 
 }  // namespace

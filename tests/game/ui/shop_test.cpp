@@ -27,7 +27,7 @@ using State = GameManager::GamePlayState;
 namespace {
 
 // Knives of the catalogue the cases lean on (tools/content/gen_cutter.py).
-constexpr int kParing = 1;      // the cheapest coin knife, 250 coins
+constexpr int kParing = 1;      // the cheapest coin knife, 100 coins
 constexpr int kChef = 2;        // 500 coins
 constexpr int kKatana = 8;      // video knife, unlocked from level order 6
 constexpr int kScalpel = 9;     // gift knife, mission 1, on page 2
@@ -85,8 +85,8 @@ TEST_P(Buying, ExactlyThePriceBuysOneCoinShortShowsTheToast) {
     if (c.bought) {
         EXPECT_EQ(Stored("Knife1"), 1);
         EXPECT_EQ(Stored("CurrentKnife"), kParing);
-        EXPECT_EQ(Stored("Coins"), c.coins - 250);
-        EXPECT_EQ(TextOf(UI().hud.coins.back()), std::to_string(c.coins - 250));
+        EXPECT_EQ(Stored("Coins"), c.coins - 100);
+        EXPECT_EQ(TextOf(UI().hud.coins.back()), std::to_string(c.coins - 100));
         EXPECT_TRUE(Shown(PartOf(kParing, 0))) << "the selection marker moves onto the bought knife";
         EXPECT_FALSE(Shown(PartOf(0, 0)));
         EXPECT_FALSE(Shown(PartOf(kParing, 1))) << "an owned knife shows no price";
@@ -105,7 +105,7 @@ TEST_P(Buying, ExactlyThePriceBuysOneCoinShortShowsTheToast) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shop, Buying,
-                         ::testing::Values(BuyCase{"ExactlyThePrice", 250, true}, BuyCase{"OneCoinShort", 249, false}),
+                         ::testing::Values(BuyCase{"ExactlyThePrice", 100, true}, BuyCase{"OneCoinShort", 99, false}),
                          [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(Shop, TheToastSpeaksThePlayersLanguage) {
