@@ -4,8 +4,10 @@
 #include <fstream>
 
 #include "app/GameView.h"
+#include "app/Runner.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/time/Time.h"
 #include "engine/core/SceneObject.h"
@@ -61,6 +63,17 @@ eng::Json Missions() {
     return j;
 }
 
+// Where the knife rig stands, as a point of the 1080 x 1920 layout (origin at the bottom left, the
+// replay's own points), or null without a knife in the scene.
+eng::Json KnifeOnCanvas() {
+    InputManager* input = InputManager::instance;
+    eng::Camera* cam = eng::Camera::main;
+    if (!input || !input->scissor || !cam || cam->pixelWidth() <= 0 || cam->pixelHeight() <= 0) return nullptr;
+    eng::Vec3 s = cam->WorldToScreenPoint(input->scissor->transform.position());
+    return {s.x * kReplayCanvas.x / static_cast<float>(cam->pixelWidth()),
+            s.y * kReplayCanvas.y / static_cast<float>(cam->pixelHeight())};
+}
+
 }  // namespace
 
 eng::Json DumpState(eng::Engine& engine) {
@@ -109,6 +122,7 @@ eng::Json DumpState(eng::Engine& engine) {
         if (InputManager* input = InputManager::instance) j["shop"]["knifeInHand"] = input->knifeID;
     }
     j["missions"] = Missions();
+    j["knife"] = KnifeOnCanvas();
     return j;
 }
 

@@ -135,7 +135,8 @@ def bucket(name, z, width=2.6, height=1.8):
                   "shadowColor": "#2B2D4266", "shadowOffset": [0, -5]}
     score = node("Score", (depth / 2 + 0.1, height * 0.5, 0), None, None,
                  [{"type": "WorldText", "text": f"{name}/Bucket/Score/Canvas/Text"}],
-                 [node("Canvas", components=[{"type": "Canvas", "sortingOrder": 2}],
+                 # Below the play scene's screens (order 0): a label of the scene, not of the interface.
+                 [node("Canvas", components=[{"type": "Canvas", "sortingOrder": -10}],
                        children=[node("Text", components=[
                            {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0],
                             "sizeDelta": [320, 120]}, score_text])])])

@@ -264,7 +264,8 @@ def coin_label():
             "shadowColor": "#2B2D4266", "shadowOffset": [0, -5]}
     label = node("Label", (0, 0.6, 0), None, None,
                  [{"type": "WorldText", "text": "CoinLabel/Label/Canvas/Text", "rise": 1.6, "lifetime": 0.9}],
-                 [node("Canvas", components=[{"type": "Canvas", "sortingOrder": 5}],
+                 # Below the play scene's screens (order 0): a label of the scene, not of the interface.
+                 [node("Canvas", components=[{"type": "Canvas", "sortingOrder": -10}],
                        children=[node("Text", components=[
                            {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "sizeDelta": [400, 130]},
                            text])])])

@@ -59,6 +59,8 @@ SCREENS = {
     # The end screen's knife meter climbing, and on the win that unlocks the knife its offer.
     "meter": ({"knifeCount": 1}, None, ["--autoplay", "1", "--end-watch", "3300"]),
     "meter-unlock": ({"knifeCount": 3}, None, ["--autoplay", "1", "--end-watch", "16000", "--ads", "test"]),
+    # The same offer with no ad network: no video control, the way on at once.
+    "meter-unlock-offline": ({"knifeCount": 3}, None, ["--autoplay", "1", "--end-watch", "16000"]),
     # The chest bonus, with the swinging needle and without it.
     "chest-bonus": ({"EnableChest": 1, "isplayableRV": 1}, None, ["--autoplay", "1", "--end-watch", "6000"]),
     "chest-bonus-standard": ({"EnableChest": 1}, None, ["--autoplay", "1", "--end-watch", "6000"]),

@@ -33,6 +33,7 @@
 #include "game/shared/KnifeSlot.h"
 #include "game/shared/Widgets.h"
 #include "game/ui/ShopManager.h"
+#include "game/ui/UIController.h"
 
 namespace twang {
 
@@ -173,6 +174,8 @@ void InputManager::LateUpdate() {
     if (LevelOver()) return;
     if (screenHold_) {
         if (eng::Input::touchCount() > 0) strokeBroken_ = true;
+        // The screen took this finger: the stroke it began before the screen came has ended.
+        touchSeen_ = false;
         return;
     }
     // One pointer: at most one touch per frame. Touches over buttons are not filtered out.
@@ -187,10 +190,20 @@ void InputManager::LateUpdate() {
             }
             continue;
         }
+        // A touch this knife never saw go down (one held while the game moved on by itself, or
+        // one that began over a screen) is not a stroke: its moves would sweep the blade from
+        // wherever the knife stood, through the object, in a single frame.
+        if (t.phase != eng::TouchPhase::Began && !touchSeen_) continue;
         switch (t.phase) {
-            case eng::TouchPhase::Began: OnDown(); break;
+            case eng::TouchPhase::Began:
+                touchSeen_ = true;
+                OnDown();
+                break;
             case eng::TouchPhase::Moved: OnDrag(); break;
-            case eng::TouchPhase::Ended: OnUp(); break;
+            case eng::TouchPhase::Ended:
+                touchSeen_ = false;
+                OnUp();
+                break;
             case eng::TouchPhase::Stationary:
             case eng::TouchPhase::Canceled: break;
         }
@@ -345,6 +358,10 @@ void InputManager::OnUp() {
 
 void InputManager::Cut(eng::SceneObject* other, eng::Vec3 point, const eng::TemplateRef& piece, bool deactivateFirst) {
     if (!other || !other->activeInHierarchy()) return;  // never cut a band twice
+    // A stroke that cuts a band from the menu starts the level the way PLAY does: the menu goes
+    // and the start is reported before the cut is counted, so no level is won behind the menu.
+    if (GameManager* gm = GameManager::Instance; gm && gm->currentGamePlayState == GameManager::GamePlayState::Menu)
+        if (UIController* ui = UIController::instance) ui->StartGame();
     // Read before the band goes: a hidden renderer still hands out its material, but the
     // piece must carry exactly the band's copy.
     eng::MeshRenderer* bandRenderer = other->GetComponent<eng::MeshRenderer>();

@@ -110,6 +110,8 @@ private:
     // blade did not travel that way, so the next step starts its sweep where it puts the rig.
     bool strokeBroken_ = false;
     bool screenHold_ = false;
+    // The touch under way went down while this knife was listening.
+    bool touchSeen_ = false;
     // Scratch for the sweep, kept so a drag step does not allocate.
     std::vector<eng::RaycastHit> sweepHits_;
 };

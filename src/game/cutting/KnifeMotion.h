@@ -6,7 +6,9 @@ namespace twang {
 
 // Finger movement is amplified so a short thumb stroke crosses the whole object.
 constexpr float kDragFactor = 1.2f;
-// The knife stays over the turntable: height and depth are held inside the play area.
+// The knife stays over the turntable: depth, height and sideways travel are held inside the play
+// area. Depth: between the object's face and the camera, around where every level puts the rig.
+constexpr float kRigMinX = 4.0f, kRigMaxX = 10.0f;
 constexpr float kRigMinY = 1.0f, kRigMaxY = 12.0f;
 constexpr float kRigMinZ = -5.0f, kRigMaxZ = 5.0f;
 // The blade sweep: a small cube pushed from the rig root away from the camera.
@@ -24,13 +26,13 @@ inline float KnifeTurnAngle(eng::Vec2 joystick) {
     return joystick.y > 0 ? joystick.x * 90.0f + 180.0f : -(joystick.x * 90.0f);
 }
 
-// Where the rig root goes for an unprojected pointer `world`: the touch-down offset is applied,
-// then the position is held in the play area. The x offset is deliberately applied twice (the
-// camera looks straight down -x, where the offset's x is zero, so it costs nothing there);
-// depth along x is never clamped because the blade's ray finds the surface whatever it is.
+// Where the rig root goes for an unprojected pointer `world`: the touch-down offset is applied
+// once, so the knife keeps the distance to the finger it had at touch-down, then the position is
+// held in the play area on every axis. Depth is held too: a camera that does not look straight
+// down -x turns finger travel into depth, and an unheld depth walks the knife off the screen.
 inline eng::Vec3 RigPositionFor(eng::Vec3 world, eng::Vec3 offset) {
     eng::Vec3 p = world + offset;
-    return {p.x + offset.x, eng::Clamp(p.y, kRigMinY, kRigMaxY), eng::Clamp(p.z, kRigMinZ, kRigMaxZ)};
+    return {eng::Clamp(p.x, kRigMinX, kRigMaxX), eng::Clamp(p.y, kRigMinY, kRigMaxY), eng::Clamp(p.z, kRigMinZ, kRigMaxZ)};
 }
 
 }  // namespace twang

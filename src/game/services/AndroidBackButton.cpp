@@ -39,25 +39,44 @@ void AndroidBackButton::Update() {
     }
 }
 
-void AndroidBackButton::InMenuOrPlay(UIController& ui) {
-    // The tester's screen lies over the settings it is opened from.
+bool AndroidBackButton::CloseTopScreen(UIController& ui) {
+    // Top first: the tester's screen lies over the settings it is opened from, the gift over the
+    // missions that earned it, the level select over the settings it stands in for.
     if (DebugButton* debug = DebugButton::instance; debug && Shown(debug->debugScreen)) {
         debug->OpenCloseDebugScreen(false);
-        return;
+        return true;
+    }
+    // The gift screen's one way out is taking the gift: the knife is the player's either way.
+    if (Shown(ui.menus.GiftScreen)) {
+        ui.CollectGift();
+        return true;
     }
     if (ShopManager* shop = ShopManager::instance; shop && Shown(shop->ShopScreen)) {
         shop->OpenCloseShop(false);
-        return;
+        return true;
     }
     // The level select stands in for the settings it is opened from: closing it brings them back.
     if (Shown(ui.menus.LevelScreen)) {
         ui.LevelSelect(false);
-        return;
+        return true;
+    }
+    if (Shown(ui.menus.DailyMissionScreen)) {
+        ui.OpenCloseMission(false);
+        return true;
+    }
+    if (Shown(ui.menus.MissionScreen)) {
+        ui.OpenCloseNormalyMission(false);
+        return true;
     }
     if (Shown(ui.menus.SettingsScreen)) {
         ui.OpenCloseSettingPopUp(false);
-        return;
+        return true;
     }
+    return false;
+}
+
+void AndroidBackButton::InMenuOrPlay(UIController& ui) {
+    if (CloseTopScreen(ui)) return;
     if (Shown(ui.menus.quitScreen)) {
         ui.OpenCloseQuitScreen(false);
         return;
@@ -66,6 +85,8 @@ void AndroidBackButton::InMenuOrPlay(UIController& ui) {
 }
 
 void AndroidBackButton::OnWonLevel(UIController& ui) {
+    // A screen over the end (the missions a win completed, the gift, the shop) closes first.
+    if (CloseTopScreen(ui)) return;
     // An offer is never skipped before its decline control has appeared.
     if (Shown(ui.levelEnd.mysteryLevelScreen) || Shown(ui.levelEnd.mysteryLevelScreen2)) {
         if (DeclineShown(ui, 2)) ui.LoadMysterLevel(false);

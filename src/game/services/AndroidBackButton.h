@@ -15,6 +15,9 @@ public:
     void Update() override;
 
 private:
+    // Closes the top-most screen a player opened (tester's screen, gift, shop, level select,
+    // missions, settings); false when none is open.
+    static bool CloseTopScreen(UIController& ui);
     static void InMenuOrPlay(UIController& ui);
     static void OnWonLevel(UIController& ui);
 };

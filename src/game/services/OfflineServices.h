@@ -10,6 +10,7 @@ public:
     explicit OfflineServices(bool remoteArrived) : remoteArrived_(remoteArrived) {}
     const char* Name() const override { return "offline"; }
     bool IsRewardedVideoReady() override { return false; }
+    bool ServesVideos() const override { return false; }
     void PlayRewardedVideo(const std::string& location, std::function<void(bool)> done) override;
     void PlayInterstitial(const std::string& location, std::function<void()> next) override;
     bool HasInternet() override { return true; }

@@ -130,6 +130,11 @@ void FileAnalyticsSink::Write(const AnalyticsReport& r) {
     }
 }
 
+bool PublisherServices::ServesVideos() {
+    ServicesBackend* b = backend();
+    return b && b->ServesVideos();
+}
+
 bool PublisherServices::IsRewardedVideoReady() {
     ServicesBackend* b = backend();
     return b && b->IsRewardedVideoReady();

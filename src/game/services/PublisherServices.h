@@ -71,6 +71,8 @@ public:
     virtual ~ServicesBackend() = default;
     virtual const char* Name() const = 0;
     virtual bool IsRewardedVideoReady() = 0;
+    // Whether a rewarded video can ever become ready; a backend without an ad network never has one.
+    virtual bool ServesVideos() const { return true; }
     virtual void PlayRewardedVideo(const std::string& location, std::function<void(bool)> done) = 0;
     virtual void PlayInterstitial(const std::string& location, std::function<void()> next) = 0;
     virtual bool HasInternet() = 0;
@@ -101,6 +103,8 @@ class PublisherServices {
 public:
     // Adverts.
     static bool IsRewardedVideoReady();
+    // False when no video will ever be ready: an offer is not made at all then.
+    static bool ServesVideos();
     // `done` runs exactly once: true grants the reward; false (at once when no video starts) none.
     static void PlayRewardedVideo(const std::string& location, std::function<void(bool)> done);
     // `next` runs exactly once, when the advert has closed or at once when none was shown.

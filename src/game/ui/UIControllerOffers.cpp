@@ -191,6 +191,14 @@ int UIController::OfferIndex(const std::string& location) const {
 }
 
 eng::Sequence UIController::ActivatAdButton(std::string location, int lastMissionID, std::string knifeName) {
+    int index = OfferIndex(location);
+    if (index < 0) index = kKnifeOffer;
+    // No ad network: a video control would wait for ever. The offer's way on shows at once.
+    if (!PublisherServices::ServesVideos()) {
+        Show(At(offers.AdButton, index), false);
+        Show(At(offers.NoThanks, index), true);
+        co_return;
+    }
     if (AnalyticsManager* a = AnalyticsManager::instance) {
         if (location == "knifeReward" || location == "specialKnifeReward")
             a->RVKnifeImpression(location, lastMissionID, knifeName);
@@ -205,8 +213,6 @@ eng::Sequence UIController::ActivatAdButton(std::string location, int lastMissio
         if (GameManager* g = GameManager::Instance) g->StartSequence(g->checkInternetConnection());
     // The meter's knife offer shows its own controls only: the other offers' controls sit on
     // screens of their own, whose decline controls must keep their wait when those screens come.
-    int index = OfferIndex(location);
-    if (index < 0) index = kKnifeOffer;
     Show(At(offers.AdButton, index), true);
     co_await eng::Seconds(3.0f);
     if (index == kBonusPlayable) {

@@ -81,7 +81,7 @@ TEST_F(BonusTest, GoldResetBringsEveryBandBackGoldAndTheCountStartsAgain) {
     // Two of three again is not a win; the third is.
     CutDownTo(7.5f);
     EXPECT_EQ(Bands().totalBands, 2);
-    EXPECT_EQ(Game().currentGamePlayState, twang::GameManager::GamePlayState::Menu);
+    EXPECT_EQ(Game().currentGamePlayState, twang::GameManager::GamePlayState::Game) << "the first cut started play";
     CutDownTo(6.0f);
     EXPECT_EQ(Game().currentGamePlayState, twang::GameManager::GamePlayState::Win);
 }

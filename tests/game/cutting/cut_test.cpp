@@ -231,7 +231,10 @@ TEST_F(CuttingTest, FiveBandLevelIsWonOnTheFifthCutWithTheWinReport) {
     RigTo(10.5f, 3.0f, 10);
     RigTo(10.5f, 0.0f, 10);
     for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(Game().currentGamePlayState, twang::GameManager::GamePlayState::Menu) << "before cut " << i + 1;
+        // The first cut from the menu starts play, as the start control does.
+        EXPECT_EQ(Game().currentGamePlayState,
+                  i == 0 ? twang::GameManager::GamePlayState::Menu : twang::GameManager::GamePlayState::Game)
+            << "before cut " << i + 1;
         RigTo(9.5f - i * 1.0f - 0.5f, 0.0f, 6);
         EXPECT_EQ(Bands().totalBands, i + 1);
     }

@@ -83,6 +83,16 @@ const ScreenCase kScreenCases[] = {
          DebugButton::instance->OpenCloseDebugScreen(true);
      },
      DebugScreen, Settings, 0.0f, nullptr},
+    {"TheMissionsClose", false, [](UIController& ui) { ui.OpenCloseNormalyMission(true); },
+     [](UIController& ui) { return ui.menus.MissionScreen; }, nullptr, 1.0f, nullptr},
+    {"TheDailyMissionsClose", true,
+     [](UIController& ui) {
+         LevelManager::DAILYMISSION = 1;
+         ui.OpenCloseMission(true);
+     },
+     [](UIController& ui) { return ui.menus.DailyMissionScreen; }, nullptr, 1.0f, nullptr},
+    {"TheGiftScreenClosesByHandingOverTheGift", false, [](UIController& ui) { Show(ui.menus.GiftScreen, true); },
+     [](UIController& ui) { return ui.menus.GiftScreen; }, nullptr, 1.0f, nullptr},
 };
 
 class BackOnScreens : public BackKey, public ::testing::WithParamInterface<ScreenCase> {};
@@ -169,12 +179,16 @@ class BackOnOffers : public BackKey, public ::testing::WithParamInterface<OfferC
 TEST_P(BackOnOffers, WaitsForTheDeclineControlThenDeclines) {
     const OfferCase& c = GetParam();
     Preset(c.preset, std::string(c.preset) == "mysteryCount" ? 8 : std::string(c.preset) == "knifeCount" ? 3 : 1);
-    Start();
+    // An ad network that serves videos: without one an offer shows its decline at once.
+    Start("test");
     ReachPlay();
     Win();
     eng::SceneObject* screen = nullptr;
     if (std::string(c.preset) == "EnableChest") {
         screen = UI().levelEnd.chestScreen;
+        // The first chest level asks for a rating on the network's own screen: a player closes it.
+        ASSERT_TRUE(RunUntil([] { return std::string(TestAdServices::current()->showing()) == "screen"; }, 400));
+        ASSERT_TRUE(Press("TestAdOverlay/Panel/Close")) << lastPress;
     } else if (c.mystery) {
         ASSERT_TRUE(WaitShown(UI().levelEnd.EndScreen));
         Back();   // no knife this level: on from the end screen, to the offer

@@ -598,3 +598,34 @@ TEST_F(Hud, ClosingTheLevelSelectGoesBackToTheSettings) {
     EXPECT_FALSE(Shown(UI().menus.LevelScreen));
     EXPECT_TRUE(Shown(UI().menus.SettingsScreen));
 }
+
+// A label that stands in the 3D scene (a bucket's score, a "+50" over a hit) belongs to the scene,
+// not to the interface: every one of them draws below the play scene's screens, so none shows
+// through a control or undimmed under the quit question.
+TEST(WorldLabels, DrawBelowEveryScreen) {
+    namespace fs = std::filesystem;
+    int screensOrder = 0, labels = 0;
+    for (auto& o : game_test::ReadJson(game_test::RealAssets() / "scenes/Gameplay.json")["objects"])
+        if (o.value("name", "") == "Canvas")
+            for (auto& c : o["components"])
+                if (c.value("type", "") == "Canvas") screensOrder = c.value("sortingOrder", 0);
+    std::function<void(const eng::Json&, const std::string&, bool)> walk = [&](const eng::Json& n, const std::string& file,
+                                                                              bool underLabel) {
+        if (!n.is_object()) return;
+        bool label = underLabel;
+        for (auto& c : n.value("components", eng::Json::array()))
+            if (c.value("type", "") == "WorldText") label = true;
+        for (auto& c : n.value("components", eng::Json::array()))
+            if (label && c.value("type", "") == "Canvas") {
+                ++labels;
+                EXPECT_LT(c.value("sortingOrder", 0), screensOrder) << file << ": " << n.value("name", "");
+            }
+        for (auto& child : n.value("children", eng::Json::array())) walk(child, file, label);
+    };
+    for (auto& e : fs::recursive_directory_iterator(game_test::RealAssets())) {
+        if (e.path().extension() != ".json" || e.path().parent_path().filename() == "locale") continue;
+        eng::Json t = game_test::ReadJson(e.path());
+        if (t.is_object()) walk(t.contains("root") ? t["root"] : t, e.path().filename().string(), false);
+    }
+    EXPECT_GT(labels, 0) << "the scene labels were not found";
+}

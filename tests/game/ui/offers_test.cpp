@@ -443,6 +443,23 @@ TEST_F(Offers, TheWinThatFillsTheMeterUnlocksTheKnifeInItsColourAndOffersIt) {
     EXPECT_EQ(Stored(("Knife" + std::to_string(knife.id)).c_str()), 0) << "declined: made available, not owned";
 }
 
+// Without an ad network no video can ever be ready: the offer shows no video control, only its
+// way on, at once, and the meter still moves on to the next knife.
+TEST_F(Offers, WithoutAnAdNetworkTheOfferShowsItsWayOnAtOnce) {
+    Preset("knifeCount", 3);
+    Start("offline");
+    ReachPlay();
+    PressStart();
+    Win();
+    ASSERT_TRUE(RunUntil([&] { return Shown(UI().offers.KnifeDescription); }, 600));
+    ASSERT_TRUE(RunUntil([&] { return Shown(UI().offers.NoThanks[0]); }, 30)) << "the way on waits for nothing";
+    EXPECT_FALSE(Shown(UI().offers.AdButton[0])) << "no video control that can never load";
+    EXPECT_EQ(Stored("RV_KnifeCount"), 1) << "the meter moved on";
+    GameManager* before = GameManager::Instance;
+    ASSERT_TRUE(Press("Canvas/EndScreen/Card/KnifeOffer/NoThanks")) << lastPress;
+    ASSERT_TRUE(Reloaded(before));
+}
+
 // A stored meter out of range reads as the nearest end of it, never past the knife list.
 TEST_F(Offers, AStoredMeterOutOfRangeStaysInsideTheKnifeList) {
     struct Case {

@@ -126,8 +126,10 @@ TEST_P(Overlaps, TheChestBurstStandsClearOfTheChestScreensTitleAndControls) {
         EXPECT_FALSE(Overlap(b, ScreenOf(title->gameObject->transform.parent()->gameObject())))
             << "burst " << Str(b) << " over the title " << Str(Ink(title));
         EXPECT_TRUE(Inside(b, ScreenOf(card))) << "burst " << Str(b) << " outside the card " << Str(ScreenOf(card));
+        // The video control shows only with an ad network; a hidden one is not looked for.
         for (const char* control : {"Canvas/chestScreen/Card/Total", "Canvas/chestScreen/Card/Shop", "Canvas/chestScreen/Card/ChestBonus/Watch"})
-            EXPECT_FALSE(Overlap(b, ScreenOf(engine->world().Find(control)))) << "burst " << Str(b) << " over " << control;
+            if (eng::SceneObject* shown = engine->world().Find(control))
+                EXPECT_FALSE(Overlap(b, ScreenOf(shown))) << "burst " << Str(b) << " over " << control;
     }
 }
 

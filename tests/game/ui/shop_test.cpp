@@ -453,9 +453,9 @@ TEST_F(Shop, TheTrialKnifeIsKeptThroughARetryAndGivenBackAtTheWin) {
     EXPECT_EQ(Stored("CurrentKnife"), 0);
     EXPECT_EQ(InputManager::instance->knifeID, 0);
     ASSERT_TRUE(RunUntil([&] { return Shown(UI().levelEnd.SPKnifeScreen2); }, 1500));
-    // Its decline control comes a moment after the screen.
-    EXPECT_FALSE(Shown(UI().offers.NoThanks[4]));
-    Seconds(3);
+    // No ad network here: no video control, and its decline control shows with the screen.
+    EXPECT_TRUE(Shown(UI().offers.NoThanks[4]));
+    EXPECT_FALSE(Shown(UI().offers.AdButton[4]));
     before = GameManager::Instance;
     ASSERT_TRUE(Press("Canvas/SPKnifeScreen2/Card/NoThanks")) << lastPress;
     ASSERT_TRUE(RunUntil([&] { return GameManager::Instance != before && InPlay(); }));
