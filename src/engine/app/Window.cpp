@@ -4,6 +4,7 @@
 #include "engine/platform/Gl.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 #include "engine/app/Application.h"
@@ -243,12 +244,15 @@ void Window::Present() {
 // frame holds its binned geometry in memory (a software renderer's dominant cost) and puts the
 // picture further behind the finger.
 void Window::Draw() {
+    driverWait_ = 0;
     if (!lastFrameDone_) return;
     auto fence = static_cast<GLsync>(lastFrameDone_);
     lastFrameDone_ = nullptr;
+    auto t0 = std::chrono::steady_clock::now();
     // A lost context or a hung driver must not stop the game: give up after a second.
     glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000ULL);
     glDeleteSync(fence);
+    driverWait_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
 }  // namespace eng

@@ -525,6 +525,7 @@ bool GlRenderer::ShadowPass(Vec3 lightDir, RenderStats& stats) {
         glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(b.mesh->data().indices.size()), GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(b.count));
         ++stats.drawCalls;
+        stats.shadowTriangles += static_cast<int>(b.mesh->data().triangleCount() * b.count);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

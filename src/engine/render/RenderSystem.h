@@ -25,7 +25,8 @@ struct RenderStats {
     int culled = 0;        // outside the view
     int batches = 0;       // instanced draws of one mesh with one material
     int drawCalls = 0;     // including the shadow pass and particles
-    int triangles = 0;
+    int triangles = 0;         // of the camera passes
+    int shadowTriangles = 0;   // of the shadow pass
     int shadowCasters = 0;
     int particles = 0;
     // CPU time spent collecting, sorting, batching and filling instance data (not counting the
