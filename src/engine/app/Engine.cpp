@@ -80,6 +80,9 @@ EngineSystem* Engine::AddSystem(std::unique_ptr<EngineSystem> s) {
 bool Engine::Frame() {
     if (Application::quitRequested) return false;
     int fps = Application::targetFrameRate > 0 ? Application::targetFrameRate : 60;
+    // A scene on its way in waits for nothing but its own work: the player is waiting for it,
+    // and a loading frame has nothing to show at a steady rate.
+    if (scenes_->loading()) fps = 0;
     double t0 = SteadySeconds();
     Time::BeginFrame(clock_->NextFrame(fps));
     double t1 = SteadySeconds();
