@@ -119,6 +119,7 @@ bool Engine::Frame() {
 
     // 7. Drawing.
     double t2 = SteadySeconds();
+    for (auto& s : systems_) s->BeforeDraw();
     for (auto& s : systems_) s->Draw();
     double t3 = SteadySeconds();
     for (auto& s : systems_) s->Present();

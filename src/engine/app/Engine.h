@@ -8,7 +8,8 @@
 //   5. LateUpdate();
 //   6. scene loading steps, deferred destruction;
 //   7. drawing (with a window: once the driver has finished drawing the frame before, so one
-//      frame is in flight at most);
+//      frame is in flight at most); before it the interface settles what it shows, so the
+//      renderer can leave out a 3D scene that an opaque screen hides;
 //   8. sequences waiting for the end of the frame resume.
 #include <filesystem>
 #include <functional>
