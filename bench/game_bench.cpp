@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "app/Autoplay.h"
+#include "app/Boot.h"
 #include "app/DumpState.h"
 #include "app/Press.h"
 #include "engine/anim/AnimSystem.h"
@@ -68,6 +69,7 @@ constexpr double kReloadTargetMs = 22;
 constexpr double kColdStartTargetS = 0.5;
 constexpr double kMemoryTargetMb = 150;
 constexpr double kBareWindowFactor = 3;
+constexpr double kQuitTargetMs = 100;
 
 // What one scene's frames came to: percentiles of the interval, medians of the rest, and the
 // main thread's CPU share of the wall time and of the pacer's waits.
@@ -85,7 +87,7 @@ struct SceneFigures {
 struct Summary {
     double reloadHeaviestCpuMs = -1, reloadHeaviestWallMs = -1;
     double startFirstRunS = -1, startReturningS = -1;
-    double bareWindowS = -1;
+    double bareWindowS = -1, quitMs = -1;
     std::vector<std::pair<int, double>> memoryMb;  // levels played, peak
     std::map<std::string, SceneFigures> framesAllCores, framesTwoCores;
 } gSummary;
@@ -566,6 +568,55 @@ int ChildBare() {
     std::_Exit(0);
 }
 
+// `--child quit DIR`: plays into the first level's menu, opens the quit screen with the back key
+// and presses YES, then ends the way the program does (app/Boot's EndProcess). Prints the moment
+// YES was taken and whether the window was gone with that frame; the parent sees the end.
+int ChildQuit(const std::string& dir) {
+    Game g = MakeGame(true, dir, true);
+    if (!g.engine) return 3;
+    eng::Engine& e = *g.engine;
+    FramesUntilPlay(e, nullptr);
+    for (int i = 0; i < 90; ++i) e.Frame();  // the menu settles (its fade-in ends)
+    eng::Input::PushBack();
+    for (int i = 0; i < 30 && !twang::GameView(e).ScreenShown("quitScreen"); ++i) e.Frame();
+    twang::PressResult r = twang::Press(e, "Canvas/quitScreen/Card/Yes");
+    double yes = Now();
+    if (!r.landed || r.alive) return 4;
+    eng::Window* w = e.GetSystem<eng::Window>();
+    bool hidden = w && (SDL_GetWindowFlags(w->sdl()) & SDL_WINDOW_HIDDEN) != 0;
+    std::printf("%.9f %d\n", yes, hidden ? 1 : 0);
+    twang::EndProcess(e, 0);
+}
+
+void Quitting(int runs) {
+    std::vector<double> ended;
+    int hiddenAtOnce = 0;
+    bool failed = false;
+    for (int i = 0; i < runs && !failed; ++i) {
+        std::filesystem::path dir = FreshDir("quit");
+        Child c;
+        std::string out;
+        double yes = 0;
+        int hidden = 0;
+        failed = !Spawn({"--child", "quit", dir.string()}, c) || !Collect(c, out) ||
+                 std::sscanf(out.c_str(), "%lf %d", &yes, &hidden) != 2;
+        double end = Now();
+        std::filesystem::remove_all(dir);
+        if (!failed) {
+            ended.push_back(end - yes);
+            hiddenAtOnce += hidden;
+        }
+    }
+    std::printf("\nQuitting after YES on the quit screen (median of %d; target <= %.0f ms)\n", runs, kQuitTargetMs);
+    if (failed) {
+        std::printf("  did not run (no window: try SDL_VIDEODRIVER=offscreen)\n");
+        return;
+    }
+    gSummary.quitMs = Median(ended) * 1e3;
+    std::printf("  the window gone with YES's frame in %d of %d runs; the process ended %.1f ms after YES (worst %.1f "
+                "ms)\n", hiddenAtOnce, runs, Median(ended) * 1e3, *std::max_element(ended.begin(), ended.end()) * 1e3);
+}
+
 // One line of a frames child: the scene's name, then its figures (or "unreached").
 bool ParseSceneLine(const std::string& line, SceneFigures& s, size_t& frames) {
     size_t bar = line.find('|');
@@ -774,6 +825,7 @@ void PrintSummary() {
     };
     startVsBare("first interactive frame, first run, vs 3x the bare window", gSummary.startFirstRunS);
     startVsBare("first interactive frame, returning, vs 3x the bare window", gSummary.startReturningS);
+    line("quit: YES to the process's end", gSummary.quitMs, "ms", kQuitTargetMs, 0);
     for (auto [levels, mb] : gSummary.memoryMb) {
         std::string what = "peak memory with a window after " + std::to_string(levels) + " levels";
         line(what.c_str(), mb, "MB", kMemoryTargetMb, 1);
@@ -783,7 +835,7 @@ void PrintSummary() {
 
 
 const char kUsage[] =
-    "usage: game_bench [--only frames|start|memory|reload] [--runs N] [--seconds S] [--scene NAME]\n"
+    "usage: game_bench [--only frames|start|quit|memory|reload] [--runs N] [--seconds S] [--scene NAME]\n"
     "                  [--levels A,B]\n"
     "                  [benchmark flags for the reload group]\n"
     "  frames   play in a paced window with this machine's cores and with 2: p50/p95/p99 and the worst\n"
@@ -792,6 +844,7 @@ const char kUsage[] =
     "           level select\n"
     "  start    cold starts to the first interactive play frame, headless and in a window, beside a bare\n"
     "           window's start (the same window opened and shown once)\n"
+    "  quit     from YES on the quit screen to the process's end\n"
     "  memory   peak memory after playing A,B levels with a window (default 12,50)\n"
     "  reload   the reload of the play scene into Level16 and Level1\n"
     "Every group runs when --only is not given; each figure is the median of N runs (default 5).\n"
@@ -804,6 +857,7 @@ int main(int argc, char** argv) {
     if (argc >= 4 && std::strcmp(argv[1], "--child") == 0) {
         if (std::strcmp(argv[2], "start") == 0 && argc >= 5) return ChildStart(std::strcmp(argv[3], "window") == 0, argv[4]);
         if (std::strcmp(argv[2], "levels") == 0 && argc >= 5) return ChildLevels(std::atoi(argv[3]), argv[4]);
+        if (std::strcmp(argv[2], "quit") == 0) return ChildQuit(argv[3]);
         if (std::strcmp(argv[2], "frames") == 0 && argc >= 6)
             return ChildFrames(std::atoi(argv[3]), argv[4], std::atof(argv[5]), argc >= 7 ? argv[6] : "");
         return 2;
@@ -828,12 +882,13 @@ int main(int argc, char** argv) {
                 if (int n = std::atoi(s); n > 0) levelCounts.push_back(n);
         } else rest.push_back(argv[i]);
     }
-    if (!only.empty() && only != "frames" && only != "start" && only != "memory" && only != "reload") {
+    if (!only.empty() && only != "frames" && only != "start" && only != "quit" && only != "memory" && only != "reload") {
         std::fprintf(stderr, "game_bench: unknown group \"%s\"\n\n%s", only.c_str(), kUsage);
         return 2;
     }
     if (only.empty() || only == "frames") FrameTimes(runs, seconds, scene);
     if (only.empty() || only == "start") ColdStarts(runs);
+    if (only.empty() || only == "quit") Quitting(runs);
     if (only.empty() || only == "memory") PeakMemory(runs, levelCounts);
     if (only.empty() || only == "reload") {
         int n = static_cast<int>(rest.size());

@@ -24,4 +24,12 @@ eng::EngineConfig MakeEngineConfig(const Options& options, const std::string& as
 int InstallGame(eng::Engine& engine, const Options& options, eng::RenderSystem** render = nullptr,
                 Replay* replay = nullptr);
 
+// Ends the process once the run is over and everything it leaves behind is written (the state
+// dump, the screenshot): the store is folded back and closed, the output flushed, and the process ends without taking the rest down piece by piece.
+// Every commit and every analytics report is already in its file; what is left is memory, the
+// window, the mixer's device and the driver's threads, which the system takes back at once.
+// Tearing them down one by one kept the process alive for about a tenth of a second after the
+// player chose to leave (the mixer waits out its buffer, the driver joins its threads).
+[[noreturn]] void EndProcess(eng::Engine& engine, int code);
+
 }  // namespace twang

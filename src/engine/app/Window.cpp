@@ -239,6 +239,13 @@ void Window::Present() {
     if (platform::kKind != platform::Kind::Web) lastFrameDone_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
+// The player has chosen to leave: the window goes with the frame that took the choice, not
+// after whatever the program does on its way out.
+void Window::EndFrame() {
+    if (Application::quitRequested && window_ && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_HIDDEN))
+        SDL_HideWindow(window_);
+}
+
 // One frame in flight: the game works on the next frame while the driver draws the last one,
 // and waits for it only before drawing again. Drivers otherwise queue frames ahead; each queued
 // frame holds its binned geometry in memory (a software renderer's dominant cost) and puts the

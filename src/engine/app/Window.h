@@ -46,6 +46,7 @@ public:
     void PollEvents() override;
     void Draw() override;
     void Present() override;
+    void EndFrame() override;
 
     int drawableWidth() const;
     int drawableHeight() const;
