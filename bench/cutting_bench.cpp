@@ -37,9 +37,11 @@
 #include "game/flow/LevelManager.h"
 #include "game/services/PublisherServices.h"
 #include "support/AllocCounter.h"
+#include "support/Play.h"
 
 
 using namespace twang;
+using bench_support::KeepBandsComing;
 
 namespace {
 
@@ -67,15 +69,6 @@ std::unique_ptr<eng::Engine> BootHardest() {
     for (int i = 0; i < 5000 && !(probe.InPlay() && BandManger::instance); ++i) e->Frame();
     for (int i = 0; i < 5; ++i) e->Frame();
     return e;
-}
-
-// Keeps the level going: bands come back before the last is cut, so the bot never wins.
-void KeepBandsComing() {
-    BandManger* bm = BandManger::instance;
-    if (!bm) return;
-    int left = 0;
-    for (eng::SceneObject* b : bm->bands) left += b->activeSelf() ? 1 : 0;
-    if (left <= 4) bm->ResetBands();
 }
 
 // Tops the pieces in flight up to 60, as a frantic player cutting one band after another would.

@@ -3,6 +3,8 @@
 // on a new load of the play scene when `before` names the game manager of the load before.
 #include "app/GameView.h"
 #include "engine/app/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "game/cutting/BandManger.h"
 #include "game/flow/GameManager.h"
 
 namespace bench_support {
@@ -19,6 +21,16 @@ inline int FramesUntilPlay(eng::Engine& e, twang::GameManager* before) {
         ++n;
     }
     return n;
+}
+
+// Keeps a band level going while the bot cuts: the bands come back before the last is cut, so
+// the level never ends.
+inline void KeepBandsComing() {
+    twang::BandManger* bm = twang::BandManger::instance;
+    if (!bm) return;
+    int left = 0;
+    for (eng::SceneObject* b : bm->bands) left += b->activeSelf() ? 1 : 0;
+    if (left <= 4) bm->ResetBands();
 }
 
 }  // namespace bench_support

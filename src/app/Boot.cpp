@@ -1,6 +1,7 @@
 #include "app/Boot.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "app/Runner.h"
@@ -109,6 +110,13 @@ int InstallGame(eng::Engine& engine, const Options& opt, eng::RenderSystem** ren
         return 2;
     }
     return 0;
+}
+
+void EndProcess(eng::Engine& engine, int code) {
+    engine.Terminate();
+    engine.prefs().Close();
+    std::fflush(nullptr);
+    std::_Exit(code);
 }
 
 }  // namespace twang

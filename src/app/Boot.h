@@ -28,4 +28,13 @@ int InstallGame(eng::Engine& engine, const Options& options, eng::RenderSystem**
 // further (a headless run quit there). The program ends with 1.
 bool SceneLoadFailed();
 
+// Ends the process once the run is over and everything it leaves behind is written (the state
+// dump, the screenshot): the store is folded back and closed, the output flushed, and the process
+// ends without taking the rest down piece by piece.
+// Every commit and every analytics report is already in its file; what is left is memory, the
+// window, the mixer's device and the driver's threads, which the system takes back at once.
+// Tearing them down one by one kept the process alive for about a tenth of a second after the
+// player chose to leave (the mixer waits out its buffer, the driver joins its threads).
+[[noreturn]] void EndProcess(eng::Engine& engine, int code);
+
 }  // namespace twang

@@ -109,5 +109,5 @@ int main(int argc, char** argv) {
         eng::log::Error("progress was not saved: {}", engine.prefs().failure());
         if (code == 0) code = 1;
     }
-    return code;
+    twang::EndProcess(engine, code);
 }

@@ -1,5 +1,7 @@
 #include "engine/app/Engine.h"
 
+#include <chrono>
+
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -12,7 +14,11 @@ namespace eng {
 
 namespace {
 Engine* gEngine = nullptr;
+
+double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
+}  // namespace
 
 void Application::CollectGarbage() {
     if (World* w = World::Current()) w->RunDestroy();
@@ -78,7 +84,12 @@ EngineSystem* Engine::AddSystem(std::unique_ptr<EngineSystem> s) {
 bool Engine::Frame() {
     if (Application::quitRequested) return false;
     int fps = Application::targetFrameRate > 0 ? Application::targetFrameRate : 60;
+    // A scene on its way in waits for nothing but its own work: the player is waiting for it,
+    // and a loading frame has nothing to show at a steady rate.
+    if (scenes_->loading()) fps = 0;
+    double t0 = SteadySeconds();
     Time::BeginFrame(clock_->NextFrame(fps));
+    double t1 = SteadySeconds();
 
     // 1. Physics: fixed steps for the game time that passed.
     physicsAccumulator_ += Time::deltaTime;
@@ -111,13 +122,18 @@ bool Engine::Frame() {
     world_->RunDestroy();
 
     // 7. Drawing.
+    double t2 = SteadySeconds();
+    for (auto& s : systems_) s->BeforeDraw();
     for (auto& s : systems_) s->Draw();
+    double t3 = SteadySeconds();
     for (auto& s : systems_) s->Present();
+    double t4 = SteadySeconds();
 
     // 8. End of frame.
     world_->sequences().ResumeEndOfFrame();
     world_->RunDestroy();
     for (auto& s : systems_) s->EndFrame();
+    times_ = {t1 - t0, t2 - t1, t3 - t2, t4 - t3, SteadySeconds() - t4, t4};
 
     // What this frame committed reaches lasting storage (a no-op where commits already do).
     platform::PersistData();

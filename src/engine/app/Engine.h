@@ -8,7 +8,8 @@
 //   5. LateUpdate();
 //   6. scene loading steps, deferred destruction;
 //   7. drawing (with a window: once the driver has finished drawing the frame before, so one
-//      frame is in flight at most);
+//      frame is in flight at most); before it the interface settles what it shows, so the
+//      renderer can leave out a 3D scene that an opaque screen hides;
 //   8. sequences waiting for the end of the frame resume.
 #include <filesystem>
 #include <functional>
@@ -35,6 +36,15 @@ struct EngineConfig {
     // Something outside calls Frame() at its own pace (the browser's animation frame): the
     // engine's clock only measures instead of waiting for the target frame rate.
     bool externallyPaced = false;
+};
+
+// Where the last frame's wall time went, in seconds, for the frame-time bench and the developer
+// tools: waiting for the frame's turn (the clock's pacing), steps 1 to 6, step 7's drawing (the
+// window's wait for the driver to finish the frame before included), the swap, and step 8.
+// `shown` is the steady clock (seconds) just after the frame was handed to the display.
+struct FrameTimes {
+    double paced = 0, update = 0, draw = 0, present = 0, endOfFrame = 0;
+    double shown = 0;
 };
 
 class Engine {
@@ -77,6 +87,8 @@ public:
     // The system ends the application: the store is left closed and kept, and no frame follows.
     void Terminate();
 
+    const FrameTimes& frameTimes() const { return times_; }
+
     // Called after every frame (runners and tests watch the game through it).
     std::function<void()> onFrameEnd;
 
@@ -88,6 +100,7 @@ private:
     std::unique_ptr<PreferenceStore> prefs_;
     std::unique_ptr<Clock> clock_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
+    FrameTimes times_;
     float physicsAccumulator_ = 0;
     bool paused_ = false;
 };

@@ -11,6 +11,7 @@ public:
     virtual void AfterPhysics() {}              // step 1, contact and trigger callbacks
     virtual void PollEvents() {}                // step 2, before input is sampled
     virtual void BeforeLateUpdate() {}          // between steps 4 and 5
+    virtual void BeforeDraw() {}                // step 7, before any system draws
     virtual void Draw() {}                      // step 7
     virtual void Present() {}                   // step 7, after every Draw
     virtual void EndFrame() {}                  // after step 8

@@ -4,6 +4,7 @@
 #include "engine/platform/Gl.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 #include "engine/app/Application.h"
@@ -238,17 +239,27 @@ void Window::Present() {
     if (platform::kKind != platform::Kind::Web) lastFrameDone_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
+// The player has chosen to leave: the window goes with the frame that took the choice, not
+// after whatever the program does on its way out.
+void Window::EndFrame() {
+    if (Application::quitRequested && window_ && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_HIDDEN))
+        SDL_HideWindow(window_);
+}
+
 // One frame in flight: the game works on the next frame while the driver draws the last one,
 // and waits for it only before drawing again. Drivers otherwise queue frames ahead; each queued
 // frame holds its binned geometry in memory (a software renderer's dominant cost) and puts the
 // picture further behind the finger.
 void Window::Draw() {
+    driverWait_ = 0;
     if (!lastFrameDone_) return;
     auto fence = static_cast<GLsync>(lastFrameDone_);
     lastFrameDone_ = nullptr;
+    auto t0 = std::chrono::steady_clock::now();
     // A lost context or a hung driver must not stop the game: give up after a second.
     glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000ULL);
     glDeleteSync(fence);
+    driverWait_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
 }  // namespace eng

@@ -46,6 +46,7 @@ public:
     void PollEvents() override;
     void Draw() override;
     void Present() override;
+    void EndFrame() override;
 
     int drawableWidth() const;
     int drawableHeight() const;
@@ -57,6 +58,8 @@ public:
     SDL_Window* sdl() const { return window_; }
     // Keys the developer tools listen to (F1) are reported here, once per press.
     bool TakeKey(int sdlKeycode);
+    // Seconds this frame's Draw waited for the driver to finish the frame before.
+    double driverWait() const { return driverWait_; }
     // Raised after everything is drawn, just before the frame is shown (screenshots read the
     // framebuffer here).
     Event<> presenting;
@@ -71,6 +74,7 @@ private:
     int swapInterval_ = 0;
     // Set when the last frame was handed to the driver; the next frame draws once it is done.
     void* lastFrameDone_ = nullptr;
+    double driverWait_ = 0;
 };
 
 }  // namespace eng

@@ -331,8 +331,9 @@ void ClearScreen(float r, float g, float b, GLbitfield what) {
 }
 }  // namespace
 
-void GlRenderer::Render(RenderStats& stats) {
+void GlRenderer::Render(RenderStats& stats, bool hideScene) {
     stats = {};
+    stats.sceneHidden = hideScene;
     int w = std::max(1, Screen::width), h = std::max(1, Screen::height);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     platform::SetFramebufferSrgb(false);
@@ -346,12 +347,13 @@ void GlRenderer::Render(RenderStats& stats) {
     }
     glViewport(Screen::x, Screen::y, w, h);
 
-    cameras_.assign(Camera::allCameras().begin(), Camera::allCameras().end());
+    cameras_.clear();
+    if (!hideScene) cameras_.assign(Camera::allCameras().begin(), Camera::allCameras().end());
     // Insertion sort: a handful of cameras, kept in list order on equal depth, and unlike
     // stable_sort it needs no scratch memory.
     for (size_t i = 1; i < cameras_.size(); ++i)
         for (size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j) std::swap(cameras_[j], cameras_[j - 1]);
-    if (cameras_.empty()) {
+    if (cameras_.empty() && !hideScene) {
         // Nothing looks at the scene: a calm empty screen rather than whatever was there.
         ClearScreen(0.80f, 0.86f, 0.93f, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
@@ -525,6 +527,7 @@ bool GlRenderer::ShadowPass(Vec3 lightDir, RenderStats& stats) {
         glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(b.mesh->data().indices.size()), GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(b.count));
         ++stats.drawCalls;
+        stats.shadowTriangles += static_cast<int>(b.mesh->data().triangleCount() * b.count);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

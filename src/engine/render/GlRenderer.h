@@ -35,7 +35,9 @@ public:
     int samples() const { return samples_; }
     bool hardwareSrgb() const { return hardwareSrgb_; }
 
-    void Render(RenderStats& stats);
+    // `hideScene`: an opaque screen covers everything; only the bars beside the game's screen
+    // are cleared.
+    void Render(RenderStats& stats, bool hideScene = false);
 
 private:
     struct Instance {

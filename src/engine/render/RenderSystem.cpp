@@ -38,10 +38,12 @@ bool RenderSystem::hardwareSrgb() const { return gl_ && gl_->hardwareSrgb(); }
 void RenderSystem::BeforeLateUpdate() { VirtualCamera::UpdateBrain(Time::unscaledDeltaTime); }
 
 void RenderSystem::Draw() {
+    bool hide = hideScene_;
+    hideScene_ = false;
     if (!gl_) return;
     // The window's context may have gone (a test tearing down out of order): then draw nothing.
     if (!SDL_GL_GetCurrentContext()) return;
-    gl_->Render(stats_);
+    gl_->Render(stats_, hide);
 }
 
 void RenderSystem::OnPresenting() {

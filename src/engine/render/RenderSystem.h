@@ -25,9 +25,11 @@ struct RenderStats {
     int culled = 0;        // outside the view
     int batches = 0;       // instanced draws of one mesh with one material
     int drawCalls = 0;     // including the shadow pass and particles
-    int triangles = 0;
+    int triangles = 0;         // of the camera passes
+    int shadowTriangles = 0;   // of the shadow pass
     int shadowCasters = 0;
     int particles = 0;
+    bool sceneHidden = false;  // an opaque screen covered everything: nothing 3D was drawn
     // CPU time spent collecting, sorting, batching and filling instance data (not counting the
     // GL driver's own work).
     double prepareMicroseconds = 0;
@@ -43,6 +45,9 @@ public:
     void BeforeLateUpdate() override;
     void Draw() override;
 
+    // Something drawn after the 3D scene covers the whole screen opaquely this frame: the scene
+    // is left out (the bars beside the game's screen are still cleared). Lasts one Draw.
+    void HideSceneThisFrame() { hideScene_ = true; }
     // True when frames are drawn through a GL context.
     bool drawing() const { return gl_ != nullptr; }
     const RenderStats& stats() const { return stats_; }
@@ -62,6 +67,7 @@ private:
     std::unique_ptr<GlRenderer> gl_;
     RenderStats stats_;
     bool keepLastFrame_ = false;
+    bool hideScene_ = false;
     Screenshot last_;
 };
 

@@ -137,7 +137,15 @@ void SceneManager::Activate(Load& l) {
     sceneLoaded.Raise(activeName_);
 }
 
+bool SceneManager::loading() const {
+    if (!unloads_.empty() || finishedLastStep_) return true;
+    if (queue_.empty()) return false;
+    const Load& front = *queue_.front();
+    return front.stage < 3 || front.op->allowSceneActivation;
+}
+
 void SceneManager::Step() {
+    finishedLastStep_ = !unloads_.empty();
     // Resource releases asked for last frame are done now.
     for (auto& op : unloads_) {
         Resources::UnloadUnused();
@@ -147,7 +155,10 @@ void SceneManager::Step() {
     unloads_.clear();
     if (queue_.empty()) return;
     Load& front = *queue_.front();
-    if (Advance(front)) queue_.erase(queue_.begin());
+    if (Advance(front)) {
+        queue_.erase(queue_.begin());
+        finishedLastStep_ = true;
+    }
     RaiseFailure();
 }
 

@@ -38,6 +38,10 @@ public:
     const std::string& activeSceneName() const { return activeName_; }
     int activeSceneId() const { return activeId_; }
     bool busy() const { return !queue_.empty(); }
+    // A scene change is under way: a load works through its stages (not held back for its
+    // activation), a release of resources waits for the next frame, or the last step finished
+    // one of them (this frame is the new scene's first, or takes up the finished work).
+    bool loading() const;
 
     // Frame step 6.
     void Step();
@@ -71,6 +75,7 @@ private:
     std::string activeName_;
     int activeId_ = 0;
     int nextId_ = 1;
+    bool finishedLastStep_ = false;
 };
 
 }  // namespace eng

@@ -72,6 +72,9 @@ public:
     // Folds the journal back into the file (the app is ending and may get no further chance).
     // Every commit is kept either way; this leaves the file whole on its own.
     void Checkpoint();
+    // The process is ending: the file is closed as the last connection leaves it (the journal
+    // folded back and removed). The mirror still answers reads; later writes stay in it only.
+    void Close();
 
     // True when the file was damaged at open and a fresh store was started.
     bool recoveredFromDamage() const { return recovered_; }
@@ -107,7 +110,6 @@ private:
     OpenResult PrepareFile();
     OpenResult CreateFresh();
     OpenResult LoadAll();
-    void Close();
     bool SetAside(bool keepMain);
     void CheckWal();
     bool Persistable();

@@ -26,27 +26,36 @@ void Time::BeginFrame(float unscaledDt) {
 }
 
 namespace {
-int64_t NowNs() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
+int64_t SteadyNanos() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
+}
+
+void SleepUntil(int64_t nanos) {
+    std::this_thread::sleep_until(std::chrono::steady_clock::time_point(std::chrono::nanoseconds(nanos)));
 }
 }  // namespace
 
-RealClock::RealClock(bool paced) : last_(NowNs()), paced_(paced) {}
+RealClock::RealClock(bool paced, ClockSource source) : source_(source), paced_(paced) {
+    if (!source_.now) source_.now = SteadyNanos;
+    if (!source_.sleepUntil) source_.sleepUntil = SleepUntil;
+    last_ = due_ = source_.now();
+}
 
 float RealClock::NextFrame(int targetFps) {
-    int64_t now = NowNs();
+    int64_t now = source_.now();
     if (paced_ && targetFps > 0) {
-        int64_t budget = 1'000'000'000LL / targetFps;
-        int64_t due = last_ + budget;
-        // Sleep most of the wait, spin the last bit: sleeps overshoot by up to a millisecond.
-        while (now < due) {
-            int64_t left = due - now;
-            if (left > 2'000'000) std::this_thread::sleep_for(std::chrono::nanoseconds(left - 1'500'000));
-            else std::this_thread::yield();
-            now = NowNs();
+        const int64_t budget = 1'000'000'000LL / targetFps;
+        int64_t due = due_ + budget;
+        if (now < due) {
+            source_.sleepUntil(due);
+            now = source_.now();
+        } else if (now - due > budget / 2) {
+            due = now;  // well past its time: a new grid from here
         }
+        due_ = due;
+    } else {
+        due_ = now;
     }
     float dt = static_cast<float>(now - last_) * 1e-9f;
     last_ = now;

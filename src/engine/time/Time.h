@@ -38,14 +38,29 @@ private:
     float step_;
 };
 
-// Wall-clock frames. Paced, it waits until the target frame rate's time has passed; unpaced it
-// only measures, for a loop that something else paces (the browser's animation frame).
+// Wall-clock frames. Paced, it waits until the target frame rate's time has passed, asleep: the
+// thread idles between frames (on a phone, battery and heat). Frames keep to a grid of whole
+// frame budgets, so a wake-up that comes a little late shortens the next wait instead of
+// pushing every later frame back, and the rate holds at the cap without spinning the last
+// stretch; a frame that ran well past its time starts a new grid rather than rushing the next
+// ones to catch up. A target of 0 or less does not wait (a scene loading). Unpaced, it only
+// measures, for a loop that something else paces (the browser's animation frame).
+// Where a RealClock's time comes from (steady nanoseconds) and how it waits; tests hand in their
+// own. Null: the steady clock and a sleep.
+struct ClockSource {
+    int64_t (*now)() = nullptr;
+    void (*sleepUntil)(int64_t nanos) = nullptr;
+};
+
 class RealClock final : public Clock {
 public:
-    explicit RealClock(bool paced = true);
+    explicit RealClock(bool paced = true, ClockSource source = {});
     float NextFrame(int targetFps) override;
+
 private:
-    int64_t last_;
+    ClockSource source_;
+    int64_t last_;  // when the last frame began
+    int64_t due_;   // the grid point it was due at
     bool paced_;
 };
 

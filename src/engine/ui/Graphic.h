@@ -32,6 +32,9 @@ public:
     void SetTint(Color c) { tint_ = c; }
     Color drawColor() const { return {color.r * tint_.r, color.g * tint_.g, color.b * tint_.b, color.a * tint_.a}; }
 
+    // True when this graphic, as it stands, paints every pixel of its rect fully opaque (before
+    // the canvas groups above it): what lies under it need not be drawn.
+    virtual bool PaintsRectOpaque() { return false; }
     // True when a screen point (already known to be over the rect) hits this graphic.
     virtual bool HitTest(Vec2 localPoint) { (void)localPoint; return true; }
     // Appends this graphic's triangles.

@@ -120,6 +120,14 @@ bool Image::HitTest(Vec2 p) {
     return true;
 }
 
+bool Image::PaintsRectOpaque() {
+    // A flat colour: a picture may have holes, a shape has rounded or soft edges, a fill leaves
+    // part of the rect out.
+    if (sprite && sprite->kind != Sprite::Kind::White) return false;
+    if (fillMethod != FillMethod::None && fillAmount < 1) return false;
+    return drawColor().a >= 1.0f;
+}
+
 void Image::BuildMesh(UiMesh& mesh, const UiDrawContext& ctx) {
     Rect r = DrawRect();
     if (r.width <= 0 || r.height <= 0) return;

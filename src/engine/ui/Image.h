@@ -39,6 +39,7 @@ public:
     // Sizes the rect to the sprite's pixels.
     void SetNativeSize();
     bool HitTest(Vec2 localPoint) override;
+    bool PaintsRectOpaque() override;
     void BuildMesh(UiMesh& mesh, const UiDrawContext& ctx) override;
 
 private:

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <typeinfo>
 
 #include "engine/app/Application.h"
@@ -10,6 +11,7 @@
 #include "engine/app/Window.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -145,6 +147,21 @@ void UiTree::Build() {
     });
     ordered_.clear();
     for (int i : sorted_) ordered_.insert(ordered_.end(), canvases_[i].items.begin(), canvases_[i].items.end());
+    cover_ = -1;
+    for (size_t i = ordered_.size(); i-- > 0 && cover_ < 0;)
+        if (CoversScreen(ordered_[i])) cover_ = static_cast<int>(i);
+}
+
+bool UiTree::CoversScreen(const Item& it) const {
+    if (it.alpha < 1.0f || it.graphic->destroyed() || !it.graphic->PaintsRectOpaque()) return false;
+    const Mat4& m = it.graphic->transform->localToWorldMatrix();
+    // Turned or sheared, its bounds say nothing about the corners it leaves out.
+    if (std::fabs(m.m[1]) > 1e-4f || std::fabs(m.m[4]) > 1e-4f) return false;
+    Rect r = ScreenBounds(m, it.graphic->rectTransform()->rect_);
+    if (it.clip != 0) r = Rect::Intersect(r, clips_[it.clip]);
+    // Every pixel centre inside: a quarter pixel of slack for the layout's rounding.
+    const float w = static_cast<float>(Screen::width), h = static_cast<float>(Screen::height);
+    return r.xMin() <= 0.25f && r.yMin() <= 0.25f && r.xMax() >= w - 0.25f && r.yMax() >= h - 0.25f;
 }
 
 void UiTree::RaycastAll(Vec2 p, std::vector<Graphic*>& out) const {
@@ -162,7 +179,8 @@ void UiTree::RaycastAll(Vec2 p, std::vector<Graphic*>& out) const {
 }
 
 void UiTree::BuildMesh(UiMesh& mesh) const {
-    for (const Item& it : ordered_) {
+    for (size_t i = cover_ < 0 ? 0 : static_cast<size_t>(cover_); i < ordered_.size(); ++i) {
+        const Item& it = ordered_[i];
         Graphic* g = it.graphic;
         if (g->destroyed()) continue;
         UiDrawContext ctx;
@@ -294,11 +312,24 @@ void UiSystem::BuildMesh() {
 
 int UiSystem::drawCalls() const { return renderer_ ? renderer_->lastDrawCalls() : 0; }
 
-void UiSystem::Draw() {
+bool UiSystem::Drawing() const {
     // Drawing needs the window's GL context; without one (headless runs) layout and input
     // still work, only nothing is drawn.
     Window* w = engine_.GetSystem<Window>();
-    if (!w || !w->ok() || !SDL_GL_GetCurrentContext()) return;
+    return w && w->ok() && SDL_GL_GetCurrentContext();
+}
+
+void UiSystem::BeforeDraw() {
+    if (!Drawing()) return;
+    UiTree& tree = UiTree::Shared();
+    tree.Build();
+    if (tree.cover() >= 0)
+        if (RenderSystem* rs = RenderSystem::Current()) rs->HideSceneThisFrame();
+}
+
+void UiSystem::Draw() {
+    if (!Drawing()) return;
+    Window* w = engine_.GetSystem<Window>();
     if (!renderer_ && !rendererFailed_) {
         renderer_ = std::make_unique<UiRenderer>();
         if (!renderer_->Init()) {
@@ -306,7 +337,9 @@ void UiSystem::Draw() {
             rendererFailed_ = true;  // said once in the log; the game still runs
         }
     }
-    BuildMesh();
+    // The tree is as BeforeDraw built it: nothing in between changes the interface.
+    mesh_.Clear();
+    UiTree::Shared().BuildMesh(mesh_);
     if (renderer_) renderer_->Draw(mesh_, Screen::width, Screen::height);
     if (w->TakeKey(SDLK_F1)) devPanel_->Toggle();
     devPanel_->Draw(w);

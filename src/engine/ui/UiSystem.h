@@ -5,8 +5,10 @@
 //   frame's touch goes to the widgets: a press on a button tints it, a release over it clicks
 //   it, a drag past a small threshold inside a scroll view scrolls it instead. The touch is only
 //   read, never taken: the game's own touch handling in LateUpdate sees it all the same.
-//   Draw (after the 3D scene's Draw): layout again for what LateUpdate changed, then every
-//   canvas is drawn in sorting order, then the developer panel (F1) when it is open.
+//   BeforeDraw (with a window): layout again for what LateUpdate changed; when an opaque
+//   element covers the whole screen, the render system is told the 3D scene does not show.
+//   Draw (after the 3D scene's Draw): every canvas in sorting order from the top-most such
+//   cover up, then the developer panel (F1) when it is open.
 //
 // Headless, nothing is drawn; layout, hit testing, clicks and scrolling work the same.
 #include <memory>
@@ -42,9 +44,12 @@ public:
     void Build();
     const std::vector<Item>& items() const { return ordered_; }
     const std::vector<Rect>& clips() const { return clips_; }
+    // The top-most element that paints the whole screen opaque (an index into items()), or -1:
+    // nothing under it shows, neither the 3D scene nor the elements before it.
+    int cover() const { return cover_; }
     // Raycast targets under a screen point, top-most first (uses the last Build).
     void RaycastAll(Vec2 screenPoint, std::vector<Graphic*>& out) const;
-    // Appends the triangles of every element (uses the last Build).
+    // Appends the triangles of every element that shows (uses the last Build).
     void BuildMesh(UiMesh& mesh) const;
 
 private:
@@ -56,12 +61,14 @@ private:
     };
     int NewCanvas(Canvas* c);
     void Visit(Transform* t, const Rect& parentRect, int canvas, float alpha, int clip, bool blocks, bool isRoot);
+    bool CoversScreen(const Item& it) const;
     std::vector<CanvasDraw> canvases_;
     size_t used_ = 0;
     std::vector<Canvas*> roots_;
     std::vector<int> sorted_;
     std::vector<Item> ordered_;
     std::vector<Rect> clips_;
+    int cover_ = -1;
 };
 
 class UiSystem final : public EngineSystem {
@@ -70,6 +77,7 @@ public:
     ~UiSystem() override;
     const char* Name() const override { return "ui"; }
     void BeforeLateUpdate() override;
+    void BeforeDraw() override;
     void Draw() override;
     void EndFrame() override;
     void OnApplicationPause(bool paused) override;
@@ -96,6 +104,7 @@ public:
 private:
     void HandlePointer();
     void CancelPress();
+    bool Drawing() const;
     Engine& engine_;
     UiMesh mesh_;
     std::unique_ptr<UiRenderer> renderer_;

@@ -8,6 +8,7 @@
 #include <stb_image_write.h>
 
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Font.h"
 #include "engine/platform/Gl.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screenshot.h"
 #include "engine/ui/DevPanel.h"
@@ -211,6 +213,76 @@ TEST_F(UiDraw, TheDeveloperPanelOpensOverTheInterface) {
 
 // A landscape window letterboxes the portrait canvas: 1080 x 1920 units at full height in the
 // middle, bars beside it, and the finger lands where the canvas is drawn.
+// A screen that paints the whole canvas opaque hides the 3D scene: the renderer draws none of
+// it, and the interface draws nothing under that screen either. Anything short of that (a
+// translucent veil, a faded group, a card that leaves an edge, a turned or rounded picture, a
+// part-filled meter) lets the scene show and draws it as before.
+class UiCover : public UiDraw {
+protected:
+    UiCover() { withRenderer = true; }
+};
+
+TEST_F(UiCover, AnOpaqueFullScreenHidesTheSceneAndWhatLiesUnderIt) {
+    SceneObject* cam = world().Create("Main Camera");
+    cam->tag = "MainCamera";
+    cam->AddComponent<Camera>()->backgroundColor = {1, 0, 0, 1};
+    SceneObject* canvas = MakeCanvas();
+    SceneObject* hud = MakeRect(canvas, "Hud", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 200});
+    hud->AddComponent<Image>()->color = {0, 1, 0, 1};
+    SceneObject* screen = MakeRect(canvas, "Screen", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    auto* bg = screen->AddComponent<Image>();
+    bg->color = {0.2f, 0.4f, 0.8f, 1};
+    SceneObject* button = MakeRect(screen, "Button", {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 100}, {400, 200});
+    button->AddComponent<Image>()->color = {1, 1, 1, 1};
+    RenderSystem* rs = RenderSystem::Current();
+    ASSERT_NE(rs, nullptr);
+    UiSystem* ui = UiSystem::Current();
+
+    Frames(2);
+    EXPECT_TRUE(rs->stats().sceneHidden);
+    EXPECT_EQ(rs->stats().cameras, 0);
+    EXPECT_EQ(rs->stats().drawCalls, 0);
+    EXPECT_EQ(ui->mesh().vertices.size(), 6u + 6u) << "the screen and its button; the HUD under it is hidden";
+    EXPECT_TRUE(Near(At(135, 240), {51, 102, 204}));
+    EXPECT_TRUE(Near(At(135, 37), {255, 255, 255}));
+
+    struct Case {
+        const char* what;
+        std::function<void()> change, undo;
+    };
+    CanvasGroup* group = screen->AddComponent<CanvasGroup>();
+    RectTransform* rt = RectTransform::Of(screen);
+    const std::vector<Case> cases = {
+        {"a translucent screen", [&] { bg->color.a = 0.9f; }, [&] { bg->color.a = 1; }},
+        {"a faded group", [&] { group->alpha = 0.99f; }, [&] { group->alpha = 1; }},
+        {"an edge left open", [&] { rt->sizeDelta = {-8, 0}; }, [&] { rt->sizeDelta = {0, 0}; }},
+        {"a turned screen", [&] { screen->transform.SetLocalRotation(Quat::Euler(0, 0, 1)); },
+         [&] { screen->transform.SetLocalRotation(Quat::Identity()); }},
+        {"a rounded shape", [&] { bg->sprite = Sprite::Builtin(Sprite::Kind::RoundedRect); }, [&] { bg->sprite = nullptr; }},
+        {"a part-filled image",
+         [&] {
+             bg->fillMethod = FillMethod::Horizontal;
+             bg->fillAmount = 0.5f;
+         },
+         [&] { bg->fillMethod = FillMethod::None; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        Frames(2);
+        EXPECT_FALSE(rs->stats().sceneHidden);
+        EXPECT_EQ(rs->stats().cameras, 1);
+        EXPECT_GT(ui->mesh().vertices.size(), 12u) << "the HUD is drawn again";
+        c.undo();
+        Frames(2);
+        EXPECT_TRUE(rs->stats().sceneHidden);
+    }
+    screen->SetActive(false);
+    Frames(2);
+    EXPECT_FALSE(rs->stats().sceneHidden);
+    EXPECT_TRUE(Near(At(5, 5), {255, 0, 0})) << "the camera's clear shows again";
+}
+
 class UiLandscape : public UiDraw {
 protected:
     UiLandscape() {

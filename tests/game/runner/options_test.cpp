@@ -362,6 +362,8 @@ TEST(Program, QuittingFromTheQuitScreenEndsTheRunCleanlyAndKeepsTheProgress) {
     EXPECT_NE(r.err.find("the game quit during step 5 (click Canvas/quitScreen/Card/Yes)"), std::string::npos) << r.err;
     eng::Json d = game_test::ReadJson(dump);
     EXPECT_LT(d["frame"].get<int>(), 900) << "the run ended at the press, not after the replay's last step";
+    // The process ends without taking the game down piece by piece, but the store is closed.
+    EXPECT_FALSE(std::filesystem::exists(data / "prefs.sqlite3-wal"));
     // The next start finds the folder free and the progress whole.
     std::filesystem::path again = home.path() / "again.json";
     r = RunProgram({"--headless", "--data-dir", data.string(), "--frames", "1", "--dump-state", again.string()}, home.path());
