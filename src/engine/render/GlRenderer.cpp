@@ -414,7 +414,12 @@ void GlRenderer::Collect(Camera& cam, const Mat4& viewProj, Vec3 camPos, RenderS
             (mat->blended() ? blended_ : opaque_).push_back(item);
             ++stats.renderers;
         }
-        if (caster) casters_.push_back(item);
+        if (caster) {
+            // The map draws a primitive's coarser stand-in: the same outline at a fraction of the
+            // triangles (a texel there is a centimetre or more).
+            if (mesh->shadowStandIn) item.mesh = mesh->shadowStandIn.get();
+            casters_.push_back(item);
+        }
     }
     auto byState = [](const Item& x, const Item& y) {
         if (x.material != y.material) return x.material < y.material;
