@@ -18,6 +18,7 @@
 // starts.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <stb_image.h>
 #include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -617,6 +618,89 @@ void Quitting(int runs) {
                 "ms)\n", hiddenAtOnce, runs, Median(ended) * 1e3, *std::max_element(ended.begin(), ended.end()) * 1e3);
 }
 
+// `--shots DIR`: a picture of every frame scene on the fixed frame clock, so two builds can be
+// set side by side pixel for pixel: DIR/<scene>.png after a second and a half in it (the band
+// levels and the mini-game started, nothing cut), and Level16's menu.
+int Shots(const std::string& out) {
+    std::filesystem::path dir = FreshDir("shots");
+    Game g = MakeGame(true, dir.string(), false);
+    if (!g.engine) return 3;
+    eng::Engine& e = *g.engine;
+    eng::RenderSystem* rs = eng::RenderSystem::Current();
+    rs->KeepLastFrame(true);
+    FramesUntilPlay(e, nullptr);
+    std::filesystem::create_directories(out);
+    int failed = 0;
+    auto save = [&](const std::string& name) {
+        std::string error, file = (std::filesystem::path(out) / (name + ".png")).string();
+        for (char& c : file) c = c == ' ' ? '-' : c;
+        if (rs->SaveLastFrame(file, error)) std::printf("  %s\n", file.c_str());
+        else {
+            std::printf("  %s: %s\n", file.c_str(), error.c_str());
+            ++failed;
+        }
+    };
+    for (const FrameScene& scene : FrameScenes()) {
+        if (!scene.enter(e)) {
+            std::printf("  %s was not reached\n", scene.name);
+            ++failed;
+            continue;
+        }
+        if (scene.cuts) {
+            if (std::strcmp(scene.name, "Level16") == 0) {
+                for (int i = 0; i < 135; ++i) e.Frame();
+                save("Level16 menu");
+            }
+            twang::Press(e, "Canvas/MainMenuScreen/Start");
+        }
+        for (int i = 0; i < 135; ++i) e.Frame();
+        save(scene.name);
+    }
+    std::filesystem::remove_all(dir);
+    return failed ? 1 : 0;
+}
+
+// `--compare A B`: how far the pictures of two --shots runs differ: for each picture in both, the
+// pixels off by more than 8 levels in a channel, the largest difference and where they lie.
+int Compare(const std::string& a, const std::string& b) {
+    int missing = 0;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(a))
+        if (entry.path().extension() == ".png") files.push_back(entry.path().filename());
+    std::sort(files.begin(), files.end());
+    for (const auto& name : files) {
+        int w1 = 0, h1 = 0, w2 = 0, h2 = 0, n = 0;
+        stbi_uc* p1 = stbi_load((std::filesystem::path(a) / name).string().c_str(), &w1, &h1, &n, 4);
+        stbi_uc* p2 = stbi_load((std::filesystem::path(b) / name).string().c_str(), &w2, &h2, &n, 4);
+        if (!p1 || !p2 || w1 != w2 || h1 != h2) {
+            std::printf("  %-20s not comparable\n", name.string().c_str());
+            ++missing;
+        } else {
+            int off = 0, worst = 0, x0 = w1, y0 = h1, x1 = -1, y1 = -1;
+            for (int y = 0; y < h1; ++y)
+                for (int x = 0; x < w1; ++x) {
+                    int d = 0;
+                    for (int c = 0; c < 3; ++c) {
+                        size_t i = (static_cast<size_t>(y) * w1 + x) * 4 + c;
+                        d = std::max(d, std::abs(static_cast<int>(p1[i]) - static_cast<int>(p2[i])));
+                    }
+                    worst = std::max(worst, d);
+                    if (d > 8) {
+                        ++off;
+                        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+                    }
+                }
+            std::printf("  %-20s %6d pixels off by more than 8 (%.2f %%), largest difference %3d", name.string().c_str(),
+                        off, 100.0 * off / (static_cast<double>(w1) * h1), worst);
+            if (off) std::printf(", within x %d-%d, y %d-%d", x0, x1, y0, y1);
+            std::printf("\n");
+        }
+        stbi_image_free(p1);
+        stbi_image_free(p2);
+    }
+    return missing ? 1 : 0;
+}
+
 // One line of a frames child: the scene's name, then its figures (or "unreached").
 bool ParseSceneLine(const std::string& line, SceneFigures& s, size_t& frames) {
     size_t bar = line.find('|');
@@ -847,6 +931,8 @@ const char kUsage[] =
     "  quit     from YES on the quit screen to the process's end\n"
     "  memory   peak memory after playing A,B levels with a window (default 12,50)\n"
     "  reload   the reload of the play scene into Level16 and Level1\n"
+    "game_bench --shots DIR saves a picture of every scene above on the fixed frame clock;\n"
+    "game_bench --compare A B says how far the pictures of two such runs differ.\n"
     "Every group runs when --only is not given; each figure is the median of N runs (default 5).\n"
     "Windowed groups need a display or SDL_VIDEODRIVER=offscreen.\n";
 
@@ -862,6 +948,8 @@ int main(int argc, char** argv) {
             return ChildFrames(std::atoi(argv[3]), argv[4], std::atof(argv[5]), argc >= 7 ? argv[6] : "");
         return 2;
     }
+    if (argc == 3 && std::strcmp(argv[1], "--shots") == 0) return Shots(argv[2]);
+    if (argc == 4 && std::strcmp(argv[1], "--compare") == 0) return Compare(argv[2], argv[3]);
     int runs = 5;
     double seconds = 4;
     std::string only, scene;

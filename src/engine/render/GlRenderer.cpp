@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstring>
+#include <string>
 
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
@@ -93,9 +94,20 @@ Vec3 DefaultSunDirection() { return (Quat::Euler(52, 35, 0) * Vec3::Forward()).N
 
 GlRenderer::GlRenderer() {
     es_ = platform::GlIsEs();
-    lit_.id = LinkProgram(shaders::kLitVertex, shaders::kLitFragment, es_, "render: lit");
+    // What the window's framebuffer can do: whether it encodes sRGB decides how the programs
+    // end.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetIntegerv(GL_SAMPLES, &samples_);
+    GLint encoding = GL_LINEAR;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, platform::DefaultColorBuffer(),
+                                          GL_FRAMEBUFFER_ATTACHMENT_COLOR_ENCODING, &encoding);
+    hardwareSrgb_ = !es_ && glGetError() == GL_NO_ERROR && encoding == GL_SRGB;
+    while (glGetError() != GL_NO_ERROR) {}
+
+    const std::string encode = hardwareSrgb_ ? "#define ENCODE_SRGB 0\n" : "#define ENCODE_SRGB 1\n";
+    lit_.id = LinkProgram(shaders::kLitVertex, (encode + shaders::kLitFragment).c_str(), es_, "render: lit");
     depth_.id = LinkProgram(shaders::kDepthVertex, shaders::kDepthFragment, es_, "render: depth");
-    sprite_.id = LinkProgram(shaders::kSpriteVertex, shaders::kSpriteFragment, es_, "render: sprite");
+    sprite_.id = LinkProgram(shaders::kSpriteVertex, (encode + shaders::kSpriteFragment).c_str(), es_, "render: sprite");
     if (!lit_.id || !depth_.id || !sprite_.id) return;
     generation_ = gpu::BeginGeneration();
 
@@ -120,21 +132,11 @@ GlRenderer::GlRenderer() {
     lit_.cameraPos = u(lit_.id, "u_cameraPos");
     lit_.fogColor = u(lit_.id, "u_fogColor");
     lit_.fog = u(lit_.id, "u_fog");
-    lit_.encodeSrgb = u(lit_.id, "u_encodeSrgb");
     depth_.viewProj = u(depth_.id, "u_viewProj");
     sprite_.viewProj = u(sprite_.id, "u_viewProj");
     sprite_.right = u(sprite_.id, "u_right");
     sprite_.up = u(sprite_.id, "u_up");
-    sprite_.encodeSrgb = u(sprite_.id, "u_encodeSrgb");
 
-    // What the window's framebuffer can do.
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glGetIntegerv(GL_SAMPLES, &samples_);
-    GLint encoding = GL_LINEAR;
-    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, platform::DefaultColorBuffer(),
-                                          GL_FRAMEBUFFER_ATTACHMENT_COLOR_ENCODING, &encoding);
-    hardwareSrgb_ = !es_ && glGetError() == GL_NO_ERROR && encoding == GL_SRGB;
-    while (glGetError() != GL_NO_ERROR) {}
 
     glGenBuffers(1, &instanceBuffer_);
 
@@ -414,7 +416,12 @@ void GlRenderer::Collect(Camera& cam, const Mat4& viewProj, Vec3 camPos, RenderS
             (mat->blended() ? blended_ : opaque_).push_back(item);
             ++stats.renderers;
         }
-        if (caster) casters_.push_back(item);
+        if (caster) {
+            // The map draws a primitive's coarser stand-in: the same outline at a fraction of the
+            // triangles (a texel there is a centimetre or more).
+            if (mesh->shadowStandIn) item.mesh = mesh->shadowStandIn.get();
+            casters_.push_back(item);
+        }
     }
     auto byState = [](const Item& x, const Item& y) {
         if (x.material != y.material) return x.material < y.material;
@@ -621,7 +628,6 @@ void GlRenderer::RenderCamera(Camera& cam, RenderStats& stats) {
     glUniform3f(lit_.cameraPos, camPos.x, camPos.y, camPos.z);
     SetColor3(lit_.fogColor, cam.backgroundColor);
     glUniform2f(lit_.fog, cam.fogStart, cam.fogEnd);
-    glUniform1f(lit_.encodeSrgb, hardwareSrgb_ ? 0.0f : 1.0f);
     glVertexAttrib4f(shaders::kColor, 1, 1, 1, 1);  // meshes without colours
 
     DrawBatches(opaqueBatches_, stats);
@@ -670,7 +676,6 @@ void GlRenderer::DrawParticles(const Camera& cam, const Mat4& viewProj, RenderSt
     Vec3 right = cam.transform->right(), up = cam.transform->up();
     glUniform3f(sprite_.right, right.x, right.y, right.z);
     glUniform3f(sprite_.up, up.x, up.y, up.z);
-    glUniform1f(sprite_.encodeSrgb, hardwareSrgb_ ? 0.0f : 1.0f);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);

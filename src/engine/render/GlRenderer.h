@@ -61,7 +61,7 @@ private:
     struct LitProgram {
         unsigned id = 0;
         int viewProj, shadowMatrix, normalBias, color, emission, specular, shininess, flags, texture, shadowMap,
-            shadowStrength, shadowTexel, shadowSoftness, lightDir, lightColor, skyColor, groundColor, cameraPos, fogColor, fog, encodeSrgb;
+            shadowStrength, shadowTexel, shadowSoftness, lightDir, lightColor, skyColor, groundColor, cameraPos, fogColor, fog;
     };
     struct DepthProgram {
         unsigned id = 0;
@@ -69,7 +69,7 @@ private:
     };
     struct SpriteProgram {
         unsigned id = 0;
-        int viewProj, right, up, encodeSrgb;
+        int viewProj, right, up;
     };
 
     void RenderCamera(Camera& cam, RenderStats& stats);

@@ -42,9 +42,9 @@ void Mesh::ReleaseGpu() {
     gpu = {};
 }
 
-std::shared_ptr<Mesh> Mesh::Primitive(const PrimitiveShape& shape) {
+namespace {
+std::shared_ptr<Mesh> Shared(const PrimitiveShape& shape, const std::string& key) {
     auto& cache = PrimitiveCache();
-    std::string key = shape.Key();
     if (auto it = cache.find(key); it != cache.end())
         if (auto m = it->second.lock()) return m;
     auto mesh = std::make_shared<Mesh>(shape.Build(), key);
@@ -52,6 +52,18 @@ std::shared_ptr<Mesh> Mesh::Primitive(const PrimitiveShape& shape) {
     // Forget entries whose meshes are gone, so the table does not grow with every shape ever made.
     if (cache.size() > 64)
         std::erase_if(cache, [](const auto& e) { return e.second.expired(); });
+    return mesh;
+}
+}  // namespace
+
+std::shared_ptr<Mesh> Mesh::Primitive(const PrimitiveShape& shape) {
+    std::string key = shape.Key();
+    std::shared_ptr<Mesh> mesh = Shared(shape, key);
+    if (!mesh->shadowStandIn) {
+        PrimitiveShape coarse = shape.ShadowStandIn();
+        // Under a key of its own: a stand-in is never anyone's mesh, nor has one itself.
+        if (std::string coarseKey = coarse.Key(); coarseKey != key) mesh->shadowStandIn = Shared(coarse, "shadow " + coarseKey);
+    }
     return mesh;
 }
 

@@ -34,6 +34,9 @@ public:
 
     // The shared mesh of a primitive shape (built on first use, kept while anyone holds it).
     static std::shared_ptr<Mesh> Primitive(const PrimitiveShape& shape);
+    // What the shadow map draws instead of this mesh (a primitive's PrimitiveShape::ShadowStandIn),
+    // or null to draw the mesh itself.
+    std::shared_ptr<Mesh> shadowStandIn;
 
     // GPU copy, owned by the renderer's backend.
     struct Gpu {

@@ -376,6 +376,54 @@ void PrimitiveShape::Build(MeshData& out) const {
     }
 }
 
+namespace {
+// The mean width of a regular polygon of n corners on the unit circle (its perimeter over pi). A
+// coarser polygon whose radius grows by the ratio of two of these casts, over all directions, a
+// shadow as wide on average as the finer one.
+float MeanWidth(int corners) { return 2.0f * static_cast<float>(corners) * std::sin(kPi / static_cast<float>(corners)) / kPi; }
+// Half as many, as long as at least `least` remain.
+int Halved(int n, int least) { return n >= 2 * least ? n / 2 : n; }
+}  // namespace
+
+PrimitiveShape PrimitiveShape::ShadowStandIn() const {
+    PrimitiveShape s = *this;
+    auto resolved = [](int v, int automatic) { return v > 0 ? v : automatic; };
+    auto widen = [](float r, int from, int to) { return r * MeanWidth(from) / MeanWidth(to); };
+    switch (primitive) {
+        case PrimitiveType::Sphere: {
+            int around = resolved(segments, 48), rings = resolved(sides, 24);
+            s.segments = Halved(around, 12);
+            s.sides = Halved(rings, 6);
+            s.radius = widen(radius, around, s.segments);
+            break;
+        }
+        case PrimitiveType::Cylinder: {
+            int around = resolved(segments, 40);
+            s.segments = Halved(around, 12);
+            s.radius = widen(radius, around, s.segments);
+            break;
+        }
+        case PrimitiveType::Capsule: {
+            int around = resolved(segments, 32);
+            s.segments = Halved(around, 12);
+            s.sides = Halved(resolved(sides, 8), 2);
+            s.radius = widen(radius, around, s.segments);
+            break;
+        }
+        case PrimitiveType::Torus: {
+            // A band's tube is thin in the map (a dozen texels): four sides draw it.
+            int around = resolved(segments, 64), tube = resolved(sides, 10);
+            s.segments = Halved(around, 16);
+            s.sides = Halved(tube, 4);
+            s.radius = widen(radius, around, s.segments);
+            s.thickness = widen(thickness, tube, s.sides);
+            break;
+        }
+        default: break;
+    }
+    return s;
+}
+
 std::string PrimitiveShape::Key() const {
     switch (primitive) {
         case PrimitiveType::None: return "None";

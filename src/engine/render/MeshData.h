@@ -103,6 +103,11 @@ struct PrimitiveShape {
     BandStripShape Strip() const;
     // Equal keys build equal meshes; meshes are shared by key.
     std::string Key() const;
+    // The same shape with about half the segments and sides where it has many, grown so that
+    // its outline is as wide on average as this one's: what the shadow map draws in its place.
+    // Its shadow stays the same to the eye (a texel of the map is a centimetre or more) at a
+    // quarter of the triangles. Itself when there is nothing to spare.
+    PrimitiveShape ShadowStandIn() const;
 };
 
 }  // namespace eng

@@ -72,34 +72,42 @@ uniform sampler2DShadow u_shadowMap;
 uniform float u_shadowStrength;
 uniform vec2 u_shadowTexel;
 uniform float u_shadowSoftness; // kernel radius in shadow-map coordinates
-uniform vec3 u_lightDir;       // towards the light
+uniform vec3 u_lightDir;       // towards the light, unit length
 uniform vec3 u_lightColor;     // linear, times intensity
 uniform vec3 u_skyColor;       // linear, times ambient intensity
 uniform vec3 u_groundColor;
 uniform vec3 u_cameraPos;
 uniform vec3 u_fogColor;
 uniform vec2 u_fog;            // start, end; off when end <= start
-uniform float u_encodeSrgb;    // 1 when the framebuffer does not encode by itself
 
 layout(location = 0) out vec4 o_color;
 
-const vec2 kDisk[12] = vec2[12](
-    vec2(-0.326, -0.406), vec2(-0.840, -0.074), vec2(-0.696, 0.457), vec2(-0.203, 0.621),
-    vec2(0.962, -0.195), vec2(0.473, -0.480), vec2(0.519, 0.767), vec2(0.185, -0.893),
-    vec2(0.507, 0.064), vec2(0.896, 0.412), vec2(-0.322, -0.933), vec2(-0.792, -0.598));
+// Four taps of the hardware's own 2x2 comparison, on a square turned 30 degrees so no two share a
+// row or column of texels: a soft edge in 16 texels. Twelve taps looked no different, and on a
+// software renderer each one cost as much as the rest of the lighting.
+const vec2 kTaps[4] = vec2[4](vec2(0.606, 0.35), vec2(-0.35, 0.606), vec2(-0.606, -0.35), vec2(0.35, -0.606));
 
 float shadowAt(vec3 p) {
     if (p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float s = 0.0;
-    for (int i = 0; i < 12; ++i)
-        s += texture(u_shadowMap, vec3(p.xy + kDisk[i] * u_shadowSoftness, p.z));
-    s /= 12.0;
+    for (int i = 0; i < 4; ++i)
+        s += texture(u_shadowMap, vec3(p.xy + kTaps[i] * u_shadowSoftness, p.z));
+    s *= 0.25;
     // Fade out towards the border of the map instead of ending in a hard line.
     vec2 edge = min(p.xy, 1.0 - p.xy);
     return mix(1.0, s, clamp(min(edge.x, edge.y) * 20.0, 0.0, 1.0));
 }
 
-vec3 encode(vec3 c) { return u_encodeSrgb > 0.5 ? linearToSrgb(c) : c; }
+// ENCODE_SRGB (defined when the program is made) is 1 when the framebuffer does not encode by
+// itself. A define, not a uniform: a software renderer would work out both sides of the choice
+// for every pixel.
+vec3 encode(vec3 c) {
+#if ENCODE_SRGB
+    return linearToSrgb(c);
+#else
+    return c;
+#endif
+}
 
 void main() {
     vec4 base = u_color * v_color * texture(u_texture, v_uv);
@@ -109,7 +117,7 @@ void main() {
     } else {
         vec3 n = normalize(v_normal);
         if (!gl_FrontFacing) n = -n;
-        vec3 l = normalize(u_lightDir);
+        vec3 l = u_lightDir;
         vec3 v = normalize(u_cameraPos - v_world);
         float ndl = dot(n, l);
         // Wrapped diffuse: the light reaches a little past the terminator, so forms stay soft.
@@ -120,7 +128,9 @@ void main() {
         vec3 ambient = mix(u_groundColor, u_skyColor, n.y * 0.5 + 0.5);
         vec3 h = normalize(l + v);
         float highlight = pow(max(dot(n, h), 0.0), u_shininess) * u_specular * smoothstep(0.0, 0.25, ndl);
-        float rim = pow(1.0 - max(dot(n, v), 0.0), 4.0) * 0.10;
+        float edge = 1.0 - max(dot(n, v), 0.0);
+        edge *= edge;
+        float rim = edge * edge * 0.10;
         col = base.rgb * (ambient + u_lightColor * diffuse * shadow) + u_lightColor * highlight * shadow
             + u_skyColor * rim;
         // A soft shoulder instead of clipping: brightly lit light colours keep their shading.
@@ -172,14 +182,17 @@ void main() {
 const char* const kSpriteFragment = R"(
 in vec2 v_uv;
 in vec4 v_tint;
-uniform float u_encodeSrgb;
 layout(location = 0) out vec4 o_color;
 void main() {
     float r = length(v_uv);
     // A round sprite with a solid middle and a soft rim.
     float a = (1.0 - smoothstep(0.45, 1.0, r)) * v_tint.a;
     if (a <= 0.002) discard;
-    vec3 c = u_encodeSrgb > 0.5 ? linearToSrgb(v_tint.rgb) : v_tint.rgb;
+#if ENCODE_SRGB
+    vec3 c = linearToSrgb(v_tint.rgb);
+#else
+    vec3 c = v_tint.rgb;
+#endif
     o_color = vec4(c * a, a);  // premultiplied
 }
 )";

@@ -55,6 +55,18 @@ void UiMesh::Use(const Sprite* sprite, int fontPage) {
 
 uint32_t UiMesh::Add(Vec2 pos, Vec2 uv, const uint8_t rgba[4], UiShade shade, const float params[4]) {
     if (batches.empty()) Use(nullptr, -1);
+    // An element adds its corners before its triangles, so a new program starts a batch at an
+    // element's first corner, never inside one.
+    UiProgram program = ProgramFor(shade);
+    if (batches.back().program != program) {
+        if (batches.back().indexCount > 0) {
+            UiBatch nb = batches.back();
+            nb.firstIndex = static_cast<uint32_t>(indices.size());
+            nb.indexCount = 0;
+            batches.push_back(nb);
+        }
+        batches.back().program = program;
+    }
     UiVertex v;
     v.x = pos.x;
     v.y = pos.y;

@@ -1,7 +1,8 @@
 #pragma once
 // The interface's geometry for one frame, built on the CPU: screen-pixel vertices, triangles and
-// the batches they fall into. A batch ends only where the next element needs another texture,
-// so a canvas of shapes and text is one or a few draw calls. The buffers keep their capacity
+// the batches they fall into. A batch ends where the next element needs another texture or
+// another kind of shading (flat, text, rounded rectangle, ellipse), so a canvas of shapes and
+// text is a handful of draw calls. The buffers keep their capacity
 // from frame to frame, so building a steady screen allocates nothing.
 #include <cstdint>
 #include <vector>
@@ -33,9 +34,21 @@ struct UiVertex {
     float clip[4];       // screen-pixel clip rect: x0, y0, x1, y1
 };
 
+// The fragment program a shade is drawn with. Each kind of element has a program of its own,
+// with nothing else in it: a software renderer shades every pixel through every branch of a
+// shader, so one program for all kinds made a flat backdrop cost as much as text and shapes.
+enum class UiProgram : uint8_t { Flat = 0, Text = 1, RoundedRect = 2, Ellipse = 3, Count = 4 };
+constexpr UiProgram ProgramFor(UiShade s) {
+    return s == UiShade::Text ? UiProgram::Text
+           : s == UiShade::RoundedRect ? UiProgram::RoundedRect
+           : s == UiShade::Ellipse ? UiProgram::Ellipse
+                                   : UiProgram::Flat;
+}
+
 struct UiBatch {
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
+    UiProgram program = UiProgram::Flat;
     const Sprite* sprite = nullptr;  // texture for UiShade::Sprite (null: none needed)
     int fontPage = -1;               // glyph atlas page for UiShade::Text (-1: none needed)
 };

@@ -4,6 +4,7 @@
 #include "engine/platform/Gl.h"
 
 #include <cstddef>
+#include <string>
 
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
@@ -21,32 +22,30 @@ const char* kVertex = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
-layout(location = 3) in float aShade;
 layout(location = 4) in vec4 aParams;
 layout(location = 5) in vec4 aClip;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
-flat out float vShade;
 out vec4 vParams;
 flat out vec4 vClip;
 void main() {
     vUv = aUv;
     vColor = aColor;
-    vShade = aShade;
     vParams = aParams;
     vClip = aClip;
     gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
+// The fragment programs, one per kind of element (UiProgram), from one body: KIND picks the
+// coverage. Only what a kind needs is evaluated, so a flat backdrop is a texture read.
 const char* kFragment = R"(
 precision mediump float;
 uniform sampler2D uSprite;
 uniform sampler2D uFont;
 in vec2 vUv;
 in vec4 vColor;
-flat in float vShade;
 in vec4 vParams;
 flat in vec4 vClip;
 out vec4 fragColor;
@@ -60,32 +59,26 @@ float Cover(float dist, float aa, float soft) {
 void main() {
     if (gl_FragCoord.x < vClip.x || gl_FragCoord.y < vClip.y || gl_FragCoord.x > vClip.z || gl_FragCoord.y > vClip.w)
         discard;
-    // Everything is evaluated outside the branches: derivatives need uniform control flow.
-    vec4 tex = texture(uSprite, vUv);
+    vec4 c = vColor;
+#if KIND == 0
+    // Flat colours read the white texel, pictures their own.
+    c *= texture(uSprite, vUv);
+#elif KIND == 1
     float field = texture(uFont, vUv).r;
-    float fieldAa = max(fwidth(field), 1e-4) * 0.75;
+    float w = max(max(fwidth(field), 1e-4) * 0.75, vParams.y);
+    // A wide outline, a soft shadow or a thickened fallback glyph at a small size reaches the
+    // far end of the stored field: fading out over its last texels keeps the glyph's quad from
+    // showing as a box.
+    c *= smoothstep(vParams.x - w, vParams.x + w, field) * clamp(field * 25.0, 0.0, 1.0);
+#elif KIND == 2
     vec2 q = abs(vUv) - vParams.xy + vec2(vParams.z);
     float boxDist = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vParams.z;
+    c *= Cover(boxDist, max(fwidth(boxDist), 1e-4), vParams.w);
+#else
     vec2 e = vUv / max(vParams.xy, vec2(1e-4));
     float ellDist = (length(e) - 1.0) * min(vParams.x, vParams.y);
-    float boxAa = max(fwidth(boxDist), 1e-4);
-    float ellAa = max(fwidth(ellDist), 1e-4);
-
-    int shade = int(vShade + 0.5);
-    vec4 c = vColor;
-    if (shade == 1) {
-        c *= tex;
-    } else if (shade == 2) {
-        float w = max(fieldAa, vParams.y);
-        // A wide outline, a soft shadow or a thickened fallback glyph at a small size reaches the
-        // far end of the stored field: fading out over its last texels keeps the glyph's quad
-        // from showing as a box.
-        c *= smoothstep(vParams.x - w, vParams.x + w, field) * clamp(field * 25.0, 0.0, 1.0);
-    } else if (shade == 3) {
-        c *= Cover(boxDist, boxAa, vParams.w);
-    } else if (shade == 4) {
-        c *= Cover(ellDist, ellAa, vParams.w);
-    }
+    c *= Cover(ellDist, max(fwidth(ellDist), 1e-4), vParams.w);
+#endif
     fragColor = c;
 }
 )";
@@ -111,7 +104,7 @@ UiRenderer::~UiRenderer() {
         gRenderer = nullptr;
         Sprite::SetTextureReleaser(nullptr);
     }
-    bool live = program_ && HaveContext();
+    bool live = ready() && HaveContext();
     // Another context may come (a new window, the next test): nothing may keep this one's names.
     for (const Sprite* s : uploaded_) {
         if (live) {
@@ -128,7 +121,7 @@ UiRenderer::~UiRenderer() {
         page.texture = 0;
     }
     if (!live) return;
-    glDeleteProgram(program_);
+    for (const Program& p : programs_) glDeleteProgram(p.id);
     GLuint bufs[2] = {vbo_, ibo_};
     glDeleteBuffers(2, bufs);
     GLuint vao = vao_;
@@ -138,12 +131,25 @@ UiRenderer::~UiRenderer() {
 }
 
 bool UiRenderer::Init() {
-    GLuint p = LinkProgram(kVertex, kFragment, platform::GlIsEs(), "interface");
-    if (!p) return false;
-    program_ = p;
-    uScreen_ = glGetUniformLocation(p, "uScreen");
-    uSprite_ = glGetUniformLocation(p, "uSprite");
-    uFont_ = glGetUniformLocation(p, "uFont");
+    static const char* const kNames[] = {"interface (flat)", "interface (text)", "interface (rounded rectangle)",
+                                         "interface (ellipse)"};
+    for (int kind = 0; kind < static_cast<int>(UiProgram::Count); ++kind) {
+        std::string body = "#define KIND " + std::to_string(kind) + "\n" + kFragment;
+        GLuint p = LinkProgram(kVertex, body.c_str(), platform::GlIsEs(), kNames[kind]);
+        if (!p) {
+            for (Program& made : programs_)
+                if (made.id) glDeleteProgram(made.id);
+            programs_ = {};
+            return false;
+        }
+        Program& prog = programs_[kind];
+        prog.id = p;
+        prog.screen = glGetUniformLocation(p, "uScreen");
+        glUseProgram(p);
+        glUniform1i(glGetUniformLocation(p, "uSprite"), 0);
+        glUniform1i(glGetUniformLocation(p, "uFont"), 1);
+    }
+    glUseProgram(0);
 
     GLuint vao = 0, bufs[2] = {0, 0};
     glGenVertexArrays(1, &vao);
@@ -161,8 +167,7 @@ bool UiRenderer::Init() {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, u)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(UiVertex, rgba)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, shade)));
+    // Location 3 (the shade) is not read: the batch's program is the shade.
     glEnableVertexAttribArray(4);
     glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, params)));
     glEnableVertexAttribArray(5);
@@ -245,7 +250,7 @@ void UiRenderer::UploadAtlas() {
 
 void UiRenderer::Draw(const UiMesh& mesh, int w, int h) {
     drawCalls_ = 0;
-    if (!program_ || mesh.indices.empty() || w <= 0 || h <= 0) return;
+    if (!ready() || mesh.indices.empty() || w <= 0 || h <= 0) return;
     UploadAtlas();
 
     // The interface blends in display space, the way its colours were picked.
@@ -259,10 +264,6 @@ void UiRenderer::Draw(const UiMesh& mesh, int w, int h) {
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glViewport(Screen::x, Screen::y, w, h);
 
-    glUseProgram(program_);
-    glUniform2f(uScreen_, static_cast<float>(w), static_cast<float>(h));
-    glUniform1i(uSprite_, 0);
-    glUniform1i(uFont_, 1);
     glBindVertexArray(vao_);
 
     size_t vb = mesh.vertices.size() * sizeof(UiVertex), ib = mesh.indices.size() * sizeof(uint32_t);
@@ -280,8 +281,15 @@ void UiRenderer::Draw(const UiMesh& mesh, int w, int h) {
     glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ib), mesh.indices.data());
 
     auto& pages = GlyphAtlas::Get().pages();
+    const Program* bound = nullptr;
     for (const UiBatch& b : mesh.batches) {
         if (b.indexCount == 0) continue;
+        const Program& prog = programs_[static_cast<size_t>(b.program)];
+        if (&prog != bound) {
+            glUseProgram(prog.id);
+            glUniform2f(prog.screen, static_cast<float>(w), static_cast<float>(h));
+            bound = &prog;
+        }
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, SpriteTexture(b.sprite));
         glActiveTexture(GL_TEXTURE1);

@@ -122,6 +122,9 @@ TEST_F(DrawTest, EqualMeshesWithOneMaterialDrawAsOneBatch) {
     EXPECT_GT(st.renderers, 200);
     EXPECT_EQ(st.batches, 1);
     EXPECT_LE(st.drawCalls, 2);  // the batch and its shadow
+    // The shadow map draws the rings' coarse stand-in: the same casters, a quarter the triangles.
+    EXPECT_EQ(st.shadowCasters, st.renderers + st.culled);
+    EXPECT_LE(st.shadowTriangles * 3, st.triangles * 300 / st.renderers);
     EXPECT_TRUE(Shot().HasDetail());
 
     // One differently coloured renderer splits off its own batch, nothing more.

@@ -9,6 +9,7 @@
 #include "RenderFixture.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 
 using namespace eng;
@@ -106,6 +107,55 @@ TEST(Primitives, TorusNormalsPointAwayFromTheTubeCentre) {
     BoundingBox b = m.ComputeBounds();
     EXPECT_NEAR(b.extents.x, radius + thickness * 0.5f, 1e-4f);
     EXPECT_NEAR(b.extents.y, thickness * 0.5f, 1e-4f);
+}
+
+// The shadow map's stand-in for a primitive: a quarter or so of the triangles, an outline of the
+// same size (its bounds within a tenth: a thin tube of four sides reaches a little further at its
+// corners than one of eight), and none for shapes with nothing to spare.
+PrimitiveShape Shape(PrimitiveType type, float radius, float thickness, int segments, int sides) {
+    PrimitiveShape s;
+    s.primitive = type;
+    s.radius = radius;
+    s.thickness = thickness;
+    s.height = 2.4f;
+    s.segments = segments;
+    s.sides = sides;
+    return s;
+}
+
+TEST(Primitives, AShadowStandInKeepsTheOutlineAtAFractionOfTheTriangles) {
+    struct Case {
+        const char* what;
+        PrimitiveShape shape;
+        double mostTriangles;  // of the original's
+    };
+    const Case cases[] = {
+        {"band", Shape(PrimitiveType::Torus, 3.25f, 0.2f, 48, 8), 0.26},
+        {"icing", Shape(PrimitiveType::Torus, 3.1f, 0.28f, 72, 0), 0.26},
+        {"tier", Shape(PrimitiveType::Cylinder, 3.1f, 0, 40, 0), 0.51},
+        {"cherry", Shape(PrimitiveType::Sphere, 0.5f, 0, 0, 0), 0.26},
+        {"capsule", Shape(PrimitiveType::Capsule, 0.5f, 0, 0, 0), 0.26},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::shared_ptr<Mesh> mesh = Mesh::Primitive(c.shape);
+        ASSERT_NE(mesh->shadowStandIn, nullptr);
+        const Mesh& standIn = *mesh->shadowStandIn;
+        EXPECT_EQ(standIn.shadowStandIn, nullptr);
+        EXPECT_TRUE(standIn.data().Validate().empty());
+        EXPECT_LE(standIn.data().triangleCount(), mesh->data().triangleCount() * c.mostTriangles);
+        Vec3 a = mesh->bounds().size(), b = standIn.bounds().size();
+        EXPECT_NEAR(b.x, a.x, 0.1 * a.x);
+        EXPECT_NEAR(b.y, a.y, 0.1 * a.y);
+        EXPECT_NEAR(b.z, a.z, 0.1 * a.z);
+        EXPECT_EQ(Mesh::Primitive(c.shape)->shadowStandIn, mesh->shadowStandIn) << "shared, like the mesh";
+    }
+    // A coarse ring, a box, a strip: drawn as they are.
+    PrimitiveShape box, strip;
+    box.primitive = PrimitiveType::Box;
+    strip.primitive = PrimitiveType::BandStrip;
+    for (const PrimitiveShape& s : {Shape(PrimitiveType::Torus, 1, 0.1f, 20, 6), box, strip})
+        EXPECT_EQ(Mesh::Primitive(s)->shadowStandIn, nullptr) << s.Key();
 }
 
 TEST(Primitives, OutOfRangeNumbersStillMakeAValidMesh) {

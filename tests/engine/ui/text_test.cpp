@@ -284,8 +284,12 @@ TEST_F(UiTest, WarmTextDrawsWithoutRasterisingAndInOneBatch) {
     // Shadow, outline and fill: three quads per glyph, then the shape's two triangles.
     const UiMesh& m = ui->mesh();
     EXPECT_EQ(m.vertices.size(), glyphs * 3 * 4 + 6);
-    // Shapes need no texture and text one atlas page: nothing splits the batch.
-    EXPECT_EQ(m.drawCalls(), 1u);
+    // Text from one atlas page is one batch, however many faces and passes; the shape after it
+    // is the next, drawn by its own program.
+    ASSERT_EQ(m.drawCalls(), 2u);
+    EXPECT_EQ(m.batches[0].program, UiProgram::Text);
+    EXPECT_EQ(m.batches[0].indexCount, glyphs * 3 * 6);
+    EXPECT_EQ(m.batches[1].program, UiProgram::RoundedRect);
 }
 
 }  // namespace
