@@ -212,6 +212,8 @@ GlRenderer::~GlRenderer() {
         GLuint textures[2] = {white_, shadowMap_};
         glDeleteTextures(2, textures);
         if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+        if (restFbo_) glDeleteFramebuffers(1, &restFbo_);
+        if (restTexture_) glDeleteTextures(1, &restTexture_);
         if (spriteVao_) glDeleteVertexArrays(1, &spriteVao_);
         // Meshes still alive keep their GPU copy until they go; they check the generation.
     }
@@ -580,7 +582,17 @@ void GlRenderer::RenderCamera(Camera& cam, RenderStats& stats) {
     Vec3 camPos = cam.transform->position();
     auto t0 = std::chrono::steady_clock::now();
     Collect(cam, viewProj, camPos, stats);
+    GatherParticles(cam);
+    // The only camera, and nothing it shows changed since the frame before: that frame's picture
+    // is put back. A second frame alike keeps its picture for the frames after it.
+    const bool restful = cameras_.size() == 1;
+    const bool unchanged = restful && SceneUnchanged(cam, viewProj);
     stats.prepareMicroseconds += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+    if (unchanged && restValid_ && PutBackPicture()) {
+        stats.sceneReused = true;
+        stats.particles += static_cast<int>(spriteData_.size() / 8);  // shown, if not drawn again
+        return;
+    }
     Upload();
 
     Light* sun = Light::Sun();
@@ -641,12 +653,97 @@ void GlRenderer::RenderCamera(Camera& cam, RenderStats& stats) {
     }
     DrawParticles(cam, viewProj, stats);
     glBindVertexArray(0);
+    restValid_ = unchanged && KeepPicture();
 }
 
-void GlRenderer::DrawParticles(const Camera& cam, const Mat4& viewProj, RenderStats& stats) {
+bool GlRenderer::SceneUnchanged(const Camera& cam, const Mat4& viewProj) {
+    // Everything a frame's picture follows from, as bytes: the screen, the camera, the light,
+    // every batch's mesh (and its version), material and instances, and the particles.
+    signature_.clear();
+    auto put = [this](const void* p, size_t n) {
+        const auto* b = static_cast<const uint8_t*>(p);
+        signature_.insert(signature_.end(), b, b + n);
+    };
+    auto value = [&](const auto& v) { put(&v, sizeof v); };
+    value(Screen::x), value(Screen::y), value(Screen::width), value(Screen::height);
+    put(viewProj.m, sizeof viewProj.m);
+    Vec3 camPos = cam.transform->position();
+    value(camPos), value(cam.clearFlags), value(cam.backgroundColor), value(cam.fogStart), value(cam.fogEnd);
+    Light* sun = Light::Sun();
+    value(sun);
+    if (sun) {
+        Vec3 dir = sun->direction();
+        value(dir), value(sun->color), value(sun->intensity), value(sun->shadows), value(sun->shadowStrength);
+        value(sun->ambientSkyColor), value(sun->ambientGroundColor), value(sun->ambientIntensity);
+    }
+    for (const std::vector<Batch>* list : {&opaqueBatches_, &blendedBatches_, &casterBatches_}) {
+        size_t n = list->size();
+        value(n);
+        for (const Batch& b : *list) {
+            uint64_t version = b.mesh->version();
+            value(b.mesh), value(version), value(b.material), value(b.flags), value(b.count);
+            const Material& m = *b.material;
+            const Texture* t = m.mainTexture.get();
+            uint64_t textureVersion = t ? t->version() : 0;
+            value(m.color), value(m.emission), value(m.shininess), value(m.specular), value(m.transparent);
+            value(m.doubleSided), value(m.unlit), value(t), value(textureVersion);
+        }
+    }
+    put(upload_.data(), upload_.size() * sizeof(Instance));
+    put(spriteData_.data(), spriteData_.size() * sizeof(float));
+    bool same = signature_ == lastSignature_;
+    std::swap(signature_, lastSignature_);
+    return same;
+}
+
+bool GlRenderer::KeepPicture() {
+    // Only a single-sampled framebuffer can take the picture back by a blit.
+    if (samples_ > 0) return false;
+    int w = std::max(1, Screen::width), h = std::max(1, Screen::height);
+    if (!restFbo_ || restWidth_ != w || restHeight_ != h) {
+        if (!restFbo_) {
+            glGenFramebuffers(1, &restFbo_);
+            glGenTextures(1, &restTexture_);
+        }
+        glBindTexture(GL_TEXTURE_2D, restTexture_);
+        // The framebuffer's own encoding, so the copies there and back move bytes unchanged.
+        glTexImage2D(GL_TEXTURE_2D, 0, hardwareSrgb_ ? GL_SRGB8_ALPHA8 : GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, restFbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, restTexture_, 0);
+        bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        restWidth_ = complete ? w : 0;
+        restHeight_ = complete ? h : 0;
+        if (!complete) return false;
+    }
+    platform::SetFramebufferSrgb(false);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, restFbo_);
+    glBlitFramebuffer(Screen::x, Screen::y, Screen::x + w, Screen::y + h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return true;
+}
+
+bool GlRenderer::PutBackPicture() {
+    int w = std::max(1, Screen::width), h = std::max(1, Screen::height);
+    if (!restFbo_ || restWidth_ != w || restHeight_ != h) return false;
+    platform::SetFramebufferSrgb(false);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, restFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, w, h, Screen::x, Screen::y, Screen::x + w, Screen::y + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return true;
+}
+
+void GlRenderer::GatherParticles(const Camera& cam) {
     Vec3 camPos = cam.transform->position();
     Vec3 forward = cam.transform->forward();
     spriteSources_.clear();
+    spriteData_.clear();
     for (ParticleSystem* ps : ParticleSystem::All()) {
         if (!ps->isActiveAndEnabled() || ps->particles().empty()) continue;
         if (!(cam.cullingMask & (1 << (ps->gameObject->layer & 31)))) continue;
@@ -656,7 +753,6 @@ void GlRenderer::DrawParticles(const Camera& cam, const Mat4& viewProj, RenderSt
     // Whole systems back to front; within one, particles of a puff overlap softly enough.
     std::sort(spriteSources_.begin(), spriteSources_.end(),
               [](const SpriteSource& a, const SpriteSource& b) { return a.depth > b.depth; });
-    spriteData_.clear();
     for (const SpriteSource& s : spriteSources_) {
         for (const Particle& p : static_cast<const ParticleSystem*>(s.system)->particles()) {
             if (p.size <= 0 || p.color.a <= 0) continue;
@@ -664,6 +760,9 @@ void GlRenderer::DrawParticles(const Camera& cam, const Mat4& viewProj, RenderSt
                                                    p.color.b, p.color.a});
         }
     }
+}
+
+void GlRenderer::DrawParticles(const Camera& cam, const Mat4& viewProj, RenderStats& stats) {
     size_t count = spriteData_.size() / 8;
     if (count == 0) return;
     size_t bytes = spriteData_.size() * sizeof(float);

@@ -8,7 +8,8 @@
 //      batch; blended items back to front;
 //   3. one upload of every instance's matrices, then the shadow map (a small depth map from the
 //      sun fitted around the casters), the opaque batches, the blended items and the particle
-//      sprites.
+//      sprites. With one camera, a frame whose every input (camera, light, batches, instances,
+//      particles) is the last one's puts back the picture kept of that frame instead.
 // Every array lives in this object and keeps its storage between frames.
 #include <cstdint>
 #include <vector>
@@ -78,7 +79,13 @@ private:
     void Upload();
     bool ShadowPass(Vec3 lightDir, RenderStats& stats);
     void DrawBatches(const std::vector<Batch>& batches, RenderStats& stats);
+    void GatherParticles(const Camera& cam);
     void DrawParticles(const Camera& cam, const Mat4& viewProj, RenderStats& stats);
+    // A scene at rest (a screen that pauses the game over it): the frame's inputs are the last
+    // frame's, byte for byte; that picture is kept and put back instead of drawn again.
+    bool SceneUnchanged(const Camera& cam, const Mat4& viewProj);
+    bool KeepPicture();
+    bool PutBackPicture();
     void BindInstances(uint32_t first, bool withNormals);
     bool EnsureMesh(Mesh& mesh);
     unsigned TextureFor(const Material& m);
@@ -100,6 +107,10 @@ private:
     Mat4 shadowMatrix_;
     float shadowTexelWorld_ = 0;
     unsigned spriteVao_ = 0, spriteCorners_ = 0, spriteBuffer_ = 0;
+    std::vector<uint8_t> signature_, lastSignature_;
+    unsigned restFbo_ = 0, restTexture_ = 0;
+    int restWidth_ = 0, restHeight_ = 0;
+    bool restValid_ = false;
     size_t spriteCapacity_ = 0;
 
     std::vector<Camera*> cameras_;

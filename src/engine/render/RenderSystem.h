@@ -30,6 +30,7 @@ struct RenderStats {
     int shadowCasters = 0;
     int particles = 0;
     bool sceneHidden = false;  // an opaque screen covered everything: nothing 3D was drawn
+    bool sceneReused = false;  // nothing in view changed: the last frame's picture was put back
     // CPU time spent collecting, sorting, batching and filling instance data (not counting the
     // GL driver's own work).
     double prepareMicroseconds = 0;

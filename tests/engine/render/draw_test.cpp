@@ -7,10 +7,12 @@
 #include "engine/platform/Gl.h"
 
 #include <algorithm>
+#include <functional>
 #include <filesystem>
 
 #include "RenderFixture.h"
 #include "engine/core/World.h"
+#include "engine/fx/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -177,6 +179,53 @@ TEST_F(DrawTest, DrawingLeavesThePlainStateForTheInterface) {
 
 // A landscape window shows the portrait screen at full height in its middle, bars beside it: the
 // scene keeps its proportions (a ball stays round) and the camera's clear stays off the bars.
+// A scene at rest (a paused game under a screen) is drawn once and then put back from the kept
+// picture, byte for byte what drawing it again gives; anything that changes what is in view (a
+// move, a colour, a light, the particles) draws it afresh.
+TEST_F(DrawTest, ASceneAtRestIsPutBackUntilSomethingInViewChanges) {
+    ASSERT_TRUE(Load("Rest", std::string(R"({"objects": [)") + kStage + R"(,
+        {"name": "Box", "components": [
+            {"type": "MeshFilter", "primitive": "Box"},
+            {"type": "MeshRenderer", "material": {"name": "Orange", "color": "#FF8A3D"}}]},
+        {"name": "Puff", "position": [1.2, 0.5, 0], "components": [{"type": "ParticleSystem", "startSpeed": 0,
+            "startLifetime": 100, "startSize": 0.5, "rateOverTime": 0, "maxParticles": 2,
+            "shape": {"type": "Point"}, "bursts": [{"time": 0, "count": 1}]}]}]})"));
+    Frames(1);
+    EXPECT_FALSE(render->stats().sceneReused) << "a new scene";
+    Frames(1);
+    EXPECT_FALSE(render->stats().sceneReused) << "the first frame alike is drawn, and kept";
+    std::vector<uint8_t> drawn = Shot().rgba;
+    Frames(1);
+    ASSERT_TRUE(render->stats().sceneReused);
+    EXPECT_EQ(render->stats().drawCalls, 0);
+    EXPECT_EQ(render->stats().particles, 1);
+    EXPECT_TRUE(Shot().rgba == drawn) << "the picture put back is the one drawn";
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    SceneObject* box = world().Find("Box");
+    const Case cases[] = {
+        {"a move", [&] { box->transform.SetLocalPosition({0.3f, 0, 0}); }},
+        {"a colour", [&] { box->GetComponent<MeshRenderer>()->material()->color = {0.2f, 0.8f, 0.3f, 1}; }},
+        {"the light", [&] { world().Find("Sun")->transform.SetLocalRotation(Quat::Euler(60, 30, 0)); }},
+        {"the camera", [&] { world().Find("Main Camera")->transform.SetLocalPosition({0.2f, 2, -5}); }},
+        {"a particle", [&] { world().Find("Puff")->GetComponent<ParticleSystem>()->Emit(1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> before = Shot().rgba;
+        c.change();
+        Frames(1);
+        EXPECT_FALSE(render->stats().sceneReused);
+        EXPECT_GT(render->stats().drawCalls, 0);
+        EXPECT_FALSE(Shot().rgba == before) << "the change shows";
+        Frames(2);
+        EXPECT_TRUE(render->stats().sceneReused) << "and is kept once it rests";
+    }
+}
+
 class LandscapeDraw : public RenderTest {
 protected:
     void SetUp() override {
