@@ -29,7 +29,8 @@ public:
 ENG_COMPONENT(Spinner);
 
 std::filesystem::path TempFolder(const char* what) {
-    auto p = std::filesystem::temp_directory_path() / (std::string("twang-bench-") + what + std::to_string(std::random_device{}()));
+    auto p = std::filesystem::temp_directory_path() /
+             (std::string("twang-bench-") + what + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(p);
     return p;
 }

@@ -39,13 +39,12 @@
 #include "support/AllocCounter.h"
 #include "support/Play.h"
 
-
 using namespace twang;
 using bench_support::KeepBandsComing;
 
 namespace {
 
-constexpr int kHardest = 16;   // Levels/Level16 (after the hand-made Pumpkin): 47 bands, the last shaped level
+constexpr int kHardest = 16;  // Levels/Level16 (after the hand-made Pumpkin): 47 bands, the last shaped level
 constexpr size_t kPiecesInFlight = 60;
 
 // The game on the hardest template, in play.

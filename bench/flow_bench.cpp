@@ -29,7 +29,6 @@
 #include "support/AllocCounter.h"
 #include "support/Play.h"
 
-
 using namespace twang;
 
 namespace {

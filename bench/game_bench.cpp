@@ -18,9 +18,9 @@
 // starts.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
-#include <stb_image.h>
 #include <sched.h>
 #include <spawn.h>
+#include <stb_image.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,7 +43,6 @@
 #include "app/DumpState.h"
 #include "app/Press.h"
 #include "engine/anim/AnimSystem.h"
-#include "support/Play.h"
 #include "engine/app/Engine.h"
 #include "engine/app/Window.h"
 #include "engine/audio/AudioSystem.h"
@@ -51,16 +50,17 @@
 #include "engine/fx/FxSystem.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/input/Input.h"
-#include "engine/platform/Gl.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/platform/Gl.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/time/Time.h"
 #include "engine/ui/UiSystem.h"
-#include "game/flow/GameManager.h"
 #include "game/cutting/CutRandom.h"
+#include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/MainManager.h"
 #include "game/services/PublisherServices.h"
+#include "support/Play.h"
 
 using namespace twang;
 
@@ -80,8 +80,8 @@ struct SceneFigures {
     double paced = 0, update = 0, submit = 0, driver = 0, swap = 0;
     double triangles = 0, shadowTriangles = 0, uiTriangles = 0, draws = 0;
     double cpuPerFrame = 0;  // the whole process's CPU time a frame (the driver's threads too), ms
-    double busy = 0;       // main thread CPU over wall time, percent
-    double pacerCpu = 0;   // CPU inside the pacer's waits over their wall time, percent
+    double busy = 0;         // main thread CPU over wall time, percent
+    double pacerCpu = 0;     // CPU inside the pacer's waits over their wall time, percent
 };
 
 // The figures the summary at the end sets beside the targets (negative: not measured).
@@ -206,9 +206,17 @@ void BM_Reload(benchmark::State& state) {
     }
 }
 // A fixed count: the library would otherwise boot the whole game again for every count it tries.
-BENCHMARK(BM_Reload)->ArgNames({"level", "window"})->Args({15, 0})->Args({0, 0})->Iterations(25)
+BENCHMARK(BM_Reload)
+    ->ArgNames({"level", "window"})
+    ->Args({15, 0})
+    ->Args({0, 0})
+    ->Iterations(25)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Reload)->ArgNames({"level", "window"})->Args({15, 1})->Args({0, 1})->Iterations(7)
+BENCHMARK(BM_Reload)
+    ->ArgNames({"level", "window"})
+    ->Args({15, 1})
+    ->Args({0, 1})
+    ->Iterations(7)
     ->Unit(benchmark::kMillisecond);
 
 // ---- Child processes ------------------------------------------------------------------------
@@ -242,11 +250,14 @@ int ChildStart(bool window, const std::string& dir) {
             g.engine->Frame();
             const eng::FrameTimes& ft = g.engine->frameTimes();
             eng::Window* w = g.engine->GetSystem<eng::Window>();
-            std::fprintf(stderr, "frame %d: %.1f ms (%s, flow %d): paced %.1f, update %.1f, draw %.1f (driver %.1f), "
-                         "swap %.1f, end %.1f\n", frames, (Now() - t0) * 1e3, g.engine->scenes().activeSceneName().c_str(),
-                         twang::MainManager::mainManager ? static_cast<int>(twang::MainManager::mainManager->sceneState) : -1,
-                         ft.paced * 1e3, ft.update * 1e3, ft.draw * 1e3, w ? w->driverWait() * 1e3 : 0.0,
-                         ft.present * 1e3, ft.endOfFrame * 1e3);
+            std::fprintf(
+                stderr,
+                "frame %d: %.1f ms (%s, flow %d): paced %.1f, update %.1f, draw %.1f (driver %.1f), "
+                "swap %.1f, end %.1f\n",
+                frames, (Now() - t0) * 1e3, g.engine->scenes().activeSceneName().c_str(),
+                twang::MainManager::mainManager ? static_cast<int>(twang::MainManager::mainManager->sceneState) : -1,
+                ft.paced * 1e3, ft.update * 1e3, ft.draw * 1e3, w ? w->driverWait() * 1e3 : 0.0, ft.present * 1e3,
+                ft.endOfFrame * 1e3);
         }
     } else {
         frames = FramesUntilPlay(*g.engine, nullptr);
@@ -316,7 +327,6 @@ struct FrameSample {
     double triangles, shadowTriangles, uiTriangles, draws;
 };
 
-
 double Percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
@@ -354,8 +364,8 @@ struct FrameRecorder {
 struct FrameScene {
     const char* name;
     std::function<bool(eng::Engine&)> enter;  // false: not reached
-    bool cuts;                               // the bot drags the knife through it
-    const char* pressEverySecond;            // a control pressed once a second, or null
+    bool cuts;                                // the bot drags the knife through it
+    const char* pressEverySecond;             // a control pressed once a second, or null
 };
 
 // Straight to mini-game template `index` of the level's list, as the level flow gets there.
@@ -392,9 +402,24 @@ bool OpenOverLevel16(eng::Engine& e, std::initializer_list<const char*> presses)
 
 const std::vector<FrameScene>& FrameScenes() {
     static const std::vector<FrameScene> scenes = {
-        {"Level5", [](eng::Engine& e) { ReloadInto(e, 4); return InPlay(e, nullptr); }, true, nullptr},
-        {"Level16", [](eng::Engine& e) { ReloadInto(e, 15); return InPlay(e, nullptr); }, true, nullptr},
-        {"BalloonCut1", [](eng::Engine& e) { ReloadIntoMiniGame(e, 4); return InPlay(e, nullptr); }, true, nullptr},
+        {"Level5",
+         [](eng::Engine& e) {
+             ReloadInto(e, 4);
+             return InPlay(e, nullptr);
+         },
+         true, nullptr},
+        {"Level16",
+         [](eng::Engine& e) {
+             ReloadInto(e, 15);
+             return InPlay(e, nullptr);
+         },
+         true, nullptr},
+        {"BalloonCut1",
+         [](eng::Engine& e) {
+             ReloadIntoMiniGame(e, 4);
+             return InPlay(e, nullptr);
+         },
+         true, nullptr},
         {"shop", [](eng::Engine& e) { return OpenOverLevel16(e, {"Canvas/MainMenuScreen/Shop"}); }, false,
          "Canvas/ShopScreen/Pages/Right"},
         {"settings", [](eng::Engine& e) { return OpenOverLevel16(e, {"Canvas/MainMenuScreen/Settings"}); }, false,
@@ -467,8 +492,10 @@ int ChildFrames(int cores, const std::string& dir, double seconds, const std::st
                     bench_support::KeepBandsComing();
                     bot.Drive();
                 }
-                if (scene.pressEverySecond && i % 90 == 89) twang::Press(e, scene.pressEverySecond);
-                else e.Frame();
+                if (scene.pressEverySecond && i % 90 == 89)
+                    twang::Press(e, scene.pressEverySecond);
+                else
+                    e.Frame();
             }
         };
         play(45);  // the first moments: the screen's first pictures, the bot's first aim
@@ -481,8 +508,8 @@ int ChildFrames(int cores, const std::string& dir, double seconds, const std::st
         rec.on = false;
         for (const FrameSample& f : rec.samples) pacedWall += f.paced * 1e-3;
         SceneFigures s = Summarise(scene.name, rec.samples, wall, cpu, process, pacedWall, pacedCpu);
-        std::printf("%s|%zu %f %f %f %f %f %f %f %f %f %f %f %f %f %f %f %f\n", s.name.c_str(), rec.samples.size(), s.p50,
-                    s.p95, s.p99, s.worst, s.paced, s.update, s.submit, s.driver, s.swap, s.triangles,
+        std::printf("%s|%zu %f %f %f %f %f %f %f %f %f %f %f %f %f %f %f %f\n", s.name.c_str(), rec.samples.size(),
+                    s.p50, s.p95, s.p99, s.worst, s.paced, s.update, s.submit, s.driver, s.swap, s.triangles,
                     s.shadowTriangles, s.uiTriangles, s.draws, s.cpuPerFrame, s.busy, s.pacerCpu);
         std::fflush(stdout);
     }
@@ -547,7 +574,8 @@ double Median(std::vector<double> v) {
 }
 
 std::filesystem::path FreshDir(const char* what) {
-    std::string tmpl = (std::filesystem::temp_directory_path() / (std::string("twang-bench-") + what + "-XXXXXX")).string();
+    std::string tmpl =
+        (std::filesystem::temp_directory_path() / (std::string("twang-bench-") + what + "-XXXXXX")).string();
     if (!mkdtemp(tmpl.data())) return {};
     return tmpl;
 }
@@ -614,8 +642,10 @@ void Quitting(int runs) {
         return;
     }
     gSummary.quitMs = Median(ended) * 1e3;
-    std::printf("  the window gone with YES's frame in %d of %d runs; the process ended %.1f ms after YES (worst %.1f "
-                "ms)\n", hiddenAtOnce, runs, Median(ended) * 1e3, *std::max_element(ended.begin(), ended.end()) * 1e3);
+    std::printf(
+        "  the window gone with YES's frame in %d of %d runs; the process ended %.1f ms after YES (worst %.1f "
+        "ms)\n",
+        hiddenAtOnce, runs, Median(ended) * 1e3, *std::max_element(ended.begin(), ended.end()) * 1e3);
 }
 
 // `--shots DIR`: a picture of every frame scene on the fixed frame clock, so two builds can be
@@ -634,7 +664,8 @@ int Shots(const std::string& out) {
     auto save = [&](const std::string& name) {
         std::string error, file = (std::filesystem::path(out) / (name + ".png")).string();
         for (char& c : file) c = c == ' ' ? '-' : c;
-        if (rs->SaveLastFrame(file, error)) std::printf("  %s\n", file.c_str());
+        if (rs->SaveLastFrame(file, error))
+            std::printf("  %s\n", file.c_str());
         else {
             std::printf("  %s: %s\n", file.c_str(), error.c_str());
             ++failed;
@@ -690,8 +721,8 @@ int Compare(const std::string& a, const std::string& b) {
                         x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
                     }
                 }
-            std::printf("  %-20s %6d pixels off by more than 8 (%.2f %%), largest difference %3d", name.string().c_str(),
-                        off, 100.0 * off / (static_cast<double>(w1) * h1), worst);
+            std::printf("  %-20s %6d pixels off by more than 8 (%.2f %%), largest difference %3d",
+                        name.string().c_str(), off, 100.0 * off / (static_cast<double>(w1) * h1), worst);
             if (off) std::printf(", within x %d-%d, y %d-%d", x0, x1, y0, y1);
             std::printf("\n");
         }
@@ -716,11 +747,11 @@ bool ParseSceneLine(const std::string& line, SceneFigures& s, size_t& frames) {
 SceneFigures MedianFigures(const std::vector<SceneFigures>& runs) {
     SceneFigures m;
     m.name = runs.front().name;
-    for (double SceneFigures::*f : {&SceneFigures::p50, &SceneFigures::p95, &SceneFigures::p99, &SceneFigures::worst,
-                                    &SceneFigures::paced, &SceneFigures::update, &SceneFigures::submit,
-                                    &SceneFigures::driver, &SceneFigures::swap, &SceneFigures::triangles,
-                                    &SceneFigures::shadowTriangles, &SceneFigures::uiTriangles, &SceneFigures::draws,
-                                    &SceneFigures::cpuPerFrame, &SceneFigures::busy, &SceneFigures::pacerCpu}) {
+    for (double SceneFigures::*f :
+         {&SceneFigures::p50, &SceneFigures::p95, &SceneFigures::p99, &SceneFigures::worst, &SceneFigures::paced,
+          &SceneFigures::update, &SceneFigures::submit, &SceneFigures::driver, &SceneFigures::swap,
+          &SceneFigures::triangles, &SceneFigures::shadowTriangles, &SceneFigures::uiTriangles, &SceneFigures::draws,
+          &SceneFigures::cpuPerFrame, &SceneFigures::busy, &SceneFigures::pacerCpu}) {
         std::vector<double> v;
         for (const SceneFigures& r : runs) v.push_back(r.*f);
         m.*f = Median(v);
@@ -730,8 +761,10 @@ SceneFigures MedianFigures(const std::vector<SceneFigures>& runs) {
 
 void FrameTimes(int runs, double seconds, const std::string& only) {
     int all = CoresAvailable();
-    std::printf("\nFrames of play in a paced window, swap to swap (ms; each figure the median of %d runs of %.0f s a "
-                "scene)\n", runs, seconds);
+    std::printf(
+        "\nFrames of play in a paced window, swap to swap (ms; each figure the median of %d runs of %.0f s a "
+        "scene)\n",
+        runs, seconds);
     std::printf("  %-13s %5s %6s %6s %6s %6s %7s %7s %6s %5s | %6s %6s %6s %5s %5s | %6s %5s %6s\n", "scene", "cores",
                 "p50", "p95", "p99", "worst", "tris", "shadow", "ui", "draws", "update", "submit", "driver", "swap",
                 "paced", "cpu", "busy%", "pacer%");
@@ -753,8 +786,10 @@ void FrameTimes(int runs, double seconds, const std::string& only) {
                 at = nl == std::string::npos ? out.size() : nl + 1;
                 SceneFigures f;
                 size_t frames = 0;
-                if (ParseSceneLine(line, f, frames) && frames > 0) byScene[f.name].push_back(f);
-                else if (line.find("|unreached") != std::string::npos) std::printf("  %s was not reached\n", line.c_str());
+                if (ParseSceneLine(line, f, frames) && frames > 0)
+                    byScene[f.name].push_back(f);
+                else if (line.find("|unreached") != std::string::npos)
+                    std::printf("  %s was not reached\n", line.c_str());
             }
         }
         if (failed) {
@@ -766,17 +801,20 @@ void FrameTimes(int runs, double seconds, const std::string& only) {
             auto it = byScene.find(scene.name);
             if (it == byScene.end()) continue;
             SceneFigures m = MedianFigures(it->second);
-            std::printf("  %-13s %5d %6.1f %6.1f %6.1f %6.1f %7.0f %7.0f %6.0f %5.0f | %6.2f %6.2f %6.2f %5.2f %5.2f | %6.1f "
-                        "%5.0f %6.1f\n", m.name.c_str(), n, m.p50, m.p95, m.p99, m.worst, m.triangles, m.shadowTriangles,
-                        m.uiTriangles, m.draws, m.update, m.submit, m.driver, m.swap, m.paced, m.cpuPerFrame, m.busy,
-                        m.pacerCpu);
+            std::printf(
+                "  %-13s %5d %6.1f %6.1f %6.1f %6.1f %7.0f %7.0f %6.0f %5.0f | %6.2f %6.2f %6.2f %5.2f %5.2f | %6.1f "
+                "%5.0f %6.1f\n",
+                m.name.c_str(), n, m.p50, m.p95, m.p99, m.worst, m.triangles, m.shadowTriangles, m.uiTriangles, m.draws,
+                m.update, m.submit, m.driver, m.swap, m.paced, m.cpuPerFrame, m.busy, m.pacerCpu);
             (cores > 0 ? gSummary.framesTwoCores : gSummary.framesAllCores)[m.name] = m;
         }
     }
-    std::printf("  (tris: the camera passes; shadow: the shadow pass; ui: the interface. update: frame steps 1-6; "
-                "submit: drawing, less the wait for the driver; driver: the wait for the frame before to be drawn; "
-                "paced: the frame-rate cap's wait; cpu: the process's CPU time a frame, every thread; busy: the main thread's CPU over the wall time; pacer: its CPU "
-                "inside the cap's waits)\n");
+    std::printf(
+        "  (tris: the camera passes; shadow: the shadow pass; ui: the interface. update: frame steps 1-6; "
+        "submit: drawing, less the wait for the driver; driver: the wait for the frame before to be drawn; "
+        "paced: the frame-rate cap's wait; cpu: the process's CPU time a frame, every thread; busy: the main thread's "
+        "CPU over the wall time; pacer: its CPU "
+        "inside the cap's waits)\n");
 }
 
 // A bare window's start: spawned to shown (negative when none opens).
@@ -790,9 +828,10 @@ double BareWindowStart() {
 // The windowed starts run beside a bare window's, one after the other within each round, so a
 // busy machine weighs on both alike.
 void ColdStarts(int runs) {
-    std::printf("\nCold start to the first interactive play frame (fresh process, median of %d; target <= %.1f s, "
-                "and in a window <= %.0fx a bare window's start, measured alongside)\n", runs, kColdStartTargetS,
-                kBareWindowFactor);
+    std::printf(
+        "\nCold start to the first interactive play frame (fresh process, median of %d; target <= %.1f s, "
+        "and in a window <= %.0fx a bare window's start, measured alongside)\n",
+        runs, kColdStartTargetS, kBareWindowFactor);
     std::vector<double> bare;
     for (const char* mode : {"headless", "window"}) {
         const bool windowed = std::strcmp(mode, "window") == 0;
@@ -830,15 +869,19 @@ void ColdStarts(int runs) {
                             windowed ? " (no window: try SDL_VIDEODRIVER=offscreen)" : "");
                 continue;
             }
-            std::printf("  %-8s %-16s  %7.3f s   (target <= %.1f s)   set up in %.3f s, then %.0f frames; level label "
-                        "at %.3f s; peak memory so far %6.1f MB\n", mode, who, Median(secs), kColdStartTargetS,
-                        Median(setup), Median(frameCounts), Median(label), Median(mem));
+            std::printf(
+                "  %-8s %-16s  %7.3f s   (target <= %.1f s)   set up in %.3f s, then %.0f frames; level label "
+                "at %.3f s; peak memory so far %6.1f MB\n",
+                mode, who, Median(secs), kColdStartTargetS, Median(setup), Median(frameCounts), Median(label),
+                Median(mem));
         }
     }
     if (!bare.empty()) {
         gSummary.bareWindowS = Median(bare);
-        std::printf("  bare window              %7.3f s   (the same window opened, cleared and shown once; %zu runs "
-                    "alongside)\n", gSummary.bareWindowS, bare.size());
+        std::printf(
+            "  bare window              %7.3f s   (the same window opened, cleared and shown once; %zu runs "
+            "alongside)\n",
+            gSummary.bareWindowS, bare.size());
     }
 }
 
@@ -861,7 +904,8 @@ void PeakMemory(int runs, const std::vector<int>& levelCounts) {
             if (!Spawn({"--child", "levels", std::to_string(levels), dir.string()}, c) || !Collect(c, out) ||
                 std::sscanf(out.c_str(), "%zu %ld", &played, &kb) != 2)
                 failed = true;
-            else mem.push_back(static_cast<double>(kb) / 1024.0);
+            else
+                mem.push_back(static_cast<double>(kb) / 1024.0);
             std::filesystem::remove_all(dir);
         }
         if (failed) {
@@ -877,7 +921,8 @@ void PeakMemory(int runs, const std::vector<int>& levelCounts) {
 // The game's targets beside what this run measured; the cutting frame is cutting_bench's.
 void PrintSummary() {
     auto line = [](const char* what, double value, const char* unit, double target, int decimals) {
-        if (value < 0) std::printf("  %-58s %12s   (target <= %g %s)\n", what, "not run", target, unit);
+        if (value < 0)
+            std::printf("  %-58s %12s   (target <= %g %s)\n", what, "not run", target, unit);
         else
             std::printf("  %-58s %9.*f %-2s   (target <= %g %s) %s\n", what, decimals, value, unit, target, unit,
                         value <= target ? "met" : "NOT met");
@@ -895,17 +940,18 @@ void PrintSummary() {
     frames(gSummary.framesTwoCores, "Level16", &SceneFigures::p50, "Level16 frame p50, 2 cores",
            kLevel16TwoCoresP50TargetMs);
     for (const char* screen : {"shop", "settings", "level select"})
-        frames(gSummary.framesTwoCores, screen, &SceneFigures::p50, (std::string(screen) + " frame p50, 2 cores").c_str(),
-               kCapMs);
+        frames(gSummary.framesTwoCores, screen, &SceneFigures::p50,
+               (std::string(screen) + " frame p50, 2 cores").c_str(), kCapMs);
     line("reload into Level16, headless, game thread CPU", gSummary.reloadHeaviestCpuMs, "ms", kReloadTargetMs, 1);
     line("reload into Level16, headless, wall clock", gSummary.reloadHeaviestWallMs, "ms", kReloadTargetMs, 1);
     line("cold start to the first play frame, window, first run", gSummary.startFirstRunS, "s", kColdStartTargetS, 3);
     line("cold start to the first play frame, window, returning", gSummary.startReturningS, "s", kColdStartTargetS, 3);
     double bareLimit = gSummary.bareWindowS > 0 ? kBareWindowFactor * gSummary.bareWindowS : -1;
     auto startVsBare = [&](const char* what, double value) {
-        if (bareLimit < 0 || value < 0) std::printf("  %-58s %12s   (target <= %gx a bare window)\n", what, "not run",
-                                                    kBareWindowFactor);
-        else line(what, value * 1e3, "ms", std::round(bareLimit * 1e3), 0);
+        if (bareLimit < 0 || value < 0)
+            std::printf("  %-58s %12s   (target <= %gx a bare window)\n", what, "not run", kBareWindowFactor);
+        else
+            line(what, value * 1e3, "ms", std::round(bareLimit * 1e3), 0);
     };
     startVsBare("first interactive frame, first run, vs 3x the bare window", gSummary.startFirstRunS);
     startVsBare("first interactive frame, returning, vs 3x the bare window", gSummary.startReturningS);
@@ -914,9 +960,9 @@ void PrintSummary() {
         std::string what = "peak memory with a window after " + std::to_string(levels) + " levels";
         line(what.c_str(), mb, "MB", kMemoryTargetMb, 1);
     }
-    std::printf("  %-58s %12s   (target <= 1100 us)\n", "cutting frame on Level16, game thread CPU p99", "cutting_bench");
+    std::printf("  %-58s %12s   (target <= 1100 us)\n", "cutting frame on Level16, game thread CPU p99",
+                "cutting_bench");
 }
-
 
 const char kUsage[] =
     "usage: game_bench [--only frames|start|quit|memory|reload] [--runs N] [--seconds S] [--scene NAME]\n"
@@ -941,7 +987,8 @@ const char kUsage[] =
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--child") == 0 && std::strcmp(argv[2], "bare") == 0) return ChildBare();
     if (argc >= 4 && std::strcmp(argv[1], "--child") == 0) {
-        if (std::strcmp(argv[2], "start") == 0 && argc >= 5) return ChildStart(std::strcmp(argv[3], "window") == 0, argv[4]);
+        if (std::strcmp(argv[2], "start") == 0 && argc >= 5)
+            return ChildStart(std::strcmp(argv[3], "window") == 0, argv[4]);
         if (std::strcmp(argv[2], "levels") == 0 && argc >= 5) return ChildLevels(std::atoi(argv[3]), argv[4]);
         if (std::strcmp(argv[2], "quit") == 0) return ChildQuit(argv[3]);
         if (std::strcmp(argv[2], "frames") == 0 && argc >= 6)
@@ -960,17 +1007,23 @@ int main(int argc, char** argv) {
             std::fputs(kUsage, stdout);
             return 0;
         }
-        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
-        else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) seconds = std::max(0.5, std::atof(argv[++i]));
-        else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) only = argv[++i];
-        else if (std::strcmp(argv[i], "--scene") == 0 && i + 1 < argc) scene = argv[++i];
+        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
+            runs = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc)
+            seconds = std::max(0.5, std::atof(argv[++i]));
+        else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc)
+            only = argv[++i];
+        else if (std::strcmp(argv[i], "--scene") == 0 && i + 1 < argc)
+            scene = argv[++i];
         else if (std::strcmp(argv[i], "--levels") == 0 && i + 1 < argc) {
             levelCounts.clear();
             for (char* s = std::strtok(argv[++i], ","); s; s = std::strtok(nullptr, ","))
                 if (int n = std::atoi(s); n > 0) levelCounts.push_back(n);
-        } else rest.push_back(argv[i]);
+        } else
+            rest.push_back(argv[i]);
     }
-    if (!only.empty() && only != "frames" && only != "start" && only != "quit" && only != "memory" && only != "reload") {
+    if (!only.empty() && only != "frames" && only != "start" && only != "quit" && only != "memory" &&
+        only != "reload") {
         std::fprintf(stderr, "game_bench: unknown group \"%s\"\n\n%s", only.c_str(), kUsage);
         return 2;
     }
@@ -981,8 +1034,10 @@ int main(int argc, char** argv) {
     if (only.empty() || only == "reload") {
         int n = static_cast<int>(rest.size());
         benchmark::Initialize(&n, rest.data());
-        std::printf("\nReload of the play scene to its first interactive frame (target <= %.0f ms): level 15 is "
-                    "Level16, 0 is Level1\n", kReloadTargetMs);
+        std::printf(
+            "\nReload of the play scene to its first interactive frame (target <= %.0f ms): level 15 is "
+            "Level16, 0 is Level1\n",
+            kReloadTargetMs);
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
     }

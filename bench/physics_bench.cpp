@@ -44,11 +44,13 @@ struct Rig {
 // The knife's sweep: a small box along -x through 200 thin bands standing in its way.
 void BM_BoxCastThrough200Bands(benchmark::State& state) {
     Rig rig;
-    for (int i = 0; i < 200; ++i) rig.Box({-0.05f * static_cast<float>(i), 0, 0}, {0.01f, 1.2f, 0.3f}, {0, 0, 3.0f * (i % 7)});
+    for (int i = 0; i < 200; ++i)
+        rig.Box({-0.05f * static_cast<float>(i), 0, 0}, {0.01f, 1.2f, 0.3f}, {0, 0, 3.0f * (i % 7)});
     std::vector<RaycastHit> hits;
     size_t n = 0;
     for (auto _ : state) {
-        n = static_cast<size_t>(Physics::BoxCastAll({1, 0, 0}, {0.06f, 0.06f, 0.06f}, {-1, 0, 0}, hits, Quat::Identity(), 12));
+        n = static_cast<size_t>(
+            Physics::BoxCastAll({1, 0, 0}, {0.06f, 0.06f, 0.06f}, {-1, 0, 0}, hits, Quat::Identity(), 12));
         benchmark::DoNotOptimize(hits.data());
     }
     state.counters["hits"] = static_cast<double>(n);
@@ -65,7 +67,8 @@ void BM_BoxCastAmong200Bands(benchmark::State& state) {
     std::vector<RaycastHit> hits;
     size_t n = 0;
     for (auto _ : state) {
-        n = static_cast<size_t>(Physics::BoxCastAll({3, 0.3f, 0}, {0.06f, 0.06f, 0.06f}, {-1, 0, 0}, hits, Quat::Identity(), 3));
+        n = static_cast<size_t>(
+            Physics::BoxCastAll({3, 0.3f, 0}, {0.06f, 0.06f, 0.06f}, {-1, 0, 0}, hits, Quat::Identity(), 3));
         benchmark::DoNotOptimize(hits.data());
     }
     state.counters["hits"] = static_cast<double>(n);
@@ -97,8 +100,10 @@ void BM_Step100FallingBodies(benchmark::State& state) {
     };
     for (int i = 0; i < 100; ++i) {
         auto* o = rig.world().Create("Body");
-        if (i % 2) o->AddComponent<SphereCollider>()->radius = 0.3f;
-        else o->AddComponent<BoxCollider>()->size = {0.5f, 0.5f, 0.5f};
+        if (i % 2)
+            o->AddComponent<SphereCollider>()->radius = 0.3f;
+        else
+            o->AddComponent<BoxCollider>()->size = {0.5f, 0.5f, 0.5f};
         bodies.push_back(o->AddComponent<Rigidbody>());
     }
     drop();

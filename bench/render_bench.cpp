@@ -12,8 +12,6 @@
 // for the game.
 #include <benchmark/benchmark.h>
 
-#include "engine/platform/Gl.h"
-
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -25,6 +23,7 @@
 #include "engine/app/Window.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/Gl.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
@@ -41,7 +40,8 @@ struct Stage {
     RenderSystem* render = nullptr;
 
     explicit Stage(bool withWindow) {
-        assets = std::filesystem::temp_directory_path() / ("twang-bench-render-" + std::to_string(std::random_device{}()));
+        assets =
+            std::filesystem::temp_directory_path() / ("twang-bench-render-" + std::to_string(std::random_device{}()));
         std::filesystem::create_directories(assets);
         EngineConfig cfg;
         cfg.headless = true;
@@ -79,7 +79,10 @@ struct Stage {
         ground->AddComponent<MeshFilter>()->SetShape(plane);
         ground->AddComponent<MeshRenderer>()->castShadows = false;
 
-        const Color colours[5] = {{1, 0.31f, 0.42f, 1}, {0.3f, 0.6f, 1, 1}, {0.33f, 0.82f, 0.48f, 1}, {1, 0.82f, 0.25f, 1},
+        const Color colours[5] = {{1, 0.31f, 0.42f, 1},
+                                  {0.3f, 0.6f, 1, 1},
+                                  {0.33f, 0.82f, 0.48f, 1},
+                                  {1, 0.82f, 0.25f, 1},
                                   {1, 0.56f, 0.78f, 1}};
         std::shared_ptr<Material> mats[5];
         for (int i = 0; i < 5; ++i) mats[i] = std::make_shared<Material>("Band" + std::to_string(i), colours[i]);

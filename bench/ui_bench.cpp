@@ -22,7 +22,6 @@
 #include "engine/ui/UiSystem.h"
 #include "support/AllocCounter.h"
 
-
 using namespace eng;
 
 namespace {

@@ -18,6 +18,7 @@ PACKAGES=(
   libgl1-mesa-dri libegl-mesa0
   fonts-dejavu-core fonts-droid-fallback
   python3  # the content test reruns the asset generators
+  clang-format  # the style check of the suite
   dpkg-dev file  # cpack's .deb: dpkg-shlibdeps reads the program's libraries, file finds the program
   translate-toolkit gettext  # the translators' PO files (tools/locale/po.py) and their checks
 )

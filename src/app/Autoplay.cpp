@@ -9,9 +9,9 @@
 #include "app/DumpState.h"
 #include "app/Options.h"
 #include "app/Press.h"
-#include "engine/audio/AudioClip.h"
 #include "engine/app/Application.h"
 #include "engine/app/Engine.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Enum.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -40,10 +40,10 @@ namespace twang {
 
 namespace {
 
-constexpr float kSweepHalfLength = 0.9f;   // world units either side of the band
+constexpr float kSweepHalfLength = 0.9f;  // world units either side of the band
 constexpr int kRingSamples = 72;
-constexpr int kRestFrames = 40;            // a band a sweep missed waits this long
-constexpr int kPlanFrames = 420;           // a plan that has not cut by then is dropped
+constexpr int kRestFrames = 40;   // a band a sweep missed waits this long
+constexpr int kPlanFrames = 420;  // a plan that has not cut by then is dropped
 // A player lets a press take effect before pressing again.
 constexpr double kPressRest = 0.5;
 // After a claim: the coin flies, and a full prize meter brings the gift screen a second later
@@ -140,8 +140,8 @@ bool WatchingVideo(const eng::World& w) {
 }  // namespace
 
 std::string AutoplayResult::Line() const {
-    std::string line = eng::format("level {}  {}  {}  {}  {} frames  coins {}", number, level, gameType, result, frames,
-                                   coinsAfter);
+    std::string line =
+        eng::format("level {}  {}  {}  {}  {} frames  coins {}", number, level, gameType, result, frames, coinsAfter);
     if (!offersSeen.empty()) {
         auto list = [](const std::vector<std::string>& v) {
             std::string out;
@@ -166,8 +166,10 @@ eng::Vec3 LevelBot::RigWorld() const {
 // ---- The finger ---------------------------------------------------------------------------------
 
 void LevelBot::Push(eng::PointerEvent::Kind kind, eng::Vec2 p) {
-    if (fingerOut) fingerOut({kind, p});
-    else eng::Input::Push({kind, p});
+    if (fingerOut)
+        fingerOut({kind, p});
+    else
+        eng::Input::Push({kind, p});
     finger_ = p;
     if (kind == eng::PointerEvent::Kind::Down) {
         down_ = true;
@@ -246,8 +248,10 @@ bool LevelBot::ChooseTarget() {
     // A puzzle's eyes name the bands worth cutting, best first; the first one in reach is taken.
     PuzzleEyes* eyes = EyesFor(view_.LevelKind());
     candidates_.clear();
-    if (eyes) eyes->Targets(aim, candidates_);
-    else candidates_.assign(bm->bands.begin(), bm->bands.end());
+    if (eyes)
+        eyes->Targets(aim, candidates_);
+    else
+        candidates_.assign(bm->bands.begin(), bm->bands.end());
     for (eng::SceneObject* band : candidates_) {
         if (!band || !band->activeInHierarchy()) continue;
         if (std::any_of(resting_.begin(), resting_.end(), [&](const auto& r) { return r.first == band; })) continue;
@@ -294,8 +298,10 @@ void LevelBot::Drive() {
         // Knife-less levels take taps; lift between them. Eyes that judge the moment say when.
         PuzzleEyes* eyes = EyesFor(view_.LevelKind());
         eng::Vec3 aimAt;
-        if (down_) Push(eng::PointerEvent::Kind::Up, finger_);
-        else if (eyes && eyes->Tap(aim, aimAt)) Push(eng::PointerEvent::Kind::Down, ToScreen(aimAt));
+        if (down_)
+            Push(eng::PointerEvent::Kind::Up, finger_);
+        else if (eyes && eyes->Tap(aim, aimAt))
+            Push(eng::PointerEvent::Kind::Down, ToScreen(aimAt));
         else if (!eyes && eng::Time::frameCount % 12 == 0) {
             eng::Vec3 at = RigWorld();
             PinataTapPoint(at);
@@ -329,7 +335,8 @@ void LevelBot::Drive() {
     if (plan_.leg == 0) {
         eng::Vec3 start = plan_.point - plan_.dir * kSweepHalfLength;
         if (!EyesFor(view_.LevelKind())) {
-            if (std::hypot(rig.y - start.y, rig.z - start.z) < 0.08f) plan_.leg = 1;
+            if (std::hypot(rig.y - start.y, rig.z - start.z) < 0.08f)
+                plan_.leg = 1;
             else {
                 MoveRigToward(start, travelStep);
                 return;
@@ -495,8 +502,8 @@ void LevelBot::NoteVideo() {
     } else if (const eng::SceneObject* toast = engine_.world().Find("Canvas/messagePopUp/Text");
                toast && toast->activeInHierarchy()) {
         // What the game says instead, as the player reads it.
-        if (const auto* t = toast->GetComponent<eng::Text>(); t && !t->text.empty() &&
-            std::find(messages_.begin(), messages_.end(), t->text) == messages_.end())
+        if (const auto* t = toast->GetComponent<eng::Text>();
+            t && !t->text.empty() && std::find(messages_.begin(), messages_.end(), t->text) == messages_.end())
             messages_.push_back(t->text);
     }
 }
@@ -579,9 +586,7 @@ bool LevelBot::PressUntil(std::string_view control, const std::function<bool()>&
 bool LevelBot::VisitMissions() {
     // The badge is the mission button's own mark: shown only while the button is.
     if (!engine_.world().Find("Canvas/MainMenuScreen/Missions/Badge")) return true;
-    auto missionsShown = [&] {
-        return view_.ScreenShown("MissionScreen") || view_.ScreenShown("DailyMissionScreen");
-    };
+    auto missionsShown = [&] { return view_.ScreenShown("MissionScreen") || view_.ScreenShown("DailyMissionScreen"); };
     if (!PressUntil("Canvas/MainMenuScreen/Missions", missionsShown)) return false;
     return PressUntil({}, [&] {
         return !missionsShown() && !view_.ScreenShown("GiftScreen") &&
@@ -874,8 +879,8 @@ int RunCheckContent(eng::Engine& engine, const Options& o) {
             step = "waiting for the game-over screen";
         if (ended && step.empty() && !eyes->ShowsFailure(expected))
             step = "the game-over screen does not show \"" + expected + "\"";
-        std::printf("check-content: %-10s -> %-20s lost on purpose%s%s\n", ("lose " + control).c_str(),
-                    r.level.c_str(), step.empty() ? "" : "  FAILED at ", step.c_str());
+        std::printf("check-content: %-10s -> %-20s lost on purpose%s%s\n", ("lose " + control).c_str(), r.level.c_str(),
+                    step.empty() ? "" : "  FAILED at ", step.c_str());
         std::fflush(stdout);
         if (!step.empty()) ++failures;
         if (!ended || !bot.deadEnd().empty()) return false;
@@ -906,9 +911,8 @@ int RunCheckContent(eng::Engine& engine, const Options& o) {
             if (!openLevelSelect()) return failures + deadEnd("opening the level select for " + control);
         }
         int load = engine.scenes().activeSceneId();
-        if (!bot.PressUntil(entry, [&] {
-                return engine.scenes().activeSceneId() != load && bot.InPlay() && !view.LevelOver();
-            }))
+        if (!bot.PressUntil(
+                entry, [&] { return engine.scenes().activeSceneId() != load && bot.InPlay() && !view.LevelOver(); }))
             return failures + deadEnd("pressing " + control);
         if (!lose(control)) return failures + deadEnd("retrying " + control);
         if (!play(control)) {
@@ -940,9 +944,10 @@ int RunCheckContent(eng::Engine& engine, const Options& o) {
         std::printf("check-content: FAILED %s\n", missing.c_str());
         ++failures;
     }
-    std::printf("check-content: %zu templates, %zu reached through the level select, %d levels played, %d only "
-                "loaded, %d failed\n",
-                templates.size(), entries.size(), played, loadedOnly, failures);
+    std::printf(
+        "check-content: %zu templates, %zu reached through the level select, %d levels played, %d only "
+        "loaded, %d failed\n",
+        templates.size(), entries.size(), played, loadedOnly, failures);
     return failures == 0 ? 0 : 1;
 }
 

@@ -14,8 +14,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
-#include <string>
 #include <set>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -37,11 +37,11 @@ namespace twang {
 struct Options;
 
 struct AutoplayResult {
-    int number = 0;            // 1, 2, ... in play order
-    std::string level;         // template path, e.g. "Levels/Level1"
+    int number = 0;     // 1, 2, ... in play order
+    std::string level;  // template path, e.g. "Levels/Level1"
     std::string gameType;
-    std::string result;        // "won", "lost", "not won in N s", or "dead end"
-    int64_t frames = 0;        // from the level's start to its end
+    std::string result;  // "won", "lost", "not won in N s", or "dead end"
+    int64_t frames = 0;  // from the level's start to its end
     int coinsAfter = 0;
     // The offers shown at the level's end and on the way to the next level (and in play), and
     // those whose video the bot watched, by the name their screen gives them.
@@ -107,9 +107,9 @@ public:
 private:
     struct Plan {
         eng::SceneObject* band = nullptr;
-        eng::Vec3 point;        // where the sweep crosses the band
-        eng::Vec3 dir;          // sweep direction (y/z plane)
-        int leg = 0;            // 0: travel to the start, 1: sweep across
+        eng::Vec3 point;  // where the sweep crosses the band
+        eng::Vec3 dir;    // sweep direction (y/z plane)
+        int leg = 0;      // 0: travel to the start, 1: sweep across
         int frames = 0;
         // A puzzle's travel to the start: not yet planned, along two legs that each keep to one
         // axis (the finger lifted at the corner so each leg decides its own stroke), or, where

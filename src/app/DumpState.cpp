@@ -7,33 +7,38 @@
 #include "app/Runner.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/time/Time.h"
-#include "engine/core/SceneObject.h"
 #include "engine/ui/Text.h"
+#include "game/cutting/InputManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/missions/MissionManager.h"
 #include "game/missions/TimeManager.h"
 #include "game/services/PublisherServices.h"
-#include "game/cutting/InputManager.h"
+#include "game/shared/Widgets.h"
 #include "game/ui/ShopManager.h"
 #include "game/ui/UIController.h"
-#include "game/shared/Widgets.h"
 
 namespace twang {
 
 namespace {
 
 // The tasks of the current group of one set, as its screen shows them.
-template <class M> eng::Json Group(const std::vector<M>& list, int start) {
+template <class M>
+eng::Json Group(const std::vector<M>& list, int start) {
     eng::Json out = eng::Json::array();
     for (int i = 0; i < MissionManager::kGroupSize; ++i) {
         size_t m = static_cast<size_t>(start + i);
         if (m >= list.size()) break;
         const M& r = list[m];
-        out.push_back({{"id", r.missionId}, {"task", r.Task}, {"type", std::string(eng::EnumName(r.missionType))},
-                       {"count", r.CURRENTCOUNT()}, {"target", r.Target()}, {"cash", r.cash},
+        out.push_back({{"id", r.missionId},
+                       {"task", r.Task},
+                       {"type", std::string(eng::EnumName(r.missionType))},
+                       {"count", r.CURRENTCOUNT()},
+                       {"target", r.Target()},
+                       {"cash", r.cash},
                        {"claimed", r.Claimed()}});
     }
     return out;
@@ -56,7 +61,9 @@ eng::Json Missions() {
     eng::Json owned = eng::Json::array();
     if (ShopManager* shop = ShopManager::instance)
         for (const KnifeSlot* k : shop->GiftKnives)
-            if (k && eng::PreferenceStore::Current() && eng::PreferenceStore::Current()->GetInt("Knife" + std::to_string(k->id)) == 1) owned.push_back(k->knifeName);
+            if (k && eng::PreferenceStore::Current() &&
+                eng::PreferenceStore::Current()->GetInt("Knife" + std::to_string(k->id)) == 1)
+                owned.push_back(k->knifeName);
     j["giftKnivesOwned"] = owned;
     TimeManager* tm = TimeManager::Instance;
     j["countdown"] = tm ? eng::Json(tm->timeformat) : eng::Json(nullptr);
@@ -89,8 +96,10 @@ eng::Json DumpState(eng::Engine& engine) {
     j["gameType"] = state.empty() ? eng::Json(nullptr) : eng::Json(std::string(eng::EnumName(view.LevelKind())));
     UIController* hud = UIController::instance;
     eng::Json label = nullptr;
-    if (hud && !hud->hud.levels.empty() && hud->hud.levels.front()) label = TextOf(hud->hud.levels.front());
-    else if (hud && hud->hud.level) label = TextOf(hud->hud.level);
+    if (hud && !hud->hud.levels.empty() && hud->hud.levels.front())
+        label = TextOf(hud->hud.levels.front());
+    else if (hud && hud->hud.level)
+        label = TextOf(hud->hud.level);
     j["label"] = label;
     j["coins"] = hud && !hud->hud.coins.empty() && hud->hud.coins.front() ? eng::Json(TextOf(hud->hud.coins.front()))
                                                                           : eng::Json(nullptr);
@@ -104,8 +113,10 @@ eng::Json DumpState(eng::Engine& engine) {
     j["message"] = message;
     eng::Json prefs = eng::Json::object();
     for (auto& [key, value] : engine.prefs().Snapshot()) {
-        if (const int64_t* i = std::get_if<int64_t>(&value)) prefs[key] = *i;
-        else prefs[key] = std::get<std::string>(value);
+        if (const int64_t* i = std::get_if<int64_t>(&value))
+            prefs[key] = *i;
+        else
+            prefs[key] = std::get<std::string>(value);
     }
     j["prefs"] = prefs;
     eng::Json reports = eng::Json::array();

@@ -28,9 +28,7 @@ bool GameView::AtRest(std::string_view name) const {
     return true;
 }
 
-bool GameView::LevelInPlay() const {
-    return AtRest("Gameplay") && GameManager::Instance && LevelManager::instance;
-}
+bool GameView::LevelInPlay() const { return AtRest("Gameplay") && GameManager::Instance && LevelManager::instance; }
 
 bool GameView::LevelInteractive() const {
     if (!SceneSettled("Gameplay")) return false;

@@ -1,7 +1,5 @@
 #include "app/Options.h"
 
-#include "app/Runner.h"
-
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -11,6 +9,7 @@
 #include <set>
 #include <string_view>
 
+#include "app/Runner.h"
 #include "engine/platform/Platform.h"
 
 // Where the installed program's content lies, from the program's folder (cmake/Install.cmake).
@@ -59,21 +58,18 @@ bool CheckCombination(const Options& o, std::string& error) {
         return refuse("--frames does nothing with --replay: a replay runs to its last step");
     if (o.frames >= 0 && o.autoplay > 0)
         return refuse("--frames does nothing with --autoplay: the level bot plays until its levels have ended");
-    if (o.offlineNetwork && o.ads != "test")
-        return refuse("--offline-network does nothing without --ads test");
-    if (o.noVideoFill && o.ads != "test")
-        return refuse("--no-video-fill does nothing without --ads test");
+    if (o.offlineNetwork && o.ads != "test") return refuse("--offline-network does nothing without --ads test");
+    if (o.noVideoFill && o.ads != "test") return refuse("--no-video-fill does nothing without --ads test");
     if (o.offersGiven && o.autoplay == 0 && !o.checkContent)
         return refuse("--offers does nothing without --autoplay or check-content");
-    if (o.endWatchGiven && o.autoplay == 0)
-        return refuse("--end-watch does nothing without --autoplay");
+    if (o.endWatchGiven && o.autoplay == 0) return refuse("--end-watch does nothing without --autoplay");
     if (o.checkContent) {
-        const char* ignored = !o.replay.empty()    ? "--replay"
-                              : o.autoplay > 0     ? "--autoplay"
-                              : o.frames >= 0      ? "--frames"
-                              : !o.dataDir.empty() ? "--data-dir"
+        const char* ignored = !o.replay.empty()      ? "--replay"
+                              : o.autoplay > 0       ? "--autoplay"
+                              : o.frames >= 0        ? "--frames"
+                              : !o.dataDir.empty()   ? "--data-dir"
                               : !o.dumpState.empty() ? "--dump-state"
-                                                   : nullptr;
+                                                     : nullptr;
         if (ignored)
             return refuse(std::string("check-content does not take ") + ignored +
                           ": it plays every template on a store of its own");
@@ -162,12 +158,18 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         }
         if (a.starts_with("-") && a != "--set" && !seen.insert(a).second)
             return fail(std::string(a) + " is given twice");
-        if (a == "--help" || a == "-h") o.help = true;
-        else if (a == "--version" || a == "-V") o.version = true;
-        else if (a == "--headless") o.headless = true;
-        else if (a == "--fullscreen") o.fullscreen = true;
-        else if (a == "--offline-network") o.offlineNetwork = true;
-        else if (a == "--no-video-fill") o.noVideoFill = true;
+        if (a == "--help" || a == "-h")
+            o.help = true;
+        else if (a == "--version" || a == "-V")
+            o.version = true;
+        else if (a == "--headless")
+            o.headless = true;
+        else if (a == "--fullscreen")
+            o.fullscreen = true;
+        else if (a == "--offline-network")
+            o.offlineNetwork = true;
+        else if (a == "--no-video-fill")
+            o.noVideoFill = true;
         else if (a == "--frames") {
             const char* v = need(i, a);
             if (!v) return false;
@@ -178,15 +180,15 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             const char* v = need(i, a);
             if (!v) return false;
             if (!*v) return fail(std::string(a) + " needs a value");
-            std::string& field = a == "--data-dir"     ? o.dataDir
-                                 : a == "--assets"     ? o.assets
-                                 : a == "--language"   ? o.language
-                                 : a == "--scene"      ? o.scene
-                                 : a == "--screenshot" ? o.screenshot
-                                 : a == "--replay"     ? o.replay
+            std::string& field = a == "--data-dir"       ? o.dataDir
+                                 : a == "--assets"       ? o.assets
+                                 : a == "--language"     ? o.language
+                                 : a == "--scene"        ? o.scene
+                                 : a == "--screenshot"   ? o.screenshot
+                                 : a == "--replay"       ? o.replay
                                  : a == "--device-model" ? o.deviceModel
                                  : a == "--device-name"  ? o.deviceName
-                                                       : o.dumpState;
+                                                         : o.dumpState;
             field = v;
         } else if (a == "--set") {
             const char* v = need(i, a);

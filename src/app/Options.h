@@ -9,11 +9,11 @@ struct Options {
     bool help = false;
     bool version = false;
     bool headless = false;
-    long long frames = -1;          // -1: until quit
-    std::string dataDir;            // empty: $XDG_DATA_HOME/twang
-    std::string assets;             // empty: found next to the program or in the source tree
-    std::string language;           // overrides the system language
-    std::string scene = "Boot";     // first scene
+    long long frames = -1;       // -1: until quit
+    std::string dataDir;         // empty: $XDG_DATA_HOME/twang
+    std::string assets;          // empty: found next to the program or in the source tree
+    std::string language;        // overrides the system language
+    std::string scene = "Boot";  // first scene
     int windowWidth = 540;
     int windowHeight = 960;
     bool fullscreen = false;
@@ -22,8 +22,8 @@ struct Options {
     std::string logLevel = "info";  // debug, info, warn, error or off
     bool checkContent = false;      // the command `twang check-content`
     // Play as if on this device (screen fixes for one phone); empty: what the platform says.
-    std::string deviceModel;        // --device-model TEXT
-    std::string deviceName;         // --device-name TEXT
+    std::string deviceModel;  // --device-model TEXT
+    std::string deviceName;   // --device-name TEXT
     // Scripted runs (see docs/runner.md).
     std::string replay;             // --replay FILE
     std::string screenshot;         // --screenshot FILE: the last frame as PNG

@@ -56,10 +56,13 @@ PressResult Press(eng::Engine& engine, eng::Button& control) {
     r.landed = control.clickCount() != before;
     if (r.landed) return r;
     std::string where = eng::format("the press at ({}, {})", static_cast<int>(at.x), static_cast<int>(at.y));
-    if (!wasInteractable) r.why = where + " did not reach \"" + path + "\": it does not take presses now";
-    else if (top && top->gameObject != control.gameObject && !top->gameObject->transform.IsChildOf(&control.gameObject->transform))
+    if (!wasInteractable)
+        r.why = where + " did not reach \"" + path + "\": it does not take presses now";
+    else if (top && top->gameObject != control.gameObject &&
+             !top->gameObject->transform.IsChildOf(&control.gameObject->transform))
         r.why = where + " did not reach \"" + path + "\" (\"" + top->gameObject->Path() + "\" is on top)";
-    else r.why = where + " did not reach \"" + path + "\"";
+    else
+        r.why = where + " did not reach \"" + path + "\"";
     return r;
 }
 

@@ -15,9 +15,9 @@ class Engine;
 namespace twang {
 
 struct PressResult {
-    bool landed = false;   // the control took the press (its click ran)
-    bool alive = true;     // false when the game asked to quit during the press
-    std::string why;       // when it did not land: why not, naming the control
+    bool landed = false;  // the control took the press (its click ran)
+    bool alive = true;    // false when the game asked to quit during the press
+    std::string why;      // when it did not land: why not, naming the control
     explicit operator bool() const { return landed; }
 };
 

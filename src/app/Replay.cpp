@@ -14,16 +14,26 @@ namespace {
 
 const char* KindName(ReplayStep::Kind k) {
     switch (k) {
-        case ReplayStep::Kind::Frames: return "frames";
-        case ReplayStep::Kind::Seconds: return "seconds";
-        case ReplayStep::Kind::Down: return "down";
-        case ReplayStep::Kind::Move: return "move";
-        case ReplayStep::Kind::Up: return "up";
-        case ReplayStep::Kind::Click: return "click";
-        case ReplayStep::Kind::Back: return "back";
-        case ReplayStep::Kind::Pause: return "pause";
-        case ReplayStep::Kind::Until: return "until";
-        case ReplayStep::Kind::Clock: return "clock";
+        case ReplayStep::Kind::Frames:
+            return "frames";
+        case ReplayStep::Kind::Seconds:
+            return "seconds";
+        case ReplayStep::Kind::Down:
+            return "down";
+        case ReplayStep::Kind::Move:
+            return "move";
+        case ReplayStep::Kind::Up:
+            return "up";
+        case ReplayStep::Kind::Click:
+            return "click";
+        case ReplayStep::Kind::Back:
+            return "back";
+        case ReplayStep::Kind::Pause:
+            return "pause";
+        case ReplayStep::Kind::Until:
+            return "until";
+        case ReplayStep::Kind::Clock:
+            return "clock";
     }
     return "?";
 }
@@ -42,9 +52,12 @@ bool ReadPosition(const eng::Json& v, eng::Vec2& out) {
 std::string ReplayStep::Describe() const {
     switch (kind) {
         case Kind::Until:
-        case Kind::Click: return fmt::format("step {} ({} {})", index, KindName(kind), path);
-        case Kind::Frames: return fmt::format("step {} (frames {})", index, frames);
-        default: return fmt::format("step {} ({})", index, KindName(kind));
+        case Kind::Click:
+            return fmt::format("step {} ({} {})", index, KindName(kind), path);
+        case Kind::Frames:
+            return fmt::format("step {} (frames {})", index, frames);
+        default:
+            return fmt::format("step {} ({})", index, KindName(kind));
     }
 }
 
@@ -65,7 +78,8 @@ bool ParseReplay(const eng::Json& doc, const std::string& file, Replay& out, std
         if (!j.is_object() || j.empty()) return fail("expected a record such as {\"frames\": 10}");
         ReplayStep s;
         s.index = static_cast<int>(i + 1);
-        static const char* kSteps[] = {"frames", "seconds", "down", "move", "up", "click", "back", "pause", "until", "clock"};
+        static const char* kSteps[] = {"frames", "seconds", "down",  "move",  "up",
+                                       "click",  "back",    "pause", "until", "clock"};
         std::string key;
         for (auto it = j.begin(); it != j.end(); ++it) {
             bool isStep = false;
@@ -82,16 +96,20 @@ bool ParseReplay(const eng::Json& doc, const std::string& file, Replay& out, std
         bool limitAllowed = false;
         if (key == "frames") {
             if (!v.is_number_integer() || v.get<int64_t>() < 0 || v.get<int64_t>() > kMaxStepFrames)
-                return fail(fmt::format("\"frames\" takes a whole number from 0 to {} (a day of game time)", kMaxStepFrames));
+                return fail(
+                    fmt::format("\"frames\" takes a whole number from 0 to {} (a day of game time)", kMaxStepFrames));
             s.kind = ReplayStep::Kind::Frames;
             s.frames = v.get<int64_t>();
         } else if (key == "seconds") {
             if (!v.is_number() || !(v.get<double>() >= 0 && v.get<double>() <= kMaxStepSeconds))
-                return fail(fmt::format("\"seconds\" takes a number from 0 to {} (a day of game time)", kMaxStepSeconds));
+                return fail(
+                    fmt::format("\"seconds\" takes a number from 0 to {} (a day of game time)", kMaxStepSeconds));
             s.kind = ReplayStep::Kind::Seconds;
             s.seconds = v.get<double>();
         } else if (key == "down" || key == "move" || key == "up") {
-            s.kind = key == "down" ? ReplayStep::Kind::Down : key == "move" ? ReplayStep::Kind::Move : ReplayStep::Kind::Up;
+            s.kind = key == "down"   ? ReplayStep::Kind::Down
+                     : key == "move" ? ReplayStep::Kind::Move
+                                     : ReplayStep::Kind::Up;
             if (!ReadPosition(v, s.position)) return fail("\"" + key + "\" takes [x, y] in screen pixels");
         } else if (key == "click") {
             if (!v.is_string() || v.get<std::string>().empty()) return fail("\"click\" takes the path of a control");
@@ -126,8 +144,8 @@ bool ParseReplay(const eng::Json& doc, const std::string& file, Replay& out, std
             if (it.key() == key) continue;
             if (it.key() == "limit" && limitAllowed) {
                 if (!it->is_number_integer() || it->get<int64_t>() < 1 || it->get<int64_t>() > kMaxStepFrames)
-                    return fail(fmt::format("\"limit\" takes a whole number of frames from 1 to {} (a day of game time)",
-                                            kMaxStepFrames));
+                    return fail(fmt::format(
+                        "\"limit\" takes a whole number of frames from 1 to {} (a day of game time)", kMaxStepFrames));
                 s.limit = it->get<int64_t>();
                 continue;
             }
@@ -141,7 +159,7 @@ bool ParseReplay(const eng::Json& doc, const std::string& file, Replay& out, std
 namespace {
 eng::JsonLimits ReplayLimits() {
     eng::JsonLimits limits;
-    limits.maxBytes = 16u << 20;   // a long bot recording, a step per frame
+    limits.maxBytes = 16u << 20;  // a long bot recording, a step per frame
     limits.maxDepth = 16;
     return limits;
 }

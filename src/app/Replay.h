@@ -10,8 +10,8 @@
 //    {"until": "state:Win", "limit": 600}]
 //
 // Positions are points of the 1080 x 1920 portrait layout with the origin at the bottom left,
-// whatever the window's size: the runner scales them to the screen (ReplayToScreen). Every step is checked when the file is read: an unknown step or
-// field, or a value of the wrong kind, is an error naming the step.
+// whatever the window's size: the runner scales them to the screen (ReplayToScreen). Every step is checked when the
+// file is read: an unknown step or field, or a value of the wrong kind, is an error naming the step.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -34,10 +34,10 @@ struct ReplayStep {
     int64_t frames = 0;
     double seconds = 0;
     eng::Vec2 position;
-    std::string path;        // click: the control; until: the condition ("scene:Gameplay")
+    std::string path;  // click: the control; until: the condition ("scene:Gameplay")
     bool pause = false;
-    int64_t limit = 2000;    // until: frames before the run fails
-    int index = 0;           // 1-based, for messages
+    int64_t limit = 2000;  // until: frames before the run fails
+    int index = 0;         // 1-based, for messages
     std::string Describe() const;
 };
 

@@ -86,8 +86,10 @@ bool ParseSet(const std::string& entry, SetValue& out, std::string& error) {
 bool ApplySet(eng::Engine& engine, const std::string& entry, std::string& error) {
     SetValue v;
     if (!ParseSet(entry, v, error)) return false;
-    if (const int* i = std::get_if<int>(&v.value)) engine.prefs().SetInt(v.key, *i);
-    else engine.prefs().SetString(v.key, std::get<std::string>(v.value));
+    if (const int* i = std::get_if<int>(&v.value))
+        engine.prefs().SetInt(v.key, *i);
+    else
+        engine.prefs().SetString(v.key, std::get<std::string>(v.value));
     return true;
 }
 
@@ -156,9 +158,15 @@ bool RunReplay(eng::Engine& engine, const Replay& replay, std::string& error) {
                 }
                 break;
             }
-            case ReplayStep::Kind::Down: alive = Pointer(engine, eng::PointerEvent::Kind::Down, s.position); break;
-            case ReplayStep::Kind::Move: alive = Pointer(engine, eng::PointerEvent::Kind::Move, s.position); break;
-            case ReplayStep::Kind::Up: alive = Pointer(engine, eng::PointerEvent::Kind::Up, s.position); break;
+            case ReplayStep::Kind::Down:
+                alive = Pointer(engine, eng::PointerEvent::Kind::Down, s.position);
+                break;
+            case ReplayStep::Kind::Move:
+                alive = Pointer(engine, eng::PointerEvent::Kind::Move, s.position);
+                break;
+            case ReplayStep::Kind::Up:
+                alive = Pointer(engine, eng::PointerEvent::Kind::Up, s.position);
+                break;
             case ReplayStep::Kind::Click: {
                 PressResult press = Press(engine, s.path);
                 if (!press.landed && press.alive) {
@@ -217,8 +225,10 @@ int RunAndReport(eng::Engine& engine, const Options& o, const Replay* prepared) 
         std::string error;
         // Standard input can be read once: the replay PrepareRun checked is the one played.
         bool loaded = true;
-        if (prepared) replay = *prepared;
-        else loaded = LoadReplay(o.replay, replay, error);
+        if (prepared)
+            replay = *prepared;
+        else
+            loaded = LoadReplay(o.replay, replay, error);
         if (!loaded || !RunReplay(engine, replay, error)) {
             eng::log::Error("{}", error);
             code = 1;

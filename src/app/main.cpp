@@ -58,9 +58,10 @@ int main(int argc, char** argv) {
         opt.headless = true;
     }
 
-    eng::EngineConfig cfg = twang::MakeEngineConfig(
-        opt, twang::FindAssets(opt, argv[0]),
-        checkContent ? std::string() : opt.dataDir.empty() ? twang::DefaultDataDir() : opt.dataDir);
+    eng::EngineConfig cfg = twang::MakeEngineConfig(opt, twang::FindAssets(opt, argv[0]),
+                                                    checkContent          ? std::string()
+                                                    : opt.dataDir.empty() ? twang::DefaultDataDir()
+                                                                          : opt.dataDir);
     eng::log::Debug("content from {}", cfg.assets.string());
     eng::Engine engine(cfg);
     if (engine.dataFolderBusy()) {
@@ -73,7 +74,8 @@ int main(int argc, char** argv) {
     if (int code = twang::InstallGame(engine, opt, &render, &replay); code != 0) return code;
     if (!opt.screenshot.empty()) {
         if (!render->drawing()) {
-            std::fprintf(stderr, "twang: --screenshot needs a window (SDL_VIDEODRIVER=offscreen works without a display)\n");
+            std::fprintf(stderr,
+                         "twang: --screenshot needs a window (SDL_VIDEODRIVER=offscreen works without a display)\n");
             return 2;
         }
         render->KeepLastFrame(true);
@@ -98,7 +100,8 @@ int main(int argc, char** argv) {
         code = 128 + gStopSignal;
     }
     if (!opt.screenshot.empty()) {
-        if (render->SaveLastFrame(opt.screenshot, error)) eng::log::Info("screenshot saved to {}", opt.screenshot);
+        if (render->SaveLastFrame(opt.screenshot, error))
+            eng::log::Info("screenshot saved to {}", opt.screenshot);
         else {
             eng::log::Error("screenshot {}: {}", opt.screenshot, error);
             if (code == 0) code = 1;

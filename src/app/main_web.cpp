@@ -16,15 +16,15 @@
 #include "app/Options.h"
 #include "engine/app/Engine.h"
 #include "engine/app/Window.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/DataSync.h"
+#include "engine/platform/Folders.h"
+#include "engine/platform/MainLoop.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
-#include "engine/core/Log.h"
-#include "engine/platform/DataSync.h"
-#include "engine/platform/Folders.h"
-#include "engine/platform/MainLoop.h"
 
 namespace {
 
@@ -49,7 +49,11 @@ eng::Json PagePoint(eng::Vec2 screenPoint) {
 
 // The page shows a plain message instead of a blank canvas.
 void TellPage(const char* what, const std::string& message) {
-    EM_ASM({ if (Module.twangNotice) Module.twangNotice(UTF8ToString($0), UTF8ToString($1)); }, what, message.c_str());
+    EM_ASM(
+        {
+            if (Module.twangNotice) Module.twangNotice(UTF8ToString($0), UTF8ToString($1));
+        },
+        what, message.c_str());
 }
 
 bool Frame(void*) {

@@ -22,14 +22,14 @@
 #include "engine/app/Application.h"
 #include "engine/app/Engine.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Json.h"
+#include "engine/core/Registry.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/Resources.h"
-#include "engine/core/Json.h"
-#include "engine/core/Registry.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
@@ -73,7 +73,8 @@ inline ::testing::AssertionResult LoadStopsNaming(const std::string& path, const
     if (!t) return ::testing::AssertionFailure() << "the file itself does not load: " << error;
     if (eng::TryInstantiate(*t, nullptr, nullptr, nullptr, error))
         return ::testing::AssertionFailure() << path << " loaded although it breaks the rule on " << field;
-    if (error.find(path) == std::string::npos || error.find(field) == std::string::npos || error.find('\n') != std::string::npos)
+    if (error.find(path) == std::string::npos || error.find(field) == std::string::npos ||
+        error.find('\n') != std::string::npos)
         return ::testing::AssertionFailure() << "not one line naming " << path << " and " << field << ": " << error;
     return ::testing::AssertionSuccess();
 }
@@ -113,8 +114,10 @@ protected:
         EXPECT_TRUE(twang::InstallPublisherServices(*engine, sc, &error)) << error;
         engine->scenes().sceneLoaded.Subscribe([this](const std::string& n) { scenesLoaded.push_back(n); });
         for (auto& [k, v] : presets) {
-            if (const int* i = std::get_if<int>(&v)) engine->prefs().SetInt(k, *i);
-            else engine->prefs().SetString(k, std::get<std::string>(v));
+            if (const int* i = std::get_if<int>(&v))
+                engine->prefs().SetInt(k, *i);
+            else
+                engine->prefs().SetString(k, std::get<std::string>(v));
         }
         EXPECT_TRUE(engine->scenes().LoadScene("Boot"));
         return *engine;
@@ -161,7 +164,9 @@ protected:
         eng::Input::Push({eng::PointerEvent::Kind::Up, p});
         engine->Frame();
     }
-    void ReachPlay() { ASSERT_TRUE(RunUntil([this] { return InPlay(); })) << "the game did not reach Gameplay"; }
+    void ReachPlay() {
+        ASSERT_TRUE(RunUntil([this] { return InPlay(); })) << "the game did not reach Gameplay";
+    }
 
     // Reloads the play scene (what moving on or retrying does) and waits for the new level.
     void Reload() {
@@ -185,7 +190,8 @@ protected:
         }
         fs::create_directories(testAssets.path() / "scenes");
         for (auto& e : fs::directory_iterator(real / "scenes"))
-            if (e.path().filename() != "Level.json") fs::copy(e.path(), testAssets.path() / "scenes" / e.path().filename());
+            if (e.path().filename() != "Level.json")
+                fs::copy(e.path(), testAssets.path() / "scenes" / e.path().filename());
         eng::Json level = ReadJson(real / "scenes/Level.json");
         eng::Json* lm = nullptr;
         for (auto& o : level["objects"])
@@ -228,7 +234,7 @@ protected:
     std::string deviceModel = "Desktop";
     std::string deviceName = "desktop";
     std::vector<std::string> scenesLoaded;
-    std::string lastPress;   // why the last Press did not land
+    std::string lastPress;  // why the last Press did not land
     std::unique_ptr<eng::Engine> engine;
 };
 

@@ -55,8 +55,9 @@ public:
     ~ReadOnlyFolder() {
         if (mounted_) umount2(dir_.c_str(), MNT_DETACH);
         std::error_code ec;
-        for (auto& p : changed_) std::filesystem::permissions(p, std::filesystem::perms::owner_write,
-                                                              std::filesystem::perm_options::add, ec);
+        for (auto& p : changed_)
+            std::filesystem::permissions(p, std::filesystem::perms::owner_write, std::filesystem::perm_options::add,
+                                         ec);
     }
     ReadOnlyFolder(const ReadOnlyFolder&) = delete;
     ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;

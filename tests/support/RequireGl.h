@@ -25,14 +25,13 @@ inline const char* VideoDriverName() {
 // Ends the test, or the fixture's SetUp (which then skips the body), unless `haveContext`: a
 // skip normally, a failure when TWANG_REQUIRE_GL asks for GL. A macro because GTEST_SKIP and
 // GTEST_FAIL return from the function they stand in.
-#define TWANG_REQUIRE_GL_CONTEXT(haveContext)                                                              \
-    do {                                                                                                   \
-        if (!(haveContext)) {                                                                              \
-            if (::testing_support::GlRequired())                                                           \
-                GTEST_FAIL() << "TWANG_REQUIRE_GL is set but no GL 3.3 context could be made (SDL_VIDEODRIVER=" \
-                             << ::testing_support::VideoDriverName()                                       \
-                             << "); the engine's error is logged above";                                   \
-            else                                                                                           \
-                GTEST_SKIP() << "no GL context can be made here (TWANG_REQUIRE_GL=1 makes this a failure)"; \
-        }                                                                                                  \
+#define TWANG_REQUIRE_GL_CONTEXT(haveContext)                                                                    \
+    do {                                                                                                         \
+        if (!(haveContext)) {                                                                                    \
+            if (::testing_support::GlRequired())                                                                 \
+                GTEST_FAIL() << "TWANG_REQUIRE_GL is set but no GL 3.3 context could be made (SDL_VIDEODRIVER="  \
+                             << ::testing_support::VideoDriverName() << "); the engine's error is logged above"; \
+            else                                                                                                 \
+                GTEST_SKIP() << "no GL context can be made here (TWANG_REQUIRE_GL=1 makes this a failure)";      \
+        }                                                                                                        \
     } while (false)

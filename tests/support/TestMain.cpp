@@ -11,8 +11,8 @@ namespace {
 // suppression can name. Pinned in memory, they are reported with the driver's file name and
 // tests/support/lsan.supp matches them. Every Mesa driver name is the same file on Debian.
 void PinMesaDriver() {
-    for (const char* dir : {"/usr/lib/x86_64-linux-gnu/dri", "/usr/lib/aarch64-linux-gnu/dri", "/usr/lib64/dri",
-                            "/usr/lib/dri"}) {
+    for (const char* dir :
+         {"/usr/lib/x86_64-linux-gnu/dri", "/usr/lib/aarch64-linux-gnu/dri", "/usr/lib64/dri", "/usr/lib/dri"}) {
         std::string file = std::string(dir) + "/swrast_dri.so";
         if (dlopen(file.c_str(), RTLD_NOW | RTLD_NODELETE)) return;
     }

@@ -41,7 +41,8 @@ int main(int argc, char** argv) {
     auto cutter = eng::Resources::TryLoadTemplate("Cutting/Cutter", error);
     if (!cutter) return Fail(error);
     const eng::Json* rig = icons::Child(cutter->root, "Scissor");
-    if (!rig || !rig->contains("children") || (*rig)["children"].empty()) return Fail("Cutting/Cutter has no knife rig \"Scissor\"");
+    if (!rig || !rig->contains("children") || (*rig)["children"].empty())
+        return Fail("Cutting/Cutter has no knife rig \"Scissor\"");
     const eng::Json* marker = icons::Child((*rig)["children"][0], "Marker");
     if (!marker) return Fail("the first knife of Cutting/Cutter has no \"Marker\"");
 

@@ -46,7 +46,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> types;
     if (const eng::Json* shop = icons::Child(cutter->root, "ShopManager"))
         for (const eng::Json& c : shop->value("components", eng::Json::array()))
-            for (const eng::Json& k : c.value("Knifes", eng::Json::array())) types.push_back(k.value("knifeType", "Light"));
+            for (const eng::Json& k : c.value("Knifes", eng::Json::array()))
+                types.push_back(k.value("knifeType", "Light"));
     std::filesystem::create_directories(out / "Icons" / "Knives");
     size_t index = 0;
     int written = 0;

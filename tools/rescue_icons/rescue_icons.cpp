@@ -35,7 +35,8 @@ std::vector<std::string> RescueLevels(const std::filesystem::path& assets, std::
     for (const eng::Json& o : scene.value("objects", eng::Json::array()))
         for (const eng::Json& c : o.value("components", eng::Json::array()))
             if (c.value("type", "") == "LevelManager")
-                for (const eng::Json& r : c.value("RescueLevel", eng::Json::array())) out.push_back(r.value("Level", ""));
+                for (const eng::Json& r : c.value("RescueLevel", eng::Json::array()))
+                    out.push_back(r.value("Level", ""));
     if (out.empty()) error = "scenes/Level.json names no rescue level";
     return out;
 }

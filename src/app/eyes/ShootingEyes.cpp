@@ -62,7 +62,8 @@ public:
         Follow();
         if (eng::Time::time - lastTap_ < kTapRest) return false;
         eng::Vec3 s = m->StartPoint->position(), e = m->ShotEnd();
-        bool moving = std::any_of(seen_.begin(), seen_.end(), [](const Seen& x) { return x.velocity.Length() > 0.01f; });
+        bool moving =
+            std::any_of(seen_.begin(), seen_.end(), [](const Seen& x) { return x.velocity.Length() > 0.01f; });
         bool target = false, bomb = false;
         for (const Seen& x : seen_) {
             float miss = 0, half = 0;

@@ -1,9 +1,9 @@
-#include "engine/core/JsonReader.h"
 #include "engine/anim/AnimController.h"
 
 #include <algorithm>
 #include <unordered_map>
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
 #include "engine/scene/Resources.h"
@@ -12,7 +12,8 @@ namespace eng {
 
 namespace {
 
-void CheckKeys(const Json& j, std::initializer_list<std::string_view> allowed, LoadContext& ctx, const std::string& path) {
+void CheckKeys(const Json& j, std::initializer_list<std::string_view> allowed, LoadContext& ctx,
+               const std::string& path) {
     for (auto it = j.begin(); it != j.end(); ++it) {
         bool ok = false;
         for (std::string_view a : allowed) ok |= (it.key() == a);
@@ -34,8 +35,8 @@ Ease ReadEase(const Json& j, LoadContext& ctx, const std::string& path) {
     if (!j.is_string()) ctx.Fail(path, "expected a curve name, found " + JsonKindName(j));
     Ease e;
     if (!ParseEase(j.get<std::string>(), e))
-        ctx.Fail(path, "unknown curve \"" + j.get<std::string>() + "\" (linear, ease, easeIn, easeOut, step or one of " +
-                           DescribeEnum(Ease{}).Joined() + ")");
+        ctx.Fail(path, "unknown curve \"" + j.get<std::string>() +
+                           "\" (linear, ease, easeIn, easeOut, step or one of " + DescribeEnum(Ease{}).Joined() + ")");
     return e;
 }
 
@@ -46,7 +47,9 @@ AnimValue ReadValue(const Json& j, const AnimProperty& prop, LoadContext& ctx, c
             if (!j.is_boolean()) ctx.Fail(path, "expected true or false, found " + JsonKindName(j));
             v.v[0] = j.get<bool>() ? 1.0f : 0.0f;
             break;
-        case AnimValueKind::Float: v.v[0] = ReadFloat(j, ctx, path); break;
+        case AnimValueKind::Float:
+            v.v[0] = ReadFloat(j, ctx, path);
+            break;
         case AnimValueKind::Vec2: {
             if (!j.is_array() || j.size() != 2) ctx.Fail(path, "expected [x, y]");
             for (int i = 0; i < 2; ++i) v.v[i] = ReadFloat(j[i], ctx, path + "[" + std::to_string(i) + "]");
@@ -60,13 +63,18 @@ AnimValue ReadValue(const Json& j, const AnimProperty& prop, LoadContext& ctx, c
             }
             Vec3 p;
             FieldCodec<Vec3>::Read(j, p, ctx, path);
-            v.v[0] = p.x; v.v[1] = p.y; v.v[2] = p.z;
+            v.v[0] = p.x;
+            v.v[1] = p.y;
+            v.v[2] = p.z;
             break;
         }
         case AnimValueKind::Color: {
             Color c;
             FieldCodec<Color>::Read(j, c, ctx, path);
-            v.v[0] = c.r; v.v[1] = c.g; v.v[2] = c.b; v.v[3] = c.a;
+            v.v[0] = c.r;
+            v.v[1] = c.g;
+            v.v[2] = c.b;
+            v.v[3] = c.a;
             break;
         }
     }
@@ -142,11 +150,21 @@ AnimEvent ReadEvent(const Json& j, LoadContext& ctx, const std::string& path) {
     e.arg = j.contains("arg") ? j["arg"] : Json();
     bool ok = false;
     switch (e.method->arg) {
-        case ArgKind::None: ok = e.arg.is_null(); break;
-        case ArgKind::Bool: ok = e.arg.is_boolean(); break;
-        case ArgKind::Int: ok = e.arg.is_number_integer(); break;
-        case ArgKind::Float: ok = e.arg.is_number(); break;
-        case ArgKind::String: ok = e.arg.is_string(); break;
+        case ArgKind::None:
+            ok = e.arg.is_null();
+            break;
+        case ArgKind::Bool:
+            ok = e.arg.is_boolean();
+            break;
+        case ArgKind::Int:
+            ok = e.arg.is_number_integer();
+            break;
+        case ArgKind::Float:
+            ok = e.arg.is_number();
+            break;
+        case ArgKind::String:
+            ok = e.arg.is_string();
+            break;
     }
     if (!ok) ctx.Fail(path + ".arg", "argument does not fit " + typeName + "." + methodName);
     return e;
@@ -170,7 +188,8 @@ AnimState ReadState(const Json& j, LoadContext& ctx, const std::string& path) {
         if (!it->is_array()) ctx.Fail(path + ".events", "expected a list of events");
         for (size_t i = 0; i < it->size(); ++i)
             s.events.push_back(ReadEvent((*it)[i], ctx, path + ".events[" + std::to_string(i) + "]"));
-        std::stable_sort(s.events.begin(), s.events.end(), [](const AnimEvent& a, const AnimEvent& b) { return a.time < b.time; });
+        std::stable_sort(s.events.begin(), s.events.end(),
+                         [](const AnimEvent& a, const AnimEvent& b) { return a.time < b.time; });
     }
     float last = 0;
     for (auto& t : s.tracks) last = std::max(last, t.keys.back().time);
@@ -194,9 +213,8 @@ int StateIndex(const AnimController& c, const Json& j, LoadContext& ctx, const s
 struct Cache {
     std::unordered_map<std::string, AnimControllerRef> byFile;
     Cache() {
-        Resources::AddUnloadHook([this] {
-            std::erase_if(byFile, [](auto& kv) { return kv.second.use_count() == 1; });
-        });
+        Resources::AddUnloadHook(
+            [this] { std::erase_if(byFile, [](auto& kv) { return kv.second.use_count() == 1; }); });
     }
 };
 
@@ -250,7 +268,8 @@ std::shared_ptr<AnimController> ParseController(const Json& j, LoadContext& ctx,
         if (c->FindState(s.name) >= 0) ctx.Fail(sp + ".name", "a second state called \"" + s.name + "\"");
         c->states.push_back(std::move(s));
     }
-    if (auto it = j.find("defaultState"); it != j.end()) c->defaultState = StateIndex(*c, *it, ctx, path + ".defaultState");
+    if (auto it = j.find("defaultState"); it != j.end())
+        c->defaultState = StateIndex(*c, *it, ctx, path + ".defaultState");
     if (auto it = j.find("transitions"); it != j.end()) {
         if (!it->is_array()) ctx.Fail(path + ".transitions", "expected a list of transitions");
         for (size_t i = 0; i < it->size(); ++i) {
@@ -277,8 +296,7 @@ std::shared_ptr<AnimController> ParseController(const Json& j, LoadContext& ctx,
             }
             if (t.trigger < 0 && t.exitTime < 0)
                 ctx.Fail(tp, "a transition needs a \"trigger\", an \"exitTime\" or both");
-            if (t.trigger < 0 && t.from < 0)
-                ctx.Fail(tp, "a transition from any state needs a \"trigger\"");
+            if (t.trigger < 0 && t.from < 0) ctx.Fail(tp, "a transition from any state needs a \"trigger\"");
             c->transitions.push_back(t);
         }
     }
@@ -323,9 +341,16 @@ AnimControllerRef LoadAnimController(std::string_view resource, std::string& err
     }
 }
 
-void FieldCodec<AnimControllerRef>::Read(const Json& j, AnimControllerRef& out, LoadContext& ctx, const std::string& path) {
-    if (j.is_null()) { out = nullptr; return; }
-    if (j.is_object()) { out = ParseAnimController(j, ctx, path); return; }
+void FieldCodec<AnimControllerRef>::Read(const Json& j, AnimControllerRef& out, LoadContext& ctx,
+                                         const std::string& path) {
+    if (j.is_null()) {
+        out = nullptr;
+        return;
+    }
+    if (j.is_object()) {
+        out = ParseAnimController(j, ctx, path);
+        return;
+    }
     if (!j.is_string()) ctx.Fail(path, "expected an animation path such as \"anims/Coin\" or an inline controller");
     std::string error;
     out = LoadAnimController(j.get<std::string>(), error);

@@ -39,9 +39,9 @@ struct AnimKey {
 
 struct AnimTrack {
     std::string path;
-    std::string component;        // registered type to drive; empty: the first one found
+    std::string component;  // registered type to drive; empty: the first one found
     const AnimProperty* property = nullptr;
-    std::vector<AnimKey> keys;    // by time, at least one
+    std::vector<AnimKey> keys;  // by time, at least one
 
     // The value at `time` (clamped to the first and last key).
     AnimValue Sample(float time) const;
@@ -57,25 +57,25 @@ struct AnimEvent {
 
 struct AnimState {
     std::string name;
-    float length = 0;   // seconds at speed 1
+    float length = 0;  // seconds at speed 1
     float speed = 1;
     bool loop = false;
     std::vector<AnimTrack> tracks;
-    std::vector<AnimEvent> events;   // by time
+    std::vector<AnimEvent> events;  // by time
 };
 
 struct AnimTransition {
-    int from = -1;       // -1: from any state
+    int from = -1;  // -1: from any state
     int to = 0;
-    int trigger = -1;    // index into triggers, -1: none
-    float exitTime = -1; // normalised time of `from` at which it may leave; < 0: any time
+    int trigger = -1;     // index into triggers, -1: none
+    float exitTime = -1;  // normalised time of `from` at which it may leave; < 0: any time
 };
 
 struct AnimController {
-    std::string name;     // resource path, or "" inline
+    std::string name;  // resource path, or "" inline
     std::vector<AnimState> states;
     std::vector<AnimTransition> transitions;
-    std::vector<std::string> triggers;   // every trigger name a transition uses
+    std::vector<std::string> triggers;  // every trigger name a transition uses
     int defaultState = 0;
 
     int FindState(std::string_view name) const;
@@ -91,7 +91,8 @@ AnimControllerRef ParseAnimController(const Json& j, LoadContext& ctx, const std
 AnimControllerRef LoadAnimController(std::string_view resource, std::string& error);
 
 // An Animator's "controller" field: a resource path or an inline controller.
-template <> struct FieldCodec<AnimControllerRef> {
+template <>
+struct FieldCodec<AnimControllerRef> {
     static void Read(const Json& j, AnimControllerRef& out, LoadContext& ctx, const std::string& path);
 };
 

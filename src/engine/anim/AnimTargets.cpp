@@ -8,7 +8,9 @@ namespace {
 
 void GetPos(SceneObject* o, AnimValue& v) {
     Vec3 p = o->transform.localPosition();
-    v.v[0] = p.x; v.v[1] = p.y; v.v[2] = p.z;
+    v.v[0] = p.x;
+    v.v[1] = p.y;
+    v.v[2] = p.z;
 }
 void SetPos(SceneObject* o, const AnimValue& v) { o->transform.SetLocalPosition({v.v[0], v.v[1], v.v[2]}); }
 void GetRot(SceneObject* o, AnimValue& v) {
@@ -23,7 +25,9 @@ void GetRot(SceneObject* o, AnimValue& v) {
 void SetRot(SceneObject* o, const AnimValue& v) { o->transform.SetLocalEulerAngles({v.v[0], v.v[1], v.v[2]}); }
 void GetScale(SceneObject* o, AnimValue& v) {
     Vec3 s = o->transform.localScale();
-    v.v[0] = s.x; v.v[1] = s.y; v.v[2] = s.z;
+    v.v[0] = s.x;
+    v.v[1] = s.y;
+    v.v[2] = s.z;
 }
 void SetScale(SceneObject* o, const AnimValue& v) { o->transform.SetLocalScale({v.v[0], v.v[1], v.v[2]}); }
 void GetActive(SceneObject* o, AnimValue& v) { v.v[0] = o->activeSelf() ? 1.0f : 0.0f; }
@@ -63,7 +67,9 @@ Table& T() {
 }
 
 std::string_view Canonical(std::string_view name) {
-    struct Alias { std::string_view from, to; };
+    struct Alias {
+        std::string_view from, to;
+    };
     static constexpr Alias kAliases[] = {
         {"position", "localPosition"}, {"rotation", "localRotation"}, {"localEulerAngles", "localRotation"},
         {"scale", "localScale"},       {"color", "colour"},           {"fillAmount", "fill"},
@@ -78,10 +84,14 @@ std::string_view Canonical(std::string_view name) {
 int ComponentsOf(AnimValueKind kind) {
     switch (kind) {
         case AnimValueKind::Float:
-        case AnimValueKind::Bool: return 1;
-        case AnimValueKind::Vec2: return 2;
-        case AnimValueKind::Vec3: return 3;
-        case AnimValueKind::Color: return 4;
+        case AnimValueKind::Bool:
+            return 1;
+        case AnimValueKind::Vec2:
+            return 2;
+        case AnimValueKind::Vec3:
+            return 3;
+        case AnimValueKind::Color:
+            return 4;
     }
     return 1;
 }
@@ -140,14 +150,18 @@ AnimTarget AnimTargets::Resolve(const AnimProperty& prop, SceneObject* obj, std:
 
 void AnimTargets::Get(const AnimProperty& prop, const AnimTarget& t, AnimValue& out) {
     if (!t.object) return;
-    if (prop.builtIn()) prop.objectGet(t.object, out);
-    else if (t.binding) t.binding->get(t.component, out);
+    if (prop.builtIn())
+        prop.objectGet(t.object, out);
+    else if (t.binding)
+        t.binding->get(t.component, out);
 }
 
 void AnimTargets::Set(const AnimProperty& prop, const AnimTarget& t, const AnimValue& v) {
     if (!t.object) return;
-    if (prop.builtIn()) prop.objectSet(t.object, v);
-    else if (t.binding) t.binding->set(t.component, v);
+    if (prop.builtIn())
+        prop.objectSet(t.object, v);
+    else if (t.binding)
+        t.binding->set(t.component, v);
 }
 
 }  // namespace eng

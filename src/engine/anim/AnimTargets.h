@@ -70,45 +70,63 @@ public:
 
     template <class T>
     static void RegisterColor(const char* typeName, Color (*get)(T&), void (*set)(T&, Color)) {
-        Add<T>("colour", AnimValueKind::Color, typeName,
-               [get](Component* c, AnimValue& out) {
-                   Color k = get(*static_cast<T*>(c));
-                   out.v[0] = k.r; out.v[1] = k.g; out.v[2] = k.b; out.v[3] = k.a;
-               },
-               [set](Component* c, const AnimValue& v) { set(*static_cast<T*>(c), Color{v.v[0], v.v[1], v.v[2], v.v[3]}); });
+        Add<T>(
+            "colour", AnimValueKind::Color, typeName,
+            [get](Component* c, AnimValue& out) {
+                Color k = get(*static_cast<T*>(c));
+                out.v[0] = k.r;
+                out.v[1] = k.g;
+                out.v[2] = k.b;
+                out.v[3] = k.a;
+            },
+            [set](Component* c, const AnimValue& v) {
+                set(*static_cast<T*>(c), Color{v.v[0], v.v[1], v.v[2], v.v[3]});
+            });
     }
     template <class T>
     static void RegisterFloat(const char* property, const char* typeName, float (*get)(T&), void (*set)(T&, float)) {
-        Add<T>(property, AnimValueKind::Float, typeName,
-               [get](Component* c, AnimValue& out) { out.v[0] = get(*static_cast<T*>(c)); },
-               [set](Component* c, const AnimValue& v) { set(*static_cast<T*>(c), v.v[0]); });
+        Add<T>(
+            property, AnimValueKind::Float, typeName,
+            [get](Component* c, AnimValue& out) { out.v[0] = get(*static_cast<T*>(c)); },
+            [set](Component* c, const AnimValue& v) { set(*static_cast<T*>(c), v.v[0]); });
     }
-    template <class T> static void RegisterFill(const char* typeName, float (*get)(T&), void (*set)(T&, float)) {
+    template <class T>
+    static void RegisterFill(const char* typeName, float (*get)(T&), void (*set)(T&, float)) {
         RegisterFloat<T>("fill", typeName, get, set);
     }
     template <class T>
     static void RegisterVec2(const char* property, const char* typeName, Vec2 (*get)(T&), void (*set)(T&, Vec2)) {
-        Add<T>(property, AnimValueKind::Vec2, typeName,
-               [get](Component* c, AnimValue& out) {
-                   Vec2 p = get(*static_cast<T*>(c));
-                   out.v[0] = p.x; out.v[1] = p.y;
-               },
-               [set](Component* c, const AnimValue& v) { set(*static_cast<T*>(c), Vec2{v.v[0], v.v[1]}); });
+        Add<T>(
+            property, AnimValueKind::Vec2, typeName,
+            [get](Component* c, AnimValue& out) {
+                Vec2 p = get(*static_cast<T*>(c));
+                out.v[0] = p.x;
+                out.v[1] = p.y;
+            },
+            [set](Component* c, const AnimValue& v) {
+                set(*static_cast<T*>(c), Vec2{v.v[0], v.v[1]});
+            });
     }
     template <class T>
     static void RegisterVec3(const char* property, const char* typeName, Vec3 (*get)(T&), void (*set)(T&, Vec3)) {
-        Add<T>(property, AnimValueKind::Vec3, typeName,
-               [get](Component* c, AnimValue& out) {
-                   Vec3 p = get(*static_cast<T*>(c));
-                   out.v[0] = p.x; out.v[1] = p.y; out.v[2] = p.z;
-               },
-               [set](Component* c, const AnimValue& v) { set(*static_cast<T*>(c), Vec3{v.v[0], v.v[1], v.v[2]}); });
+        Add<T>(
+            property, AnimValueKind::Vec3, typeName,
+            [get](Component* c, AnimValue& out) {
+                Vec3 p = get(*static_cast<T*>(c));
+                out.v[0] = p.x;
+                out.v[1] = p.y;
+                out.v[2] = p.z;
+            },
+            [set](Component* c, const AnimValue& v) {
+                set(*static_cast<T*>(c), Vec3{v.v[0], v.v[1], v.v[2]});
+            });
     }
 
 private:
     template <class T>
     static void Add(const char* property, AnimValueKind kind, const char* typeName,
-                    std::function<void(Component*, AnimValue&)> get, std::function<void(Component*, const AnimValue&)> set) {
+                    std::function<void(Component*, AnimValue&)> get,
+                    std::function<void(Component*, const AnimValue&)> set) {
         AnimBinding b;
         b.typeName = typeName;
         b.find = [](SceneObject* o) -> Component* { return o->GetComponent<T>(); };

@@ -50,7 +50,10 @@ void Animator::SetController(AnimControllerRef c) {
 
 void Animator::Restart() {
     std::fill(triggers_.begin(), triggers_.end(), 0);
-    if (!controller || controller->states.empty()) { state_ = -1; return; }
+    if (!controller || controller->states.empty()) {
+        state_ = -1;
+        return;
+    }
     Hold(controller->defaultState, 0);
 }
 

@@ -61,8 +61,8 @@ private:
     void Bind();
     const AnimState* State() const;
     float Rate() const;
-    void Enter(int state, float time);   // during an evaluation: start events fire now
-    void Hold(int state, float time);    // outside one: the next evaluation shows it
+    void Enter(int state, float time);  // during an evaluation: start events fire now
+    void Hold(int state, float time);   // outside one: the next evaluation shows it
     void Restart();
     void FireEvents(float from, float to);
     void Apply();
@@ -70,8 +70,8 @@ private:
 
     int state_ = -1;
     float time_ = 0;
-    bool holdFirstFrame_ = true;   // the next evaluation shows time_ instead of advancing
-    float heldFrom_ = -1;          // events after this time fire at that evaluation
+    bool holdFirstFrame_ = true;  // the next evaluation shows time_ instead of advancing
+    float heldFrom_ = -1;         // events after this time fire at that evaluation
     const AnimController* bound_ = nullptr;
     std::vector<unsigned char> triggers_;
     std::vector<unsigned char> warned_;  // per track of the current controller: missing target logged
@@ -91,8 +91,10 @@ struct StatePlayed {
     explicit StatePlayed(const Animator& a) : seconds(a.GetCurrentStateLength()), realTime(a.unscaledTime) {}
     bool await_ready() const noexcept { return false; }
     void await_suspend(Sequence::Handle h) const noexcept {
-        if (realTime) RealSeconds(seconds).await_suspend(h);
-        else Seconds(seconds).await_suspend(h);
+        if (realTime)
+            RealSeconds(seconds).await_suspend(h);
+        else
+            Seconds(seconds).await_suspend(h);
     }
     void await_resume() const noexcept {}
 };

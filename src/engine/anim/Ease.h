@@ -7,8 +7,8 @@
 
 namespace eng {
 
-ENG_ENUM(Ease, Linear, Smooth, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic, InSine, OutSine,
-         InOutSine, InBack, OutBack, InOutBack, OutElastic, OutBounce, Step)
+ENG_ENUM(Ease, Linear, Smooth, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic, InSine, OutSine, InOutSine,
+         InBack, OutBack, InOutBack, OutElastic, OutBounce, Step)
 
 float Evaluate(Ease ease, float t);
 

@@ -24,7 +24,7 @@ struct Slot {
     bool yoyo = false;
     TweenKind kind = TweenKind::Value;
     Ease ease = Ease::OutQuad;
-    SceneObject* target = nullptr;   // also the owner's object for value tweens
+    SceneObject* target = nullptr;  // also the owner's object for value tweens
     const AnimProperty* property = nullptr;
     AnimValue from, to;
     float duration = 0, elapsed = 0, delay = 0;
@@ -49,7 +49,9 @@ struct Pool {
     std::vector<uint32_t> free;
     // In start order. A freed slot may be handed out again before the list is tidied, so an
     // entry counts only while its generation matches the slot's.
-    struct Entry { uint32_t index, generation; };
+    struct Entry {
+        uint32_t index, generation;
+    };
     std::vector<Entry> running;
     bool dirty = false;
     Pool() {
@@ -124,7 +126,9 @@ void Capture(Slot& s) {
     switch (s.kind) {
         case TweenKind::Move: {
             Vec3 p = s.target->transform.position();
-            s.from.v[0] = p.x; s.from.v[1] = p.y; s.from.v[2] = p.z;
+            s.from.v[0] = p.x;
+            s.from.v[1] = p.y;
+            s.from.v[2] = p.z;
             break;
         }
         case TweenKind::MoveLocal:
@@ -133,17 +137,21 @@ void Capture(Slot& s) {
             static const AnimProperty* pos = AnimTargets::Find("localPosition");
             static const AnimProperty* scale = AnimTargets::Find("localScale");
             static const AnimProperty* rot = AnimTargets::Find("localRotation");
-            const AnimProperty* prop = s.kind == TweenKind::MoveLocal ? pos : (s.kind == TweenKind::Scale ? scale : rot);
+            const AnimProperty* prop =
+                s.kind == TweenKind::MoveLocal ? pos : (s.kind == TweenKind::Scale ? scale : rot);
             prop->objectGet(s.target, s.from);
             break;
         }
         case TweenKind::Property: {
             AnimTarget t = PropertyTarget(s);
-            if (t) AnimTargets::Get(*s.property, t, s.from);
-            else s.from = s.to;
+            if (t)
+                AnimTargets::Get(*s.property, t, s.from);
+            else
+                s.from = s.to;
             break;
         }
-        case TweenKind::Value: break;
+        case TweenKind::Value:
+            break;
     }
 }
 
@@ -153,10 +161,18 @@ void Apply(uint32_t index, float e) {
     AnimValue v;
     for (int k = 0; k < 4; ++k) v.v[k] = s.from.v[k] + (s.to.v[k] - s.from.v[k]) * e;
     switch (s.kind) {
-        case TweenKind::Move: s.target->transform.SetPosition({v.v[0], v.v[1], v.v[2]}); break;
-        case TweenKind::MoveLocal: s.target->transform.SetLocalPosition({v.v[0], v.v[1], v.v[2]}); break;
-        case TweenKind::Scale: s.target->transform.SetLocalScale({v.v[0], v.v[1], v.v[2]}); break;
-        case TweenKind::Rotate: s.target->transform.SetLocalEulerAngles({v.v[0], v.v[1], v.v[2]}); break;
+        case TweenKind::Move:
+            s.target->transform.SetPosition({v.v[0], v.v[1], v.v[2]});
+            break;
+        case TweenKind::MoveLocal:
+            s.target->transform.SetLocalPosition({v.v[0], v.v[1], v.v[2]});
+            break;
+        case TweenKind::Scale:
+            s.target->transform.SetLocalScale({v.v[0], v.v[1], v.v[2]});
+            break;
+        case TweenKind::Rotate:
+            s.target->transform.SetLocalEulerAngles({v.v[0], v.v[1], v.v[2]});
+            break;
         case TweenKind::Property: {
             // Found again each frame: the component may have been removed meanwhile.
             AnimTarget t = PropertyTarget(s);
@@ -251,7 +267,10 @@ void TweenHandle::Kill(bool complete) {
     Slot* s = Get(index_, generation_);
     if (!s) return;
     if (complete) {
-        if (!s->started) { s->started = true; Capture(*s); }
+        if (!s->started) {
+            s->started = true;
+            Capture(*s);
+        }
         // A yoyo that ends on a backward pass ends where it began.
         bool backwards = s->yoyo && s->passes > 0 && (s->passes - 1) % 2 == 1;
         Apply(index_, Evaluate(s->ease, backwards ? 0.0f : 1.0f));
@@ -263,7 +282,9 @@ void TweenHandle::Kill(bool complete) {
 namespace {
 AnimValue FromVec3(Vec3 v) {
     AnimValue a;
-    a.v[0] = v.x; a.v[1] = v.y; a.v[2] = v.z;
+    a.v[0] = v.x;
+    a.v[1] = v.y;
+    a.v[2] = v.z;
     return a;
 }
 
@@ -304,7 +325,10 @@ TweenHandle Tween::Rotate(Transform* t, Vec3 to, float duration, Ease ease) {
 
 TweenHandle Tween::Color(SceneObject* obj, eng::Color to, float duration, Ease ease) {
     AnimValue v;
-    v.v[0] = to.r; v.v[1] = to.g; v.v[2] = to.b; v.v[3] = to.a;
+    v.v[0] = to.r;
+    v.v[1] = to.g;
+    v.v[2] = to.b;
+    v.v[3] = to.a;
     return StartProperty("colour", obj, v, duration, ease);
 }
 

@@ -9,9 +9,9 @@ namespace eng {
 // window, a landscape full screen) shows the area at full height in the middle with black bars
 // beside it, so the portrait layout keeps its proportions instead of being squeezed.
 struct Screen {
-    static inline int width = 1080;   // pixels
+    static inline int width = 1080;  // pixels
     static inline int height = 1920;
-    static inline int x = 0;          // the area's lower-left corner in the window's drawable pixels
+    static inline int x = 0;  // the area's lower-left corner in the window's drawable pixels
     static inline int y = 0;
     // Widest shape the area takes, as width : height.
     static constexpr int kAspectW = 9, kAspectH = 16;
@@ -27,7 +27,7 @@ struct Application {
     static inline std::string deviceModel = "Desktop";
     static inline std::string deviceName = "desktop";
     static inline std::string version = "0.1.0";
-    static inline std::string dataPath;      // the data directory
+    static inline std::string dataPath;  // the data directory
     // Lock-free, so a signal handler may ask for the quit too.
     static inline std::atomic<bool> quitRequested{false};
     static void Quit() { quitRequested = true; }

@@ -59,8 +59,10 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     PreferenceStore::SetCurrent(prefs_.get());
     world_ = std::make_unique<World>();
     scenes_ = std::make_unique<SceneManager>(*world_);
-    if (config_.headless) clock_ = std::make_unique<FixedClock>(config_.fixedFrameTime);
-    else clock_ = std::make_unique<RealClock>(!config_.externallyPaced);
+    if (config_.headless)
+        clock_ = std::make_unique<FixedClock>(config_.fixedFrameTime);
+    else
+        clock_ = std::make_unique<RealClock>(!config_.externallyPaced);
 }
 
 Engine::~Engine() {

@@ -66,7 +66,8 @@ public:
 
     // Systems are driven in the order they were added.
     EngineSystem* AddSystem(std::unique_ptr<EngineSystem> s);
-    template <class T> T* GetSystem() const {
+    template <class T>
+    T* GetSystem() const {
         for (auto& s : systems_)
             if (auto* t = dynamic_cast<T*>(s.get())) return t;
         return nullptr;

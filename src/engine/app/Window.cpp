@@ -1,7 +1,6 @@
 #include "engine/app/Window.h"
 
 #include <SDL.h>
-#include "engine/platform/Gl.h"
 
 #include <algorithm>
 #include <chrono>
@@ -12,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/Gl.h"
 #include "engine/platform/Platform.h"
 
 namespace eng {
@@ -23,8 +23,10 @@ namespace {
 int OnUrgentEvent(void*, SDL_Event* e) {
     Engine* en = Engine::Current();
     if (!en) return 1;
-    if (e->type == SDL_APP_TERMINATING) en->Terminate();
-    else if (e->type == SDL_APP_LOWMEMORY) en->LowMemory();
+    if (e->type == SDL_APP_TERMINATING)
+        en->Terminate();
+    else if (e->type == SDL_APP_LOWMEMORY)
+        en->LowMemory();
     return 1;
 }
 
@@ -71,7 +73,8 @@ Window::Window(const WindowConfig& config) {
     // pixels small enough: there Auto is off.
     const bool autoOff = platform::kKind == platform::Kind::Web;
     bool ok = config.msaa != Msaa::On && Open(config, 0);
-    if (ok && config.msaa == Msaa::Auto && !autoOff && !IsSoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER)))) {
+    if (ok && config.msaa == Msaa::Auto && !autoOff &&
+        !IsSoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER)))) {
         Close();
         ok = false;
     }
@@ -87,7 +90,8 @@ Window::Window(const WindowConfig& config) {
     SDL_GL_SetSwapInterval(swapInterval_);
     FitScreen(drawableWidth(), drawableHeight());
     log::Info("window {}x{} ({}), OpenGL {} on {}", Screen::width, Screen::height, SDL_GetCurrentVideoDriver(),
-              reinterpret_cast<const char*>(glGetString(GL_VERSION)), reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+              reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 }
 
 bool Window::Open(const WindowConfig& config, int samples) {
@@ -128,7 +132,8 @@ void Window::FitScreen(int dw, int dh) {
     int w = dw;
     // Wider than the portrait shape: full height, bars left and right.
     if (static_cast<long long>(dw) * Screen::kAspectH > static_cast<long long>(dh) * Screen::kAspectW)
-        w = std::max(1, static_cast<int>((static_cast<long long>(dh) * Screen::kAspectW + Screen::kAspectH / 2) / Screen::kAspectH));
+        w = std::max(1, static_cast<int>((static_cast<long long>(dh) * Screen::kAspectW + Screen::kAspectH / 2) /
+                                         Screen::kAspectH));
     Screen::width = w;
     Screen::height = dh;
     Screen::x = (dw - w) / 2;
@@ -150,7 +155,8 @@ int Window::drawableHeight() const {
 Vec2 Window::ToWindowPoint(Vec2 p) const {
     int ww = 1, wh = 1;
     if (window_) SDL_GetWindowSize(window_, &ww, &wh);
-    const float dw = static_cast<float>(std::max(1, drawableWidth())), dh = static_cast<float>(std::max(1, drawableHeight()));
+    const float dw = static_cast<float>(std::max(1, drawableWidth())),
+                dh = static_cast<float>(std::max(1, drawableHeight()));
     float x = p.x + static_cast<float>(Screen::x), y = dh - (p.y + static_cast<float>(Screen::y));
     return {x * static_cast<float>(ww) / dw, y * static_cast<float>(wh) / dh};
 }
@@ -178,7 +184,9 @@ void Window::PollEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: Application::Quit(); break;
+            case SDL_QUIT:
+                Application::Quit();
+                break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT)
                     Input::Push({PointerEvent::Kind::Down, toScreen(e.button.x, e.button.y)});
@@ -187,7 +195,9 @@ void Window::PollEvents() {
                 if (e.button.button == SDL_BUTTON_LEFT)
                     Input::Push({PointerEvent::Kind::Up, toScreen(e.button.x, e.button.y)});
                 break;
-            case SDL_MOUSEMOTION: Input::Push({PointerEvent::Kind::Move, toScreen(e.motion.x, e.motion.y)}); break;
+            case SDL_MOUSEMOTION:
+                Input::Push({PointerEvent::Kind::Move, toScreen(e.motion.x, e.motion.y)});
+                break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
@@ -201,8 +211,10 @@ void Window::PollEvents() {
             }
             case SDL_KEYDOWN:
                 if (e.key.repeat) break;
-                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) Input::PushBack();
-                else pendingKey_ = e.key.keysym.sym;
+                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
+                    Input::PushBack();
+                else
+                    pendingKey_ = e.key.keysym.sym;
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
@@ -221,7 +233,8 @@ void Window::PollEvents() {
             case SDL_APP_DIDENTERFOREGROUND:
                 if (Engine* en = Engine::Current()) en->SetApplicationPause(false);
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 }

@@ -1,8 +1,6 @@
-#include "engine/core/JsonReader.h"
 #include "engine/audio/AudioClip.h"
 
 #include <SDL.h>
-
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -12,6 +10,8 @@
 #include <iterator>
 #include <system_error>
 #include <unordered_map>
+
+#include "engine/core/JsonReader.h"
 
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
@@ -95,11 +95,19 @@ constexpr size_t kWavHeader = 44;
 void PutWavHeader(std::vector<uint8_t>& out, size_t samples, int frequency) {
     uint32_t data = static_cast<uint32_t>(samples * 2);
     auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
-    tag("RIFF"); PutLE(out, 36 + data, 4); tag("WAVE");
-    tag("fmt "); PutLE(out, 16, 4); PutLE(out, 1, 2); PutLE(out, 1, 2);
-    PutLE(out, static_cast<uint32_t>(frequency), 4); PutLE(out, static_cast<uint32_t>(frequency * 2), 4);
-    PutLE(out, 2, 2); PutLE(out, 16, 2);
-    tag("data"); PutLE(out, data, 4);
+    tag("RIFF");
+    PutLE(out, 36 + data, 4);
+    tag("WAVE");
+    tag("fmt ");
+    PutLE(out, 16, 4);
+    PutLE(out, 1, 2);
+    PutLE(out, 1, 2);
+    PutLE(out, static_cast<uint32_t>(frequency), 4);
+    PutLE(out, static_cast<uint32_t>(frequency * 2), 4);
+    PutLE(out, 2, 2);
+    PutLE(out, 16, 2);
+    tag("data");
+    PutLE(out, data, 4);
 }
 
 // A 16-bit mono RIFF/WAVE image of the samples, the form the mixer reads.
@@ -242,7 +250,10 @@ AudioClipRef AudioClip::Load(std::string_view resource, std::string& error, bool
         if (auto it = cache.byFile.find(known->second); it != cache.byFile.end()) return it->second;
     const char* ext = nullptr;
     for (const char* e : {".wav", ".ogg", ".json"})
-        if (Resources::Exists(resource, e)) { ext = e; break; }
+        if (Resources::Exists(resource, e)) {
+            ext = e;
+            break;
+        }
     if (!ext) {
         error = "sound \"" + std::string(resource) + "\" not found (no .wav, .ogg or .json)";
         if (missing) *missing = true;
@@ -289,7 +300,10 @@ AudioClipRef AudioClip::Silence() {
 const std::vector<std::string>& AudioClip::MissingSounds() { return TheCache().missing; }
 
 void FieldCodec<AudioClipRef>::Read(const Json& j, AudioClipRef& out, LoadContext& ctx, const std::string& path) {
-    if (j.is_null()) { out = nullptr; return; }
+    if (j.is_null()) {
+        out = nullptr;
+        return;
+    }
     if (!j.is_string()) ctx.Fail(path, "expected a sound path such as \"sounds/Click\", found " + JsonKindName(j));
     std::string error;
     bool missing = false;

@@ -31,10 +31,10 @@ public:
 
     std::string name;
     Kind kind = Kind::Samples;
-    float length = 0;        // seconds
+    float length = 0;  // seconds
     int frequency = 44100;
     int channels = 1;
-    int64_t samples = 0;     // per channel
+    int64_t samples = 0;  // per channel
 
     // What the device decodes: the file's bytes, or a 16-bit WAV of the synthesised samples
     // (made on first use, or read from the render cache). Safe on a worker thread while nothing
@@ -87,7 +87,8 @@ using AudioClipRef = std::shared_ptr<AudioClip>;
 
 // A clip field in content: "sounds/Click" (or null for none). A sound that is not there is no
 // reason to stop a scene: silence plays in its place, with one log line naming it.
-template <> struct FieldCodec<AudioClipRef> {
+template <>
+struct FieldCodec<AudioClipRef> {
     static void Read(const Json& j, AudioClipRef& out, LoadContext& ctx, const std::string& path);
 };
 

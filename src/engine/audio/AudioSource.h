@@ -41,7 +41,7 @@ public:
 private:
     bool CanPlay(const char* what) const;
     friend class AudioSystem;
-    int voice_ = -1;           // the voice of Play's clip
+    int voice_ = -1;  // the voice of Play's clip
     uint64_t voiceSerial_ = 0;
     bool paused_ = false;
 };

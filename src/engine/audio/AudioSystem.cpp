@@ -62,7 +62,10 @@ int AudioSystem::Start(AudioSource* owner, const AudioClipRef& clip, bool loop, 
             for (int i = 0; i < kVoices; ++i) {
                 const Voice& v = voices_[i];
                 bool candidate = pass == 0 ? v.oneShot : !v.loop;
-                if (candidate && v.serial < best) { best = v.serial; slot = i; }
+                if (candidate && v.serial < best) {
+                    best = v.serial;
+                    slot = i;
+                }
             }
         if (slot < 0) {
             if (!warnedFull_) log::Warn("audio: all {} voices hold loops; '{}' not played", kVoices, clip->name);
@@ -117,8 +120,10 @@ void AudioSystem::PauseSource(const AudioSource* owner, bool paused) {
         if (!v.active || v.owner != owner || v.paused == paused) continue;
         v.paused = paused;
         if (appPaused_ || listenerPaused_) continue;  // held anyway; resumed with the rest
-        if (paused) backend_->Pause(i);
-        else backend_->Resume(i);
+        if (paused)
+            backend_->Pause(i);
+        else
+            backend_->Resume(i);
     }
 }
 
@@ -132,8 +137,10 @@ void AudioSystem::ApplyPause() {
     bool held = appPaused_ || listenerPaused_;
     for (int i = 0; i < kVoices; ++i) {
         if (!voices_[i].active || voices_[i].paused) continue;
-        if (held) backend_->Pause(i);
-        else backend_->Resume(i);
+        if (held)
+            backend_->Pause(i);
+        else
+            backend_->Resume(i);
     }
 }
 
@@ -161,7 +168,7 @@ void AudioSystem::EndFrame() {
     for (int i = 0; i < kVoices; ++i) {
         Voice& v = voices_[i];
         if (!v.active) continue;
-        if (!v.oneShot && v.owner) v.loop = v.owner->loop;   // a source's loop flag may change mid-play
+        if (!v.oneShot && v.owner) v.loop = v.owner->loop;  // a source's loop flag may change mid-play
         if (!held && !v.paused) {
             v.position += dt;
             float len = v.clip->length;

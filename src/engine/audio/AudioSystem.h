@@ -30,7 +30,7 @@ public:
     virtual const char* Name() const = 0;
     virtual bool audible() const = 0;
     virtual void Prepare(AudioClip&) {}
-    virtual void Poll() {}   // once per frame
+    virtual void Poll() {}  // once per frame
     virtual void Start(int /*voice*/, AudioClip&, bool /*loop*/, float /*volume*/) {}
     virtual void Stop(int /*voice*/) {}
     virtual void Pause(int /*voice*/) {}
@@ -60,7 +60,8 @@ public:
     void Prepare(AudioClip& clip) { backend_->Prepare(clip); }
 
     // For AudioSource.
-    int Start(AudioSource* owner, const AudioClipRef& clip, bool loop, bool oneShot, float volumeScale, uint64_t& serial);
+    int Start(AudioSource* owner, const AudioClipRef& clip, bool loop, bool oneShot, float volumeScale,
+              uint64_t& serial);
     bool VoiceIs(int voice, uint64_t serial) const;
     float VoiceTime(int voice) const;
     void StopVoice(int voice);
@@ -75,7 +76,7 @@ private:
         uint64_t serial = 0;
         float position = 0;
         float volumeScale = 1;
-        float applied = -1;   // last volume sent to the device
+        float applied = -1;  // last volume sent to the device
         bool active = false;
         bool loop = false;
         bool deviceLoops = false;

@@ -79,7 +79,7 @@ public:
         if (gMixer == this) {
             gMixer = nullptr;
             AudioClip::releaseDeviceData = nullptr;
-            AudioClip::renderCache.clear();   // it belongs to this run's data directory
+            AudioClip::renderCache.clear();  // it belongs to this run's data directory
         }
         if (opened_) Mix_CloseAudio();
         if (initialised_) {
@@ -124,8 +124,10 @@ public:
                 sliced = true;
                 status = std::future_status::ready;
             }
-            if (status == std::future_status::ready) Finish(i);
-            else ++i;
+            if (status == std::future_status::ready)
+                Finish(i);
+            else
+                ++i;
         }
     }
 
@@ -176,7 +178,8 @@ public:
         auto* chunk = static_cast<Mix_Chunk*>(clip.deviceData);
         if (!chunk) return;
         Mix_Volume(voice, MixVolume(volume));
-        if (Mix_PlayChannel(voice, chunk, loop ? -1 : 0) < 0) log::Warn("audio: '{}' not played: {}", clip.name, Mix_GetError());
+        if (Mix_PlayChannel(voice, chunk, loop ? -1 : 0) < 0)
+            log::Warn("audio: '{}' not played: {}", clip.name, Mix_GetError());
     }
 
     void Start(int voice, AudioClip& clip, bool loop, float volume) override {
@@ -219,7 +222,8 @@ public:
     // A stopped music loop is megabytes of samples the next level may not want: it goes, and is
     // read again from the render cache (on a worker) when played again. Short clips stay.
     void LetGoIfIdle(Mix_Chunk* chunk) {
-        auto it = std::find_if(prepared_.begin(), prepared_.end(), [&](AudioClip* c) { return c->deviceData == chunk; });
+        auto it =
+            std::find_if(prepared_.begin(), prepared_.end(), [&](AudioClip* c) { return c->deviceData == chunk; });
         if (it == prepared_.end()) return;
         AudioClip* clip = *it;
         if (!clip->NeedsRendering() || clip->length <= kRenderAtLoadSeconds) return;
@@ -250,7 +254,7 @@ public:
         auto& pend = gMixer->pending_;
         for (size_t i = 0; i < pend.size(); ++i)
             if (pend[i].clip == &clip) {
-                Decoded d = pend[i].done.get();   // the render writes into the clip
+                Decoded d = pend[i].done.get();  // the render writes into the clip
                 if (d.chunk) Mix_FreeChunk(d.chunk);
                 pend.erase(pend.begin() + static_cast<std::ptrdiff_t>(i));
                 clip.devicePending = false;
@@ -271,7 +275,7 @@ private:
     };
     // A voice started before its clip was ready.
     struct Waiting {
-        AudioClip* clip = nullptr;   // null: nothing waits on this voice
+        AudioClip* clip = nullptr;  // null: nothing waits on this voice
         Uint32 since = 0;
         float volume = 1;
         bool loop = false;

@@ -11,7 +11,8 @@ namespace {
 
 constexpr float kTwoPi = 6.28318530717958647692f;
 
-void CheckKeys(const Json& j, std::initializer_list<std::string_view> allowed, LoadContext& ctx, const std::string& path) {
+void CheckKeys(const Json& j, std::initializer_list<std::string_view> allowed, LoadContext& ctx,
+               const std::string& path) {
     for (auto it = j.begin(); it != j.end(); ++it) {
         bool ok = false;
         for (std::string_view a : allowed) ok |= (it.key() == a);
@@ -19,7 +20,8 @@ void CheckKeys(const Json& j, std::initializer_list<std::string_view> allowed, L
     }
 }
 
-float Number(const Json& j, const char* key, float fallback, LoadContext& ctx, const std::string& path, float lo, float hi) {
+float Number(const Json& j, const char* key, float fallback, LoadContext& ctx, const std::string& path, float lo,
+             float hi) {
     auto it = j.find(key);
     if (it == j.end()) return fallback;
     float v = ReadFloat(*it, ctx, path + "." + key);
@@ -40,10 +42,11 @@ float Pitch(const Json& j, LoadContext& ctx, const std::string& path) {
 }
 
 const std::initializer_list<std::string_view> kVoiceKeys = {
-    "wave", "freq", "note", "to", "slide", "start", "duration", "attack", "decay", "sustain", "release", "gain",
-    "vibrato", "lowpass", "lowpassTo", "highpass", "duty", "harmonics", "detune", "comment"};
+    "wave",    "freq", "note",    "to",      "slide",     "start",    "duration", "attack",    "decay",  "sustain",
+    "release", "gain", "vibrato", "lowpass", "lowpassTo", "highpass", "duty",     "harmonics", "detune", "comment"};
 
-SynthVoice ReadVoice(const Json& j, LoadContext& ctx, const std::string& path, const SynthVoice& base, bool needsPitch) {
+SynthVoice ReadVoice(const Json& j, LoadContext& ctx, const std::string& path, const SynthVoice& base,
+                     bool needsPitch) {
     if (!j.is_object()) ctx.Fail(path, "expected a voice {\"wave\", \"freq\", \"duration\"}");
     CheckKeys(j, kVoiceKeys, ctx, path);
     SynthVoice v = base;
@@ -56,9 +59,12 @@ SynthVoice ReadVoice(const Json& j, LoadContext& ctx, const std::string& path, c
         if (found < 0) ctx.Fail(path + ".wave", "expected sine, triangle, square, saw or noise");
         v.wave = static_cast<SynthWave>(found);
     }
-    if (auto it = j.find("freq"); it != j.end()) v.freq = Pitch(*it, ctx, path + ".freq");
-    else if (auto n = j.find("note"); n != j.end()) v.freq = Pitch(*n, ctx, path + ".note");
-    else if (needsPitch && v.wave != SynthWave::Noise) ctx.Fail(path, "a voice needs a \"freq\" or a \"note\"");
+    if (auto it = j.find("freq"); it != j.end())
+        v.freq = Pitch(*it, ctx, path + ".freq");
+    else if (auto n = j.find("note"); n != j.end())
+        v.freq = Pitch(*n, ctx, path + ".note");
+    else if (needsPitch && v.wave != SynthWave::Noise)
+        ctx.Fail(path, "a voice needs a \"freq\" or a \"note\"");
     if (auto it = j.find("to"); it != j.end()) v.freqTo = Pitch(*it, ctx, path + ".to");
     if (auto it = j.find("slide"); it != j.end()) {
         std::string s = it->is_string() ? it->get<std::string>() : "";
@@ -83,7 +89,8 @@ SynthVoice ReadVoice(const Json& j, LoadContext& ctx, const std::string& path, c
         v.vibratoDepth = ReadFloat((*it)[1], ctx, path + ".vibrato[1]");
     }
     if (auto it = j.find("harmonics"); it != j.end()) {
-        if (!it->is_array() || it->empty() || it->size() > 16) ctx.Fail(path + ".harmonics", "expected a list of 1 to 16 levels");
+        if (!it->is_array() || it->empty() || it->size() > 16)
+            ctx.Fail(path + ".harmonics", "expected a list of 1 to 16 levels");
         v.harmonics.clear();
         for (size_t i = 0; i < it->size(); ++i)
             v.harmonics.push_back(ReadFloat((*it)[i], ctx, path + ".harmonics[" + std::to_string(i) + "]"));
@@ -94,7 +101,8 @@ SynthVoice ReadVoice(const Json& j, LoadContext& ctx, const std::string& path, c
 // Expands one sequence into voices; returns where its pattern ends (seconds).
 float ReadSequence(const Json& j, LoadContext& ctx, const std::string& path, std::vector<SynthVoice>& out) {
     if (!j.is_object()) ctx.Fail(path, "expected a sequence {\"instrument\", \"notes\"}");
-    CheckKeys(j, {"instrument", "notes", "tempo", "step", "start", "repeat", "transpose", "gain", "legato", "comment"}, ctx, path);
+    CheckKeys(j, {"instrument", "notes", "tempo", "step", "start", "repeat", "transpose", "gain", "legato", "comment"},
+              ctx, path);
     if (!j.contains("instrument")) ctx.Fail(path + ".instrument", "missing");
     SynthVoice inst = ReadVoice(j["instrument"], ctx, path + ".instrument", SynthVoice{}, false);
     if (!j.contains("notes") || !j["notes"].is_string()) ctx.Fail(path + ".notes", "expected a string of notes");
@@ -108,7 +116,10 @@ float ReadSequence(const Json& j, LoadContext& ctx, const std::string& path, std
     float ratio = std::pow(2.0f, transpose / 12.0f);
 
     std::string notes = j["notes"].get<std::string>();
-    struct Token { std::vector<float> freqs; int steps; };
+    struct Token {
+        std::vector<float> freqs;
+        int steps;
+    };
     std::vector<Token> tokens;
     size_t i = 0;
     while (i < notes.size()) {
@@ -160,8 +171,14 @@ float ReadSequence(const Json& j, LoadContext& ctx, const std::string& path, std
 
 // Band-limited step, for saw and square edges that would otherwise alias into a buzz.
 float PolyBlep(float t, float dt) {
-    if (t < dt) { t /= dt; return t + t - t * t - 1.0f; }
-    if (t > 1.0f - dt) { t = (t - 1.0f) / dt; return t * t + t + t + 1.0f; }
+    if (t < dt) {
+        t /= dt;
+        return t + t - t * t - 1.0f;
+    }
+    if (t > 1.0f - dt) {
+        t = (t - 1.0f) / dt;
+        return t * t + t + t + 1.0f;
+    }
     return 0.0f;
 }
 
@@ -177,7 +194,7 @@ float Envelope(const SynthVoice& v, float t) {
     float u = (t - v.duration) / r;
     if (u >= 1.0f) return 0.0f;
     float k = 1.0f - u;
-    return held(v.duration) * k * k;   // a quick fall that still lands softly
+    return held(v.duration) * k * k;  // a quick fall that still lands softly
 }
 
 // sin(2 pi p) for p in [0, 1): a table lookup is several times cheaper than std::sin, and
@@ -238,7 +255,8 @@ void RenderVoice(const SynthVoice& v, std::vector<float>& buf, int sr, bool loop
                     }
                     return s;
                 }
-                case SynthWave::Triangle: return 4.0f * std::fabs(p - 0.5f) - 1.0f;
+                case SynthWave::Triangle:
+                    return 4.0f * std::fabs(p - 0.5f) - 1.0f;
                 case SynthWave::Square: {
                     float s = p < v.duty ? 1.0f : -1.0f;
                     s += PolyBlep(p, d);
@@ -247,9 +265,12 @@ void RenderVoice(const SynthVoice& v, std::vector<float>& buf, int sr, bool loop
                     s -= PolyBlep(q, d);
                     return s;
                 }
-                case SynthWave::Saw: return 2.0f * p - 1.0f - PolyBlep(p, d);
+                case SynthWave::Saw:
+                    return 2.0f * p - 1.0f - PolyBlep(p, d);
                 case SynthWave::Noise: {
-                    rng ^= rng << 13; rng ^= rng >> 17; rng ^= rng << 5;
+                    rng ^= rng << 13;
+                    rng ^= rng >> 17;
+                    rng ^= rng << 5;
                     return static_cast<float>(rng) / 2147483648.0f - 1.0f;
                 }
             }
@@ -286,12 +307,20 @@ float NoteFrequency(std::string_view name) {
     if (letter < 'A' || letter > 'G') return 0;
     int semi = kSemis[letter - 'A'];
     size_t i = 1;
-    if (name[i] == '#') { ++semi; ++i; }
-    else if (name[i] == 'b') { --semi; ++i; }
+    if (name[i] == '#') {
+        ++semi;
+        ++i;
+    } else if (name[i] == 'b') {
+        --semi;
+        ++i;
+    }
     if (i >= name.size()) return 0;
     int octave = 0;
     bool neg = false;
-    if (name[i] == '-') { neg = true; ++i; }
+    if (name[i] == '-') {
+        neg = true;
+        ++i;
+    }
     if (i + 1 != name.size() || name[i] < '0' || name[i] > '9') return 0;
     octave = (name[i] - '0') * (neg ? -1 : 1);
     int midi = (octave + 1) * 12 + semi;
@@ -317,7 +346,8 @@ SynthRecipe ParseSynthRecipe(const Json& j, LoadContext& ctx, const std::string&
     if (auto it = j.find("sequences"); it != j.end()) {
         if (!it->is_array()) ctx.Fail(path + ".sequences", "expected a list of sequences");
         for (size_t i = 0; i < it->size(); ++i)
-            patternEnd = std::max(patternEnd, ReadSequence((*it)[i], ctx, path + ".sequences[" + std::to_string(i) + "]", r.voices));
+            patternEnd = std::max(
+                patternEnd, ReadSequence((*it)[i], ctx, path + ".sequences[" + std::to_string(i) + "]", r.voices));
     }
     if (r.voices.empty()) ctx.Fail(path, "a sound needs at least one voice or sequence");
     if (auto e = j.find("echo"); e != j.end()) {
@@ -368,8 +398,10 @@ std::vector<float> RenderSynth(const SynthRecipe& r) {
     for (float& s : buf) {
         s *= scale;
         // Soft ceiling: anything pushed past full scale rounds off instead of clipping.
-        if (s > 0.9f) s = 0.9f + 0.1f * std::tanh((s - 0.9f) * 10.0f);
-        else if (s < -0.9f) s = -0.9f - 0.1f * std::tanh((-s - 0.9f) * 10.0f);
+        if (s > 0.9f)
+            s = 0.9f + 0.1f * std::tanh((s - 0.9f) * 10.0f);
+        else if (s < -0.9f)
+            s = -0.9f - 0.1f * std::tanh((-s - 0.9f) * 10.0f);
     }
     if (!r.loop) {
         size_t fade = std::min<size_t>(total, static_cast<size_t>(r.sampleRate / 200));  // 5 ms

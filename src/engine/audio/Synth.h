@@ -32,7 +32,7 @@ enum class SynthWave : unsigned char { Sine, Triangle, Square, Saw, Noise };
 
 struct SynthVoice {
     SynthWave wave = SynthWave::Sine;
-    float freq = 440, freqTo = 0;   // freqTo 0: no slide
+    float freq = 440, freqTo = 0;  // freqTo 0: no slide
     bool expSlide = true;
     float start = 0, duration = 0.2f;
     float attack = 0.005f, decay = 0.05f, sustain = 0.7f, release = 0.08f;
@@ -41,7 +41,7 @@ struct SynthVoice {
     float lowpass = 0, lowpassTo = 0, highpass = 0;
     float duty = 0.5f;
     float detune = 0;
-    std::vector<float> harmonics;   // empty: a pure sine
+    std::vector<float> harmonics;  // empty: a pure sine
     uint32_t seed = 1;
 
     float end() const { return start + duration + release; }
@@ -49,7 +49,7 @@ struct SynthVoice {
 
 struct SynthRecipe {
     int sampleRate = 44100;
-    float length = 0;         // seconds
+    float length = 0;  // seconds
     bool loop = false;
     float gain = 1;
     float normalize = 0.8f;

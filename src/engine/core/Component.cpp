@@ -1,13 +1,15 @@
 #include "engine/core/Component.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/World.h"
 
 namespace eng {
 
-std::string_view Component::TypeName() const { return typeInfo ? std::string_view(typeInfo->name) : std::string_view(); }
+std::string_view Component::TypeName() const {
+    return typeInfo ? std::string_view(typeInfo->name) : std::string_view();
+}
 const std::string& Component::name() const { return gameObject->name; }
 const std::string& Component::tag() const { return gameObject->tag; }
 bool Component::CompareTag(std::string_view t) const { return gameObject->tag == t; }
@@ -21,8 +23,10 @@ void Component::SetEnabled(bool on) {
     enabled_ = on;
     if (!registered_ || destroyed_ || !gameObject->activeInHierarchy()) return;
     World* w = gameObject->world();
-    if (on) w->CallEnable(this);
-    else w->CallDisable(this);
+    if (on)
+        w->CallEnable(this);
+    else
+        w->CallDisable(this);
 }
 
 SequenceHandle Component::StartSequence(Sequence seq) {

@@ -63,9 +63,12 @@ public:
     void StopSequence(SequenceHandle handle);
     void StopAllSequences();
 
-    template <class T> T* GetComponent() const;
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T> T* GetComponentInParent() const;
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
 
 private:
     friend class World;
@@ -74,7 +77,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool destroyed_ = false;
-    bool registered_ = false;   // in the world's update list
+    bool registered_ = false;  // in the world's update list
     bool onEnableCalled_ = false;
 };
 

@@ -6,7 +6,8 @@ EnumInfo::EnumInfo(std::string_view list) {
     size_t start = 0;
     while (start <= list.size()) {
         size_t comma = list.find(',', start);
-        std::string_view part = list.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+        std::string_view part =
+            list.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
         size_t b = part.find_first_not_of(" \t\n");
         size_t e = part.find_last_not_of(" \t\n");
         if (b != std::string_view::npos) names.emplace_back(part.substr(b, e - b + 1));

@@ -16,20 +16,23 @@ struct EnumInfo {
     std::string Joined() const;
 };
 
-template <class E> std::string_view EnumName(E v) { return DescribeEnum(E{}).Name(static_cast<int>(v)); }
+template <class E>
+std::string_view EnumName(E v) {
+    return DescribeEnum(E{}).Name(static_cast<int>(v));
+}
 
 }  // namespace eng
 
-#define ENG_ENUM(Name, ...)                                                 \
-    enum class Name : int { __VA_ARGS__ };                                  \
-    inline const ::eng::EnumInfo& DescribeEnum(Name) {                      \
-        static const ::eng::EnumInfo info(#__VA_ARGS__);                    \
-        return info;                                                        \
+#define ENG_ENUM(Name, ...)                              \
+    enum class Name : int { __VA_ARGS__ };               \
+    inline const ::eng::EnumInfo& DescribeEnum(Name) {   \
+        static const ::eng::EnumInfo info(#__VA_ARGS__); \
+        return info;                                     \
     }
 
-#define ENG_NESTED_ENUM(Name, ...)                                          \
-    enum class Name : int { __VA_ARGS__ };                                  \
-    friend const ::eng::EnumInfo& DescribeEnum(Name) {                      \
-        static const ::eng::EnumInfo info(#__VA_ARGS__);                    \
-        return info;                                                        \
+#define ENG_NESTED_ENUM(Name, ...)                       \
+    enum class Name : int { __VA_ARGS__ };               \
+    friend const ::eng::EnumInfo& DescribeEnum(Name) {   \
+        static const ::eng::EnumInfo info(#__VA_ARGS__); \
+        return info;                                     \
     }

@@ -7,7 +7,8 @@
 
 namespace eng {
 
-template <class... Args> class Event {
+template <class... Args>
+class Event {
 public:
     using Token = uint64_t;
     Token Subscribe(std::function<void(Args...)> f) {
@@ -34,10 +35,16 @@ public:
         for (auto& h : handlers_) n += h.fn ? 1 : 0;
         return n;
     }
-    void Clear() { for (auto& h : handlers_) h.fn = nullptr; if (depth_ == 0) Prune(); }
+    void Clear() {
+        for (auto& h : handlers_) h.fn = nullptr;
+        if (depth_ == 0) Prune();
+    }
 
 private:
-    struct Entry { Token token; std::function<void(Args...)> fn; };
+    struct Entry {
+        Token token;
+        std::function<void(Args...)> fn;
+    };
     void Prune() {
         std::erase_if(handlers_, [](const Entry& e) { return !e.fn; });
     }

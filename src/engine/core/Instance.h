@@ -10,7 +10,8 @@ namespace eng {
 
 enum class InstancePolicy { Replace, KeepFirst };
 
-template <class T> bool ClaimInstance(T*& slot, T* self, InstancePolicy policy = InstancePolicy::Replace) {
+template <class T>
+bool ClaimInstance(T*& slot, T* self, InstancePolicy policy = InstancePolicy::Replace) {
     if (slot && slot != self) {
         if (policy == InstancePolicy::KeepFirst) {
             self->gameObject->world()->Destroy(self->gameObject);
@@ -22,7 +23,8 @@ template <class T> bool ClaimInstance(T*& slot, T* self, InstancePolicy policy =
     return true;
 }
 
-template <class T> void ReleaseInstance(T*& slot, T* self) {
+template <class T>
+void ReleaseInstance(T*& slot, T* self) {
     if (slot == self) slot = nullptr;
 }
 

@@ -13,11 +13,14 @@ bool WithinDepth(std::string_view text, int limit, size_t& where) {
     for (size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
         if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
             continue;
         }
-        if (c == '"') inString = true;
+        if (c == '"')
+            inString = true;
         else if (c == '[' || c == '{') {
             if (++depth > limit) {
                 where = i;
@@ -60,7 +63,8 @@ bool ReadJsonFile(const std::filesystem::path& file, Json& out, std::string& err
     out = nullptr;
     std::string text;
     switch (platform::ReadFileUpTo(file, static_cast<size_t>(limits.maxBytes), text)) {
-        case platform::ReadStatus::Ok: break;
+        case platform::ReadStatus::Ok:
+            break;
         case platform::ReadStatus::TooLong:
             error = file.string() + ": larger than " + std::to_string(limits.maxBytes) + " bytes";
             return false;

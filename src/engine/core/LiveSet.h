@@ -9,7 +9,8 @@
 
 namespace eng {
 
-template <class T> class LiveSet {
+template <class T>
+class LiveSet {
 public:
     static std::span<T* const> All() { return List(); }
     bool listed() const { return listed_; }

@@ -26,8 +26,10 @@ void EmitAlert(spdlog::level::level_enum level, const std::string& line) {
     if (gCapture) gLines.push_back(line);
     // Asked once: whether standard error is a terminal does not change during a run.
     static const bool colours = platform::LogShowsColours();
-    if (colours) Logger().log(level, "\033[1;31m" + line + "\033[0m");
-    else Logger().log(level, line);
+    if (colours)
+        Logger().log(level, "\033[1;31m" + line + "\033[0m");
+    else
+        Logger().log(level, line);
 }
 
 void SetCapture(bool on) { gCapture = on; }

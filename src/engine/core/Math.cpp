@@ -25,7 +25,10 @@ Vec3 Quat::EulerAngles() const {
 Quat Quat::Slerp(Quat a, Quat b, float t) {
     t = Clamp01(t);
     float d = Dot(a, b);
-    if (d < 0) { b = {-b.x, -b.y, -b.z, -b.w}; d = -d; }
+    if (d < 0) {
+        b = {-b.x, -b.y, -b.z, -b.w};
+        d = -d;
+    }
     if (d > 0.9995f) {
         return Quat{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t}
             .Normalized();
@@ -137,8 +140,8 @@ Mat4 Mat4::Inverse() const {
              a[8] * a[2] * a[7] - a[8] * a[3] * a[6];
     inv[11] = -a[0] * a[5] * a[11] + a[0] * a[7] * a[9] + a[4] * a[1] * a[11] - a[4] * a[3] * a[9] -
               a[8] * a[1] * a[7] + a[8] * a[3] * a[5];
-    inv[15] = a[0] * a[5] * a[10] - a[0] * a[6] * a[9] - a[4] * a[1] * a[10] + a[4] * a[2] * a[9] +
-              a[8] * a[1] * a[6] - a[8] * a[2] * a[5];
+    inv[15] = a[0] * a[5] * a[10] - a[0] * a[6] * a[9] - a[4] * a[1] * a[10] + a[4] * a[2] * a[9] + a[8] * a[1] * a[6] -
+              a[8] * a[2] * a[5];
     float det = a[0] * inv[0] + a[1] * inv[4] + a[2] * inv[8] + a[3] * inv[12];
     Mat4 r;
     if (std::fabs(det) < 1e-20f) return r;
@@ -149,31 +152,45 @@ Mat4 Mat4::Inverse() const {
 
 Mat4 Mat4::Translate(Vec3 t) {
     Mat4 r;
-    r.at(0, 3) = t.x; r.at(1, 3) = t.y; r.at(2, 3) = t.z;
+    r.at(0, 3) = t.x;
+    r.at(1, 3) = t.y;
+    r.at(2, 3) = t.z;
     return r;
 }
 
 Mat4 Mat4::Scale(Vec3 s) {
     Mat4 r;
-    r.at(0, 0) = s.x; r.at(1, 1) = s.y; r.at(2, 2) = s.z;
+    r.at(0, 0) = s.x;
+    r.at(1, 1) = s.y;
+    r.at(2, 2) = s.z;
     return r;
 }
 
 Mat4 Mat4::Rotate(Quat q) {
     Mat4 r;
     float x = q.x, y = q.y, z = q.z, w = q.w;
-    r.at(0, 0) = 1 - 2 * (y * y + z * z); r.at(0, 1) = 2 * (x * y - w * z); r.at(0, 2) = 2 * (x * z + w * y);
-    r.at(1, 0) = 2 * (x * y + w * z); r.at(1, 1) = 1 - 2 * (x * x + z * z); r.at(1, 2) = 2 * (y * z - w * x);
-    r.at(2, 0) = 2 * (x * z - w * y); r.at(2, 1) = 2 * (y * z + w * x); r.at(2, 2) = 1 - 2 * (x * x + y * y);
+    r.at(0, 0) = 1 - 2 * (y * y + z * z);
+    r.at(0, 1) = 2 * (x * y - w * z);
+    r.at(0, 2) = 2 * (x * z + w * y);
+    r.at(1, 0) = 2 * (x * y + w * z);
+    r.at(1, 1) = 1 - 2 * (x * x + z * z);
+    r.at(1, 2) = 2 * (y * z - w * x);
+    r.at(2, 0) = 2 * (x * z - w * y);
+    r.at(2, 1) = 2 * (y * z + w * x);
+    r.at(2, 2) = 1 - 2 * (x * x + y * y);
     return r;
 }
 
 Mat4 Mat4::TRS(Vec3 t, Quat q, Vec3 s) {
     Mat4 r = Rotate(q);
     for (int row = 0; row < 3; ++row) {
-        r.at(row, 0) *= s.x; r.at(row, 1) *= s.y; r.at(row, 2) *= s.z;
+        r.at(row, 0) *= s.x;
+        r.at(row, 1) *= s.y;
+        r.at(row, 2) *= s.z;
     }
-    r.at(0, 3) = t.x; r.at(1, 3) = t.y; r.at(2, 3) = t.z;
+    r.at(0, 3) = t.x;
+    r.at(1, 3) = t.y;
+    r.at(2, 3) = t.z;
     return r;
 }
 
@@ -191,8 +208,12 @@ Mat4 Mat4::Perspective(float fovYDeg, float aspect, float n, float f) {
 
 Mat4 Mat4::Orthographic(float l, float rt, float b, float t, float n, float f) {
     Mat4 r;
-    r.at(0, 0) = 2 / (rt - l); r.at(1, 1) = 2 / (t - b); r.at(2, 2) = 2 / (f - n);
-    r.at(0, 3) = -(rt + l) / (rt - l); r.at(1, 3) = -(t + b) / (t - b); r.at(2, 3) = -(f + n) / (f - n);
+    r.at(0, 0) = 2 / (rt - l);
+    r.at(1, 1) = 2 / (t - b);
+    r.at(2, 2) = 2 / (f - n);
+    r.at(0, 3) = -(rt + l) / (rt - l);
+    r.at(1, 3) = -(t + b) / (t - b);
+    r.at(2, 3) = -(f + n) / (f - n);
     return r;
 }
 

@@ -17,7 +17,8 @@ namespace eng {
 
 // T may be incomplete where a Ref is declared (a header that forward-declares the widget type);
 // it must be complete where the reference is set or read.
-template <class T> class Ref {
+template <class T>
+class Ref {
 public:
     Ref() = default;
     Ref(T* p) { *this = p; }  // NOLINT: a pointer converts, as a raw one would
@@ -25,8 +26,10 @@ public:
         ptr_ = p;
         id_ = 0;
         if (!p) return *this;
-        if constexpr (std::is_same_v<T, SceneObject>) id_ = p->id();
-        else id_ = p->gameObject ? p->gameObject->id() : 0;
+        if constexpr (std::is_same_v<T, SceneObject>)
+            id_ = p->id();
+        else
+            id_ = p->gameObject ? p->gameObject->id() : 0;
         if (id_ == 0) ptr_ = nullptr;
         return *this;
     }

@@ -104,20 +104,26 @@ void Describer::CheckUnknown(std::initializer_list<std::string_view> reserved) c
     for (auto it = src_->begin(); it != src_->end(); ++it) {
         const std::string& k = it.key();
         if (std::find(reserved.begin(), reserved.end(), k) != reserved.end()) continue;
-        if (std::find(seen_.begin(), seen_.end(), k) == seen_.end())
-            ctx_->Fail(path_ + "." + k, "unknown field");
+        if (std::find(seen_.begin(), seen_.end(), k) == seen_.end()) ctx_->Fail(path_ + "." + k, "unknown field");
     }
 }
 
 std::string JsonKindName(const Json& j) {
     switch (j.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return "a bool";
-        case Json::value_t::string: return "a string";
-        case Json::value_t::array: return "a list";
-        case Json::value_t::object: return "a record";
-        case Json::value_t::number_float: return "a number";
-        default: return "a whole number";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return "a bool";
+        case Json::value_t::string:
+            return "a string";
+        case Json::value_t::array:
+            return "a list";
+        case Json::value_t::object:
+            return "a record";
+        case Json::value_t::number_float:
+            return "a number";
+        default:
+            return "a whole number";
     }
 }
 
@@ -130,8 +136,8 @@ float ReadFloat(const Json& j, LoadContext& ctx, const std::string& path) {
 namespace {
 void ReadFloats(const Json& j, float* out, size_t minN, size_t maxN, LoadContext& ctx, const std::string& path) {
     if (!j.is_array() || j.size() < minN || j.size() > maxN)
-        ctx.Fail(path, "expected a list of " + std::to_string(minN) + (minN == maxN ? "" : " to " + std::to_string(maxN)) +
-                           " numbers");
+        ctx.Fail(path, "expected a list of " + std::to_string(minN) +
+                           (minN == maxN ? "" : " to " + std::to_string(maxN)) + " numbers");
     for (size_t i = 0; i < j.size(); ++i) out[i] = ReadFloat(j[i], ctx, path + "[" + std::to_string(i) + "]");
 }
 
@@ -169,10 +175,16 @@ void FieldCodec<Color>::Read(const Json& j, Color& out, LoadContext& ctx, const 
             bool ok = true;
             for (size_t i = 0; i + 1 < s.size(); i += 2) {
                 int hi = HexDigit(s[i + 1]), lo = HexDigit(s[i + 2]);
-                if (hi < 0 || lo < 0) { ok = false; break; }
+                if (hi < 0 || lo < 0) {
+                    ok = false;
+                    break;
+                }
                 c[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
             }
-            if (ok) { out = {c[0], c[1], c[2], c[3]}; return; }
+            if (ok) {
+                out = {c[0], c[1], c[2], c[3]};
+                return;
+            }
         }
         ctx.Fail(path, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found \"" + s + "\"");
     }
@@ -205,7 +217,8 @@ void FieldCodec<MethodBinding>::Read(const Json& j, MethodBinding& out, LoadCont
         if (it.key() != "target" && it.key() != "component" && it.key() != "method" && it.key() != "arg")
             ctx.Fail(path + "." + it.key(), "unknown field");
     if (!j.contains("target") || !j["target"].is_string()) ctx.Fail(path + ".target", "expected an object path");
-    if (!j.contains("component") || !j["component"].is_string()) ctx.Fail(path + ".component", "expected a component type");
+    if (!j.contains("component") || !j["component"].is_string())
+        ctx.Fail(path + ".component", "expected a component type");
     if (!j.contains("method") || !j["method"].is_string()) ctx.Fail(path + ".method", "expected a method name");
     std::string typeName = j["component"].get<std::string>();
     const TypeInfo* type = Registry::Get().Find(typeName);
@@ -216,11 +229,21 @@ void FieldCodec<MethodBinding>::Read(const Json& j, MethodBinding& out, LoadCont
     Json arg = j.contains("arg") ? j["arg"] : Json();
     bool argOk = false;
     switch (m->arg) {
-        case ArgKind::None: argOk = arg.is_null(); break;
-        case ArgKind::Bool: argOk = arg.is_boolean(); break;
-        case ArgKind::Int: argOk = arg.is_number_integer(); break;
-        case ArgKind::Float: argOk = arg.is_number(); break;
-        case ArgKind::String: argOk = arg.is_string(); break;
+        case ArgKind::None:
+            argOk = arg.is_null();
+            break;
+        case ArgKind::Bool:
+            argOk = arg.is_boolean();
+            break;
+        case ArgKind::Int:
+            argOk = arg.is_number_integer();
+            break;
+        case ArgKind::Float:
+            argOk = arg.is_number();
+            break;
+        case ArgKind::String:
+            argOk = arg.is_string();
+            break;
     }
     if (!argOk) ctx.Fail(path + ".arg", "argument does not fit " + typeName + "." + methodName);
     out.type = type;

@@ -99,12 +99,13 @@ public:
     std::unique_ptr<Component> Create(std::string_view name) const;
     std::vector<const TypeInfo*> All() const;
 
-    template <class T> static const TypeInfo& Add(const char* name) {
+    template <class T>
+    static const TypeInfo& Add(const char* name) {
         auto info = std::make_unique<TypeInfo>();
         info->name = name;
         info->type = typeid(T);
         info->create = [] { return std::unique_ptr<Component>(new T()); };
-        if constexpr (requires(T& t, Describer& d) { t.Describe(d); })
+        if constexpr (requires(T & t, Describer & d) { t.Describe(d); })
             info->describe = [](Component* c, Describer& d) { static_cast<T*>(c)->Describe(d); };
         return Get().Insert(std::move(info));
     }
@@ -116,7 +117,8 @@ private:
 
 std::string ComponentTypeName(std::type_index t);
 
-template <class T, class Enable = void> struct FieldCodec;
+template <class T, class Enable = void>
+struct FieldCodec;
 
 class Describer {
 public:
@@ -128,8 +130,12 @@ public:
     explicit Describer(std::vector<MethodInfo>* methods) : mode_(Mode::Methods), methods_(methods) {}
     explicit Describer(std::vector<std::string>* names) : mode_(Mode::Names), names_(names) {}
 
-    template <class T> void field(const char* name, T& value) {
-        if (mode_ == Mode::Names) { names_->push_back(name); return; }
+    template <class T>
+    void field(const char* name, T& value) {
+        if (mode_ == Mode::Names) {
+            names_->push_back(name);
+            return;
+        }
         if (mode_ != Mode::Read) return;
         seen_.push_back(name);
         auto it = src_->find(name);
@@ -137,14 +143,16 @@ public:
         FieldCodec<T>::Read(*it, value, *ctx_, path_ + "." + name);
     }
 
-    template <class C, class R> void method(const char* name, R (C::*m)()) {
+    template <class C, class R>
+    void method(const char* name, R (C::*m)()) {
         if (mode_ != Mode::Methods) return;
         MethodInfo mi;
         mi.name = name;
         mi.call = [m](Component* c, const Json&) { (static_cast<C*>(c)->*m)(); };
         methods_->push_back(std::move(mi));
     }
-    template <class C, class R, class A> void method(const char* name, R (C::*m)(A)) {
+    template <class C, class R, class A>
+    void method(const char* name, R (C::*m)(A)) {
         if (mode_ != Mode::Methods) return;
         using Arg = std::remove_cvref_t<A>;
         MethodInfo mi;
@@ -182,10 +190,14 @@ public:
     LoadContext* context() const { return mode_ == Mode::Read ? ctx_ : nullptr; }
 
 private:
-    template <class Arg> static constexpr ArgKind KindOf() {
-        if constexpr (std::is_same_v<Arg, bool>) return ArgKind::Bool;
-        else if constexpr (std::is_integral_v<Arg>) return ArgKind::Int;
-        else if constexpr (std::is_floating_point_v<Arg>) return ArgKind::Float;
+    template <class Arg>
+    static constexpr ArgKind KindOf() {
+        if constexpr (std::is_same_v<Arg, bool>)
+            return ArgKind::Bool;
+        else if constexpr (std::is_integral_v<Arg>)
+            return ArgKind::Int;
+        else if constexpr (std::is_floating_point_v<Arg>)
+            return ArgKind::Float;
         else {
             static_assert(std::is_same_v<Arg, std::string>, "control arguments are bool, int, float or string");
             return ArgKind::String;
@@ -215,14 +227,16 @@ struct MethodBinding {
 
 std::string JsonKindName(const Json& j);
 
-template <class T> struct FieldCodec<T, std::enable_if_t<std::is_same_v<T, bool>>> {
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_same_v<T, bool>>> {
     static void Read(const Json& j, T& out, LoadContext& ctx, const std::string& path) {
         if (!j.is_boolean()) ctx.Fail(path, "expected true or false, found " + JsonKindName(j));
         out = j.get<bool>();
     }
 };
 
-template <class T> struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static void Read(const Json& j, T& out, LoadContext& ctx, const std::string& path) {
         using Lim = std::numeric_limits<T>;
         auto outOfRange = [&] {
@@ -260,7 +274,8 @@ template <class T> struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> &
     }
 };
 
-template <class T> struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static void Read(const Json& j, T& out, LoadContext& ctx, const std::string& path) {
         if (!j.is_number()) ctx.Fail(path, "expected a number, found " + JsonKindName(j));
         double d = j.get<double>();
@@ -270,15 +285,20 @@ template <class T> struct FieldCodec<T, std::enable_if_t<std::is_floating_point_
     }
 };
 
-template <> struct FieldCodec<std::string> {
+template <>
+struct FieldCodec<std::string> {
     static void Read(const Json& j, std::string& out, LoadContext& ctx, const std::string& path) {
-        if (j.is_null()) { out.clear(); return; }
+        if (j.is_null()) {
+            out.clear();
+            return;
+        }
         if (!j.is_string()) ctx.Fail(path, "expected a string, found " + JsonKindName(j));
         out = j.get<std::string>();
     }
 };
 
-template <class T> struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
     static void Read(const Json& j, T& out, LoadContext& ctx, const std::string& path) {
         const EnumInfo& info = DescribeEnum(T{});
         if (!j.is_string()) ctx.Fail(path, "expected one of " + info.Joined());
@@ -290,22 +310,27 @@ template <class T> struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
 
 float ReadFloat(const Json& j, LoadContext& ctx, const std::string& path);
 
-template <> struct FieldCodec<Vec2> {
+template <>
+struct FieldCodec<Vec2> {
     static void Read(const Json& j, Vec2& out, LoadContext& ctx, const std::string& path);
 };
-template <> struct FieldCodec<Vec3> {
+template <>
+struct FieldCodec<Vec3> {
     static void Read(const Json& j, Vec3& out, LoadContext& ctx, const std::string& path);
 };
 // Colours: "#RRGGBB", "#RRGGBBAA" or [r, g, b(, a)] in 0..1.
-template <> struct FieldCodec<Color> {
+template <>
+struct FieldCodec<Color> {
     static void Read(const Json& j, Color& out, LoadContext& ctx, const std::string& path);
 };
 // Rotations are written as Euler angles in degrees.
-template <> struct FieldCodec<Quat> {
+template <>
+struct FieldCodec<Quat> {
     static void Read(const Json& j, Quat& out, LoadContext& ctx, const std::string& path);
 };
 
-template <class T> struct FieldCodec<std::vector<T>> {
+template <class T>
+struct FieldCodec<std::vector<T>> {
     static void Read(const Json& j, std::vector<T>& out, LoadContext& ctx, const std::string& path) {
         if (!j.is_array()) ctx.Fail(path, "expected a list, found " + JsonKindName(j));
         out.clear();
@@ -317,24 +342,29 @@ template <class T> struct FieldCodec<std::vector<T>> {
 
 // Records: plain structs with a Describe method.
 template <class T>
-struct FieldCodec<T, std::enable_if_t<std::is_class_v<T> && !std::is_base_of_v<Component, T> &&
-                                      requires(T& t, Describer& d) { t.Describe(d); }>> {
-    static void Read(const Json& j, T& out, LoadContext& ctx, const std::string& path) {
-        if (!j.is_object()) ctx.Fail(path, "expected a record, found " + JsonKindName(j));
-        Describer d(j, ctx, path);
-        out.Describe(d);
-        d.CheckUnknown({});
-    }
-};
+    struct FieldCodec < T,
+    std::enable_if_t < std::is_class_v<T> && !std::is_base_of_v<Component, T> && requires(T & t, Describer& d) {
+    t.Describe(d);
+} >> {static void Read(const Json& j, T& out, LoadContext& ctx, const std::string& path){
+         if (!j.is_object()) ctx.Fail(path, "expected a record, found " + JsonKindName(j));
+Describer d(j, ctx, path);
+out.Describe(d);
+d.CheckUnknown({});
+}  // namespace eng
+}
+;
 
 // References to objects and components, by path inside the same file; null for none.
-template <> struct FieldCodec<SceneObject*> {
+template <>
+struct FieldCodec<SceneObject*> {
     static void Read(const Json& j, SceneObject*& out, LoadContext& ctx, const std::string& path);
 };
-template <> struct FieldCodec<Transform*> {
+template <>
+struct FieldCodec<Transform*> {
     static void Read(const Json& j, Transform*& out, LoadContext& ctx, const std::string& path);
 };
-template <class T> struct FieldCodec<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+template <class T>
+struct FieldCodec<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     static void Read(const Json& j, T*& out, LoadContext& ctx, const std::string& path) {
         out = nullptr;
         if (j.is_null()) return;
@@ -351,7 +381,8 @@ template <class T> struct FieldCodec<T*, std::enable_if_t<std::is_base_of_v<Comp
 };
 
 // Self-clearing references (engine/core/Ref.h), read like the plain ones.
-template <class T> struct FieldCodec<Ref<T>> {
+template <class T>
+struct FieldCodec<Ref<T>> {
     static void Read(const Json& j, Ref<T>& out, LoadContext& ctx, const std::string& path) {
         out.reset();
         if (j.is_null()) return;
@@ -371,11 +402,11 @@ template <class T> struct FieldCodec<Ref<T>> {
     }
 };
 
-template <> struct FieldCodec<MethodBinding> {
+template <>
+struct FieldCodec<MethodBinding> {
     static void Read(const Json& j, MethodBinding& out, LoadContext& ctx, const std::string& path);
 };
 
 }  // namespace eng
 
-#define ENG_COMPONENT(T) \
-    [[maybe_unused]] static const ::eng::TypeInfo& eng_registered_##T = ::eng::Registry::Add<T>(#T)
+#define ENG_COMPONENT(T) [[maybe_unused]] static const ::eng::TypeInfo& eng_registered_##T = ::eng::Registry::Add<T>(#T)

@@ -55,8 +55,10 @@ void SceneObject::RefreshActive(bool parentActive) {
     }
     activeInHierarchy_ = now;
     if (!staged_ && !destroyPending_) {
-        if (now) world_->OnBecameActive(this);
-        else world_->OnBecameInactive(this);
+        if (now)
+            world_->OnBecameActive(this);
+        else
+            world_->OnBecameInactive(this);
     }
     // Copy: callbacks above may re-parent children.
     Scratch<Transform*> kids;

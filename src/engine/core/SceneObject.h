@@ -37,7 +37,8 @@ public:
     // Id of the scene the object belongs to (its root's); kPersistentScene for kept objects.
     int sceneId() const;
 
-    template <class T, class... Args> T* AddComponent(Args&&... args) {
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
         Attach(std::move(c));
@@ -45,32 +46,38 @@ public:
     }
     Component* AttachComponent(std::unique_ptr<Component> c) { return Attach(std::move(c)); }
 
-    template <class T> T* GetComponent() const {
+    template <class T>
+    T* GetComponent() const {
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) return t;
         return nullptr;
     }
-    template <class T> void GetComponents(std::vector<T*>& out) const {
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const {
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) out.push_back(t);
     }
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_) return nullptr;
         if (T* t = GetComponent<T>()) return t;
         for (Transform* ch : transform.children())
             if (T* t = ch->gameObject()->GetComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
-    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
         CollectInChildren(out, includeInactive);
         return out;
     }
     // The same, appended to `out` (a list the caller keeps, so a frame need not allocate one).
-    template <class T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         CollectInChildren(out, includeInactive);
     }
-    template <class T> T* GetComponentInParent() const {
+    template <class T>
+    T* GetComponentInParent() const {
         for (const Transform* t = &transform; t; t = t->parent())
             if (T* c = t->gameObject()->GetComponent<T>()) return c;
         return nullptr;
@@ -93,11 +100,11 @@ private:
     std::shared_ptr<const void> source_;
     friend class World;
     friend class Transform;
-    template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+    template <class T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
         GetComponents(out);
-        for (Transform* ch : transform.children())
-            ch->gameObject()->CollectInChildren(out, includeInactive);
+        for (Transform* ch : transform.children()) ch->gameObject()->CollectInChildren(out, includeInactive);
     }
     Component* Attach(std::unique_ptr<Component> c);
     void OnParentChanged();
@@ -108,9 +115,9 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
-    bool dead_ = false;        // callbacks done, memory freed at the next compaction
-    bool staged_ = false;      // built by a loader, not yet live
-    int sceneId_ = 0;          // meaningful on roots
+    bool dead_ = false;    // callbacks done, memory freed at the next compaction
+    bool staged_ = false;  // built by a loader, not yet live
+    int sceneId_ = 0;      // meaningful on roots
     std::vector<std::unique_ptr<Component>> components_;
 };
 
@@ -118,8 +125,17 @@ private:
 // screen by position ("child 2 of the next button") and may leave any of them out.
 inline SceneObject* ChildAt(const SceneObject* o, int i) { return o ? o->child(i) : nullptr; }
 
-template <class T> T* Component::GetComponent() const { return gameObject->GetComponent<T>(); }
-template <class T> T* Component::GetComponentInChildren(bool inc) const { return gameObject->GetComponentInChildren<T>(inc); }
-template <class T> T* Component::GetComponentInParent() const { return gameObject->GetComponentInParent<T>(); }
+template <class T>
+T* Component::GetComponent() const {
+    return gameObject->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool inc) const {
+    return gameObject->GetComponentInChildren<T>(inc);
+}
+template <class T>
+T* Component::GetComponentInParent() const {
+    return gameObject->GetComponentInParent<T>();
+}
 
 }  // namespace eng

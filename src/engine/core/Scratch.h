@@ -8,7 +8,8 @@
 
 namespace eng {
 
-template <class T> class Scratch {
+template <class T>
+class Scratch {
 public:
     Scratch() : list_(Take()) { list_.clear(); }
     ~Scratch() {

@@ -17,9 +17,18 @@ void Transform::MarkDirty() {
     for (Transform* c : children_) c->MarkDirty();
 }
 
-void Transform::SetLocalPosition(Vec3 p) { localPosition_ = p; MarkDirty(); }
-void Transform::SetLocalRotation(Quat q) { localRotation_ = q.Normalized(); MarkDirty(); }
-void Transform::SetLocalScale(Vec3 s) { localScale_ = s; MarkDirty(); }
+void Transform::SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    MarkDirty();
+}
+void Transform::SetLocalRotation(Quat q) {
+    localRotation_ = q.Normalized();
+    MarkDirty();
+}
+void Transform::SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    MarkDirty();
+}
 
 const Mat4& Transform::localToWorldMatrix() const {
     if (dirty_) {
@@ -129,7 +138,10 @@ Transform* Transform::Find(std::string_view path) const {
         std::string_view part = path.substr(0, slash);
         const Transform* next = nullptr;
         for (Transform* c : cur->children_)
-            if (c->owner_->name == part) { next = c; break; }
+            if (c->owner_->name == part) {
+                next = c;
+                break;
+            }
         if (!next) return nullptr;
         cur = next;
         if (slash == std::string_view::npos) break;

@@ -49,7 +49,7 @@ public:
     Vec3 up() const { return rotation() * Vec3::Up(); }
     Vec3 forward() const { return rotation() * Vec3::Forward(); }
 
-    void Translate(Vec3 d) { SetPosition(position() + d); }            // world space
+    void Translate(Vec3 d) { SetPosition(position() + d); }                                   // world space
     void Rotate(Vec3 eulerDeg) { SetLocalRotation(localRotation_ * Quat::Euler(eulerDeg)); }  // self space
     void RotateAround(Vec3 point, Vec3 axis, float degrees);
     void LookAt(Vec3 target, Vec3 worldUp = Vec3::Up());

@@ -139,9 +139,10 @@ void World::Compact() {
             if (c && c->destroyed_ && c->gameObject->dead_) c = nullptr;
     } else {
         needsCompact_ = false;
-        components_.erase(std::remove_if(components_.begin(), components_.end(),
-                                         [](Component* c) { return c == nullptr || (c->destroyed_ && c->gameObject->dead_); }),
-                          components_.end());
+        components_.erase(
+            std::remove_if(components_.begin(), components_.end(),
+                           [](Component* c) { return c == nullptr || (c->destroyed_ && c->gameObject->dead_); }),
+            components_.end());
     }
     size_t before = objects_.size();
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
@@ -189,11 +190,13 @@ void World::RunDestroy() {
             bool any = false;
             for (auto& c : cs) any |= c->destroyed_;
             if (!any) continue;
-            components_.erase(std::remove_if(components_.begin(), components_.end(),
-                                             [o = o.get()](Component* c) { return c && c->gameObject == o && c->destroyed_; }),
-                              components_.end());
-            cs.erase(std::remove_if(cs.begin(), cs.end(), [](const std::unique_ptr<Component>& c) { return c->destroyed_; }),
-                     cs.end());
+            components_.erase(
+                std::remove_if(components_.begin(), components_.end(),
+                               [o = o.get()](Component* c) { return c && c->gameObject == o && c->destroyed_; }),
+                components_.end());
+            cs.erase(
+                std::remove_if(cs.begin(), cs.end(), [](const std::unique_ptr<Component>& c) { return c->destroyed_; }),
+                cs.end());
         }
     }
     Compact();
@@ -207,7 +210,8 @@ void World::DontDestroyOnLoad(SceneObject* obj) {
 std::vector<SceneObject*> World::Roots(int sceneId) const {
     std::vector<SceneObject*> out;
     for (auto& o : objects_)
-        if (!o->destroyPending_ && !o->staged_ && !o->transform.parent() && o->sceneId_ == sceneId) out.push_back(o.get());
+        if (!o->destroyPending_ && !o->staged_ && !o->transform.parent() && o->sceneId_ == sceneId)
+            out.push_back(o.get());
     return out;
 }
 

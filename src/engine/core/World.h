@@ -46,21 +46,23 @@ public:
     void DestroyScene(int sceneId);
 
     // Queries over live objects.
-    SceneObject* FindWithTag(std::string_view tag) const;          // active only
+    SceneObject* FindWithTag(std::string_view tag) const;  // active only
     std::vector<SceneObject*> FindGameObjectsWithTag(std::string_view tag) const;
-    SceneObject* Find(std::string_view nameOrPath) const;          // active only
+    SceneObject* Find(std::string_view nameOrPath) const;  // active only
     // The live object with this id (one hash probe); null once it is gone or queued for
     // destruction.
     SceneObject* FindById(uint64_t id) const;
     // Components of a type on live objects, in creation order. Objects queued for destruction
     // are skipped: they are as good as gone, and a newer instance may already stand beside them.
-    template <class T> T* FindObjectOfType(bool includeInactive = false) const {
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
         for (Component* c : components_)
             if (Findable(c, includeInactive))
                 if (auto* t = dynamic_cast<T*>(c)) return t;
         return nullptr;
     }
-    template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
         for (Component* c : components_)
             if (Findable(c, includeInactive))
@@ -75,7 +77,8 @@ public:
     void RunDestroy();
     void BroadcastApplicationPause(bool paused);
     // Calls f on every live, active and enabled component, in creation order.
-    template <class F> void ForEachActive(F&& f) {
+    template <class F>
+    void ForEachActive(F&& f) {
         for (size_t i = 0, n = components_.size(); i < n; ++i) {
             Component* c = components_[i];
             if (c && c->enabled_ && !c->destroyed_ && c->gameObject->activeInHierarchy()) f(c);
@@ -111,7 +114,7 @@ private:
     int activeScene_ = 0;
     size_t liveObjects_ = 0;
     bool needsCompact_ = false;
-    int iterating_ = 0;        // >0 while a lifecycle pass walks components_
+    int iterating_ = 0;  // >0 while a lifecycle pass walks components_
 };
 
 }  // namespace eng

@@ -1,9 +1,9 @@
 #include "engine/fx/ParticleSystem.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <fmt/format.h>
 
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
@@ -69,7 +69,8 @@ void ParticleBurst::Describe(Describer& d) {
     d.Require("time", time >= 0 && time <= kMaxSeconds, Between(0, kMaxSeconds, " s"));
     d.Require("count", count >= 0 && count <= kMaxCount, Between(0, kMaxCount));
     d.Require("cycles", cycles >= 1 && cycles <= kMaxCount, Between(1, kMaxCount));
-    d.Require("interval", interval >= kMinInterval && interval <= kMaxSeconds, Between(kMinInterval, kMaxSeconds, " s"));
+    d.Require("interval", interval >= kMinInterval && interval <= kMaxSeconds,
+              Between(kMinInterval, kMaxSeconds, " s"));
 }
 
 void ParticleShape::Describe(Describer& d) {
@@ -130,18 +131,21 @@ void ParticleSystem::Describe(Describer& d) {
     d.field("colorOverLifetime", colorOverLifetime);
     d.field("sizeOverLifetime", sizeOverLifetime);
     d.field("collision", collision);
-    d.Require("duration", duration >= kMinDuration && duration <= kMaxSeconds, Between(kMinDuration, kMaxSeconds, " s"));
+    d.Require("duration", duration >= kMinDuration && duration <= kMaxSeconds,
+              Between(kMinDuration, kMaxSeconds, " s"));
     d.Require("maxParticles", maxParticles >= 0 && maxParticles <= kMaxCount, Between(0, kMaxCount));
     d.Require("simulationSpeed", simulationSpeed >= 0 && simulationSpeed <= kMaxSimulationSpeed,
               Between(0, kMaxSimulationSpeed));
     d.Require("rateOverTime", rateOverTime >= 0 && rateOverTime <= kMaxRate, Between(0, kMaxRate, " per s"));
-    d.Require("startLifetime", startLifetime.min >= 0 && startLifetime.max >= 0 && startLifetime.min <= kMaxSeconds &&
-                                   startLifetime.max <= kMaxSeconds,
+    d.Require("startLifetime",
+              startLifetime.min >= 0 && startLifetime.max >= 0 && startLifetime.min <= kMaxSeconds &&
+                  startLifetime.max <= kMaxSeconds,
               Between(0, kMaxSeconds, " s"));
     if (LoadContext* ctx = d.context()) {
         // Every system of a load may fill up at once: their sum is what a frame must carry.
         if ((ctx->Spent().particles += maxParticles) > LoadContext::kMaxParticles)
-            d.FailHere(fmt::format("more than {} particles in one load (the particle budget)", LoadContext::kMaxParticles));
+            d.FailHere(
+                fmt::format("more than {} particles in one load (the particle budget)", LoadContext::kMaxParticles));
     }
     d.method("Play", &ParticleSystem::Play);
     d.method("Clear", &ParticleSystem::Clear);
@@ -210,7 +214,8 @@ void ParticleSystem::Play() {
     // Bursts due at the start go out at once, as the system appears.
     for (size_t i = 0; i < bursts.size(); ++i) {
         const ParticleBurst& b = bursts[i];
-        while (burstFired_[i] < std::max(b.cycles, 1) && b.time + b.interval * static_cast<float>(burstFired_[i]) <= 0) {
+        while (burstFired_[i] < std::max(b.cycles, 1) &&
+               b.time + b.interval * static_cast<float>(burstFired_[i]) <= 0) {
             Emit(b.count);
             ++burstFired_[i];
         }
@@ -272,9 +277,11 @@ void ParticleSystem::EmitOne(const Mat4& toWorld, const Quat& rotation, Vec3 sca
             break;
         }
         case ParticleShapeType::Box:
-            pos = {(Random() - 0.5f) * shape.boxSize.x, (Random() - 0.5f) * shape.boxSize.y, (Random() - 0.5f) * shape.boxSize.z};
+            pos = {(Random() - 0.5f) * shape.boxSize.x, (Random() - 0.5f) * shape.boxSize.y,
+                   (Random() - 0.5f) * shape.boxSize.z};
             break;
-        case ParticleShapeType::Point: break;
+        case ParticleShapeType::Point:
+            break;
     }
     if (shape.randomDirection) dir = randomUnit();
 
@@ -343,8 +350,10 @@ void ParticleSystem::Simulate(float dt) {
         for (size_t i = 0; i < count_; ++i) {
             const Particle& p = particles_[i];
             Vec3 a = p.position, b = p.position + (p.velocity + gravityWorld * dt) * dt;
-            lo = {std::min(lo.x, std::min(a.x, b.x)), std::min(lo.y, std::min(a.y, b.y)), std::min(lo.z, std::min(a.z, b.z))};
-            hi = {std::max(hi.x, std::max(a.x, b.x)), std::max(hi.y, std::max(a.y, b.y)), std::max(hi.z, std::max(a.z, b.z))};
+            lo = {std::min(lo.x, std::min(a.x, b.x)), std::min(lo.y, std::min(a.y, b.y)),
+                  std::min(lo.z, std::min(a.z, b.z))};
+            hi = {std::max(hi.x, std::max(a.x, b.x)), std::max(hi.y, std::max(a.y, b.y)),
+                  std::max(hi.z, std::max(a.z, b.z))};
             maxR = std::max(maxR, p.size);
         }
         float pad = maxR * 0.5f * std::max(collision.radiusScale, 0.0f) + 0.01f;
@@ -420,7 +429,8 @@ void ParticleSystem::Simulate(float dt) {
             for (size_t b = 0; b < bursts.size(); ++b) {
                 const ParticleBurst& burst = bursts[b];
                 int cycles = std::max(burst.cycles, 1);
-                while (burstFired_[b] < cycles && burst.time + burst.interval * static_cast<float>(burstFired_[b]) <= cycleEnd) {
+                while (burstFired_[b] < cycles &&
+                       burst.time + burst.interval * static_cast<float>(burstFired_[b]) <= cycleEnd) {
                     Emit(burst.count);
                     ++burstFired_[b];
                 }

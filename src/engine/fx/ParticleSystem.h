@@ -24,20 +24,20 @@
 namespace eng {
 
 struct Particle {
-    Vec3 position;        // world space
-    Vec3 velocity;        // world space, units per second
-    float size = 1;       // current diameter
-    float age = 0;        // seconds since emission
-    float lifetime = 1;   // seconds it lives
-    Color color;          // current colour
+    Vec3 position;       // world space
+    Vec3 velocity;       // world space, units per second
+    float size = 1;      // current diameter
+    float age = 0;       // seconds since emission
+    float lifetime = 1;  // seconds it lives
+    Color color;         // current colour
     float startSize = 1;
     Color startColor;
 };
 
 struct ParticleCollisionEvent {
-    Vec3 intersection;    // where the particle met the collider
-    Vec3 normal;          // the collider's surface normal there
-    Vec3 velocity;        // the particle's velocity as it hit
+    Vec3 intersection;  // where the particle met the collider
+    Vec3 normal;        // the collider's surface normal there
+    Vec3 velocity;      // the particle's velocity as it hit
     Collider* colliderComponent = nullptr;
 };
 
@@ -49,7 +49,8 @@ struct RandomRange {
     constexpr RandomRange(float lo, float hi) : min(lo), max(hi) {}
     float At(float u) const { return min + (max - min) * u; }
 };
-template <> struct FieldCodec<RandomRange> {
+template <>
+struct FieldCodec<RandomRange> {
     static void Read(const Json& j, RandomRange& out, LoadContext& ctx, const std::string& path);
 };
 
@@ -81,15 +82,15 @@ struct ParticleShape {
 
 struct ParticleColorOverLifetime {
     bool enabled = false;
-    Color start{1, 1, 1, 1};   // multiplies the start colour at birth ...
-    Color end{1, 1, 1, 0};     // ... blending to this at death
+    Color start{1, 1, 1, 1};  // multiplies the start colour at birth ...
+    Color end{1, 1, 1, 0};    // ... blending to this at death
     void Describe(Describer& d);
 };
 
 struct ParticleSizeOverLifetime {
     bool enabled = false;
-    float start = 1;           // multiplies the start size at birth ...
-    float end = 0;             // ... blending to this at death
+    float start = 1;  // multiplies the start size at birth ...
+    float end = 0;    // ... blending to this at death
     void Describe(Describer& d);
 };
 
@@ -98,9 +99,9 @@ struct ParticleSizeOverLifetime {
 struct ParticleCollision {
     bool enabled = false;
     bool sendCollisionMessages = true;
-    float bounce = 1;          // share of the speed into the surface that comes back out
-    float dampen = 0;          // share of the speed lost at each collision
-    float lifetimeLoss = 0;    // share of the lifetime lost at each collision (1: it dies)
+    float bounce = 1;        // share of the speed into the surface that comes back out
+    float dampen = 0;        // share of the speed lost at each collision
+    float lifetimeLoss = 0;  // share of the lifetime lost at each collision (1: it dies)
     int collidesWith = Physics::kAllLayers;
     float radiusScale = 1;
     void Describe(Describer& d);
@@ -123,9 +124,9 @@ public:
     ParticleSimulationSpace simulationSpace = ParticleSimulationSpace::Local;
     int maxParticles = 1000;
     float simulationSpeed = 1;
-    uint32_t randomSeed = 0;   // 0: a seed of its own per system
+    uint32_t randomSeed = 0;  // 0: a seed of its own per system
     // Emission.
-    float rateOverTime = 10;   // particles per second while emitting
+    float rateOverTime = 10;  // particles per second while emitting
     std::vector<ParticleBurst> bursts;
     // Modules.
     ParticleShape shape;
@@ -176,15 +177,15 @@ private:
     void RaiseCollisionCallbacks();
 
     std::vector<Particle> particles_;
-    std::vector<Vec3> localPositions_, localVelocities_;   // Local space only
+    std::vector<Vec3> localPositions_, localVelocities_;  // Local space only
     size_t count_ = 0;
     bool playing_ = false;
     float time_ = 0;
     float emitCarry_ = 0;
-    std::vector<int> burstFired_;                          // per burst: cycles fired this loop
+    std::vector<int> burstFired_;  // per burst: cycles fired this loop
     uint32_t rng_ = 0;
     std::vector<ParticleCollisionEvent> events_;
-    std::vector<SceneObject*> eventObjects_;               // the hit object of each event
+    std::vector<SceneObject*> eventObjects_;  // the hit object of each event
     std::vector<HitObject> hitObjects_;
     bool live_ = false;
 };

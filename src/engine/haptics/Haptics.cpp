@@ -27,16 +27,26 @@ struct Pattern {
 // How each style feels on two rumble motors: impacts are one burst, notifications a few.
 Pattern PresetPattern(HapticPreset p) {
     switch (p) {
-        case HapticPreset::Selection: return {{{{0.0f, 0.3f, 15, 0}}}, 1};
-        case HapticPreset::Success: return {{{{0.3f, 0.5f, 40, 0}, {0.5f, 0.8f, 60, 60}}}, 2};
-        case HapticPreset::Warning: return {{{{0.6f, 0.4f, 60, 0}, {0.6f, 0.4f, 60, 80}}}, 2};
-        case HapticPreset::Failure: return {{{{0.8f, 0.4f, 60, 0}, {0.8f, 0.4f, 60, 60}, {1.0f, 0.6f, 120, 60}}}, 3};
-        case HapticPreset::LightImpact: return {{{{0.2f, 0.35f, 30, 0}}}, 1};
-        case HapticPreset::MediumImpact: return {{{{0.45f, 0.5f, 45, 0}}}, 1};
-        case HapticPreset::HeavyImpact: return {{{{0.85f, 0.7f, 70, 0}}}, 1};
-        case HapticPreset::RigidImpact: return {{{{0.6f, 1.0f, 25, 0}}}, 1};
-        case HapticPreset::SoftImpact: return {{{{0.35f, 0.15f, 60, 0}}}, 1};
-        case HapticPreset::None: return {{}, 0};
+        case HapticPreset::Selection:
+            return {{{{0.0f, 0.3f, 15, 0}}}, 1};
+        case HapticPreset::Success:
+            return {{{{0.3f, 0.5f, 40, 0}, {0.5f, 0.8f, 60, 60}}}, 2};
+        case HapticPreset::Warning:
+            return {{{{0.6f, 0.4f, 60, 0}, {0.6f, 0.4f, 60, 80}}}, 2};
+        case HapticPreset::Failure:
+            return {{{{0.8f, 0.4f, 60, 0}, {0.8f, 0.4f, 60, 60}, {1.0f, 0.6f, 120, 60}}}, 3};
+        case HapticPreset::LightImpact:
+            return {{{{0.2f, 0.35f, 30, 0}}}, 1};
+        case HapticPreset::MediumImpact:
+            return {{{{0.45f, 0.5f, 45, 0}}}, 1};
+        case HapticPreset::HeavyImpact:
+            return {{{{0.85f, 0.7f, 70, 0}}}, 1};
+        case HapticPreset::RigidImpact:
+            return {{{{0.6f, 1.0f, 25, 0}}}, 1};
+        case HapticPreset::SoftImpact:
+            return {{{{0.35f, 0.15f, 60, 0}}}, 1};
+        case HapticPreset::None:
+            return {{}, 0};
     }
     return {{}, 0};
 }
@@ -49,7 +59,7 @@ struct State {
     bool amplitude = false;
     HapticDevice* device = nullptr;
     std::array<HapticEvent, Haptics::kLogCapacity> ring{};
-    size_t head = 0;   // next write
+    size_t head = 0;  // next write
     size_t count = 0;
     // The pattern being played: bursts still to come, due at real times.
     std::array<Burst, 4> queue{};
@@ -159,8 +169,10 @@ void Haptics::PlayPreset(HapticPreset preset, bool fallbackToVibrate) {
     e.preset = preset;
     e.fallback = fallbackToVibrate;
     if (!on) return;
-    if (HasVibrator()) e.rumbled = Play(PresetPattern(preset));
-    else if (fallbackToVibrate && preset != HapticPreset::None) e.rumbled = Play({{{{0.5f, 0.5f, 50, 0}}}, 1});
+    if (HasVibrator())
+        e.rumbled = Play(PresetPattern(preset));
+    else if (fallbackToVibrate && preset != HapticPreset::None)
+        e.rumbled = Play({{{{0.5f, 0.5f, 50, 0}}}, 1});
 }
 
 void Haptics::PlayContinuous(float intensity, float sharpness, float duration, HapticPreset fallback) {

@@ -29,12 +29,12 @@ ENG_ENUM(HapticCall, Preset, Continuous, StopContinuous, Light, Medium, Heavy, F
 
 struct HapticEvent {
     HapticCall call = HapticCall::Preset;
-    HapticPreset preset = HapticPreset::None;   // Preset: the style; Continuous: the fallback
+    HapticPreset preset = HapticPreset::None;  // Preset: the style; Continuous: the fallback
     float intensity = 0, sharpness = 0, duration = 0;
-    bool fallback = false;   // Preset: may fall back to a plain vibration
-    bool played = false;     // its switch was on
-    bool rumbled = false;    // a controller felt it
-    double time = 0;         // game time of the call
+    bool fallback = false;  // Preset: may fall back to a plain vibration
+    bool played = false;    // its switch was on
+    bool rumbled = false;   // a controller felt it
+    double time = 0;        // game time of the call
     double realTime = 0;
     int64_t frame = 0;
 };
@@ -59,7 +59,8 @@ public:
     static void PlayPreset(HapticPreset preset, bool fallbackToVibrate = true);
     // intensity and sharpness in 0..1, duration in seconds. A device that cannot vary strength
     // plays `fallback` instead (nothing for None).
-    static void PlayContinuous(float intensity, float sharpness, float duration, HapticPreset fallback = HapticPreset::None);
+    static void PlayContinuous(float intensity, float sharpness, float duration,
+                               HapticPreset fallback = HapticPreset::None);
     static void StopContinuous();
     static void Light();
     static void Medium();

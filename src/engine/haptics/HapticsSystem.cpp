@@ -36,13 +36,14 @@ public:
 
     void Watch() {
         if (pad_ && !SDL_GameControllerGetAttached(pad_)) {
-            log::Info("haptics: controller '{}' unplugged", SDL_GameControllerName(pad_) ? SDL_GameControllerName(pad_) : "?");
+            log::Info("haptics: controller '{}' unplugged",
+                      SDL_GameControllerName(pad_) ? SDL_GameControllerName(pad_) : "?");
             SDL_GameControllerClose(pad_);
             pad_ = nullptr;
             rumble_ = false;
         }
         if (pad_ || --countdown_ > 0) return;
-        countdown_ = 90;   // about once a second
+        countdown_ = 90;  // about once a second
         for (int i = 0, n = SDL_NumJoysticks(); i < n; ++i) {
             if (!SDL_IsGameController(i)) continue;
             SDL_GameController* c = SDL_GameControllerOpen(i);
@@ -50,7 +51,8 @@ public:
             if (SDL_GameControllerHasRumble(c)) {
                 pad_ = c;
                 rumble_ = true;
-                log::Info("haptics: rumble on '{}'", SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "controller");
+                log::Info("haptics: rumble on '{}'",
+                          SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "controller");
                 return;
             }
             SDL_GameControllerClose(c);
@@ -87,7 +89,7 @@ public:
     }
     void OnApplicationPause(bool paused) override {
         if (paused && device_) {
-            SetHapticDevice(nullptr);   // stops the motors and drops the pattern
+            SetHapticDevice(nullptr);  // stops the motors and drops the pattern
             SetHapticDevice(device_.get());
         }
     }

@@ -43,7 +43,10 @@ void Input::Sample() {
                 g.queue.pop_front();
                 break;
             case PointerEvent::Kind::Down:
-                if (g.down) { g.queue.pop_front(); break; }  // a second press without release
+                if (g.down) {
+                    g.queue.pop_front();
+                    break;
+                }  // a second press without release
                 g.pointer = e.position;
                 g.down = true;
                 g.finger = e.finger;

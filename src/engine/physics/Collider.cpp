@@ -82,7 +82,10 @@ std::shared_ptr<const ColliderMesh> MeshCollider::resolvedMesh() const {
 
 void FieldCodec<ColliderMeshDescription>::Read(const Json& j, ColliderMeshDescription& out, LoadContext& ctx,
                                                const std::string& path) {
-    if (j.is_null()) { out.value = nullptr; return; }
+    if (j.is_null()) {
+        out.value = nullptr;
+        return;
+    }
     if (!j.is_object()) ctx.Fail(path, "expected a mesh description record, found " + JsonKindName(j));
     if (!j.contains("primitive") || !j["primitive"].is_string())
         ctx.Fail(path + ".primitive", "expected the name of a primitive mesh");

@@ -24,7 +24,7 @@ class Rigidbody;
 namespace detail {
 struct ColliderState;
 class PhysicsScene;
-}
+}  // namespace detail
 
 struct Bounds {
     Vec3 min, max;
@@ -102,7 +102,8 @@ struct ColliderMeshDescription {
     Json value;
     bool empty() const { return value.is_null(); }
 };
-template <> struct FieldCodec<ColliderMeshDescription> {
+template <>
+struct FieldCodec<ColliderMeshDescription> {
     static void Read(const Json& j, ColliderMeshDescription& out, LoadContext& ctx, const std::string& path);
 };
 

@@ -4,7 +4,6 @@
 
 namespace eng {
 
-
 Joint::Joint() : state_(std::make_unique<detail::JointState>()) { state_->joint = this; }
 
 Joint::~Joint() {

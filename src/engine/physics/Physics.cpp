@@ -115,10 +115,11 @@ std::vector<RaycastHit> Physics::BoxCastAll(Vec3 center, Vec3 halfExtents, Vec3 
     return out;
 }
 
-bool Physics::BoxCast(Vec3 center, Vec3 halfExtents, Vec3 direction, RaycastHit& hit, Quat orientation, float maxDistance,
-                      int layerMask, QueryTriggerInteraction triggers) {
+bool Physics::BoxCast(Vec3 center, Vec3 halfExtents, Vec3 direction, RaycastHit& hit, Quat orientation,
+                      float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
     thread_local std::vector<RaycastHit> hits;
-    if (BoxCastAll(center, halfExtents, direction, hits, orientation, maxDistance, layerMask, triggers) == 0) return false;
+    if (BoxCastAll(center, halfExtents, direction, hits, orientation, maxDistance, layerMask, triggers) == 0)
+        return false;
     hit = hits.front();
     return true;
 }
@@ -149,7 +150,8 @@ bool Physics::SphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& 
     return true;
 }
 
-std::vector<Collider*> Physics::OverlapSphere(Vec3 center, float radius, int layerMask, QueryTriggerInteraction triggers) {
+std::vector<Collider*> Physics::OverlapSphere(Vec3 center, float radius, int layerMask,
+                                              QueryTriggerInteraction triggers) {
     std::vector<Collider*> out;
     PhysicsScene* scene = Ready();
     if (!scene) return out;
@@ -239,7 +241,8 @@ bool CastBatch::Cast(Vec3 from, Vec3 to, float radius, RaycastHit& hit) const {
     bool found = false;
     for (size_t i = 0; i < candidates_.size(); ++i) {
         const Box& b = bounds_[i];
-        if (lo.x > b.max.x || hi.x < b.min.x || lo.y > b.max.y || hi.y < b.min.y || lo.z > b.max.z || hi.z < b.min.z) continue;
+        if (lo.x > b.max.x || hi.x < b.min.x || lo.y > b.max.y || hi.y < b.min.y || lo.z > b.max.z || hi.z < b.min.z)
+            continue;
         detail::ColliderState* s = candidates_[i];
         if (!scene->CastAgainst(*s, c, h)) continue;
         if (!found || h.distance < best.distance || (h.distance == best.distance && h.order < best.order)) {

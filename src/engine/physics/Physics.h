@@ -31,8 +31,8 @@ ENG_ENUM(QueryTriggerInteraction, Default, Ignore, Collide)
 
 struct RaycastHit {
     Vec3 point;
-    Vec3 normal;              // surface normal at the hit, facing the caster
-    float distance = 0;       // along the cast direction from its origin
+    Vec3 normal;         // surface normal at the hit, facing the caster
+    float distance = 0;  // along the cast direction from its origin
     Collider* collider = nullptr;
     Transform* transform = nullptr;  // the rigid body's transform if there is one, else the collider's
     Rigidbody* rigidbody = nullptr;
@@ -40,15 +40,15 @@ struct RaycastHit {
 
 struct ContactPoint {
     Vec3 point;
-    Vec3 normal;              // points towards the object receiving the callback
-    float separation = 0;     // negative while penetrating
+    Vec3 normal;           // points towards the object receiving the callback
+    float separation = 0;  // negative while penetrating
     Collider* thisCollider = nullptr;
     Collider* otherCollider = nullptr;
 };
 
 // What OnCollisionEnter receives: the other side of the contact.
 struct Collision {
-    SceneObject* gameObject = nullptr;   // the other rigid body's object, else the other collider's
+    SceneObject* gameObject = nullptr;  // the other rigid body's object, else the other collider's
     Transform* transform = nullptr;
     Collider* collider = nullptr;        // the other collider
     Rigidbody* rigidbody = nullptr;      // the other collider's body (null for static colliders)
@@ -72,7 +72,8 @@ struct Physics {
     static bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance = kInfinity,
                         int layerMask = kDefaultRaycastLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::Default);
-    static bool Raycast(Vec3 origin, Vec3 direction, float maxDistance = kInfinity, int layerMask = kDefaultRaycastLayers,
+    static bool Raycast(Vec3 origin, Vec3 direction, float maxDistance = kInfinity,
+                        int layerMask = kDefaultRaycastLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::Default);
     // Every collider the ray passes into, one hit each, nearest first.
     static std::vector<RaycastHit> RaycastAll(Vec3 origin, Vec3 direction, float maxDistance = kInfinity,

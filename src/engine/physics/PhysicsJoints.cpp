@@ -11,7 +11,9 @@ namespace eng::detail {
 namespace {
 
 // A frame in a body's own (centre-of-mass) space for a world pose.
-btTransform InBody(const btRigidBody& body, const btTransform& world) { return body.getWorldTransform().inverse() * world; }
+btTransform InBody(const btRigidBody& body, const btTransform& world) {
+    return body.getWorldTransform().inverse() * world;
+}
 
 }  // namespace
 
@@ -64,12 +66,14 @@ void PhysicsScene::MakeConstraint(JointState& j, BodyState& a, BodyState* b) {
         case JointKind::Hinge: {
             btVector3 axisA = bodyA.getWorldTransform().getBasis().transpose() * ToBt(axis);
             btVector3 axisB = b ? bodyB.getWorldTransform().getBasis().transpose() * ToBt(axis) : ToBt(axis);
-            j.constraint = b ? std::make_unique<btHingeConstraint>(bodyA, bodyB, inA.getOrigin(), inB.getOrigin(), axisA,
-                                                                   axisB)
-                             : std::make_unique<btHingeConstraint>(bodyA, inA.getOrigin(), axisA);
+            j.constraint =
+                b ? std::make_unique<btHingeConstraint>(bodyA, bodyB, inA.getOrigin(), inB.getOrigin(), axisA, axisB)
+                  : std::make_unique<btHingeConstraint>(bodyA, inA.getOrigin(), axisA);
             break;
         }
-        case JointKind::Fixed: j.constraint = std::make_unique<btFixedConstraint>(bodyA, bodyB, inA, inB); break;
+        case JointKind::Fixed:
+            j.constraint = std::make_unique<btFixedConstraint>(bodyA, bodyB, inA, inB);
+            break;
     }
     // The two bodies held together do not collide with each other.
     world_->addConstraint(j.constraint.get(), true);

@@ -69,7 +69,8 @@ bool Near(const btTransform& a, const btTransform& b) {
     return std::fabs(a.getRotation().dot(b.getRotation())) > 1.0f - 1e-7f;
 }
 
-template <class F> void ForComponents(SceneObject* o, F&& f) {
+template <class F>
+void ForComponents(SceneObject* o, F&& f) {
     if (!o || o->destroyed() || !o->activeInHierarchy()) return;
     auto& comps = o->components();
     // Index loop: a handler may add components to this object.
@@ -82,7 +83,8 @@ template <class F> void ForComponents(SceneObject* o, F&& f) {
 }
 
 // The objects that hear about a collider's contacts: its own, and its body's when that differs.
-template <class F> void ForTargets(const ColliderState& s, F&& f) {
+template <class F>
+void ForTargets(const ColliderState& s, F&& f) {
     SceneObject* own = s.collider->gameObject;
     ForComponents(own, f);
     if (s.body && s.body->rb->gameObject != own) ForComponents(s.body->rb->gameObject, f);
@@ -110,7 +112,8 @@ PhysicsScene::PhysicsScene() {
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+    world_ =
+        std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     filter_ = std::make_unique<Filter>();
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
     // Static colliders are moved by hand when their transforms change; Bullet need not refresh
@@ -236,7 +239,8 @@ void PhysicsScene::Place(ColliderState& s, BodyState* owner) {
     RefreshInfo(s);
     if (!s.shape) {
         // A mesh collider whose mesh is not there yet (its mesh filter may wake after it).
-        if (std::find(waitingMeshes_.begin(), waitingMeshes_.end(), &s) == waitingMeshes_.end()) waitingMeshes_.push_back(&s);
+        if (std::find(waitingMeshes_.begin(), waitingMeshes_.end(), &s) == waitingMeshes_.end())
+            waitingMeshes_.push_back(&s);
         return;
     }
     if (s.trigger || !owner) {
@@ -407,16 +411,17 @@ void PhysicsScene::ApplySettings(BodyState& b) {
                     btMatrix3x3 rot = r * d * r.transpose();
                     btVector3 o = s->local.getOrigin();
                     float oo = o.length2();
-                    btMatrix3x3 shift(oo - o.x() * o.x(), -o.x() * o.y(), -o.x() * o.z(),
-                                      -o.y() * o.x(), oo - o.y() * o.y(), -o.y() * o.z(),
-                                      -o.z() * o.x(), -o.z() * o.y(), oo - o.z() * o.z());
+                    btMatrix3x3 shift(oo - o.x() * o.x(), -o.x() * o.y(), -o.x() * o.z(), -o.y() * o.x(),
+                                      oo - o.y() * o.y(), -o.y() * o.z(), -o.z() * o.x(), -o.z() * o.y(),
+                                      oo - o.z() * o.z());
                     for (int i = 0; i < 3; ++i) sum[i] += rot[i] + shift[i] * mi;
                 }
                 inertia.setValue(std::max(sum[0][0], 1e-9f), std::max(sum[1][1], 1e-9f), std::max(sum[2][2], 1e-9f));
             }
         }
         body.setMassProps(rb.isKinematic ? 0 : m, inertia);
-        int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+        int flags =
+            body.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
         if (rb.isKinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
         body.setCollisionFlags(flags);
         body.setAngularFactor(rb.freezeRotation ? 0.0f : 1.0f);
@@ -514,9 +519,11 @@ void PhysicsScene::RebuildBody(BodyState& b) {
     // Small fast bodies (balls) must not pass through thin bands between two steps.
     float smallest = BT_LARGE_FLOAT;
     for (ColliderState* s : b.solids) {
-        float e = s->shapeKind == ShapeKind::Box ? std::min(s->halfExtents.x(), std::min(s->halfExtents.y(), s->halfExtents.z()))
-                  : (s->shapeKind == ShapeKind::Sphere || s->shapeKind == ShapeKind::Capsule) ? s->radius
-                  : 0.5f * std::cbrt(std::max(s->volume, 1e-9f));
+        float e = s->shapeKind == ShapeKind::Box
+                      ? std::min(s->halfExtents.x(), std::min(s->halfExtents.y(), s->halfExtents.z()))
+                  : (s->shapeKind == ShapeKind::Sphere || s->shapeKind == ShapeKind::Capsule)
+                      ? s->radius
+                      : 0.5f * std::cbrt(std::max(s->volume, 1e-9f));
         smallest = std::min(smallest, e);
     }
     if (!b.solids.empty() && !rb.isKinematic) {
@@ -528,8 +535,10 @@ void PhysicsScene::RebuildBody(BodyState& b) {
     RefreshInfo(b);
     for (ColliderState* t : b.triggers) RefreshInfo(*t);
     world_->addRigidBody(&body);
-    if (rb.isKinematic) body.forceActivationState(DISABLE_DEACTIVATION);
-    else body.activate(true);
+    if (rb.isKinematic)
+        body.forceActivationState(DISABLE_DEACTIVATION);
+    else
+        body.activate(true);
     b.inWorld = true;
     b.dirty = false;
     b.childMoved = false;
@@ -726,7 +735,8 @@ void PhysicsScene::Step(float dt) {
 void PhysicsScene::HoldFrozenAxes() {
     for (BodyState* b : bodies_) {
         const Rigidbody& rb = *b->rb;
-        if (!b->inWorld || b->isKinematic || !(rb.freezePositionX || rb.freezePositionY || rb.freezePositionZ)) continue;
+        if (!b->inWorld || b->isKinematic || !(rb.freezePositionX || rb.freezePositionY || rb.freezePositionZ))
+            continue;
         btRigidBody& body = *b->body;
         btTransform pose = body.getWorldTransform();
         btVector3 o = pose.getOrigin(), v = body.getLinearVelocity();
@@ -772,7 +782,8 @@ ColliderState* PhysicsScene::Resolve(const btCollisionObject* o, int childIndex)
     if (info->kind == ProxyInfo::Kind::Collider) return info->collider;
     auto& solids = info->body->solids;
     if (solids.empty()) return nullptr;
-    if (childIndex >= 0 && static_cast<size_t>(childIndex) < solids.size()) return solids[static_cast<size_t>(childIndex)];
+    if (childIndex >= 0 && static_cast<size_t>(childIndex) < solids.size())
+        return solids[static_cast<size_t>(childIndex)];
     return solids[0];
 }
 

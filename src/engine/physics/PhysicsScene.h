@@ -41,11 +41,11 @@ struct ProxyInfo {
     enum class Kind : uint8_t { Collider, Body };
     Kind kind = Kind::Collider;
     bool trigger = false;
-    bool dynamic = false;         // moves under forces (owner body is neither absent nor kinematic)
-    BodyState* body = nullptr;    // owning body; the body itself for Kind::Body
+    bool dynamic = false;               // moves under forces (owner body is neither absent nor kinematic)
+    BodyState* body = nullptr;          // owning body; the body itself for Kind::Body
     ColliderState* collider = nullptr;  // for Kind::Collider
-    uint32_t layerBits = 0;       // layers of the colliders it holds
-    uint32_t collideBits = 0;     // layers those collide with
+    uint32_t layerBits = 0;             // layers of the colliders it holds
+    uint32_t collideBits = 0;           // layers those collide with
 };
 
 enum class ShapeKind : uint8_t { None, Box, Sphere, Capsule, Hull, Triangles };
@@ -64,7 +64,7 @@ struct ColliderState {
     Collider* collider = nullptr;
     PhysicsScene* scene = nullptr;  // where it is registered
     bool registered = false;
-    size_t slot = 0;              // index in PhysicsScene::colliders_
+    size_t slot = 0;  // index in PhysicsScene::colliders_
 
     // Shape, with dimensions already scaled by the object's scale.
     ShapeKind shapeKind = ShapeKind::None;
@@ -73,7 +73,7 @@ struct ColliderState {
     std::shared_ptr<const ColliderMesh> meshSource;
     btVector3 halfExtents{0, 0, 0};
     float radius = 0;
-    float halfHeight = 0;         // capsule: half the distance between the cap centres
+    float halfHeight = 0;  // capsule: half the distance between the cap centres
     int axis = 1;
     float volume = 0;
 
@@ -107,11 +107,11 @@ struct BodyState {
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
     btEmptyShape empty;
-    std::vector<ColliderState*> solids;    // compound children, by child index
+    std::vector<ColliderState*> solids;  // compound children, by child index
     std::vector<ColliderState*> triggers;
-    btVector3 com{0, 0, 0};                // centre of mass in the object's frame
+    btVector3 com{0, 0, 0};  // centre of mass in the object's frame
     bool inWorld = false;
-    bool dirty = true;                     // membership or shapes changed: rebuild before use
+    bool dirty = true;  // membership or shapes changed: rebuild before use
     bool childMoved = false;
 
     unsigned version = ~0u;
@@ -132,7 +132,7 @@ struct BodyState {
     // one are made again.
     uint32_t generation = 0;
 
-    btTransform ObjectPose() const;        // body pose without the centre-of-mass shift
+    btTransform ObjectPose() const;  // body pose without the centre-of-mass shift
 };
 
 // A joint's Bullet constraint and the bodies it was made between (PhysicsJoints.cpp).
@@ -141,14 +141,14 @@ struct JointState {
     PhysicsScene* scene = nullptr;
     std::unique_ptr<btTypedConstraint> constraint;
     BodyState* a = nullptr;
-    BodyState* b = nullptr;        // null: held to the world
+    BodyState* b = nullptr;  // null: held to the world
     uint32_t generationA = 0, generationB = 0;
 };
 
 // One hit found by a query, before it becomes a RaycastHit.
 struct QueryHit {
     ColliderState* collider = nullptr;
-    uint64_t order = 0;           // the collider's creation order, for ties
+    uint64_t order = 0;  // the collider's creation order, for ties
     float distance = 0;
     btVector3 point{0, 0, 0};
     btVector3 normal{0, 0, 0};
@@ -190,7 +190,7 @@ public:
     void ForgetBody(Rigidbody* rb);
     void AddJoint(Joint* j);
     void RemoveJoint(Joint* j);
-    void Adopt(World& world);   // takes in what is already live
+    void Adopt(World& world);  // takes in what is already live
 
     // Brings the world up to date with transforms, layers, shapes and body settings.
     void Sync();
@@ -217,14 +217,14 @@ public:
 
 private:
     struct Pair {
-        ColliderState* a;   // lower creation order
+        ColliderState* a;  // lower creation order
         ColliderState* b;
     };
     struct PointRec {
         ColliderState* a;
         ColliderState* b;
-        uint32_t index;     // Bullet's order, kept within a pair
-        ContactPoint cp;    // point and normal in a's view
+        uint32_t index;   // Bullet's order, kept within a pair
+        ContactPoint cp;  // point and normal in a's view
     };
     struct Event {
         ColliderState* a;
@@ -275,7 +275,7 @@ private:
     std::vector<JointState*> joints_;
     std::unordered_map<const SceneObject*, BodyState*> bodyByObject_;
     std::vector<BodyState*> dirtyBodies_;
-    std::vector<ColliderState*> waitingMeshes_;   // mesh colliders whose mesh was not there yet
+    std::vector<ColliderState*> waitingMeshes_;  // mesh colliders whose mesh was not there yet
     uint32_t layerRevision_ = 0;
     Vec3 gravity_;
 
@@ -309,7 +309,9 @@ inline ShapeKey PhysicsScene::MakeKey(const Collider& c) const {
     switch (c.kind_) {
         case Collider::Kind::Box: {
             auto& b = static_cast<const BoxCollider&>(c);
-            k.f[0] = b.size.x; k.f[1] = b.size.y; k.f[2] = b.size.z;
+            k.f[0] = b.size.x;
+            k.f[1] = b.size.y;
+            k.f[2] = b.size.z;
             break;
         }
         case Collider::Kind::Sphere:
@@ -317,7 +319,9 @@ inline ShapeKey PhysicsScene::MakeKey(const Collider& c) const {
             break;
         case Collider::Kind::Capsule: {
             auto& cap = static_cast<const CapsuleCollider&>(c);
-            k.f[0] = cap.radius; k.f[1] = cap.height; k.i = cap.direction;
+            k.f[0] = cap.radius;
+            k.f[1] = cap.height;
+            k.i = cap.direction;
             break;
         }
         case Collider::Kind::Mesh: {

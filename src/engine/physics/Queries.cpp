@@ -63,8 +63,15 @@ bool RaySlab(const btVector3& o, const btVector3& d, const btVector3& he, float 
         float inv = 1.0f / d[i];
         float t1 = (-he[i] - o[i]) * inv, t2 = (he[i] - o[i]) * inv;
         float s = -1;
-        if (t1 > t2) { std::swap(t1, t2); s = 1; }
-        if (t1 > tmin) { tmin = t1; axis = i; sign = s; }
+        if (t1 > t2) {
+            std::swap(t1, t2);
+            s = 1;
+        }
+        if (t1 > tmin) {
+            tmin = t1;
+            axis = i;
+            sign = s;
+        }
         tmax = std::min(tmax, t2);
         if (tmin > tmax) return false;
     }
@@ -76,7 +83,8 @@ bool RaySlab(const btVector3& o, const btVector3& d, const btVector3& he, float 
 }
 
 // Ray against a sphere; no hit when the ray starts inside.
-bool RaySphere(const btVector3& o, const btVector3& d, const btVector3& c, float r, float maxT, float& t, btVector3& n) {
+bool RaySphere(const btVector3& o, const btVector3& d, const btVector3& c, float r, float maxT, float& t,
+               btVector3& n) {
     btVector3 m = o - c;
     float b = m.dot(d);
     float cc = m.length2() - r * r;
@@ -120,8 +128,14 @@ bool RayCapsule(const btVector3& o, const btVector3& d, const btVector3& a, cons
     }
     float ts;
     btVector3 ns;
-    if (RaySphere(o, d, a, r, maxT, ts, ns) && ts < best) { best = ts; bestN = ns; }
-    if (RaySphere(o, d, b, r, maxT, ts, ns) && ts < best) { best = ts; bestN = ns; }
+    if (RaySphere(o, d, a, r, maxT, ts, ns) && ts < best) {
+        best = ts;
+        bestN = ns;
+    }
+    if (RaySphere(o, d, b, r, maxT, ts, ns) && ts < best) {
+        best = ts;
+        bestN = ns;
+    }
     if (best > maxT) return false;
     t = best;
     n = bestN;
@@ -136,7 +150,7 @@ bool RayCapsule(const btVector3& o, const btVector3& d, const btVector3& a, cons
 bool SweepObb(const btTransform& aw, const btVector3& a, const btVector3& dir, float maxT, const btTransform& bw,
               const btVector3& b, float& tHit, btVector3& normal, bool& startOverlap) {
     const btMatrix3x3& bb = bw.getBasis();
-    btMatrix3x3 Rm = bb.transposeTimes(aw.getBasis());  // R[i][j] = B_i . A_j: A's axes in B's frame
+    btMatrix3x3 Rm = bb.transposeTimes(aw.getBasis());      // R[i][j] = B_i . A_j: A's axes in B's frame
     btVector3 Tv = (aw.getOrigin() - bw.getOrigin()) * bb;  // A's centre in B's frame
     btVector3 Dv = dir * bb;
     float R[3][3], absR[3][3];
@@ -178,7 +192,8 @@ bool SweepObb(const btTransform& aw, const btVector3& a, const btVector3& dir, f
             // to another axis of A); that face axis is tested already. Boxes sharing a direction
             // (upright bands, an upright knife) skip every edge pair this way.
             constexpr float kSquare = 1e-4f;
-            if (absR[i1][j] < kSquare || absR[i2][j] < kSquare || absR[i][j1] < kSquare || absR[i][j2] < kSquare) continue;
+            if (absR[i1][j] < kSquare || absR[i2][j] < kSquare || absR[i][j1] < kSquare || absR[i][j2] < kSquare)
+                continue;
             // (c x X)_i for X = T and X = D.
             float cxT = c[i1] * T[i2] - c[i2] * T[i1];
             float cxD = c[i1] * D[i2] - c[i2] * D[i1];
@@ -319,8 +334,8 @@ struct AnyContact final : btCollisionWorld::ContactResultCallback {
     bool hit = false;
     float deepest = 0;
     btVector3 point{0, 0, 0};
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int, const btCollisionObjectWrapper*,
-                             int, int) override {
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
         if (cp.getDistance() <= 0 && (!hit || cp.getDistance() < deepest)) {
             hit = true;
             deepest = cp.getDistance();
@@ -385,7 +400,8 @@ RaycastHit PhysicsScene::ToHit(const QueryHit& h) {
 
 btVector3 PhysicsScene::ClosestPointOn(ColliderState& s, const btVector3& p) {
     switch (s.shapeKind) {
-        case ShapeKind::Box: return ClampIntoBox(p, s.world, s.halfExtents);
+        case ShapeKind::Box:
+            return ClampIntoBox(p, s.world, s.halfExtents);
         case ShapeKind::Sphere: {
             btVector3 d = p - s.world.getOrigin();
             float l = d.length();
@@ -403,12 +419,14 @@ btVector3 PhysicsScene::ClosestPointOn(ColliderState& s, const btVector3& p) {
             btSphereShape point(0);
             float dist;
             btVector3 on;
-            if (Gjk(&point, btTransform(btQuaternion::getIdentity(), p), static_cast<btConvexShape*>(s.shape.get()), s.world,
-                    dist, on) && dist > 0)
+            if (Gjk(&point, btTransform(btQuaternion::getIdentity(), p), static_cast<btConvexShape*>(s.shape.get()),
+                    s.world, dist, on) &&
+                dist > 0)
                 return on;
             return p;
         }
-        default: return p;
+        default:
+            return p;
     }
 }
 
@@ -458,8 +476,9 @@ bool PhysicsScene::OverlapsAtRest(ColliderState& s, const Cast& cast, btVector3*
             case ShapeKind::Hull: {
                 btSphereShape sphere(std::max(r, 1e-5f));
                 float dist;
-                hit = Gjk(&sphere, btTransform(btQuaternion::getIdentity(), at), static_cast<btConvexShape*>(s.shape.get()),
-                          s.world, dist, p) && dist <= 0;
+                hit = Gjk(&sphere, btTransform(btQuaternion::getIdentity(), at),
+                          static_cast<btConvexShape*>(s.shape.get()), s.world, dist, p) &&
+                      dist <= 0;
                 break;
             }
             case ShapeKind::Triangles: {
@@ -473,7 +492,8 @@ bool PhysicsScene::OverlapsAtRest(ColliderState& s, const Cast& cast, btVector3*
                 p = cb.point;
                 break;
             }
-            case ShapeKind::None: break;
+            case ShapeKind::None:
+                break;
         }
     }
     if (hit && point) *point = p;
@@ -525,7 +545,8 @@ bool PhysicsScene::CastAgainst(ColliderState& s, const Cast& cast, QueryHit& hit
             return true;
         }
         if (L <= 0) return false;
-        if (cast.shape == Cast::Shape::Sphere && (s.shapeKind == ShapeKind::Sphere || s.shapeKind == ShapeKind::Capsule)) {
+        if (cast.shape == Cast::Shape::Sphere &&
+            (s.shapeKind == ShapeKind::Sphere || s.shapeKind == ShapeKind::Capsule)) {
             // A sphere swept at a sphere or capsule is a ray at the shape grown by its radius.
             bool ok;
             if (s.shapeKind == ShapeKind::Sphere) {
@@ -597,7 +618,8 @@ bool PhysicsScene::CastAgainst(ColliderState& s, const Cast& cast, QueryHit& hit
             hit.normal = n.dot(d) > 0 ? -n : n;
             break;
         }
-        case ShapeKind::None: return false;
+        case ShapeKind::None:
+            return false;
     }
     hit.distance = t;
     hit.point = o + d * t;
@@ -638,7 +660,8 @@ void PhysicsScene::CastAll(const Cast& cast, int layerMask, bool hitTriggers, st
     for (const btCollisionObject* o : candidates_) {
         ProxyInfo* info = InfoOf(o);
         if (!info) continue;
-        if (info->kind == ProxyInfo::Kind::Collider) test(info->collider);
+        if (info->kind == ProxyInfo::Kind::Collider)
+            test(info->collider);
         else
             for (ColliderState* s : info->body->solids) test(s);
     }
@@ -675,7 +698,8 @@ bool PhysicsScene::CastClosest(const Cast& cast, int layerMask, bool hitTriggers
         bool process(const btBroadphaseProxy* p) override {
             ProxyInfo* info = InfoOf(static_cast<const btCollisionObject*>(p->m_clientObject));
             if (!info) return true;
-            if (info->kind == ProxyInfo::Kind::Collider) Test(info->collider);
+            if (info->kind == ProxyInfo::Kind::Collider)
+                Test(info->collider);
             else
                 for (ColliderState* s : info->body->solids) Test(s);
             return true;

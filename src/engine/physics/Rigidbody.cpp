@@ -37,7 +37,7 @@ void Rigidbody::OnDisable() {
 namespace {
 // The Bullet body while this component is in a world.
 btRigidBody* Live(const detail::BodyState& s) { return s.inWorld ? s.body.get() : nullptr; }
-}
+}  // namespace
 
 Vec3 Rigidbody::velocity() const {
     if (auto* b = Live(*state_)) return FromBt(b->getLinearVelocity());
@@ -93,17 +93,27 @@ void Rigidbody::AddForce(Vec3 f, ForceMode mode) {
     auto* b = Live(*state_);
     float m = std::max(mass, 1e-6f);
     if (!b) {
-        if (mode == ForceMode::Impulse) state_->pendingVelocity += f / m;
-        else if (mode == ForceMode::VelocityChange) state_->pendingVelocity += f;
+        if (mode == ForceMode::Impulse)
+            state_->pendingVelocity += f / m;
+        else if (mode == ForceMode::VelocityChange)
+            state_->pendingVelocity += f;
         return;
     }
     if (isKinematic) return;
     b->activate(true);
     switch (mode) {
-        case ForceMode::Force: b->applyCentralForce(ToBt(f)); break;
-        case ForceMode::Acceleration: b->applyCentralForce(ToBt(f * m)); break;
-        case ForceMode::Impulse: b->applyCentralImpulse(ToBt(f)); break;
-        case ForceMode::VelocityChange: b->setLinearVelocity(b->getLinearVelocity() + ToBt(f)); break;
+        case ForceMode::Force:
+            b->applyCentralForce(ToBt(f));
+            break;
+        case ForceMode::Acceleration:
+            b->applyCentralForce(ToBt(f * m));
+            break;
+        case ForceMode::Impulse:
+            b->applyCentralImpulse(ToBt(f));
+            break;
+        case ForceMode::VelocityChange:
+            b->setLinearVelocity(b->getLinearVelocity() + ToBt(f));
+            break;
     }
 }
 
@@ -118,10 +128,18 @@ void Rigidbody::AddForceAtPosition(Vec3 f, Vec3 p, ForceMode mode) {
     btVector3 rel = ToBt(p) - b->getCenterOfMassPosition();
     float m = std::max(mass, 1e-6f);
     switch (mode) {
-        case ForceMode::Force: b->applyForce(ToBt(f), rel); break;
-        case ForceMode::Acceleration: b->applyForce(ToBt(f * m), rel); break;
-        case ForceMode::Impulse: b->applyImpulse(ToBt(f), rel); break;
-        case ForceMode::VelocityChange: b->applyImpulse(ToBt(f * m), rel); break;
+        case ForceMode::Force:
+            b->applyForce(ToBt(f), rel);
+            break;
+        case ForceMode::Acceleration:
+            b->applyForce(ToBt(f * m), rel);
+            break;
+        case ForceMode::Impulse:
+            b->applyImpulse(ToBt(f), rel);
+            break;
+        case ForceMode::VelocityChange:
+            b->applyImpulse(ToBt(f * m), rel);
+            break;
     }
 }
 
@@ -134,8 +152,12 @@ void Rigidbody::AddTorque(Vec3 t, ForceMode mode) {
     if (isKinematic) return;
     b->activate(true);
     switch (mode) {
-        case ForceMode::Force: b->applyTorque(ToBt(t)); break;
-        case ForceMode::Impulse: b->applyTorqueImpulse(ToBt(t)); break;
+        case ForceMode::Force:
+            b->applyTorque(ToBt(t));
+            break;
+        case ForceMode::Impulse:
+            b->applyTorqueImpulse(ToBt(t));
+            break;
         case ForceMode::VelocityChange:
             b->setAngularVelocity(b->getAngularVelocity() + ToBt(t) * b->getAngularFactor());
             break;

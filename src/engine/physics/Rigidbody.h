@@ -18,7 +18,7 @@ namespace eng {
 namespace detail {
 struct BodyState;
 class PhysicsScene;
-}
+}  // namespace detail
 
 class Rigidbody final : public Component {
 public:
@@ -26,10 +26,10 @@ public:
     ~Rigidbody() override;
 
     float mass = 1;
-    float drag = 0;              // per second: velocity shrinks by 1 / (1 + drag * dt) each step
+    float drag = 0;  // per second: velocity shrinks by 1 / (1 + drag * dt) each step
     float angularDrag = 0.05f;
     bool useGravity = true;
-    bool isKinematic = false;    // moved only by MovePosition/MoveRotation or its transform
+    bool isKinematic = false;  // moved only by MovePosition/MoveRotation or its transform
     bool freezeRotation = false;
     // Locks movement along world axes: a ball rolling in a flat puzzle stays in its plane however
     // it is knocked.
@@ -39,7 +39,7 @@ public:
 
     Vec3 velocity() const;
     void SetVelocity(Vec3 v);
-    Vec3 angularVelocity() const;   // radians per second, world space
+    Vec3 angularVelocity() const;  // radians per second, world space
     void SetAngularVelocity(Vec3 w);
     // Velocity of the body's material at a world point (linear plus spin).
     Vec3 GetPointVelocity(Vec3 worldPoint) const;

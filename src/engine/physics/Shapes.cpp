@@ -70,9 +70,12 @@ bool PhysicsScene::BuildShape(ColliderState& s) {
             s.halfHeight = half;
             s.axis = axis;
             s.volume = 4.18879f * r * r * r + kPi * r * r * 2 * half;
-            if (axis == 0) s.shape = std::make_unique<btCapsuleShapeX>(r, 2 * half);
-            else if (axis == 1) s.shape = std::make_unique<btCapsuleShape>(r, 2 * half);
-            else s.shape = std::make_unique<btCapsuleShapeZ>(r, 2 * half);
+            if (axis == 0)
+                s.shape = std::make_unique<btCapsuleShapeX>(r, 2 * half);
+            else if (axis == 1)
+                s.shape = std::make_unique<btCapsuleShape>(r, 2 * half);
+            else
+                s.shape = std::make_unique<btCapsuleShapeZ>(r, 2 * half);
             s.shapeKind = ShapeKind::Capsule;
             break;
         }

@@ -87,7 +87,8 @@ std::shared_ptr<const SharedTriangles> ShareTriangles(const ColliderMesh& mesh, 
     auto [first, last] = c.byHash.equal_range(h);
     for (auto it = first; it != last; ++it)
         if (SameTriangles(*it->second, mesh, scale)) return it->second;
-    if (c.byHash.size() >= kKeepUnused) std::erase_if(c.byHash, [](const auto& kv) { return kv.second.use_count() == 1; });
+    if (c.byHash.size() >= kKeepUnused)
+        std::erase_if(c.byHash, [](const auto& kv) { return kv.second.use_count() == 1; });
     auto t = Build(mesh, scale);
     c.byHash.emplace(h, t);
     ++c.built;

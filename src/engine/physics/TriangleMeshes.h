@@ -28,7 +28,7 @@ struct SharedTriangles {
     std::vector<float> vertices;
     std::vector<int> indices;
     std::unique_ptr<btTriangleIndexVertexArray> arrays;
-    std::unique_ptr<btBvhTriangleMeshShape> shape;   // the one that built, and owns, the tree
+    std::unique_ptr<btBvhTriangleMeshShape> shape;  // the one that built, and owns, the tree
 
     // A shape of the caller's own over these triangles and this tree: nothing is built.
     std::unique_ptr<btBvhTriangleMeshShape> NewShape() const;

@@ -31,28 +31,42 @@ EM_JS(void, twang_fs_mount, (const char* folder), {
     var at = "";
     for (var i = 1; i < parts.length; ++i) {
         at += "/" + parts[i];
-        try { FS.mkdir(at); } catch (e) { /* already there */ }
+        try {
+            FS.mkdir(at);
+        } catch (e) { /* already there */
+        }
     }
     FS.mount(IDBFS, {}, path);
-    Module.twangData = { busy: false, again: false, copies: 0 };
-    FS.syncfs(true, function(err) {
-        if (err) console.error("twang: the saved progress could not be read: " + err);
-        _twang_data_ready();
-    });
+    Module.twangData = {busy : false, again : false, copies : 0};
+    FS.syncfs(
+        true, function(err) {
+            if (err) console.error("twang: the saved progress could not be read: " + err);
+            _twang_data_ready();
+        });
 });
 
 EM_JS(void, twang_fs_persist, (), {
     var d = Module.twangData;
     if (!d) return;
-    if (d.busy) { d.again = true; return; }
+    if (d.busy) {
+        d.again = true;
+        return;
+    }
     d.busy = true;
     var copy = function() {
-        FS.syncfs(false, function(err) {
-            if (err) console.error("twang: progress could not be copied to the browser store: " + err);
-            else d.copies++;
-            if (d.again) { d.again = false; copy(); return; }
-            d.busy = false;
-        });
+        FS.syncfs(
+            false, function(err) {
+                if (err)
+                    console.error("twang: progress could not be copied to the browser store: " + err);
+                else
+                    d.copies++;
+                if (d.again) {
+                    d.again = false;
+                    copy();
+                    return;
+                }
+                d.busy = false;
+            });
     };
     copy();
 });

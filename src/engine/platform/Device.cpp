@@ -1,10 +1,9 @@
 #include "engine/platform/Device.h"
 
+#include <SDL.h>
 #include <unistd.h>
 
 #include <climits>
-
-#include <SDL.h>
 
 #include "engine/platform/Files.h"
 
@@ -29,8 +28,10 @@ DeviceIdentity DetectDevice() {
     // manufacturer and model.
     std::string vendor = FirstLine("/sys/class/dmi/id/sys_vendor");
     std::string product = FirstLine("/sys/class/dmi/id/product_name");
-    if (!vendor.empty() && !product.empty()) d.model = vendor + " " + product;
-    else d.model = !product.empty() ? product : vendor;
+    if (!vendor.empty() && !product.empty())
+        d.model = vendor + " " + product;
+    else
+        d.model = !product.empty() ? product : vendor;
     char host[HOST_NAME_MAX + 1] = {};
     if (gethostname(host, sizeof host - 1) == 0) d.name = host;
     // Where the system tells neither, the platform's own name stands for both.

@@ -18,14 +18,16 @@ bool ReadFile(const std::filesystem::path& file, std::vector<uint8_t>& out, std:
 // At most `limit` bytes: a longer file is not read (TooLong), so outside input cannot make the
 // game hold more than it expects.
 enum class ReadStatus { Ok, Unreadable, TooLong };
-ReadStatus ReadFileUpTo(const std::filesystem::path& file, size_t limit, std::string& out, std::string* error = nullptr);
+ReadStatus ReadFileUpTo(const std::filesystem::path& file, size_t limit, std::string& out,
+                        std::string* error = nullptr);
 
 // Whether a regular file is there (a folder is not a file). A package's files, which no folder
 // listing shows, count.
 bool FileExists(const std::filesystem::path& file);
 
 // Writes `bytes` beside `file` and renames it into place, so a reader never sees half a file.
-bool WriteFileAtomically(const std::filesystem::path& file, const void* bytes, size_t size, std::string* error = nullptr);
+bool WriteFileAtomically(const std::filesystem::path& file, const void* bytes, size_t size,
+                         std::string* error = nullptr);
 
 // A file of lines that only grows at its end (reports the game keeps), held to a bound: once a
 // line would take it past `maxBytes` it becomes `<file>.1` (in place of an older one) and a new

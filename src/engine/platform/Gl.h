@@ -46,8 +46,10 @@ inline bool HasSrgbSwitch() {
 inline void SetFramebufferSrgb(bool on) {
 #if !defined(TWANG_GL_ES_ONLY)
     if (!HasSrgbSwitch()) return;
-    if (on && !GlIsEs()) glEnable(GL_FRAMEBUFFER_SRGB);
-    else glDisable(GL_FRAMEBUFFER_SRGB);
+    if (on && !GlIsEs())
+        glEnable(GL_FRAMEBUFFER_SRGB);
+    else
+        glDisable(GL_FRAMEBUFFER_SRGB);
 #else
     (void)on;
 #endif

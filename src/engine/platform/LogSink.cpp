@@ -1,11 +1,11 @@
 #include "engine/platform/LogSink.h"
 
+#include <spdlog/sinks/base_sink.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
+
 #include <cstdio>
 #include <mutex>
 #include <string>
-
-#include <spdlog/sinks/base_sink.h>
-#include <spdlog/sinks/stdout_color_sinks.h>
 
 #if defined(__EMSCRIPTEN__)
 #include <emscripten.h>
@@ -30,11 +30,13 @@ protected:
         while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
 #if defined(__EMSCRIPTEN__)
         int flags = EM_LOG_CONSOLE;
-        if (msg.level >= spdlog::level::err) flags |= EM_LOG_ERROR;
-        else if (msg.level == spdlog::level::warn) flags |= EM_LOG_WARN;
+        if (msg.level >= spdlog::level::err)
+            flags |= EM_LOG_ERROR;
+        else if (msg.level == spdlog::level::warn)
+            flags |= EM_LOG_WARN;
         emscripten_log(flags, "%s", text.c_str());
 #else
-        int prio = msg.level >= spdlog::level::err ? ANDROID_LOG_ERROR
+        int prio = msg.level >= spdlog::level::err    ? ANDROID_LOG_ERROR
                    : msg.level == spdlog::level::warn ? ANDROID_LOG_WARN
                    : msg.level == spdlog::level::info ? ANDROID_LOG_INFO
                                                       : ANDROID_LOG_DEBUG;

@@ -1,9 +1,9 @@
 #pragma once
 // Where diagnostic lines go: standard error on a desktop (coloured on a terminal), the
 // browser's console on the web, the system log on a phone.
-#include <memory>
-
 #include <spdlog/sinks/sink.h>
+
+#include <memory>
 
 namespace eng::platform {
 

@@ -1,10 +1,9 @@
 #include "engine/render/GlProgram.h"
 
-#include "engine/platform/Gl.h"
-
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Gl.h"
 #include "engine/render/Shaders.h"
 
 namespace eng {

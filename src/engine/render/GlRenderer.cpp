@@ -1,7 +1,5 @@
 #include "engine/render/GlRenderer.h"
 
-#include "engine/platform/Gl.h"
-
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
@@ -11,18 +9,18 @@
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/platform/Gl.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GlProgram.h"
 #include "engine/render/Gpu.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/GlProgram.h"
 #include "engine/render/Shaders.h"
 #include "engine/render/Texture.h"
-
-#include "engine/fx/ParticleSystem.h"
 
 namespace eng {
 
@@ -58,7 +56,8 @@ void FillInstance(const Mat4& m, float* model, float* normal) {
 
 float MaxScale(const Mat4& m) {
     auto len = [&](int col) {
-        return std::sqrt(m.m[col * 4] * m.m[col * 4] + m.m[col * 4 + 1] * m.m[col * 4 + 1] + m.m[col * 4 + 2] * m.m[col * 4 + 2]);
+        return std::sqrt(m.m[col * 4] * m.m[col * 4] + m.m[col * 4 + 1] * m.m[col * 4 + 1] +
+                         m.m[col * 4 + 2] * m.m[col * 4 + 2]);
     };
     return std::max({len(0), len(1), len(2)});
 }
@@ -68,7 +67,9 @@ struct Frustum {
     explicit Frustum(const Mat4& vp) {
         auto row = [&](int r) { return Vec4{vp.at(r, 0), vp.at(r, 1), vp.at(r, 2), vp.at(r, 3)}; };
         Vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
-        auto add = [](Vec4 a, Vec4 b, float s) { return Vec4{a.x + b.x * s, a.y + b.y * s, a.z + b.z * s, a.w + b.w * s}; };
+        auto add = [](Vec4 a, Vec4 b, float s) {
+            return Vec4{a.x + b.x * s, a.y + b.y * s, a.z + b.z * s, a.w + b.w * s};
+        };
         planes[0] = add(r3, r0, 1);
         planes[1] = add(r3, r0, -1);
         planes[2] = add(r3, r1, 1);
@@ -102,12 +103,14 @@ GlRenderer::GlRenderer() {
     glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, platform::DefaultColorBuffer(),
                                           GL_FRAMEBUFFER_ATTACHMENT_COLOR_ENCODING, &encoding);
     hardwareSrgb_ = !es_ && glGetError() == GL_NO_ERROR && encoding == GL_SRGB;
-    while (glGetError() != GL_NO_ERROR) {}
+    while (glGetError() != GL_NO_ERROR) {
+    }
 
     const std::string encode = hardwareSrgb_ ? "#define ENCODE_SRGB 0\n" : "#define ENCODE_SRGB 1\n";
     lit_.id = LinkProgram(shaders::kLitVertex, (encode + shaders::kLitFragment).c_str(), es_, "render: lit");
     depth_.id = LinkProgram(shaders::kDepthVertex, shaders::kDepthFragment, es_, "render: depth");
-    sprite_.id = LinkProgram(shaders::kSpriteVertex, (encode + shaders::kSpriteFragment).c_str(), es_, "render: sprite");
+    sprite_.id =
+        LinkProgram(shaders::kSpriteVertex, (encode + shaders::kSpriteFragment).c_str(), es_, "render: sprite");
     if (!lit_.id || !depth_.id || !sprite_.id) return;
     generation_ = gpu::BeginGeneration();
 
@@ -137,7 +140,6 @@ GlRenderer::GlRenderer() {
     sprite_.right = u(sprite_.id, "u_right");
     sprite_.up = u(sprite_.id, "u_up");
 
-
     glGenBuffers(1, &instanceBuffer_);
 
     glGenTextures(1, &white_);
@@ -149,8 +151,8 @@ GlRenderer::GlRenderer() {
 
     glGenTextures(1, &shadowMap_);
     glBindTexture(GL_TEXTURE_2D, shadowMap_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
-                 nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -199,8 +201,9 @@ GlRenderer::GlRenderer() {
 
     ok_ = glGetError() == GL_NO_ERROR;
     if (!ok_) log::Error("render: the GL context refused the renderer's setup");
-    log::Info("render: OpenGL{} {}, {} samples, sRGB {}", es_ ? " ES" : "", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
-              samples_, hardwareSrgb_ ? "by the framebuffer" : "in the shaders");
+    log::Info("render: OpenGL{} {}, {} samples, sRGB {}", es_ ? " ES" : "",
+              reinterpret_cast<const char*>(glGetString(GL_VERSION)), samples_,
+              hardwareSrgb_ ? "by the framebuffer" : "in the shaders");
 }
 
 GlRenderer::~GlRenderer() {
@@ -249,7 +252,8 @@ bool GlRenderer::EnsureMesh(Mesh& mesh) {
     }
     glBindBuffer(GL_ARRAY_BUFFER, g.vertexBuffer);
     if (n > g.vertexCapacity) {
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * 8 * sizeof(float)), vertexScratch_.data(), GL_DYNAMIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * 8 * sizeof(float)), vertexScratch_.data(),
+                     GL_DYNAMIC_DRAW);
         g.vertexCapacity = n;
     } else {
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(n * 8 * sizeof(float)), vertexScratch_.data());
@@ -259,7 +263,8 @@ bool GlRenderer::EnsureMesh(Mesh& mesh) {
         glEnableVertexAttribArray(shaders::kPosition);
         glVertexAttribPointer(shaders::kPosition, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
         glEnableVertexAttribArray(shaders::kNormal);
-        glVertexAttribPointer(shaders::kNormal, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+        glVertexAttribPointer(shaders::kNormal, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(3 * sizeof(float)));
         glEnableVertexAttribArray(shaders::kUv);
         glVertexAttribPointer(shaders::kUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
         for (unsigned i = 0; i < 7; ++i) {
@@ -278,7 +283,8 @@ bool GlRenderer::EnsureMesh(Mesh& mesh) {
             float* v = &vertexScratch_[i * 4];
             v[0] = c.r, v[1] = c.g, v[2] = c.b, v[3] = c.a;
         }
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * 4 * sizeof(float)), vertexScratch_.data(), GL_DYNAMIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * 4 * sizeof(float)), vertexScratch_.data(),
+                     GL_DYNAMIC_DRAW);
         glEnableVertexAttribArray(shaders::kColor);
         glVertexAttribPointer(shaders::kColor, 4, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
     } else {
@@ -287,7 +293,8 @@ bool GlRenderer::EnsureMesh(Mesh& mesh) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indexBuffer);
     size_t ni = d.indices.size();
     if (ni > g.indexCapacity) {
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ni * sizeof(uint32_t)), d.indices.data(), GL_DYNAMIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ni * sizeof(uint32_t)), d.indices.data(),
+                     GL_DYNAMIC_DRAW);
         g.indexCapacity = ni;
     } else {
         glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ni * sizeof(uint32_t)), d.indices.data());
@@ -311,10 +318,12 @@ unsigned GlRenderer::TextureFor(const Material& m) {
     size_t row = static_cast<size_t>(t->width) * 4;
     textureScratch_.resize(row * static_cast<size_t>(t->height));
     for (int y = 0; y < t->height; ++y)
-        std::memcpy(&textureScratch_[static_cast<size_t>(y) * row], &t->pixels[static_cast<size_t>(t->height - 1 - y) * row], row);
+        std::memcpy(&textureScratch_[static_cast<size_t>(y) * row],
+                    &t->pixels[static_cast<size_t>(t->height - 1 - y) * row], row);
     glBindTexture(GL_TEXTURE_2D, g.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, textureScratch_.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 textureScratch_.data());
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -356,7 +365,8 @@ void GlRenderer::Render(RenderStats& stats, bool hideScene) {
     // Insertion sort: a handful of cameras, kept in list order on equal depth, and unlike
     // stable_sort it needs no scratch memory.
     for (size_t i = 1; i < cameras_.size(); ++i)
-        for (size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j) std::swap(cameras_[j], cameras_[j - 1]);
+        for (size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j)
+            std::swap(cameras_[j], cameras_[j - 1]);
     if (cameras_.empty() && !hideScene) {
         // Nothing looks at the scene: a calm empty screen rather than whatever was there.
         ClearScreen(0.80f, 0.86f, 0.93f, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -410,7 +420,8 @@ void GlRenderer::Collect(Camera& cam, const Mat4& viewProj, Vec3 camPos, RenderS
         uint32_t index = static_cast<uint32_t>(instances_.size());
         instances_.emplace_back();
         FillInstance(model, instances_.back().model, instances_.back().normal);
-        Vec3 a{model.m[0], model.m[1], model.m[2]}, b{model.m[4], model.m[5], model.m[6]}, c{model.m[8], model.m[9], model.m[10]};
+        Vec3 a{model.m[0], model.m[1], model.m[2]}, b{model.m[4], model.m[5], model.m[6]},
+            c{model.m[8], model.m[9], model.m[10]};
         uint32_t flags = (r->castShadows ? kCast : 0) | (r->receiveShadows ? kReceive : 0) |
                          (Vec3::Dot(a, Vec3::Cross(b, c)) < 0 ? kMirrored : 0);
         Item item{mesh, mat, flags, Vec3::Dot(centre - camPos, forward), index};
@@ -533,8 +544,8 @@ bool GlRenderer::ShadowPass(Vec3 lightDir, RenderStats& stats) {
         // The normal columns too: the depth shader ignores them, but WebGL refuses a draw while
         // an enabled attribute has no buffer.
         BindInstances(b.first, true);
-        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(b.mesh->data().indices.size()), GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(b.count));
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(b.mesh->data().indices.size()), GL_UNSIGNED_INT,
+                                nullptr, static_cast<GLsizei>(b.count));
         ++stats.drawCalls;
         stats.shadowTriangles += static_cast<int>(b.mesh->data().triangleCount() * b.count);
     }
@@ -557,8 +568,10 @@ void GlRenderer::DrawBatches(const std::vector<Batch>& batches, RenderStats& sta
             glUniform1f(lit_.shininess, std::clamp(m.shininess, 1.0f, 512.0f));
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, TextureFor(m));
-            if (m.doubleSided) glDisable(GL_CULL_FACE);
-            else glEnable(GL_CULL_FACE);
+            if (m.doubleSided)
+                glDisable(GL_CULL_FACE);
+            else
+                glEnable(GL_CULL_FACE);
             bound = &m;
         }
         glUniform1i(lit_.flags, (b.material->unlit ? 1 : 0) | ((b.flags & kReceive) ? 2 : 0));
@@ -568,8 +581,8 @@ void GlRenderer::DrawBatches(const std::vector<Batch>& batches, RenderStats& sta
             boundMesh = b.mesh;
         }
         BindInstances(b.first, true);
-        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(b.mesh->data().indices.size()), GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(b.count));
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(b.mesh->data().indices.size()), GL_UNSIGNED_INT,
+                                nullptr, static_cast<GLsizei>(b.count));
         ++stats.drawCalls;
         ++stats.batches;
         stats.triangles += static_cast<int>(b.mesh->data().triangleCount() * b.count);
@@ -587,7 +600,8 @@ void GlRenderer::RenderCamera(Camera& cam, RenderStats& stats) {
     // is put back. A second frame alike keeps its picture for the frames after it.
     const bool restful = cameras_.size() == 1;
     const bool unchanged = restful && SceneUnchanged(cam, viewProj);
-    stats.prepareMicroseconds += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+    stats.prepareMicroseconds +=
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
     if (unchanged && restValid_ && PutBackPicture()) {
         stats.sceneReused = true;
         stats.particles += static_cast<int>(spriteData_.size() / 8);  // shown, if not drawn again
@@ -628,7 +642,9 @@ void GlRenderer::RenderCamera(Camera& cam, RenderStats& stats) {
     glUniform1f(lit_.shadowStrength, shadows ? Clamp01(sun ? sun->shadowStrength : 0.55f) : 0.0f);
     glUniform2f(lit_.shadowTexel, 1.0f / static_cast<float>(shadowSize_), 1.0f / static_cast<float>(shadowSize_));
     // A penumbra of a few centimetres in the world, but never under two texels.
-    float softness = shadowTexelWorld_ > 0 ? std::max(2.0f, kShadowPenumbra / shadowTexelWorld_) / static_cast<float>(shadowSize_) : 0.0f;
+    float softness = shadowTexelWorld_ > 0
+                         ? std::max(2.0f, kShadowPenumbra / shadowTexelWorld_) / static_cast<float>(shadowSize_)
+                         : 0.0f;
     glUniform1f(lit_.shadowSoftness, softness);
     Vec3 toLight = -lightDir;
     glUniform3f(lit_.lightDir, toLight.x, toLight.y, toLight.z);
@@ -756,8 +772,8 @@ void GlRenderer::GatherParticles(const Camera& cam) {
     for (const SpriteSource& s : spriteSources_) {
         for (const Particle& p : static_cast<const ParticleSystem*>(s.system)->particles()) {
             if (p.size <= 0 || p.color.a <= 0) continue;
-            spriteData_.insert(spriteData_.end(), {p.position.x, p.position.y, p.position.z, p.size, p.color.r, p.color.g,
-                                                   p.color.b, p.color.a});
+            spriteData_.insert(spriteData_.end(), {p.position.x, p.position.y, p.position.z, p.size, p.color.r,
+                                                   p.color.g, p.color.b, p.color.a});
         }
     }
 }

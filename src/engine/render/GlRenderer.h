@@ -62,7 +62,8 @@ private:
     struct LitProgram {
         unsigned id = 0;
         int viewProj, shadowMatrix, normalBias, color, emission, specular, shininess, flags, texture, shadowMap,
-            shadowStrength, shadowTexel, shadowSoftness, lightDir, lightColor, skyColor, groundColor, cameraPos, fogColor, fog;
+            shadowStrength, shadowTexel, shadowSoftness, lightDir, lightColor, skyColor, groundColor, cameraPos,
+            fogColor, fog;
     };
     struct DepthProgram {
         unsigned id = 0;

@@ -17,7 +17,7 @@ public:
     Color color{1.0f, 0.97f, 0.92f, 1};  // sRGB
     float intensity = 1.0f;
     bool shadows = true;
-    float shadowStrength = 0.55f;        // 0: no darkening, 1: only the fill light in shadow
+    float shadowStrength = 0.55f;  // 0: no darkening, 1: only the fill light in shadow
     // Ambient fill: light from the sky above blending into light bounced off the ground below.
     Color ambientSkyColor{0.80f, 0.86f, 0.95f, 1};
     Color ambientGroundColor{0.62f, 0.58f, 0.55f, 1};

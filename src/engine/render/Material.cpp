@@ -1,9 +1,9 @@
-#include "engine/core/JsonReader.h"
-#include "engine/platform/Files.h"
 #include "engine/render/Material.h"
 
 #include <unordered_map>
 
+#include "engine/core/JsonReader.h"
+#include "engine/platform/Files.h"
 #include "engine/scene/Resources.h"
 
 namespace eng {
@@ -19,9 +19,7 @@ void HookUnload() {
     if (hooked) return;
     hooked = true;
     // Named materials are kept while content refers to them; unloading drops the rest.
-    Resources::AddUnloadHook([] {
-        std::erase_if(Cache(), [](const auto& e) { return e.second.use_count() == 1; });
-    });
+    Resources::AddUnloadHook([] { std::erase_if(Cache(), [](const auto& e) { return e.second.use_count() == 1; }); });
 }
 }  // namespace
 

@@ -32,9 +32,16 @@ public:
     explicit Material(std::string n, Color c = {1, 1, 1, 1}) : name(std::move(n)), color(c) {}
     // Copies carry every setting; the copy is a new, separately owned material.
     Material(const Material& o)
-        : std::enable_shared_from_this<Material>(), name(o.name), color(o.color), mainTexture(o.mainTexture),
-          emission(o.emission), shininess(o.shininess), specular(o.specular), transparent(o.transparent),
-          doubleSided(o.doubleSided), unlit(o.unlit) {}
+        : std::enable_shared_from_this<Material>(),
+          name(o.name),
+          color(o.color),
+          mainTexture(o.mainTexture),
+          emission(o.emission),
+          shininess(o.shininess),
+          specular(o.specular),
+          transparent(o.transparent),
+          doubleSided(o.doubleSided),
+          unlit(o.unlit) {}
     Material& operator=(const Material&) = default;
 
     void Describe(Describer& d);
@@ -48,7 +55,8 @@ public:
     static std::shared_ptr<Material> Share(Material* m);
 };
 
-template <> struct FieldCodec<std::shared_ptr<Material>> {
+template <>
+struct FieldCodec<std::shared_ptr<Material>> {
     static void Read(const Json& j, std::shared_ptr<Material>& out, LoadContext& ctx, const std::string& path);
 };
 

@@ -1,9 +1,8 @@
 #include "engine/render/Mesh.h"
 
-#include "engine/platform/Gl.h"
-
 #include <unordered_map>
 
+#include "engine/platform/Gl.h"
 #include "engine/render/Gpu.h"
 
 namespace eng {
@@ -50,8 +49,7 @@ std::shared_ptr<Mesh> Shared(const PrimitiveShape& shape, const std::string& key
     auto mesh = std::make_shared<Mesh>(shape.Build(), key);
     cache[key] = mesh;
     // Forget entries whose meshes are gone, so the table does not grow with every shape ever made.
-    if (cache.size() > 64)
-        std::erase_if(cache, [](const auto& e) { return e.second.expired(); });
+    if (cache.size() > 64) std::erase_if(cache, [](const auto& e) { return e.second.expired(); });
     return mesh;
 }
 }  // namespace
@@ -62,7 +60,8 @@ std::shared_ptr<Mesh> Mesh::Primitive(const PrimitiveShape& shape) {
     if (!mesh->shadowStandIn) {
         PrimitiveShape coarse = shape.ShadowStandIn();
         // Under a key of its own: a stand-in is never anyone's mesh, nor has one itself.
-        if (std::string coarseKey = coarse.Key(); coarseKey != key) mesh->shadowStandIn = Shared(coarse, "shadow " + coarseKey);
+        if (std::string coarseKey = coarse.Key(); coarseKey != key)
+            mesh->shadowStandIn = Shared(coarse, "shadow " + coarseKey);
     }
     return mesh;
 }

@@ -62,7 +62,8 @@ struct Builder {
         Tri(a, c, d);
     }
     // A (nu + 1) x (nv + 1) grid of vertices from f(i, j), joined into quads.
-    template <class F> void Grid(int nu, int nv, F&& f) {
+    template <class F>
+    void Grid(int nu, int nv, F&& f) {
         uint32_t base = static_cast<uint32_t>(m.positions.size());
         for (int j = 0; j <= nv; ++j)
             for (int i = 0; i <= nu; ++i) f(i, j);
@@ -110,7 +111,9 @@ MeshData Sphere(float radius, int segments, int rings) {
         float phi = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(segments);
         float theta = kPi * static_cast<float>(j) / static_cast<float>(rings);
         Vec3 n{std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)};
-        b.Add(n * radius, n, {static_cast<float>(i) / static_cast<float>(segments), 1.0f - static_cast<float>(j) / static_cast<float>(rings)});
+        b.Add(n * radius, n,
+              {static_cast<float>(i) / static_cast<float>(segments),
+               1.0f - static_cast<float>(j) / static_cast<float>(rings)});
     });
     return m;
 }
@@ -263,7 +266,8 @@ void BandStrip(const BandStripShape& s, MeshData& m) {
     for (int end = 0; end < 2; ++end) {
         uint32_t ring = end == 0 ? first : static_cast<uint32_t>(m.positions.size()) - 8;
         Vec3 d = end == 0 ? dir(heading(0, bend)) * -1.0f : dir(heading(1, bend));
-        Vec3 p0 = m.positions[ring + 0], p1 = m.positions[ring + 1], p2 = m.positions[ring + 3], p3 = m.positions[ring + 2];
+        Vec3 p0 = m.positions[ring + 0], p1 = m.positions[ring + 1], p2 = m.positions[ring + 3],
+             p3 = m.positions[ring + 2];
         uint32_t a = b.Add(p0, d, {0, 0});
         uint32_t a1 = b.Add(p1, d, {1, 0});
         uint32_t a2 = b.Add(p2, d, {1, 1});
@@ -289,14 +293,16 @@ struct CountRef {
 
 }  // namespace
 
-template <> struct FieldCodec<FloatAbove> {
+template <>
+struct FieldCodec<FloatAbove> {
     static void Read(const Json& j, FloatAbove& out, LoadContext& ctx, const std::string& path) {
         float v = ReadFloat(j, ctx, path);
         if (!(v > out.bound)) ctx.Fail(path, fmt::format("must be above {}", out.bound));
         out.value = v;
     }
 };
-template <> struct FieldCodec<CountRef> {
+template <>
+struct FieldCodec<CountRef> {
     static void Read(const Json& j, CountRef& out, LoadContext& ctx, const std::string& path) {
         int v = 0;
         FieldCodec<int>::Read(j, v, ctx, path);
@@ -332,14 +338,16 @@ std::string PrimitiveShape::Check() const {
             if (thickness >= 2 * radius) return "a torus needs a thickness below twice its radius";
             break;
         case PrimitiveType::BandStrip:
-            if (!positive(length) || !positive(width) || !positive(thickness)) return "a band strip needs a length, width and thickness above 0";
+            if (!positive(length) || !positive(width) || !positive(thickness))
+                return "a band strip needs a length, width and thickness above 0";
             break;
         case PrimitiveType::Sphere:
         case PrimitiveType::Cylinder:
         case PrimitiveType::Capsule:
             if (!positive(radius)) return "a radius above 0 is needed";
             break;
-        default: break;
+        default:
+            break;
     }
     return {};
 }
@@ -364,15 +372,33 @@ MeshData PrimitiveShape::Build() const {
 void PrimitiveShape::Build(MeshData& out) const {
     auto count = [](int v, int automatic) { return v > 0 ? v : automatic; };
     switch (primitive) {
-        case PrimitiveType::None: out.Clear(); return;
-        case PrimitiveType::Box: out = Primitives::Box(size); return;
-        case PrimitiveType::Sphere: out = Primitives::Sphere(radius, count(segments, 48), count(sides, 24)); return;
-        case PrimitiveType::Cylinder: out = Primitives::Cylinder(radius, height, count(segments, 40)); return;
-        case PrimitiveType::Capsule: out = Primitives::Capsule(radius, height, count(segments, 32), count(sides, 8)); return;
-        case PrimitiveType::Torus: out = Primitives::Torus(radius, thickness, count(segments, 64), count(sides, 10)); return;
-        case PrimitiveType::Plane: out = Primitives::Plane(width, length, count(segments, 10)); return;
-        case PrimitiveType::Quad: out = Primitives::Quad(width, height); return;
-        case PrimitiveType::BandStrip: Primitives::BandStrip(Strip(), out); return;
+        case PrimitiveType::None:
+            out.Clear();
+            return;
+        case PrimitiveType::Box:
+            out = Primitives::Box(size);
+            return;
+        case PrimitiveType::Sphere:
+            out = Primitives::Sphere(radius, count(segments, 48), count(sides, 24));
+            return;
+        case PrimitiveType::Cylinder:
+            out = Primitives::Cylinder(radius, height, count(segments, 40));
+            return;
+        case PrimitiveType::Capsule:
+            out = Primitives::Capsule(radius, height, count(segments, 32), count(sides, 8));
+            return;
+        case PrimitiveType::Torus:
+            out = Primitives::Torus(radius, thickness, count(segments, 64), count(sides, 10));
+            return;
+        case PrimitiveType::Plane:
+            out = Primitives::Plane(width, length, count(segments, 10));
+            return;
+        case PrimitiveType::Quad:
+            out = Primitives::Quad(width, height);
+            return;
+        case PrimitiveType::BandStrip:
+            Primitives::BandStrip(Strip(), out);
+            return;
     }
 }
 
@@ -380,7 +406,9 @@ namespace {
 // The mean width of a regular polygon of n corners on the unit circle (its perimeter over pi). A
 // coarser polygon whose radius grows by the ratio of two of these casts, over all directions, a
 // shadow as wide on average as the finer one.
-float MeanWidth(int corners) { return 2.0f * static_cast<float>(corners) * std::sin(kPi / static_cast<float>(corners)) / kPi; }
+float MeanWidth(int corners) {
+    return 2.0f * static_cast<float>(corners) * std::sin(kPi / static_cast<float>(corners)) / kPi;
+}
 // Half as many, as long as at least `least` remain.
 int Halved(int n, int least) { return n >= 2 * least ? n / 2 : n; }
 }  // namespace
@@ -419,21 +447,30 @@ PrimitiveShape PrimitiveShape::ShadowStandIn() const {
             s.thickness = widen(thickness, tube, s.sides);
             break;
         }
-        default: break;
+        default:
+            break;
     }
     return s;
 }
 
 std::string PrimitiveShape::Key() const {
     switch (primitive) {
-        case PrimitiveType::None: return "None";
-        case PrimitiveType::Box: return fmt::format("Box {} {} {}", size.x, size.y, size.z);
-        case PrimitiveType::Sphere: return fmt::format("Sphere {} {} {}", radius, segments, sides);
-        case PrimitiveType::Cylinder: return fmt::format("Cylinder {} {} {}", radius, height, segments);
-        case PrimitiveType::Capsule: return fmt::format("Capsule {} {} {} {}", radius, height, segments, sides);
-        case PrimitiveType::Torus: return fmt::format("Torus {} {} {} {}", radius, thickness, segments, sides);
-        case PrimitiveType::Plane: return fmt::format("Plane {} {} {}", width, length, segments);
-        case PrimitiveType::Quad: return fmt::format("Quad {} {}", width, height);
+        case PrimitiveType::None:
+            return "None";
+        case PrimitiveType::Box:
+            return fmt::format("Box {} {} {}", size.x, size.y, size.z);
+        case PrimitiveType::Sphere:
+            return fmt::format("Sphere {} {} {}", radius, segments, sides);
+        case PrimitiveType::Cylinder:
+            return fmt::format("Cylinder {} {} {}", radius, height, segments);
+        case PrimitiveType::Capsule:
+            return fmt::format("Capsule {} {} {} {}", radius, height, segments, sides);
+        case PrimitiveType::Torus:
+            return fmt::format("Torus {} {} {} {}", radius, thickness, segments, sides);
+        case PrimitiveType::Plane:
+            return fmt::format("Plane {} {} {}", width, length, segments);
+        case PrimitiveType::Quad:
+            return fmt::format("Quad {} {}", width, height);
         case PrimitiveType::BandStrip:
             return fmt::format("BandStrip {} {} {} {} {} {}", length, width, thickness, arc, bend, segments);
     }

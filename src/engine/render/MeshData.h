@@ -27,9 +27,9 @@ struct BoundingBox {
 
 struct MeshData {
     std::vector<Vec3> positions;
-    std::vector<Vec3> normals;    // one per position
-    std::vector<Vec2> uvs;        // one per position
-    std::vector<Color> colors;    // empty, or one per position (sRGB, like every content colour)
+    std::vector<Vec3> normals;      // one per position
+    std::vector<Vec2> uvs;          // one per position
+    std::vector<Color> colors;      // empty, or one per position (sRGB, like every content colour)
     std::vector<uint32_t> indices;  // triangles
 
     size_t vertexCount() const { return positions.size(); }

@@ -74,7 +74,8 @@ std::shared_ptr<Mesh> BentStrip(const PrimitiveShape& shape, int step) {
     BandStripShape s = shape.Strip();
     StepKey key{s.length, s.width, s.thickness, s.arc, s.segments, step};
     if (auto it = steps.find(key); it != steps.end()) return it->second;
-    if (steps.size() >= kKeepUnusedSteps) std::erase_if(steps, [](const auto& kv) { return kv.second.use_count() == 1; });
+    if (steps.size() >= kKeepUnusedSteps)
+        std::erase_if(steps, [](const auto& kv) { return kv.second.use_count() == 1; });
     PrimitiveShape bent = shape;
     bent.bend = static_cast<float>(step) * kBendStep;
     auto mesh = std::make_shared<Mesh>(bent.Build(), "BandStrip (bent)");

@@ -41,7 +41,7 @@ private:
     std::shared_ptr<Mesh> mesh_;
     std::shared_ptr<Mesh> rest_;  // the shared unbent strip of restShape_
     PrimitiveShape restShape_;
-    bool own_ = false;   // mesh_ is the bent strip of step_, not the shape's own mesh
+    bool own_ = false;  // mesh_ is the bent strip of step_, not the shape's own mesh
     int step_ = 0;
     uint64_t replaced_ = 0;
 };

@@ -58,9 +58,11 @@ BoundingBox MeshRenderer::worldBounds() {
     const Mat4& m = transform->localToWorldMatrix();
     Vec3 c = m.MultiplyPoint3x4(b.center);
     // Extents of a rotated box: each world axis takes the absolute rows of the matrix.
-    Vec3 e{std::fabs(m.at(0, 0)) * b.extents.x + std::fabs(m.at(0, 1)) * b.extents.y + std::fabs(m.at(0, 2)) * b.extents.z,
-           std::fabs(m.at(1, 0)) * b.extents.x + std::fabs(m.at(1, 1)) * b.extents.y + std::fabs(m.at(1, 2)) * b.extents.z,
-           std::fabs(m.at(2, 0)) * b.extents.x + std::fabs(m.at(2, 1)) * b.extents.y + std::fabs(m.at(2, 2)) * b.extents.z};
+    Vec3 e{
+        std::fabs(m.at(0, 0)) * b.extents.x + std::fabs(m.at(0, 1)) * b.extents.y + std::fabs(m.at(0, 2)) * b.extents.z,
+        std::fabs(m.at(1, 0)) * b.extents.x + std::fabs(m.at(1, 1)) * b.extents.y + std::fabs(m.at(1, 2)) * b.extents.z,
+        std::fabs(m.at(2, 0)) * b.extents.x + std::fabs(m.at(2, 1)) * b.extents.y +
+            std::fabs(m.at(2, 2)) * b.extents.z};
     return {c, e};
 }
 

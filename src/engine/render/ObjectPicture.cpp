@@ -104,7 +104,8 @@ bool RenderObjectPicture(RenderSystem& render, SceneObject& subject, const Pictu
     for (size_t p = 0; p + 3 < black.rgba.size(); p += 4) {
         // Over black a pixel is a*c, over white a*c + (1 - a): their difference is 1 - a.
         float diff = 0;
-        for (int k = 0; k < 3; ++k) diff += static_cast<float>(white.rgba[p + k]) - static_cast<float>(black.rgba[p + k]);
+        for (int k = 0; k < 3; ++k)
+            diff += static_cast<float>(white.rgba[p + k]) - static_cast<float>(black.rgba[p + k]);
         float a = std::clamp(1.0f - diff / (3 * 255.0f), 0.0f, 1.0f);
         for (int k = 0; k < 3; ++k) {
             float c = a > 0.004f ? static_cast<float>(black.rgba[p + k]) / a : 0.0f;

@@ -20,8 +20,10 @@ RenderSystem::RenderSystem() {
     gCurrent = this;
     if (SDL_GL_GetCurrentContext()) {
         auto gl = std::make_unique<GlRenderer>();
-        if (gl->ok()) gl_ = std::move(gl);
-        else log::Error("render: drawing is off, the GL renderer could not start");
+        if (gl->ok())
+            gl_ = std::move(gl);
+        else
+            log::Error("render: drawing is off, the GL renderer could not start");
     }
 }
 

@@ -21,12 +21,12 @@ class GlRenderer;
 
 struct RenderStats {
     int cameras = 0;
-    int renderers = 0;     // drawn this frame, over every camera
-    int culled = 0;        // outside the view
-    int batches = 0;       // instanced draws of one mesh with one material
-    int drawCalls = 0;     // including the shadow pass and particles
-    int triangles = 0;         // of the camera passes
-    int shadowTriangles = 0;   // of the shadow pass
+    int renderers = 0;        // drawn this frame, over every camera
+    int culled = 0;           // outside the view
+    int batches = 0;          // instanced draws of one mesh with one material
+    int drawCalls = 0;        // including the shadow pass and particles
+    int triangles = 0;        // of the camera passes
+    int shadowTriangles = 0;  // of the shadow pass
     int shadowCasters = 0;
     int particles = 0;
     bool sceneHidden = false;  // an opaque screen covered everything: nothing 3D was drawn

@@ -1,11 +1,12 @@
 #include "engine/render/Screenshot.h"
 
 #include <SDL.h>
-#include "engine/platform/Gl.h"
 #include <stb_image_write.h>
 
 #include <algorithm>
 #include <cstring>
+
+#include "engine/platform/Gl.h"
 
 namespace eng {
 

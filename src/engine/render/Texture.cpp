@@ -1,11 +1,11 @@
 #include "engine/render/Texture.h"
 
-#include "engine/platform/Files.h"
-#include "engine/platform/Gl.h"
 #include <stb_image.h>
 
 #include <unordered_map>
 
+#include "engine/platform/Files.h"
+#include "engine/platform/Gl.h"
 #include "engine/render/Gpu.h"
 #include "engine/scene/Resources.h"
 
@@ -67,7 +67,8 @@ std::shared_ptr<Texture> Texture::Load(std::string_view name, std::string& error
     int w = 0, h = 0, channels = 0;
     unsigned char* px = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
     if (!px) {
-        error = "texture \"" + std::string(name) + "\": " + (stbi_failure_reason() ? stbi_failure_reason() : "cannot decode");
+        error = "texture \"" + std::string(name) +
+                "\": " + (stbi_failure_reason() ? stbi_failure_reason() : "cannot decode");
         return nullptr;
     }
     auto t = std::make_shared<Texture>();

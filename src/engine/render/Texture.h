@@ -45,7 +45,8 @@ private:
 };
 
 // A texture named in content by its resource path ("textures/Fruit.png"); null for none.
-template <> struct FieldCodec<std::shared_ptr<Texture>> {
+template <>
+struct FieldCodec<std::shared_ptr<Texture>> {
     static void Read(const Json& j, std::shared_ptr<Texture>& out, LoadContext& ctx, const std::string& path);
 };
 

@@ -21,9 +21,9 @@ uint64_t gStamp = 0;
 
 // What the main camera is doing between frames.
 struct Brain {
-    uint64_t cameraId = 0;           // the main camera this state belongs to
+    uint64_t cameraId = 0;  // the main camera this state belongs to
     VirtualCamera* current = nullptr;
-    bool driven = false;             // a virtual camera has placed this camera before
+    bool driven = false;  // a virtual camera has placed this camera before
     bool blending = false;
     float t = 0, duration = 0;
     Vec3 fromPosition;
@@ -56,7 +56,8 @@ float VirtualCamera::aspect() const {
 VirtualCamera* VirtualCamera::Live() {
     VirtualCamera* best = nullptr;
     for (VirtualCamera* v : List())
-        if (!best || v->Priority > best->Priority || (v->Priority == best->Priority && v->enabledStamp_ > best->enabledStamp_))
+        if (!best || v->Priority > best->Priority ||
+            (v->Priority == best->Priority && v->enabledStamp_ > best->enabledStamp_))
             best = v;
     return best;
 }

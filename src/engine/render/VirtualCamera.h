@@ -30,8 +30,8 @@ public:
     Vec3 followOffset{kUnset, kUnset, kUnset};
     Vec3 lookAtOffset{};
     float fieldOfView = 60.0f;
-    float blendTime = 0.6f;       // seconds to blend in when this one goes live; 0 cuts
-    float followDamping = 0.0f;   // seconds to close most of the distance to the target; 0 is rigid
+    float blendTime = 0.6f;      // seconds to blend in when this one goes live; 0 cuts
+    float followDamping = 0.0f;  // seconds to close most of the distance to the target; 0 is rigid
 
     ~VirtualCamera() override;
     void Describe(Describer& d);

@@ -88,8 +88,8 @@ void AddComponentsAndChildren(World& world, const Json& node, SceneObject* o, Lo
 }
 
 void CheckNodeKeys(const Json& node, LoadContext& ctx, const std::string& jp) {
-    static const char* kKeys[] = {"name", "tag", "layer", "active", "position", "rotation",
-                                  "scale", "components", "children", "template", "set", "comment"};
+    static const char* kKeys[] = {"name",  "tag",        "layer",    "active",   "position", "rotation",
+                                  "scale", "components", "children", "template", "set",      "comment"};
     for (auto it = node.begin(); it != node.end(); ++it) {
         bool known = false;
         for (const char* k : kKeys) known |= it.key() == k;
@@ -110,7 +110,8 @@ void ApplyInstanceOverrides(const Json& node, SceneObject* root, LoadContext& ct
         if (!oj.is_object()) ctx.Fail(op, "expected a record");
         auto pit = oj.find("object");
         auto tit = oj.find("type");
-        if (pit == oj.end() || !pit->is_string()) ctx.Fail(op + ".object", "expected the path of an object below the instance (\"\" for its root)");
+        if (pit == oj.end() || !pit->is_string())
+            ctx.Fail(op + ".object", "expected the path of an object below the instance (\"\" for its root)");
         if (tit == oj.end() || !tit->is_string()) ctx.Fail(op + ".type", "missing component type");
         std::string rel = pit->get<std::string>();
         SceneObject* target = root;
@@ -153,7 +154,8 @@ SceneObject* BuildNode(World& world, const Json& node, Transform* parent, LoadCo
     SceneObject* o = nullptr;
     if (auto tit = node.find("template"); tit != node.end()) {
         if (!tit->is_string()) ctx.Fail(jp + ".template", "expected a template path");
-        if (depth >= kMaxTemplateDepth) ctx.Fail(jp + ".template", "templates nest too deep (a template includes itself?)");
+        if (depth >= kMaxTemplateDepth)
+            ctx.Fail(jp + ".template", "templates nest too deep (a template includes itself?)");
         std::string error;
         auto t = Resources::TryLoadTemplate(tit->get<std::string>(), error);
         if (!t) ctx.Fail(jp + ".template", error);
@@ -255,7 +257,7 @@ std::vector<std::string> CheckAllTemplates() {
         if (!doc.is_object() || !(doc.contains("name") || doc.contains("template"))) continue;
         bool tree = true;
         for (auto k = doc.begin(); k != doc.end(); ++k) {
-            static const char* kKeys[] = {"name", "tag", "layer", "active", "position", "rotation",
+            static const char* kKeys[] = {"name",  "tag",        "layer",    "active",   "position", "rotation",
                                           "scale", "components", "children", "template", "comment"};
             bool known = false;
             for (const char* key : kKeys) known |= k.key() == key;

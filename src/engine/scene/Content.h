@@ -24,7 +24,8 @@ struct TemplateRef {
     explicit operator bool() const { return static_cast<bool>(asset); }
 };
 
-template <> struct FieldCodec<TemplateRef> {
+template <>
+struct FieldCodec<TemplateRef> {
     static void Read(const Json& j, TemplateRef& out, LoadContext& ctx, const std::string& path);
 };
 

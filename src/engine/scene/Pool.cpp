@@ -55,7 +55,8 @@ SceneObject* SpawnImpl(const std::shared_ptr<const Template>& t, Transform* pare
 
 }  // namespace
 
-SceneObject* ObjectPool::Spawn(const std::shared_ptr<const Template>& t, Vec3 position, Quat rotation, Transform* parent) {
+SceneObject* ObjectPool::Spawn(const std::shared_ptr<const Template>& t, Vec3 position, Quat rotation,
+                               Transform* parent) {
     return SpawnImpl(t, parent, &position, &rotation);
 }
 

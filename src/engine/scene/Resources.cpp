@@ -1,10 +1,10 @@
-#include "engine/core/JsonReader.h"
-#include "engine/platform/Files.h"
 #include "engine/scene/Resources.h"
 
 #include <cctype>
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Files.h"
 
 namespace eng {
 
@@ -30,7 +30,8 @@ std::string Resources::ValidateName(std::string_view name) {
     size_t start = 0;
     while (start <= name.size()) {
         size_t slash = name.find('/', start);
-        std::string_view part = name.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        std::string_view part =
+            name.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         if (part.empty() || part == "." || part == "..") return "resource name has an empty, '.' or '..' part";
         if (slash == std::string_view::npos) break;
         start = slash + 1;
@@ -113,8 +114,10 @@ std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view path) {
 
 void Resources::UnloadUnused() {
     for (auto it = gTemplates.begin(); it != gTemplates.end();) {
-        if (it->second.use_count() == 1) it = gTemplates.erase(it);
-        else ++it;
+        if (it->second.use_count() == 1)
+            it = gTemplates.erase(it);
+        else
+            ++it;
     }
     for (auto& h : gUnloadHooks) h();
 }

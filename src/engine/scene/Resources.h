@@ -16,8 +16,8 @@ namespace eng {
 
 // A template (prefab): a parsed object tree, instantiated any number of times.
 struct Template {
-    std::string path;   // resource path, e.g. "Levels/Level1"
-    std::string file;   // file name for messages
+    std::string path;  // resource path, e.g. "Levels/Level1"
+    std::string file;  // file name for messages
     Json root;
 };
 

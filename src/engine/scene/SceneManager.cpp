@@ -1,6 +1,6 @@
-#include "engine/core/JsonReader.h"
 #include "engine/scene/SceneManager.h"
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/scene/Content.h"
@@ -84,7 +84,10 @@ bool SceneManager::Advance(Load& l) {
     switch (l.stage) {
         case 0: {  // read
             std::string why = Resources::ValidateName("scenes/" + l.name);
-            if (!why.empty()) { Fail(l, "scene \"" + l.name + "\": " + why); return true; }
+            if (!why.empty()) {
+                Fail(l, "scene \"" + l.name + "\": " + why);
+                return true;
+            }
             if (!Resources::ReadText("scenes/" + l.name, ".json", l.text)) {
                 Fail(l, "scene \"" + l.name + "\" not found");
                 return true;
@@ -97,7 +100,10 @@ bool SceneManager::Advance(Load& l) {
             std::string why;
             bool ok = ReadJson(l.text, l.doc, why);
             l.text.clear();
-            if (!ok) { Fail(l, "scenes/" + l.name + ".json: " + why); return true; }
+            if (!ok) {
+                Fail(l, "scenes/" + l.name + ".json: " + why);
+                return true;
+            }
             l.op->progress = 0.6f;
             l.stage = 2;
             return false;

@@ -121,8 +121,10 @@ PreferenceStore::OpenResult PreferenceStore::OpenFileReadOnly(const char* how) {
     if (ec) path = file_.string();
     std::string uri = "file://";
     for (unsigned char c : path) {
-        if (std::isalnum(c) || c == '/' || c == '.' || c == '_' || c == '-' || c == '~') uri += static_cast<char>(c);
-        else uri += fmt::format("%{:02X}", c);
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '_' || c == '-' || c == '~')
+            uri += static_cast<char>(c);
+        else
+            uri += fmt::format("%{:02X}", c);
     }
     uri += '?';
     uri += how;
@@ -143,9 +145,10 @@ bool PreferenceStore::OpenReadOnly(const std::string& why) {
         r = OpenFileReadOnly("immutable=1");
         if (r == OpenResult::Ok) r = LoadAll();
         if (r == OpenResult::Ok && SizeOr0(Side(file_, "-wal")) > 0)
-            log::Warn("preference store {}: its journal cannot be read here; this run plays the store without its "
-                      "last commits, which the journal keeps for the next run that can write",
-                      file_.string());
+            log::Warn(
+                "preference store {}: its journal cannot be read here; this run plays the store without its "
+                "last commits, which the journal keeps for the next run that can write",
+                file_.string());
     }
     if (r != OpenResult::Ok) {
         if (r == OpenResult::Damaged)
@@ -156,9 +159,10 @@ bool PreferenceStore::OpenReadOnly(const std::string& why) {
         return false;
     }
     readOnly_ = true;
-    Fail(fmt::format("progress cannot be stored in {}: {}; this run plays the stored progress and keeps what "
-                     "changes in memory only",
-                     file_.string(), why));
+    Fail(
+        fmt::format("progress cannot be stored in {}: {}; this run plays the stored progress and keeps what "
+                    "changes in memory only",
+                    file_.string(), why));
     return true;
 }
 
@@ -240,7 +244,8 @@ PreferenceStore::OpenResult PreferenceStore::CreateFresh() {
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(fresh.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     // Once, at the first start: the table reaches the disk before the name does.
-    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) openError_ = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     sqlite3_close(db);
@@ -326,7 +331,8 @@ void PreferenceStore::Close() {
 bool PreferenceStore::SetAside(bool keepMain) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    auto stamp = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    auto stamp =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     // Never over an earlier copy: two set-asides in one second, or a name the player made.
     std::string base = file_.string() + ".damaged-" + std::to_string(stamp);
     std::string aside = base;
@@ -338,8 +344,10 @@ bool PreferenceStore::SetAside(bool keepMain) {
     for (int n = 2; taken(aside); ++n) aside = base + "-" + std::to_string(n);
     bool ok = true;
     if (fs::exists(file_, ec)) {
-        if (keepMain) fs::copy_file(file_, aside, fs::copy_options::none, ec);
-        else fs::rename(file_, aside, ec);
+        if (keepMain)
+            fs::copy_file(file_, aside, fs::copy_options::none, ec);
+        else
+            fs::rename(file_, aside, ec);
         if (ec) {
             log::Error("preference store {} could not be set aside as {}: {}", file_.string(), aside, ec.message());
             return false;
@@ -414,8 +422,10 @@ void PreferenceStore::Write(std::string_view key, const Value& v) {
         sqlite3_bind_null(upsert_, 3);
         sqlite3_bind_text(upsert_, 4, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
     }
-    if (sqlite3_step(upsert_) != SQLITE_DONE) Fail(fmt::format("writing \"{}\" failed: {}", key, sqlite3_errmsg(db_)));
-    else Persisted();
+    if (sqlite3_step(upsert_) != SQLITE_DONE)
+        Fail(fmt::format("writing \"{}\" failed: {}", key, sqlite3_errmsg(db_)));
+    else
+        Persisted();
     sqlite3_reset(upsert_);
 }
 
@@ -448,8 +458,10 @@ void PreferenceStore::DeleteKey(std::string_view key) {
     if (!remove_ || !Persistable()) return;
     sqlite3_reset(remove_);
     sqlite3_bind_text(remove_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    if (sqlite3_step(remove_) != SQLITE_DONE) Fail(fmt::format("deleting \"{}\" failed: {}", key, sqlite3_errmsg(db_)));
-    else Persisted();
+    if (sqlite3_step(remove_) != SQLITE_DONE)
+        Fail(fmt::format("deleting \"{}\" failed: {}", key, sqlite3_errmsg(db_)));
+    else
+        Persisted();
     sqlite3_reset(remove_);
 }
 
@@ -459,13 +471,16 @@ void PreferenceStore::DeleteAll() {
     if (!Persistable()) return;
     if (sqlite3_exec(db_, "DELETE FROM prefs;", nullptr, nullptr, nullptr) != SQLITE_OK)
         Fail(fmt::format("deleting every key failed: {}", sqlite3_errmsg(db_)));
-    else Persisted();
+    else
+        Persisted();
 }
 
 void PreferenceStore::Begin() {
     if (txDepth_++ > 0 || !db_ || dead_ || readOnly_) return;
-    if (sqlite3_exec(db_, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr) == SQLITE_OK) txOpen_ = true;
-    else Fail(fmt::format("a transaction could not start: {}", sqlite3_errmsg(db_)));
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr) == SQLITE_OK)
+        txOpen_ = true;
+    else
+        Fail(fmt::format("a transaction could not start: {}", sqlite3_errmsg(db_)));
 }
 
 void PreferenceStore::End() {

@@ -1,4 +1,3 @@
-#include "engine/core/JsonReader.h"
 #include "engine/text/Localization.h"
 
 #include <algorithm>
@@ -6,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/core/Json.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Locale.h"
 #include "engine/scene/Resources.h"
@@ -16,7 +16,19 @@ namespace {
 std::string gSystemOverride;
 
 // The plural rules of gettext's Plural-Forms, by how many forms and which n takes which.
-enum class Plural { Single, NotOne, MoreThanOne, EastSlavic, Polish, Czech, Slovenian, Latvian, Lithuanian, Romanian, Arabic };
+enum class Plural {
+    Single,
+    NotOne,
+    MoreThanOne,
+    EastSlavic,
+    Polish,
+    Czech,
+    Slovenian,
+    Latvian,
+    Lithuanian,
+    Romanian,
+    Arabic
+};
 
 struct LocaleName {
     const char* code;
@@ -25,21 +37,47 @@ struct LocaleName {
 };
 // ISO 639-1 codes of the languages a phone reports, by their platform names.
 constexpr LocaleName kLanguages[] = {
-    {"af", "Afrikaans"},  {"ar", "Arabic", Plural::Arabic},  {"eu", "Basque"},
-    {"be", "Belarusian", Plural::EastSlavic},               {"bg", "Bulgarian"},
-    {"ca", "Catalan"},    {"cs", "Czech", Plural::Czech},    {"da", "Danish"},
-    {"nl", "Dutch"},      {"en", "English"},                 {"et", "Estonian"},
-    {"fo", "Faroese"},    {"fi", "Finnish"},                 {"fr", "French", Plural::MoreThanOne},
-    {"de", "German"},     {"el", "Greek"},                   {"he", "Hebrew"},
-    {"hu", "Hungarian"},  {"is", "Icelandic"},               {"id", "Indonesian", Plural::Single},
-    {"it", "Italian"},    {"ja", "Japanese", Plural::Single}, {"ko", "Korean", Plural::Single},
-    {"lv", "Latvian", Plural::Latvian},                      {"lt", "Lithuanian", Plural::Lithuanian},
-    {"nb", "Norwegian"},  {"no", "Norwegian"},               {"pl", "Polish", Plural::Polish},
-    {"pt", "Portuguese"}, {"ro", "Romanian", Plural::Romanian}, {"ru", "Russian", Plural::EastSlavic},
-    {"sr", "SerboCroatian", Plural::EastSlavic},             {"hr", "SerboCroatian", Plural::EastSlavic},
-    {"sk", "Slovak", Plural::Czech},                         {"sl", "Slovenian", Plural::Slovenian},
-    {"es", "Spanish"},    {"sv", "Swedish"},                 {"th", "Thai", Plural::Single},
-    {"tr", "Turkish"},    {"uk", "Ukrainian", Plural::EastSlavic}, {"vi", "Vietnamese", Plural::Single},
+    {"af", "Afrikaans"},
+    {"ar", "Arabic", Plural::Arabic},
+    {"eu", "Basque"},
+    {"be", "Belarusian", Plural::EastSlavic},
+    {"bg", "Bulgarian"},
+    {"ca", "Catalan"},
+    {"cs", "Czech", Plural::Czech},
+    {"da", "Danish"},
+    {"nl", "Dutch"},
+    {"en", "English"},
+    {"et", "Estonian"},
+    {"fo", "Faroese"},
+    {"fi", "Finnish"},
+    {"fr", "French", Plural::MoreThanOne},
+    {"de", "German"},
+    {"el", "Greek"},
+    {"he", "Hebrew"},
+    {"hu", "Hungarian"},
+    {"is", "Icelandic"},
+    {"id", "Indonesian", Plural::Single},
+    {"it", "Italian"},
+    {"ja", "Japanese", Plural::Single},
+    {"ko", "Korean", Plural::Single},
+    {"lv", "Latvian", Plural::Latvian},
+    {"lt", "Lithuanian", Plural::Lithuanian},
+    {"nb", "Norwegian"},
+    {"no", "Norwegian"},
+    {"pl", "Polish", Plural::Polish},
+    {"pt", "Portuguese"},
+    {"ro", "Romanian", Plural::Romanian},
+    {"ru", "Russian", Plural::EastSlavic},
+    {"sr", "SerboCroatian", Plural::EastSlavic},
+    {"hr", "SerboCroatian", Plural::EastSlavic},
+    {"sk", "Slovak", Plural::Czech},
+    {"sl", "Slovenian", Plural::Slovenian},
+    {"es", "Spanish"},
+    {"sv", "Swedish"},
+    {"th", "Thai", Plural::Single},
+    {"tr", "Turkish"},
+    {"uk", "Ukrainian", Plural::EastSlavic},
+    {"vi", "Vietnamese", Plural::Single},
     {"hi", "Hindi"},
 };
 // Chinese is reported by script as well as by language.
@@ -47,32 +85,49 @@ constexpr const char* kChinese[] = {"Chinese", "ChineseSimplified", "ChineseTrad
 
 constexpr int FormsOf(Plural p) {
     switch (p) {
-        case Plural::Single: return 1;
+        case Plural::Single:
+            return 1;
         case Plural::NotOne:
-        case Plural::MoreThanOne: return 2;
-        case Plural::Slovenian: return 4;
-        case Plural::Arabic: return 6;
-        default: return 3;
+        case Plural::MoreThanOne:
+            return 2;
+        case Plural::Slovenian:
+            return 4;
+        case Plural::Arabic:
+            return 6;
+        default:
+            return 3;
     }
 }
 
 // gettext's formulas, for whole numbers (a negative count takes the form of its size).
 int FormOf(Plural p, long long count) {
-    unsigned long long n = count < 0 ? 0ull - static_cast<unsigned long long>(count) : static_cast<unsigned long long>(count);
+    unsigned long long n =
+        count < 0 ? 0ull - static_cast<unsigned long long>(count) : static_cast<unsigned long long>(count);
     unsigned long long n10 = n % 10, n100 = n % 100;
     bool fewEnd = n10 >= 2 && n10 <= 4 && (n100 < 10 || n100 >= 20);
     switch (p) {
-        case Plural::Single: return 0;
-        case Plural::NotOne: return n != 1;
-        case Plural::MoreThanOne: return n > 1;
-        case Plural::EastSlavic: return n10 == 1 && n100 != 11 ? 0 : fewEnd ? 1 : 2;
-        case Plural::Polish: return n == 1 ? 0 : fewEnd ? 1 : 2;
-        case Plural::Czech: return n == 1 ? 0 : n >= 2 && n <= 4 ? 1 : 2;
-        case Plural::Slovenian: return n100 == 1 ? 0 : n100 == 2 ? 1 : n100 == 3 || n100 == 4 ? 2 : 3;
-        case Plural::Latvian: return n10 == 1 && n100 != 11 ? 0 : n != 0 ? 1 : 2;
-        case Plural::Lithuanian: return n10 == 1 && n100 != 11 ? 0 : n10 >= 2 && (n100 < 10 || n100 >= 20) ? 1 : 2;
-        case Plural::Romanian: return n == 1 ? 0 : n == 0 || (n100 > 0 && n100 < 20) ? 1 : 2;
-        case Plural::Arabic: return n == 0 ? 0 : n == 1 ? 1 : n == 2 ? 2 : n100 >= 3 && n100 <= 10 ? 3 : n100 >= 11 ? 4 : 5;
+        case Plural::Single:
+            return 0;
+        case Plural::NotOne:
+            return n != 1;
+        case Plural::MoreThanOne:
+            return n > 1;
+        case Plural::EastSlavic:
+            return n10 == 1 && n100 != 11 ? 0 : fewEnd ? 1 : 2;
+        case Plural::Polish:
+            return n == 1 ? 0 : fewEnd ? 1 : 2;
+        case Plural::Czech:
+            return n == 1 ? 0 : n >= 2 && n <= 4 ? 1 : 2;
+        case Plural::Slovenian:
+            return n100 == 1 ? 0 : n100 == 2 ? 1 : n100 == 3 || n100 == 4 ? 2 : 3;
+        case Plural::Latvian:
+            return n10 == 1 && n100 != 11 ? 0 : n != 0 ? 1 : 2;
+        case Plural::Lithuanian:
+            return n10 == 1 && n100 != 11 ? 0 : n10 >= 2 && (n100 < 10 || n100 >= 20) ? 1 : 2;
+        case Plural::Romanian:
+            return n == 1 ? 0 : n == 0 || (n100 > 0 && n100 < 20) ? 1 : 2;
+        case Plural::Arabic:
+            return n == 0 ? 0 : n == 1 ? 1 : n == 2 ? 2 : n100 >= 3 && n100 <= 10 ? 3 : n100 >= 11 ? 4 : 5;
     }
     return 0;
 }
@@ -80,7 +135,8 @@ int FormOf(Plural p, long long count) {
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
     return true;
 }
 Plural PluralOf(std::string_view language) {
@@ -144,7 +200,8 @@ bool Localization::LoadTable(std::string_view name, Table& out) {
         }
         // Read anyway: a count past the forms given takes the last one.
         if (phrase.size() != forms)
-            log::Warn("locale/{}.json: $.{}: {} plural forms where {} has {}", file, it.key(), phrase.size(), name, forms);
+            log::Warn("locale/{}.json: $.{}: {} plural forms where {} has {}", file, it.key(), phrase.size(), name,
+                      forms);
     }
     out = std::move(t);
     return true;
@@ -174,7 +231,8 @@ const std::vector<std::string>* Localization::Find(const std::string& key, std::
         language = "English";
         return &it->second;
     }
-    if (reported_.insert(key).second) log::Warn("no translation of \"{}\" in {}", key, language_.empty() ? "(none)" : language_);
+    if (reported_.insert(key).second)
+        log::Warn("no translation of \"{}\" in {}", key, language_.empty() ? "(none)" : language_);
     return nullptr;
 }
 
@@ -249,10 +307,10 @@ namespace {
 
 uint32_t UpperOf(uint32_t c) {
     if (c >= 'a' && c <= 'z') return c - 0x20;
-    if (c == 0xB5) return 0x39C;                                     // micro sign
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 0x20;         // Latin-1
+    if (c == 0xB5) return 0x39C;                               // micro sign
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 0x20;  // Latin-1
     if (c == 0xFF) return 0x178;
-    if (c == 0x131) return 'I';                                       // dotless i
+    if (c == 0x131) return 'I';  // dotless i
     if (c >= 0x100 && c <= 0x17F) {
         // Latin Extended-A pairs capitals and small letters; the run 0x139-0x148 and
         // 0x179-0x17E pair the other way round.
@@ -261,10 +319,10 @@ uint32_t UpperOf(uint32_t c) {
         if (oddSmall) return (c % 2 == 0) ? c - 1 : c;
         return (c % 2 == 1) ? c - 1 : c;
     }
-    if (c == 0x3C2) return 0x3A3;                                     // final sigma
-    if (c >= 0x3B1 && c <= 0x3C9) return c - 0x20;                    // Greek
+    if (c == 0x3C2) return 0x3A3;                   // final sigma
+    if (c >= 0x3B1 && c <= 0x3C9) return c - 0x20;  // Greek
     if (c >= 0x3AC && c <= 0x3AF) return c == 0x3AC ? 0x386 : c - 0x25;
-    if (c >= 0x430 && c <= 0x44F) return c - 0x20;                    // Cyrillic
+    if (c >= 0x430 && c <= 0x44F) return c - 0x20;  // Cyrillic
     if (c >= 0x450 && c <= 0x45F) return c - 0x50;
     return c;
 }

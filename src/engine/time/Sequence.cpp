@@ -130,7 +130,10 @@ void SequenceScheduler::Kill(SequenceTask* t) {
 void SequenceScheduler::Stop(SequenceHandle h) {
     if (!h.valid()) return;
     for (auto& t : tasks_)
-        if (t->id == h.id && !t->stopped) { Kill(t.get()); return; }
+        if (t->id == h.id && !t->stopped) {
+            Kill(t.get());
+            return;
+        }
 }
 
 void SequenceScheduler::StopAll(const Component* owner) {
@@ -168,8 +171,10 @@ void SequenceScheduler::Sweep() {
     size_t kept = 0;
     for (size_t i = 0; i < tasks_.size(); ++i) {
         SequenceTask* t = tasks_[i].get();
-        if (t->stopped && !t->running && !t->root) spare_.push_back(std::move(tasks_[i]));
-        else if (kept++ != i) tasks_[kept - 1] = std::move(tasks_[i]);
+        if (t->stopped && !t->running && !t->root)
+            spare_.push_back(std::move(tasks_[i]));
+        else if (kept++ != i)
+            tasks_[kept - 1] = std::move(tasks_[i]);
     }
     tasks_.resize(kept);
     dirty_ = false;
@@ -181,10 +186,17 @@ void SequenceScheduler::ResumeFrameWaits() {
     for (auto& t : tasks_) {
         if (t->stopped || t->waitFrame >= Time::frameCount) continue;
         switch (t->wait) {
-            case WaitKind::NextFrame: due_.push_back(t.get()); break;
-            case WaitKind::GameTime: if (Time::time >= t->wakeAt) due_.push_back(t.get()); break;
-            case WaitKind::RealTime: if (Time::unscaledTime >= t->wakeAt) due_.push_back(t.get()); break;
-            default: break;
+            case WaitKind::NextFrame:
+                due_.push_back(t.get());
+                break;
+            case WaitKind::GameTime:
+                if (Time::time >= t->wakeAt) due_.push_back(t.get());
+                break;
+            case WaitKind::RealTime:
+                if (Time::unscaledTime >= t->wakeAt) due_.push_back(t.get());
+                break;
+            default:
+                break;
         }
     }
     for (SequenceTask* t : due_)

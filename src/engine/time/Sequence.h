@@ -9,11 +9,12 @@
 //
 // A sequence belongs to the component that started it. The scheduler resumes next-frame and
 // timed waits after Update and before LateUpdate, and end-of-frame waits after drawing.
-#include "engine/time/Coroutine.h"
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+#include "engine/time/Coroutine.h"
 
 namespace eng {
 
@@ -68,7 +69,11 @@ public:
     }
     void await_resume() noexcept {}
 
-    Handle Release() { Handle h = h_; h_ = {}; return h; }
+    Handle Release() {
+        Handle h = h_;
+        h_ = {};
+        return h;
+    }
     explicit operator bool() const { return static_cast<bool>(h_); }
 
 private:
@@ -81,10 +86,10 @@ struct SequenceTask {
     uint64_t id = 0;
     Component* owner = nullptr;
     Sequence::Handle root;
-    coro::coroutine_handle<> leaf;   // the innermost suspended coroutine
+    coro::coroutine_handle<> leaf;  // the innermost suspended coroutine
     WaitKind wait = WaitKind::None;
     double wakeAt = 0;
-    int64_t waitFrame = 0;          // frame in which the wait began
+    int64_t waitFrame = 0;  // frame in which the wait began
     bool running = false;
     bool stopped = false;
 };

@@ -34,6 +34,7 @@ class FixedClock final : public Clock {
 public:
     explicit FixedClock(float step = 1.0f / 90.0f) : step_(step) {}
     float NextFrame(int) override { return step_; }
+
 private:
     float step_;
 };

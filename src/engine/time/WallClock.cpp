@@ -43,9 +43,10 @@ void WallClock::Start(bool followFrames) {
 }
 
 WallClock::TimePoint WallClock::Now() {
-    TimePoint t = followFrames_ ? base_ + std::chrono::duration_cast<TimePoint::duration>(
-                                              std::chrono::duration<double>(Time::unscaledTime))
-                                : std::chrono::system_clock::now();
+    TimePoint t =
+        followFrames_
+            ? base_ + std::chrono::duration_cast<TimePoint::duration>(std::chrono::duration<double>(Time::unscaledTime))
+            : std::chrono::system_clock::now();
     return t + std::chrono::duration_cast<TimePoint::duration>(std::chrono::duration<double>(shift_));
 }
 

@@ -42,7 +42,10 @@ public:
 
     // From the interface system's pointer handling.
     virtual void OnPointerDown() { pressed_ = true; }
-    virtual void OnPointerUp(bool over) { pressed_ = false; (void)over; }
+    virtual void OnPointerUp(bool over) {
+        pressed_ = false;
+        (void)over;
+    }
     virtual void OnPointerCancel() { pressed_ = false; }
 
 protected:
@@ -76,7 +79,7 @@ private:
 class Toggle final : public Selectable {
 public:
     bool isOn = true;
-    Graphic* graphic = nullptr;        // shown while on
+    Graphic* graphic = nullptr;                         // shown while on
     std::vector<MethodBinding> onValueChangedBindings;  // called on every change
     Event<bool> onValueChanged;
 

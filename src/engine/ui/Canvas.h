@@ -28,10 +28,10 @@ public:
 
     ScaleMode scaleMode = ScaleMode::ScaleWithScreenSize;
     Vec2 referenceResolution{1080, 1920};
-    float matchWidthOrHeight = 0;     // 0 width, 1 height
-    float constantScaleFactor = 1;    // for ConstantPixelSize
+    float matchWidthOrHeight = 0;   // 0 width, 1 height
+    float constantScaleFactor = 1;  // for ConstantPixelSize
     int sortingOrder = 0;
-    bool overrideSorting = false;     // nested canvases only
+    bool overrideSorting = false;  // nested canvases only
 
     void Describe(Describer& d);
     void Awake() override;

@@ -3,9 +3,9 @@
 #include <SDL.h>
 
 #if TWANG_HAS_DEV_PANEL
-#include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
 #endif
 
 #include <algorithm>
@@ -141,8 +141,10 @@ void DevPanel::Draw(Window* window) {
                     ImGui::TableSetColumnIndex(0);
                     ImGui::TextUnformatted(k.c_str());
                     ImGui::TableSetColumnIndex(1);
-                    if (const int64_t* i = std::get_if<int64_t>(&v)) ImGui::Text("%lld", static_cast<long long>(*i));
-                    else ImGui::TextUnformatted(std::get<std::string>(v).c_str());
+                    if (const int64_t* i = std::get_if<int64_t>(&v))
+                        ImGui::Text("%lld", static_cast<long long>(*i));
+                    else
+                        ImGui::TextUnformatted(std::get<std::string>(v).c_str());
                 }
                 ImGui::EndTable();
             }

@@ -2,8 +2,8 @@
 // The developer panel (F1 in the desktop window): frame times, the scene tree with active flags,
 // the stored preference values and the interface's own figures. Dear ImGui, for developers only;
 // the player's screens never use it.
-#include <cstdint>
 #include <array>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <variant>

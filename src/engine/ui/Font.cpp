@@ -16,7 +16,10 @@ namespace eng {
 // ---- FontFace ---------------------------------------------------------------------------------
 
 FontFace::FontFace(std::string name, std::filesystem::path file, std::unique_ptr<MappedFile> data, int index)
-    : name_(std::move(name)), file_(std::move(file)), data_(std::move(data)), info_(std::make_unique<stbtt_fontinfo>()),
+    : name_(std::move(name)),
+      file_(std::move(file)),
+      data_(std::move(data)),
+      info_(std::make_unique<stbtt_fontinfo>()),
       index_(index) {
     // stb_truetype trusts the offsets it reads: anything shorter than a table directory is refused.
     if (!data_ || data_->size() < 12) return;
@@ -204,13 +207,15 @@ const AtlasGlyph& GlyphAtlas::Glyph(const FontFace* face, int glyph) {
     AtlasGlyph g;
     int w = 0, h = 0, xoff = 0, yoff = 0;
     float scale = stbtt_ScaleForMappingEmToPixels(face->info(), static_cast<float>(kBaseSize));
-    unsigned char* sdf = stbtt_GetGlyphSDF(face->info(), scale, glyph, kSpread, 128, 128.0f / kSpread, &w, &h, &xoff, &yoff);
+    unsigned char* sdf =
+        stbtt_GetGlyphSDF(face->info(), scale, glyph, kSpread, 128, 128.0f / kSpread, &w, &h, &xoff, &yoff);
     ++rasterised_;
     int page = 0, px = 0, py = 0;
     if (sdf && w > 0 && h > 0 && Place(w, h, page, px, py)) {
         Page& pg = pages_[page];
         for (int row = 0; row < h; ++row)
-            std::memcpy(&pg.pixels[static_cast<size_t>(py + row) * kPageSize + px], sdf + static_cast<size_t>(row) * w, w);
+            std::memcpy(&pg.pixels[static_cast<size_t>(py + row) * kPageSize + px], sdf + static_cast<size_t>(row) * w,
+                        w);
         if (pg.dirtyX1 <= pg.dirtyX0) {
             pg.dirtyX0 = px;
             pg.dirtyY0 = py;

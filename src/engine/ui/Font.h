@@ -100,7 +100,7 @@ private:
 
 // One glyph in the atlas. Quad corners are relative to the pen on the baseline, in ems, y up.
 struct AtlasGlyph {
-    int page = -1;      // -1: nothing to draw (a space)
+    int page = -1;  // -1: nothing to draw (a space)
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 };
@@ -108,15 +108,15 @@ struct AtlasGlyph {
 class GlyphAtlas {
 public:
     static constexpr int kPageSize = 1024;  // about 250 glyphs at the base size; more pages open as needed
-    static constexpr int kBaseSize = 48;   // pixels per em of the stored fields
-    static constexpr int kSpread = 8;      // pixels of distance either side of the edge
+    static constexpr int kBaseSize = 48;    // pixels per em of the stored fields
+    static constexpr int kSpread = 8;       // pixels of distance either side of the edge
     // Distance-field value units per em of distance (the field is 0.5 at the edge).
     static constexpr float kFieldPerEm = (128.0f / kSpread) * kBaseSize / 255.0f;
 
     struct Page {
-        std::vector<uint8_t> pixels;       // R8, kPageSize^2
+        std::vector<uint8_t> pixels;                             // R8, kPageSize^2
         int dirtyX0 = 0, dirtyY0 = 0, dirtyX1 = 0, dirtyY1 = 0;  // empty when x1 <= x0
-        uint32_t texture = 0;              // the renderer's copy
+        uint32_t texture = 0;                                    // the renderer's copy
         std::shared_ptr<void> packer;
     };
 

@@ -36,7 +36,10 @@ public:
     // the canvas groups above it): what lies under it need not be drawn.
     virtual bool PaintsRectOpaque() { return false; }
     // True when a screen point (already known to be over the rect) hits this graphic.
-    virtual bool HitTest(Vec2 localPoint) { (void)localPoint; return true; }
+    virtual bool HitTest(Vec2 localPoint) {
+        (void)localPoint;
+        return true;
+    }
     // Appends this graphic's triangles.
     virtual void BuildMesh(UiMesh& mesh, const UiDrawContext& ctx) = 0;
 

@@ -21,21 +21,30 @@ void BuildFillTriangles(const Rect& r, FillMethod method, FillOrigin origin, boo
         tris.insert(tris.end(), {{x0, y0}, {x0, y1}, {x1, y1}, {x0, y0}, {x1, y1}, {x1, y0}});
     };
     switch (method) {
-        case FillMethod::None: quad(r.xMin(), r.yMin(), r.xMax(), r.yMax()); return;
+        case FillMethod::None:
+            quad(r.xMin(), r.yMin(), r.xMax(), r.yMax());
+            return;
         case FillMethod::Horizontal:
-            if (origin == FillOrigin::Right) quad(r.xMax() - r.width * f, r.yMin(), r.xMax(), r.yMax());
-            else quad(r.xMin(), r.yMin(), r.xMin() + r.width * f, r.yMax());
+            if (origin == FillOrigin::Right)
+                quad(r.xMax() - r.width * f, r.yMin(), r.xMax(), r.yMax());
+            else
+                quad(r.xMin(), r.yMin(), r.xMin() + r.width * f, r.yMax());
             return;
         case FillMethod::Vertical:
-            if (origin == FillOrigin::Top) quad(r.xMin(), r.yMax() - r.height * f, r.xMax(), r.yMax());
-            else quad(r.xMin(), r.yMin(), r.xMax(), r.yMin() + r.height * f);
+            if (origin == FillOrigin::Top)
+                quad(r.xMin(), r.yMax() - r.height * f, r.xMax(), r.yMax());
+            else
+                quad(r.xMin(), r.yMin(), r.xMax(), r.yMin() + r.height * f);
             return;
-        case FillMethod::Radial360: break;
+        case FillMethod::Radial360:
+            break;
     }
     // Radial: a fan from the centre along the boundary of the unit square [-1, 1]^2, then mapped
     // onto the rect.
-    float a0 = origin == FillOrigin::Right ? 0.0f : origin == FillOrigin::Top ? kPi * 0.5f
-               : origin == FillOrigin::Left ? kPi : kPi * 1.5f;
+    float a0 = origin == FillOrigin::Right  ? 0.0f
+               : origin == FillOrigin::Top  ? kPi * 0.5f
+               : origin == FillOrigin::Left ? kPi
+                                            : kPi * 1.5f;
     float sweep = f * 2.0f * kPi;
     float dir = clockwise ? -1.0f : 1.0f;
     auto onSquare = [](float ang) {
@@ -66,8 +75,10 @@ void BuildFillTriangles(const Rect& r, FillMethod method, FillOrigin origin, boo
     for (int i = 0; i + 1 < n; ++i) {
         // Keep every triangle counter-clockwise so the winding never depends on the direction.
         Vec2 p = map(pts[i]), q = map(pts[i + 1]);
-        if (clockwise) tris.insert(tris.end(), {c, q, p});
-        else tris.insert(tris.end(), {c, p, q});
+        if (clockwise)
+            tris.insert(tris.end(), {c, q, p});
+        else
+            tris.insert(tris.end(), {c, p, q});
     }
 }
 
@@ -151,10 +162,14 @@ void Image::BuildMesh(UiMesh& mesh, const UiDrawContext& ctx) {
         float e = soft;  // the blur reaches past the shape
         Vec2 o = shadowOffset;
         mesh.Use(nullptr, -1);
-        uint32_t i0 = mesh.Add(toScreen({r.xMin() - e + o.x, r.yMin() - e + o.y}), {-hx - e, -hy - e}, rgba, shade, params);
-        uint32_t i1 = mesh.Add(toScreen({r.xMin() - e + o.x, r.yMax() + e + o.y}), {-hx - e, hy + e}, rgba, shade, params);
-        uint32_t i2 = mesh.Add(toScreen({r.xMax() + e + o.x, r.yMax() + e + o.y}), {hx + e, hy + e}, rgba, shade, params);
-        uint32_t i3 = mesh.Add(toScreen({r.xMax() + e + o.x, r.yMin() - e + o.y}), {hx + e, -hy - e}, rgba, shade, params);
+        uint32_t i0 =
+            mesh.Add(toScreen({r.xMin() - e + o.x, r.yMin() - e + o.y}), {-hx - e, -hy - e}, rgba, shade, params);
+        uint32_t i1 =
+            mesh.Add(toScreen({r.xMin() - e + o.x, r.yMax() + e + o.y}), {-hx - e, hy + e}, rgba, shade, params);
+        uint32_t i2 =
+            mesh.Add(toScreen({r.xMax() + e + o.x, r.yMax() + e + o.y}), {hx + e, hy + e}, rgba, shade, params);
+        uint32_t i3 =
+            mesh.Add(toScreen({r.xMax() + e + o.x, r.yMin() - e + o.y}), {hx + e, -hy - e}, rgba, shade, params);
         mesh.Quad(i0, i1, i2, i3);
     }
 
@@ -166,10 +181,24 @@ void Image::BuildMesh(UiMesh& mesh, const UiDrawContext& ctx) {
     float params[4] = {0, 0, 0, 0};
     const Sprite* tex = nullptr;
     switch (kind) {
-        case Sprite::Kind::Texture: shade = UiShade::Sprite; tex = sprite.get(); break;
-        case Sprite::Kind::White: shade = UiShade::Solid; break;
-        case Sprite::Kind::RoundedRect: shade = UiShade::RoundedRect; params[0] = hx; params[1] = hy; params[2] = radius; break;
-        case Sprite::Kind::Circle: shade = UiShade::Ellipse; params[0] = hx; params[1] = hy; break;
+        case Sprite::Kind::Texture:
+            shade = UiShade::Sprite;
+            tex = sprite.get();
+            break;
+        case Sprite::Kind::White:
+            shade = UiShade::Solid;
+            break;
+        case Sprite::Kind::RoundedRect:
+            shade = UiShade::RoundedRect;
+            params[0] = hx;
+            params[1] = hy;
+            params[2] = radius;
+            break;
+        case Sprite::Kind::Circle:
+            shade = UiShade::Ellipse;
+            params[0] = hx;
+            params[1] = hy;
+            break;
     }
     mesh.Use(tex, -1);
     for (size_t i = 0; i + 2 < tris_.size(); i += 3) {

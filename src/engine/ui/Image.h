@@ -28,8 +28,8 @@ public:
     FillOrigin fillOrigin = FillOrigin::Left;
     float fillAmount = 1;
     bool fillClockwise = true;
-    bool preserveAspect = false;     // textures: keep the picture's proportions inside the rect
-    float cornerRadius = 24;         // the rounded rectangle's corners, canvas units
+    bool preserveAspect = false;  // textures: keep the picture's proportions inside the rect
+    float cornerRadius = 24;      // the rounded rectangle's corners, canvas units
     // A soft shadow under shapes and flat rects; alpha 0 turns it off.
     Color shadowColor{0, 0, 0, 0};
     Vec2 shadowOffset{0, -6};

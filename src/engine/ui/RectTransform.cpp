@@ -151,8 +151,10 @@ bool RectTransform::ContainsScreenPoint(Vec2 p) {
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     RectTransform* p = parentRect();
     Rect pr = p ? p->rect() : Rect{};
-    if (axis == Axis::Horizontal) sizeDelta.x = size - pr.width * (anchorMax.x - anchorMin.x);
-    else sizeDelta.y = size - pr.height * (anchorMax.y - anchorMin.y);
+    if (axis == Axis::Horizontal)
+        sizeDelta.x = size - pr.width * (anchorMax.x - anchorMin.x);
+    else
+        sizeDelta.y = size - pr.height * (anchorMax.y - anchorMin.y);
 }
 
 void RectTransform::Stretch() {

@@ -90,12 +90,16 @@ Vec2 ScrollRect::OffsetFor(Vec2 delta) {
     c.x += delta.x;
     c.y += delta.y;
     if (horizontal) {
-        if (c.xMin() > v.xMin() + 1e-3f) off.x = v.xMin() - c.xMin();
-        else if (c.xMax() < v.xMax() - 1e-3f) off.x = v.xMax() - c.xMax();
+        if (c.xMin() > v.xMin() + 1e-3f)
+            off.x = v.xMin() - c.xMin();
+        else if (c.xMax() < v.xMax() - 1e-3f)
+            off.x = v.xMax() - c.xMax();
     }
     if (vertical) {
-        if (c.yMin() > v.yMin() + 1e-3f) off.y = v.yMin() - c.yMin();
-        else if (c.yMax() < v.yMax() - 1e-3f) off.y = v.yMax() - c.yMax();
+        if (c.yMin() > v.yMin() + 1e-3f)
+            off.y = v.yMin() - c.yMin();
+        else if (c.yMax() < v.yMax() - 1e-3f)
+            off.y = v.yMax() - c.yMax();
     }
     return off;
 }

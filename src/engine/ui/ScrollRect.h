@@ -26,9 +26,9 @@ public:
     bool horizontal = true;
     bool vertical = true;
     MovementType movementType = MovementType::Elastic;
-    float elasticity = 0.1f;            // seconds to spring back
+    float elasticity = 0.1f;  // seconds to spring back
     bool inertia = true;
-    float decelerationRate = 0.135f;    // velocity kept after one second
+    float decelerationRate = 0.135f;  // velocity kept after one second
     Event<Vec2> onValueChanged;
 
     void Describe(Describer& d);
@@ -65,7 +65,7 @@ private:
     bool dragging_ = false;
     Vec2 velocity_{};
     Vec2 dragStartPointer_{};
-    Vec2 dragStartContent_{};   // content anchored position at the start of the drag
+    Vec2 dragStartContent_{};  // content anchored position at the start of the drag
     Rect prevView_{}, prevContent_{};
     bool havePrev_ = false;
 };

@@ -5,8 +5,8 @@
 #include <limits>
 #include <map>
 
-#include "engine/platform/Files.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Files.h"
 #include "engine/scene/Resources.h"
 
 namespace eng {
@@ -61,8 +61,10 @@ SpritePtr Sprite::FromPixels(std::string name, int width, int height, const std:
 
 SpritePtr Sprite::Load(std::string_view name, std::string* error) {
     auto fail = [&](const std::string& why) -> SpritePtr {
-        if (error) *error = why;
-        else log::Error("picture \"{}\": {}", std::string(name), why);
+        if (error)
+            *error = why;
+        else
+            log::Error("picture \"{}\": {}", std::string(name), why);
         return nullptr;
     };
     if (name == "@White") return Builtin(Kind::White);
@@ -100,7 +102,8 @@ const std::vector<uint8_t>& Sprite::pixels() const {
     unsigned char* data = stbi_load_from_memory(encoded_.data(), static_cast<int>(encoded_.size()), &w, &h, &n, 4);
     if (!data || w != width || h != height) {
         // Said once: the next draw of a damaged picture finds it marked.
-        log::Error("picture \"{}\": not a readable PNG ({}); drawn white", name, data ? "size changed" : stbi_failure_reason());
+        log::Error("picture \"{}\": not a readable PNG ({}); drawn white", name,
+                   data ? "size changed" : stbi_failure_reason());
         if (data) stbi_image_free(data);
         encoded_.clear();
         return pixels_;
@@ -118,8 +121,10 @@ void Sprite::DropPixels() const {
 
 void Sprite::UnloadUnused() {
     for (auto it = Cache().begin(); it != Cache().end();) {
-        if (it->second.use_count() == 1) it = Cache().erase(it);
-        else ++it;
+        if (it->second.use_count() == 1)
+            it = Cache().erase(it);
+        else
+            ++it;
     }
 }
 

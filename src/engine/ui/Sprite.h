@@ -27,7 +27,7 @@ public:
 
     Kind kind = Kind::White;
     std::string name;
-    int width = 0, height = 0;        // pixels (textures only)
+    int width = 0, height = 0;  // pixels (textures only)
 
     // RGBA8, premultiplied alpha, top row first; decoded now if it is not at hand (empty when the
     // file no longer decodes).
@@ -63,7 +63,8 @@ private:
 
 using SpritePtr = std::shared_ptr<const Sprite>;
 
-template <> struct FieldCodec<SpritePtr> {
+template <>
+struct FieldCodec<SpritePtr> {
     static void Read(const Json& j, SpritePtr& out, LoadContext& ctx, const std::string& path);
 };
 

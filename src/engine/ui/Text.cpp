@@ -38,8 +38,10 @@ const FontFace* Text::ResolveFace(bool& synthBold) {
     if (!face) face = lib.Face(FontLibrary::kRegular);
     synthBold = false;
     if (fontStyle == FontStyle::Bold && face && !face->bold()) {
-        if (const FontFace* b = lib.BoldOf(face)) face = b;
-        else synthBold = true;
+        if (const FontFace* b = lib.BoldOf(face))
+            face = b;
+        else
+            synthBold = true;
     }
     return face;
 }

@@ -21,7 +21,7 @@ public:
     bool localized = false;
     std::string font = FontLibrary::kRegular;  // a font file's stem
     FontStyle fontStyle = FontStyle::Normal;
-    float fontSize = 40;                       // canvas units
+    float fontSize = 40;  // canvas units
     TextAnchor alignment = TextAnchor::UpperLeft;
     HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
     VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;

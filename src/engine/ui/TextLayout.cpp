@@ -73,10 +73,10 @@ bool IsKatakana(uint32_t c) { return (c >= 0x30A1 && c <= 0x30FA) || c == 0x30FC
 
 // Closing punctuation and small kana never start a line; opening brackets never end one.
 bool NoLineStart(uint32_t c) {
-    static const uint32_t k[] = {')', ']', '}', '.', ',', ':', ';', '!', '?', '%', 0x3001, 0x3002, 0xFF0C, 0xFF0E,
-                                 0xFF1A, 0xFF1B, 0xFF01, 0xFF1F, 0xFF09, 0x300D, 0x300F, 0x3011, 0x3009, 0x300B,
-                                 0x3015, 0x30FC, 0x3005, 0x3041, 0x3043, 0x3045, 0x3047, 0x3049, 0x3063, 0x3083,
-                                 0x3085, 0x3087, 0x308E, 0x30A1, 0x30A3, 0x30A5, 0x30A7, 0x30A9, 0x30C3, 0x30E3,
+    static const uint32_t k[] = {')',    ']',    '}',    '.',    ',',    ':',    ';',    '!',    '?',    '%',    0x3001,
+                                 0x3002, 0xFF0C, 0xFF0E, 0xFF1A, 0xFF1B, 0xFF01, 0xFF1F, 0xFF09, 0x300D, 0x300F, 0x3011,
+                                 0x3009, 0x300B, 0x3015, 0x30FC, 0x3005, 0x3041, 0x3043, 0x3045, 0x3047, 0x3049, 0x3063,
+                                 0x3083, 0x3085, 0x3087, 0x308E, 0x30A1, 0x30A3, 0x30A5, 0x30A7, 0x30A9, 0x30C3, 0x30E3,
                                  0x30E5, 0x30E7, 0x30EE, 0x30F5, 0x30F6, 0xFF5D, 0xFF3D};
     return std::find(std::begin(k), std::end(k), c) != std::end(k);
 }
@@ -147,7 +147,8 @@ float LineWidth(const std::vector<Char>& chars, int s, int e) {
 }
 
 // Lays out at one size; true when the result fits the rect.
-bool LayoutAt(const std::vector<Char>& chars, const FontFace* face, const TextSettings& st, float size, TextLayout& out) {
+bool LayoutAt(const std::vector<Char>& chars, const FontFace* face, const TextSettings& st, float size,
+              TextLayout& out) {
     out.glyphs.clear();
     out.lines.clear();
     out.fontSize = size;
@@ -207,7 +208,8 @@ bool LayoutAt(const std::vector<Char>& chars, const FontFace* face, const TextSe
     out.height = blockH;
     // Every line counts, also those drawn past the rect's height or dropped by truncation.
     float allW = maxW;
-    for (int li = visible; li < total; ++li) allW = std::max(allW, LineWidth(chars, ranges[li].first, ranges[li].second) * size);
+    for (int li = visible; li < total; ++li)
+        allW = std::max(allW, LineWidth(chars, ranges[li].first, ranges[li].second) * size);
     bool fitsH = firstH + (total - 1) * lineH <= st.rect.height + 0.5f;
     out.fits = fitsH && allW <= st.rect.width + 0.5f && !out.brokeWord;
     return out.fits;

@@ -34,27 +34,27 @@ struct TextSettings {
 struct LaidGlyph {
     GlyphRef ref;
     uint32_t codepoint = 0;
-    float x = 0, y = 0;   // the pen on the baseline, in the rect's space
+    float x = 0, y = 0;  // the pen on the baseline, in the rect's space
     int line = 0;
     const AtlasGlyph* atlas = nullptr;  // filled when first drawn, for the atlas generation below
 };
 
 struct TextLine {
-    int first = 0, count = 0;   // range of `glyphs`
-    float width = 0;            // without trailing spaces
+    int first = 0, count = 0;  // range of `glyphs`
+    float width = 0;           // without trailing spaces
     float x = 0, baseline = 0;
 };
 
 struct TextLayout {
     std::vector<LaidGlyph> glyphs;  // drawn glyphs only: spaces and line breaks take none
     std::vector<TextLine> lines;
-    float fontSize = 0;             // the size used (after best fit)
-    float width = 0, height = 0;    // extent of the laid-out lines
-    int missing = 0;                // code points no face has
-    bool truncated = false;         // lines were dropped to fit the rect's height
-    bool brokeWord = false;         // a word longer than the line was split
-    bool fits = true;               // every line, whole words, inside the rect
-    uint32_t atlasGeneration = 0;   // of the glyphs' atlas pointers
+    float fontSize = 0;            // the size used (after best fit)
+    float width = 0, height = 0;   // extent of the laid-out lines
+    int missing = 0;               // code points no face has
+    bool truncated = false;        // lines were dropped to fit the rect's height
+    bool brokeWord = false;        // a word longer than the line was split
+    bool fits = true;              // every line, whole words, inside the rect
+    uint32_t atlasGeneration = 0;  // of the glyphs' atlas pointers
     void Clear();
 };
 

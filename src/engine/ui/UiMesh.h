@@ -24,14 +24,14 @@ enum class UiShade : uint8_t {
 };
 
 struct UiVertex {
-    float x, y;          // screen pixels
+    float x, y;  // screen pixels
     float u, v;
-    uint8_t rgba[4];     // premultiplied
+    uint8_t rgba[4];  // premultiplied
     float shade;
     // Solid/Sprite: unused. Text: (edge threshold, softness). RoundedRect: (half width,
     // half height, corner radius, softness). Ellipse: (half width, half height, -, softness).
     float params[4];
-    float clip[4];       // screen-pixel clip rect: x0, y0, x1, y1
+    float clip[4];  // screen-pixel clip rect: x0, y0, x1, y1
 };
 
 // The fragment program a shade is drawn with. Each kind of element has a program of its own,
@@ -39,10 +39,10 @@ struct UiVertex {
 // shader, so one program for all kinds made a flat backdrop cost as much as text and shapes.
 enum class UiProgram : uint8_t { Flat = 0, Text = 1, RoundedRect = 2, Ellipse = 3, Count = 4 };
 constexpr UiProgram ProgramFor(UiShade s) {
-    return s == UiShade::Text ? UiProgram::Text
+    return s == UiShade::Text          ? UiProgram::Text
            : s == UiShade::RoundedRect ? UiProgram::RoundedRect
-           : s == UiShade::Ellipse ? UiProgram::Ellipse
-                                   : UiProgram::Flat;
+           : s == UiShade::Ellipse     ? UiProgram::Ellipse
+                                       : UiProgram::Flat;
 }
 
 struct UiBatch {

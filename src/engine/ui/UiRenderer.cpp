@@ -1,15 +1,15 @@
 #include "engine/ui/UiRenderer.h"
 
 #include <SDL.h>
-#include "engine/platform/Gl.h"
 
 #include <cstddef>
 #include <string>
 
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
-#include "engine/ui/Font.h"
+#include "engine/platform/Gl.h"
 #include "engine/render/GlProgram.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UiMesh.h"
 
@@ -254,8 +254,8 @@ void UiRenderer::Draw(const UiMesh& mesh, int w, int h) {
     UploadAtlas();
 
     // The interface blends in display space, the way its colours were picked.
-    bool srgb = platform::FramebufferSrgb(), depth = glIsEnabled(GL_DEPTH_TEST),
-              cull = glIsEnabled(GL_CULL_FACE), blend = glIsEnabled(GL_BLEND), scissor = glIsEnabled(GL_SCISSOR_TEST);
+    bool srgb = platform::FramebufferSrgb(), depth = glIsEnabled(GL_DEPTH_TEST), cull = glIsEnabled(GL_CULL_FACE),
+         blend = glIsEnabled(GL_BLEND), scissor = glIsEnabled(GL_SCISSOR_TEST);
     platform::SetFramebufferSrgb(false);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -293,7 +293,8 @@ void UiRenderer::Draw(const UiMesh& mesh, int w, int h) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, SpriteTexture(b.sprite));
         glActiveTexture(GL_TEXTURE1);
-        GLuint font = (b.fontPage >= 0 && b.fontPage < static_cast<int>(pages.size())) ? pages[b.fontPage].texture : white_;
+        GLuint font =
+            (b.fontPage >= 0 && b.fontPage < static_cast<int>(pages.size())) ? pages[b.fontPage].texture : white_;
         glBindTexture(GL_TEXTURE_2D, font);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<uintptr_t>(b.firstIndex) * sizeof(uint32_t)));

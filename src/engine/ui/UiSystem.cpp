@@ -41,7 +41,8 @@ Rect ScreenBounds(const Mat4& m, const Rect& r) {
 }
 
 // The component, if its object still exists and still holds it.
-template <class T> T* Alive(T* c, uint64_t id) {
+template <class T>
+T* Alive(T* c, uint64_t id) {
     if (!c) return nullptr;
     World* w = World::Current();
     SceneObject* o = w ? w->FindById(id) : nullptr;
@@ -51,7 +52,8 @@ template <class T> T* Alive(T* c, uint64_t id) {
     return nullptr;
 }
 
-template <class T> T* InParents(SceneObject* o) {
+template <class T>
+T* InParents(SceneObject* o) {
     for (Transform* t = o ? &o->transform : nullptr; t; t = t->parent())
         for (auto& c : t->gameObject()->components())
             if (!c->destroyed() && c->enabled())
@@ -87,10 +89,14 @@ void UiTree::Visit(Transform* t, const Rect& parentRect, int cd, float alpha, in
     for (auto& c : o->components()) {
         if (c->destroyed()) continue;
         const std::type_info& ti = typeid(*c);
-        if (ti == typeid(RectTransform)) rt = static_cast<RectTransform*>(c.get());
-        else if (ti == typeid(Canvas)) cv = static_cast<Canvas*>(c.get());
-        else if (ti == typeid(CanvasGroup)) group = static_cast<CanvasGroup*>(c.get());
-        else if (ti == typeid(RectMask)) mask = static_cast<RectMask*>(c.get());
+        if (ti == typeid(RectTransform))
+            rt = static_cast<RectTransform*>(c.get());
+        else if (ti == typeid(Canvas))
+            cv = static_cast<Canvas*>(c.get());
+        else if (ti == typeid(CanvasGroup))
+            group = static_cast<CanvasGroup*>(c.get());
+        else if (ti == typeid(RectMask))
+            mask = static_cast<RectMask*>(c.get());
     }
     Rect mine = parentRect;
     if (rt) {
@@ -112,8 +118,10 @@ void UiTree::Visit(Transform* t, const Rect& parentRect, int cd, float alpha, in
             if (c->destroyed() || !c->enabled()) continue;
             const std::type_info& ti = typeid(*c);
             Graphic* g = nullptr;
-            if (ti == typeid(Image)) g = static_cast<Image*>(c.get());
-            else if (ti == typeid(Text)) g = static_cast<Text*>(c.get());
+            if (ti == typeid(Image))
+                g = static_cast<Image*>(c.get());
+            else if (ti == typeid(Text))
+                g = static_cast<Text*>(c.get());
             else if (ti != typeid(RectTransform) && ti != typeid(Canvas) && ti != typeid(CanvasGroup) &&
                      ti != typeid(RectMask) && ti != typeid(Button) && ti != typeid(Toggle) && ti != typeid(ScrollRect))
                 g = dynamic_cast<Graphic*>(c.get());  // a graphic type of the game's own

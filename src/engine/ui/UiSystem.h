@@ -36,8 +36,8 @@ public:
     struct Item {
         Graphic* graphic;
         float alpha;
-        int clip;      // index into clips(); 0: none
-        bool blocks;   // false under a canvas group that lets the pointer through
+        int clip;     // index into clips(); 0: none
+        bool blocks;  // false under a canvas group that lets the pointer through
     };
     static UiTree& Shared();
     // Lays out every live canvas and lists its graphics, bottom first.

@@ -63,8 +63,10 @@ void WorldText::LateUpdate() {
         }
         if (age_ >= lifetime) {
             // The whole pooled label goes back (its text may sit on a child of what was spawned).
-            if (SceneObject* spawned = ObjectPool::InstanceOf(gameObject)) ObjectPool::Despawn(spawned);
-            else gameObject->SetActive(false);
+            if (SceneObject* spawned = ObjectPool::InstanceOf(gameObject))
+                ObjectPool::Despawn(spawned);
+            else
+                gameObject->SetActive(false);
             return;
         }
     }

@@ -23,9 +23,9 @@ class Text;
 
 class WorldText final : public Component {
 public:
-    Text* text = nullptr;       // the interface text that shows the label
-    float rise = 0;             // world units per second, while it lives
-    float lifetime = 0;         // seconds; 0 keeps the label until hidden
+    Text* text = nullptr;  // the interface text that shows the label
+    float rise = 0;        // world units per second, while it lives
+    float lifetime = 0;    // seconds; 0 keeps the label until hidden
 
     void Describe(Describer& d);
     void OnEnable() override;

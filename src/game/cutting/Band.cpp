@@ -72,7 +72,8 @@ eng::Sequence Band::Parabola(float arcHeight, float duration) {
         } else {
             missions->UpdateMissionCount(MissionType::Rubberband, MissionType::Rubberband, cutLevelCount_);
             eng::MeshRenderer* r = bandRenderer();
-            if (MaterialManager::instance && r) MaterialManager::instance->CheckBandColor(r->material(), cutLevelCount_);
+            if (MaterialManager::instance && r)
+                MaterialManager::instance->CheckBandColor(r->material(), cutLevelCount_);
         }
     }
 

@@ -14,8 +14,10 @@ struct BandFlight {
     eng::Vec3 At(float t) const {
         eng::Vec3 p = start + (end - start) * eng::Clamp01(t);
         float arc = (t - t * t) * height * waveLength;
-        if (axis == CutRotation::Vertical) p.y += arc;
-        else p.z += arc;
+        if (axis == CutRotation::Vertical)
+            p.y += arc;
+        else
+            p.z += arc;
         return p;
     }
 };

@@ -34,10 +34,14 @@ struct Row {
 Row RowFor(GameType t) {
     switch (t) {
         case GameType::Normal:
-        case GameType::HairCutting: return {Start::Bands, OnCut::CountAndTest};
-        case GameType::BalloonPop: return {Start::BalloonBands, OnCut::CountAndTest};
-        case GameType::Pinata: return {Start::Knifeless, OnCut::CountAndTest};
-        case GameType::Shooting: return {Start::Knifeless, OnCut::Nothing};
+        case GameType::HairCutting:
+            return {Start::Bands, OnCut::CountAndTest};
+        case GameType::BalloonPop:
+            return {Start::BalloonBands, OnCut::CountAndTest};
+        case GameType::Pinata:
+            return {Start::Knifeless, OnCut::CountAndTest};
+        case GameType::Shooting:
+            return {Start::Knifeless, OnCut::Nothing};
         case GameType::Math:
         case GameType::Tetris:
         case GameType::TicTacToe:
@@ -45,12 +49,16 @@ Row RowFor(GameType t) {
         case GameType::FindObject:
         case GameType::Lights:
         case GameType::Align:
-        case GameType::JigSaw: return {Start::MiniGame, OnCut::MiniGame};
+        case GameType::JigSaw:
+            return {Start::MiniGame, OnCut::MiniGame};
         // The pins' level counts its balls at the start; cuts mean nothing there.
-        case GameType::PullThePin: return {Start::MiniGame, OnCut::Nothing};
-        case GameType::BalloonCut: return {Start::Nothing, OnCut::MiniGame};
+        case GameType::PullThePin:
+            return {Start::MiniGame, OnCut::Nothing};
+        case GameType::BalloonCut:
+            return {Start::Nothing, OnCut::MiniGame};
         case GameType::CutTheRope:
-        case GameType::ChestBox: return {Start::Nothing, OnCut::Nothing};
+        case GameType::ChestBox:
+            return {Start::Nothing, OnCut::Nothing};
     }
     return {Start::Nothing, OnCut::Nothing};
 }
@@ -90,7 +98,9 @@ void BandManger::Start() {
 
 void BandManger::InitGame() {
     switch (RowFor(currentGameType).start) {
-        case Start::Bands: GetTotalBands(); break;
+        case Start::Bands:
+            GetTotalBands();
+            break;
         case Start::BalloonBands:
             GetTotalBands();
             if (UIController* ui = UIController::instance) {
@@ -98,11 +108,14 @@ void BandManger::InitGame() {
                 SetText(ui->hud.miniGameText, eng::Localization::Get().Translate("POP THE BALLOONS"));
             }
             break;
-        case Start::Knifeless: KnifelessStart(); break;
+        case Start::Knifeless:
+            KnifelessStart();
+            break;
         case Start::MiniGame:
             if (MiniGame* game = MiniGame::current) game->GetTotalNumberBands();
             break;
-        case Start::Nothing: break;
+        case Start::Nothing:
+            break;
     }
 }
 
@@ -132,7 +145,8 @@ void BandManger::DecreaseBandCount() {
         case OnCut::MiniGame:
             if (MiniGame* game = MiniGame::current) game->CheckNumberBands();
             break;
-        case OnCut::Nothing: break;
+        case OnCut::Nothing:
+            break;
     }
 }
 

@@ -19,7 +19,8 @@ void BandTail::Describe(eng::Describer& d) {
 eng::MeshFilter* BandTail::Strip() {
     if (!strip_) {
         eng::Transform* parent = transform->parent();
-        if (parent && parent->childCount() > 1) strip_ = parent->GetChild(1)->gameObject()->GetComponent<eng::MeshFilter>();
+        if (parent && parent->childCount() > 1)
+            strip_ = parent->GetChild(1)->gameObject()->GetComponent<eng::MeshFilter>();
     }
     return strip_;
 }

@@ -13,8 +13,8 @@ namespace twang {
 
 class BandTail : public eng::Component {
 public:
-    float curveY = 0;       // degrees of curl to settle at
-    float maxStretch = 0;   // wobble size; 0 holds the curl still
+    float curveY = 0;      // degrees of curl to settle at
+    float maxStretch = 0;  // wobble size; 0 holds the curl still
 
     void Describe(eng::Describer& d);
     void Update() override;

@@ -24,9 +24,7 @@ namespace {
 bool Open(const eng::SceneObject* o) { return o && o->activeInHierarchy(); }
 }  // namespace
 
-void BonusKnife::Describe(eng::Describer& d) {
-    d.method("DisableBonusKnife", &BonusKnife::DisableBonusKnife);
-}
+void BonusKnife::Describe(eng::Describer& d) { d.method("DisableBonusKnife", &BonusKnife::DisableBonusKnife); }
 
 eng::SceneObject* BonusKnife::Knife() const {
     eng::Transform* parent = transform->parent();

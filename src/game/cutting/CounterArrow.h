@@ -15,9 +15,9 @@ namespace twang {
 
 class CounterArrow : public eng::Component {
 public:
-    float maxCount = 36;      // degrees of the full scale
-    float splits = 3;         // parts of the full scale
-    int maxMultiplier = 5;    // with the needle upright
+    float maxCount = 36;    // degrees of the full scale
+    float splits = 3;       // parts of the full scale
+    int maxMultiplier = 5;  // with the needle upright
     bool startCounter = false;
     int multipliedCoins = 0;
 

@@ -10,11 +10,11 @@ namespace twang {
 
 // What the blade does to a tagged object it sweeps over.
 enum class CutAction {
-    None,            // the stroke passes over it
-    VerticalPiece,   // a "Vertical" band: swapped for its vertical flying piece
-    HorizontalPiece, // a "Horizontal" band: swapped for its horizontal flying piece
-    RandomPiece,     // a "Diagonal" band: a piece of either kind
-    Balloon,         // a "Balloon": a piece of either kind and a burst
+    None,             // the stroke passes over it
+    VerticalPiece,    // a "Vertical" band: swapped for its vertical flying piece
+    HorizontalPiece,  // a "Horizontal" band: swapped for its horizontal flying piece
+    RandomPiece,      // a "Diagonal" band: a piece of either kind
+    Balloon,          // a "Balloon": a piece of either kind and a burst
 };
 
 // `stroke` is the axis the drag moved along last. A light blade cuts only across a band (a

@@ -31,11 +31,18 @@ void DynamicJoystick::Update() {
     if (eng::Input::touchCount() == 0) return;
     const eng::Touch& t = eng::Input::GetTouch(0);
     switch (t.phase) {
-        case eng::TouchPhase::Began: Press(t.position); break;
-        case eng::TouchPhase::Moved: Drag(t.position); break;
+        case eng::TouchPhase::Began:
+            Press(t.position);
+            break;
+        case eng::TouchPhase::Moved:
+            Drag(t.position);
+            break;
         case eng::TouchPhase::Ended:
-        case eng::TouchPhase::Canceled: Release(); break;
-        case eng::TouchPhase::Stationary: break;
+        case eng::TouchPhase::Canceled:
+            Release();
+            break;
+        case eng::TouchPhase::Stationary:
+            break;
     }
 }
 

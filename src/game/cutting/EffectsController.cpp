@@ -10,13 +10,13 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Pool.h"
+#include "engine/ui/Text.h"
 #include "game/cutting/BandManger.h"
 #include "game/cutting/EnvironmentManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/shared/Widgets.h"
 #include "game/ui/ShopManager.h"
 #include "game/ui/UIController.h"
-#include "engine/ui/Text.h"
 
 namespace twang {
 

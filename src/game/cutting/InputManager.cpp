@@ -185,8 +185,10 @@ void InputManager::LateUpdate() {
             strokeBroken_ = true;
             GameType type = GameManager::CurrentGameType();
             if ((type == GameType::Pinata || type == GameType::Shooting) && t.phase == eng::TouchPhase::Began) {
-                if (type == GameType::Pinata) BreakPinata();
-                else Shoot();
+                if (type == GameType::Pinata)
+                    BreakPinata();
+                else
+                    Shoot();
             }
             continue;
         }
@@ -199,13 +201,16 @@ void InputManager::LateUpdate() {
                 touchSeen_ = true;
                 OnDown();
                 break;
-            case eng::TouchPhase::Moved: OnDrag(); break;
+            case eng::TouchPhase::Moved:
+                OnDrag();
+                break;
             case eng::TouchPhase::Ended:
                 touchSeen_ = false;
                 OnUp();
                 break;
             case eng::TouchPhase::Stationary:
-            case eng::TouchPhase::Canceled: break;
+            case eng::TouchPhase::Canceled:
+                break;
         }
     }
 }
@@ -241,7 +246,8 @@ void InputManager::OnDown() {
     sweepFrom_ = scissor->transform.position();
     restX_ = model ? model->transform.position().x : sweepFrom_.x;
     eng::RaycastHit hit;
-    if (model && eng::Physics::Raycast(scissor->transform.position(), kBladeDirection, hit, kKnifeRayLength, targetMask)) {
+    if (model &&
+        eng::Physics::Raycast(scissor->transform.position(), kBladeDirection, hit, kKnifeRayLength, targetMask)) {
         model->transform.SetPosition(hit.point);
         restX_ = hit.point.x;
     }
@@ -328,14 +334,21 @@ bool InputManager::CutUnder(eng::Vec3 at, float depth) {
         if (!other || !other->activeInHierarchy()) continue;
         eng::Vec3 point = hits[static_cast<size_t>(i)].point;
         switch (CutFor(knifeType, other->tag, currentAxis)) {
-            case CutAction::VerticalPiece: SpawnVerticalRubberband(other, point); break;
-            case CutAction::HorizontalPiece: SpawnHorizontalRubberband(other, point); break;
-            case CutAction::RandomPiece: SpawnRandomBands(other, point, true); break;
+            case CutAction::VerticalPiece:
+                SpawnVerticalRubberband(other, point);
+                break;
+            case CutAction::HorizontalPiece:
+                SpawnHorizontalRubberband(other, point);
+                break;
+            case CutAction::RandomPiece:
+                SpawnRandomBands(other, point, true);
+                break;
             case CutAction::Balloon:
                 SpawnRandomBands(other, point, false);
                 BurstBalloon(other, point);
                 break;
-            case CutAction::None: break;
+            case CutAction::None:
+                break;
         }
         // A cut that won the level ends the pass: the level is over.
         if (LevelOver()) return false;
@@ -378,13 +391,16 @@ void InputManager::Cut(eng::SceneObject* other, eng::Vec3 point, const eng::Temp
     if (piece) {
         if (eng::SceneObject* o = eng::ObjectPool::Spawn(piece.asset, point, TemplateRotation(*piece.asset))) {
             o->SetActive(true);
-            if (auto* band = o->GetComponent<Band>(); band && bandRenderer) band->ChangeMaterial(bandRenderer->material());
+            if (auto* band = o->GetComponent<Band>(); band && bandRenderer)
+                band->ChangeMaterial(bandRenderer->material());
         }
     }
     if (BandManger::instance) BandManger::instance->DecreaseBandCount();
 }
 
-void InputManager::SpawnVerticalRubberband(eng::SceneObject* other, eng::Vec3 point) { Cut(other, point, bandV, false); }
+void InputManager::SpawnVerticalRubberband(eng::SceneObject* other, eng::Vec3 point) {
+    Cut(other, point, bandV, false);
+}
 
 void InputManager::SpawnHorizontalRubberband(eng::SceneObject* other, eng::Vec3 point) {
     Cut(other, point, bandH, false);

@@ -32,7 +32,8 @@ inline float KnifeTurnAngle(eng::Vec2 joystick) {
 // down -x turns finger travel into depth, and an unheld depth walks the knife off the screen.
 inline eng::Vec3 RigPositionFor(eng::Vec3 world, eng::Vec3 offset) {
     eng::Vec3 p = world + offset;
-    return {eng::Clamp(p.x, kRigMinX, kRigMaxX), eng::Clamp(p.y, kRigMinY, kRigMaxY), eng::Clamp(p.z, kRigMinZ, kRigMaxZ)};
+    return {eng::Clamp(p.x, kRigMinX, kRigMaxX), eng::Clamp(p.y, kRigMinY, kRigMaxY),
+            eng::Clamp(p.z, kRigMinZ, kRigMaxZ)};
 }
 
 }  // namespace twang

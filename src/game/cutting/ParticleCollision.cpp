@@ -1,8 +1,8 @@
 #include "game/cutting/ParticleCollision.h"
 
 #include "engine/core/Registry.h"
-#include "engine/physics/Collider.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/Collider.h"
 #include "game/cutting/EffectsController.h"
 #include "game/cutting/InputManager.h"
 #include "game/flow/GameManager.h"
@@ -21,9 +21,8 @@ void ParticleCollision::OnParticleCollision(eng::SceneObject* other) {
     InputManager* knife = InputManager::instance;
     if (!other || !other->activeInHierarchy() || !particle || !knife) return;
     // A shot that lands after the winning cut changes nothing: the level is over.
-    if (GameManager* gm = GameManager::Instance;
-        gm && (gm->currentGamePlayState == GameManager::GamePlayState::Win ||
-               gm->currentGamePlayState == GameManager::GamePlayState::Lose))
+    if (GameManager* gm = GameManager::Instance; gm && (gm->currentGamePlayState == GameManager::GamePlayState::Win ||
+                                                        gm->currentGamePlayState == GameManager::GamePlayState::Lose))
         return;
     int n = particle->GetCollisionEvents(other, collisionEvents);
     eng::SceneObject* model = knife->CurrentKnifeModel();
@@ -36,9 +35,12 @@ void ParticleCollision::OnParticleCollision(eng::SceneObject* other) {
         if (haptics) haptics->PlayKnifeHaptic();
         if (fx) fx->HitSound(e.intersection, rot, knife->knifeID);
         // Once cut the band is hidden, so the contact's later events only repeat the feedback.
-        if (other->CompareTag("Horizontal")) knife->SpawnHorizontalRubberband(other, e.intersection);
-        else if (other->CompareTag("Vertical")) knife->SpawnVerticalRubberband(other, e.intersection);
-        else if (other->CompareTag("Diagonal")) knife->SpawnRandomBands(other, e.intersection, true);
+        if (other->CompareTag("Horizontal"))
+            knife->SpawnHorizontalRubberband(other, e.intersection);
+        else if (other->CompareTag("Vertical"))
+            knife->SpawnVerticalRubberband(other, e.intersection);
+        else if (other->CompareTag("Diagonal"))
+            knife->SpawnRandomBands(other, e.intersection, true);
         else if (other->CompareTag("Balloon")) {
             bool whole = other->activeInHierarchy();
             knife->SpawnRandomBands(other, e.intersection, false);

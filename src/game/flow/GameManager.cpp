@@ -45,8 +45,10 @@ void GameManager::Start() {
     SwitchState();
     currentMenuState = MenuState::MainMenu;
     levelStarted_ = true;
-    if (LevelManager* l = LevelManager::instance) l->Init();
-    else eng::log::Warn("GameManager: no LevelManager (the scene \"Level\" was skipped); no level is loaded");
+    if (LevelManager* l = LevelManager::instance)
+        l->Init();
+    else
+        eng::log::Warn("GameManager: no LevelManager (the scene \"Level\" was skipped); no level is loaded");
 }
 
 GameType GameManager::CurrentGameType() {
@@ -67,15 +69,18 @@ void GameManager::CURRENTGAMEPLAYSTATE(GamePlayState s) {
 
 void GameManager::SwitchState() {
     switch (currentGamePlayState) {
-        case GamePlayState::Win: Won(); break;
-        case GamePlayState::Lose: Lost(); break;
-        default: break;
+        case GamePlayState::Win:
+            Won();
+            break;
+        case GamePlayState::Lose:
+            Lost();
+            break;
+        default:
+            break;
     }
 }
 
-void GameManager::PlayWinSound() {
-    AudioManager::PlaySFX(EnumAudioId::Correct2);
-}
+void GameManager::PlayWinSound() { AudioManager::PlaySFX(EnumAudioId::Correct2); }
 
 GameManager::LevelResult GameManager::StoreLevelResult(GamePlayState outcome) {
     // The order of a level end; every step relies on the ones before it.
@@ -204,7 +209,8 @@ void GameManager::CheckNextLevel() {
     if (type == GameType::Pinata) return;
     if (type == GameType::Normal) {
         // Each index is written once, already wrapped.
-        L::CURRENTLEVEL = LevelManager::InRange(StoredInt::SaturatingAdd(L::CURRENTLEVEL, 1), lm ? lm->LevelTemplates.size() : 0);
+        L::CURRENTLEVEL =
+            LevelManager::InRange(StoredInt::SaturatingAdd(L::CURRENTLEVEL, 1), lm ? lm->LevelTemplates.size() : 0);
         L::TOTALLEVELCOUNT += 1;
         return;
     }

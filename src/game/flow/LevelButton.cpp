@@ -21,12 +21,18 @@ void LevelButton::Start() {
     if (!l || !levelText) return;
     std::vector<std::string> names;
     switch (levelType) {
-        case LevelType::Level: names = l->LevelTemplates; break;
-        case LevelType::MiniGame: names = l->MiniGameLevels; break;
+        case LevelType::Level:
+            names = l->LevelTemplates;
+            break;
+        case LevelType::MiniGame:
+            names = l->MiniGameLevels;
+            break;
         case LevelType::Pinata:
             for (auto& p : l->PinataLevel) names.push_back(p.Level);
             break;
-        case LevelType::MysteryLevel: names = l->MysteryLevelTemplates; break;
+        case LevelType::MysteryLevel:
+            names = l->MysteryLevelTemplates;
+            break;
     }
     if (levelCount < 0 || levelCount >= static_cast<int>(names.size())) {
         eng::log::Error("LevelButton '{}': no {} template {}", gameObject->name, eng::EnumName(levelType), levelCount);

@@ -13,8 +13,8 @@ namespace twang {
 class LevelButton : public eng::Component {
 public:
     LevelType levelType = LevelType::Level;
-    int levelCount = 0;                 // index into the list of `levelType`
-    eng::Text* levelText = nullptr;     // the text of child 0, taken on the first frame
+    int levelCount = 0;              // index into the list of `levelType`
+    eng::Text* levelText = nullptr;  // the text of child 0, taken on the first frame
 
     void Describe(eng::Describer& d);
     void Start() override;

@@ -12,8 +12,8 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/MainManager.h"
 #include "game/services/AnalyticsManager.h"
-#include "game/ui/UIController.h"
 #include "game/shared/Widgets.h"
+#include "game/ui/UIController.h"
 
 namespace twang {
 
@@ -62,8 +62,10 @@ void LevelManager::OnDestroy() {
 }
 
 void LevelManager::UpdateLevelStartType(int value) {
-    if (value == 1) LEVELSTARTTYPE = "retry";
-    else if (value == 0) LEVELSTARTTYPE = "new";
+    if (value == 1)
+        LEVELSTARTTYPE = "retry";
+    else if (value == 0)
+        LEVELSTARTTYPE = "new";
 }
 
 int LevelManager::MiniGameThreshold() {
@@ -125,7 +127,9 @@ LevelManager::TemplateChoice LevelManager::ChooseTemplate() {
                        static_cast<int>(CURRENTRESCUELEVEL), RescueLevel.size());
         CURRENTRESCUELEVEL = 1;
     }
-    auto path = [](const char* folder, const std::string& name) { return name.empty() ? std::string() : folder + name; };
+    auto path = [](const char* folder, const std::string& name) {
+        return name.empty() ? std::string() : folder + name;
+    };
     if (miniGame) {
         if (checkMiniGame != 0) MINIGAMECOUNT = checkMiniGame;
         c.choice = Choice::TestMiniGame;
@@ -257,7 +261,9 @@ bool LevelManager::SkipBrokenTemplate(Choice choice, const std::string& path) {
             wrap(CHESTLEVELCOUNT, PinataLevel.size());
             ENABLECHEST = 0;
             break;
-        case Choice::Ordinary: wrap(CURRENTLEVEL, LevelTemplates.size()); break;
+        case Choice::Ordinary:
+            wrap(CURRENTLEVEL, LevelTemplates.size());
+            break;
     }
     eng::log::Warn("LevelManager: {} did not load; moving on to the next level", path);
     return true;

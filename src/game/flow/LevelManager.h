@@ -37,11 +37,11 @@ public:
     void BONUSKNIFE(int v) { bonusKnife = v; }
 
     // ---- Template lists and loading widgets, from the scene layout --------------------------
-    std::vector<std::string> LevelTemplates;          // under "Levels/"
-    std::vector<std::string> MiniGameLevels;          // under "MiniGames/"
-    std::vector<std::string> MysteryLevelTemplates;   // under "Mystery/"
-    std::vector<PinataData> PinataLevel;              // under "Piniata/", the folder's kept spelling
-    std::vector<::twang::RescueLevel> RescueLevel;    // under "Rescue/"
+    std::vector<std::string> LevelTemplates;         // under "Levels/"
+    std::vector<std::string> MiniGameLevels;         // under "MiniGames/"
+    std::vector<std::string> MysteryLevelTemplates;  // under "Mystery/"
+    std::vector<PinataData> PinataLevel;             // under "Piniata/", the folder's kept spelling
+    std::vector<::twang::RescueLevel> RescueLevel;   // under "Rescue/"
     std::vector<eng::SpritePtr> levelIcon;           // pictures of the level strip
     eng::Ref<eng::Text> loadingProgress;
     eng::Ref<eng::Image> loadingBar;
@@ -80,15 +80,13 @@ public:
     // The mini-game threshold: ordinary wins before a mini-game comes.
     static int MiniGameThreshold();
     // `index` if it names an entry of a list of `count`, else 0: where a stored index starts again.
-    static int InRange(int index, size_t count) {
-        return index >= 0 && static_cast<size_t>(index) < count ? index : 0;
-    }
+    static int InRange(int index, size_t count) { return index >= 0 && static_cast<size_t>(index) < count ? index : 0; }
 
     // What the stored values choose (the first rule that applies).
     enum class Choice { TestMiniGame, Mystery, Rescue, Chest, MiniGame, Ordinary };
     struct TemplateChoice {
         Choice choice = Choice::Ordinary;
-        std::string path;   // resource path; empty when the index is outside its list
+        std::string path;  // resource path; empty when the index is outside its list
     };
     TemplateChoice ChooseTemplate();
 
@@ -110,10 +108,10 @@ private:
     std::string loadedTemplate_;
     struct PendingStart {
         Choice choice;
-        int levelNumber;        // LEVELCOUNT + 1 at the spawn
-        int mysteryNumber;      // CURRENTMYSTERYLEVEL + 1 at the spawn
+        int levelNumber;    // LEVELCOUNT + 1 at the spawn
+        int mysteryNumber;  // CURRENTMYSTERYLEVEL + 1 at the spawn
         bool mysteryFailed;
-        long long order;        // LEVELORDER + 1 at the spawn
+        long long order;  // LEVELORDER + 1 at the spawn
     };
     std::optional<PendingStart> pendingStart_;
     eng::Event<const std::string&>::Token sceneLoadedToken_ = 0;

@@ -19,9 +19,9 @@ ENG_COMPONENT(MainManager);
 
 namespace {
 // The languages the game is translated into, by the names the platform reports.
-constexpr std::array<const char*, 10> kLanguages = {"English", "Japanese", "Chinese", "ChineseSimplified",
-                                                    "ChineseTraditional", "French", "German", "Russian",
-                                                    "Italian", "Turkish"};
+constexpr std::array<const char*, 10> kLanguages = {
+    "English", "Japanese", "Chinese", "ChineseSimplified", "ChineseTraditional",
+    "French",  "German",   "Russian", "Italian",           "Turkish"};
 }  // namespace
 
 void MainManager::Describe(eng::Describer& d) {

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
 #include "engine/core/Enum.h"
 #include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 #include "engine/scene/SceneManager.h"
 
 namespace eng {
@@ -36,7 +36,7 @@ public:
     // The stored instance, else the first one among the scene objects.
     static MainManager* instance();
 
-    std::string currentSceneName;   // empty until the first load ends
+    std::string currentSceneName;  // empty until the first load ends
     std::string nextSceneName;
     std::shared_ptr<eng::AsyncOperation> sceneLoadTask;
     std::shared_ptr<eng::AsyncOperation> resourceUnloadTask;

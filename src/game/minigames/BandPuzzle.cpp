@@ -53,7 +53,6 @@ void BandPuzzle::Collect(eng::SceneObject* group, int first, std::vector<eng::Sc
     }
 }
 
-
 eng::Sequence BandPuzzle::InitAfter(float delay) {
     co_await eng::Seconds(delay);
     Init();

@@ -53,7 +53,10 @@ protected:
     // The failure line is written on a loss; a kind with its own failure picture says no.
     virtual bool WritesFailureLine() const { return true; }
     // Counted on a win; Rubberband means none.
-    virtual bool WinMission(MissionType& mission) const { (void)mission; return false; }
+    virtual bool WinMission(MissionType& mission) const {
+        (void)mission;
+        return false;
+    }
 
     // The prompt, `delay` seconds from now: the level's label shows first.
     eng::Sequence InitAfter(float delay);

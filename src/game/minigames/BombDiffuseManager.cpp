@@ -110,8 +110,10 @@ BandPuzzle::Verdict BombDiffuseManager::Recount() {
     totalWrongBands = 0;
     for (size_t i = 0; i < wrongBands.size(); ++i) {
         eng::SceneObject* b = wrongBands[i];
-        if (b && b->activeSelf()) ++totalWrongBands;
-        else Play(wrongEffect, i);
+        if (b && b->activeSelf())
+            ++totalWrongBands;
+        else
+            Play(wrongEffect, i);
     }
     return Judge(totalWrongBands < static_cast<int>(wrongBands.size()), totalSolutionBands);
 }

@@ -39,7 +39,10 @@ protected:
     Verdict Recount() override;
     void OnLost() override;
     void OnWon() override;
-    bool WinMission(MissionType& m) const override { m = MissionType::Candy; return true; }
+    bool WinMission(MissionType& m) const override {
+        m = MissionType::Candy;
+        return true;
+    }
 
 private:
     eng::Sequence Intro();

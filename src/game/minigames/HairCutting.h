@@ -19,7 +19,7 @@ public:
     static inline HairCutting* instance = nullptr;
 
     eng::Transform* KnifeStartPos = nullptr;
-    std::string miniGameText;   // phrase key
+    std::string miniGameText;  // phrase key
 
     static constexpr float kStartDelay = 0.3f;
 

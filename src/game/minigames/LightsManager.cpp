@@ -59,8 +59,10 @@ BandPuzzle::Verdict LightsManager::Recount() {
     }
     totalFaultBands = 0;
     for (eng::SceneObject* f : faultBands) {
-        if (f && f->activeSelf()) ++totalFaultBands;
-        else Show(faultParticle, true);
+        if (f && f->activeSelf())
+            ++totalFaultBands;
+        else
+            Show(faultParticle, true);
     }
     return Judge(totalFaultBands < static_cast<int>(faultBands.size()), totalBands);
 }

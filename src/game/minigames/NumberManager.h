@@ -34,7 +34,10 @@ protected:
     Verdict Recount() override;
     void OnLost() override;
     void OnWon() override;
-    bool WinMission(MissionType& m) const override { m = MissionType::Math; return true; }
+    bool WinMission(MissionType& m) const override {
+        m = MissionType::Math;
+        return true;
+    }
 };
 
 }  // namespace twang

@@ -269,11 +269,11 @@ void PinataManager::CoinParticles(eng::Vec3 pos) {
                 SetText(label, std::to_string(totalcoins));
         }
         Show(burstText, true);
-        if (MissionManager* missions = MissionManager::instance) missions->UpdateMissionCount(MissionType::Pinata, MissionType::Pinata);
+        if (MissionManager* missions = MissionManager::instance)
+            missions->UpdateMissionCount(MissionType::Pinata, MissionType::Pinata);
     }
     if (hitParticle) {
-        if (eng::SceneObject* flash = SpawnAt(hitParticle, pos))
-            flash->SetActive(true);
+        if (eng::SceneObject* flash = SpawnAt(hitParticle, pos)) flash->SetActive(true);
     }
 }
 

@@ -13,11 +13,11 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Registry.h"
 #include "engine/render/Material.h"
 #include "engine/scene/Content.h"
 #include "engine/time/Sequence.h"
-#include "engine/core/Ref.h"
 #include "game/minigames/MiniGame.h"
 
 namespace eng {
@@ -76,8 +76,8 @@ public:
 // pool takes it back when it is over; without one it stays put.
 class PinataLabel : public eng::Component {
 public:
-    float rise = 1.2f;      // world units per second
-    float lifetime = 0;     // seconds; 0 keeps the label until it is hidden
+    float rise = 1.2f;   // world units per second
+    float lifetime = 0;  // seconds; 0 keeps the label until it is hidden
     eng::Text* text = nullptr;
 
     void Describe(eng::Describer& d);
@@ -154,7 +154,8 @@ private:
 }  // namespace twang
 
 namespace eng {
-template <> struct FieldCodec<twang::PinataCracks> {
+template <>
+struct FieldCodec<twang::PinataCracks> {
     static void Read(const Json& j, twang::PinataCracks& out, LoadContext& ctx, const std::string& path);
 };
 }  // namespace eng

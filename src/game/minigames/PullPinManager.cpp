@@ -70,7 +70,8 @@ void PullPinManager::Describe(eng::Describer& d) {
     d.field("KnifeStart", KnifeStart);
     // A level with no ball is won by nothing, and one whose bucket cannot catch can only be lost.
     d.require("balls", [this] {
-        return TaggedInTemplate(*this, "Ball") > 0 ? std::string() : std::string("needs at least one object tagged \"Ball\"");
+        return TaggedInTemplate(*this, "Ball") > 0 ? std::string()
+                                                   : std::string("needs at least one object tagged \"Ball\"");
     });
     d.require("bucket", [this] {
         bool catches = false, solid = false;
@@ -166,7 +167,8 @@ void PullPinManager::UpdateBallsInBucket(int value) {
 void PullPinManager::BombBlast(eng::Vec3 pos) {
     if (!InGame()) return;
     if (bombPartcile)
-        if (eng::SceneObject* fx = eng::ObjectPool::Spawn(bombPartcile.asset, pos, eng::Quat::Identity())) fx->SetActive(true);
+        if (eng::SceneObject* fx = eng::ObjectPool::Spawn(bombPartcile.asset, pos, eng::Quat::Identity()))
+            fx->SetActive(true);
     for (eng::SceneObject* b : ballList)
         if (b) b->SetActive(false);
     minigame_hud::HidePromptShowSolution();

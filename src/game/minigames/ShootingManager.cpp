@@ -73,14 +73,15 @@ void ShootingManager::Describe(eng::Describer& d) {
         return TaggedInTemplate(*this, "Target") > 0 ? std::string()
                                                      : std::string("needs at least one object tagged \"Target\"");
     });
-    d.require("StartPoint", [this] { return StartPoint ? std::string() : std::string("needs the point a shot starts from"); });
+    d.require("StartPoint",
+              [this] { return StartPoint ? std::string() : std::string("needs the point a shot starts from"); });
     d.require("EndPoint", [this] { return EndPoint ? std::string() : std::string("needs the aim point"); });
-    d.require("rubberBand", [this] {
-        return rubberBand ? std::string() : std::string("needs the template of the flying band");
-    });
+    d.require("rubberBand",
+              [this] { return rubberBand ? std::string() : std::string("needs the template of the flying band"); });
     d.require("handAnim", [this] {
-        return handAnim && handAnim->gameObject->child(0) ? std::string()
-                                                          : std::string("needs the hand with its loaded band as first child");
+        return handAnim && handAnim->gameObject->child(0)
+                   ? std::string()
+                   : std::string("needs the hand with its loaded band as first child");
     });
 }
 
@@ -191,9 +192,15 @@ void ShootingManager::CheckWinState(eng::Vec3 at) {
 
 void ShootingManager::CheckTargetType() {
     switch (targetType) {
-        case TargetType::Target: CountMission(MissionType::Target); break;
-        case TargetType::Duck: CountMission(MissionType::Ducks); break;
-        case TargetType::Balloon: CountMission(MissionType::Balloon); break;
+        case TargetType::Target:
+            CountMission(MissionType::Target);
+            break;
+        case TargetType::Duck:
+            CountMission(MissionType::Ducks);
+            break;
+        case TargetType::Balloon:
+            CountMission(MissionType::Balloon);
+            break;
     }
 }
 

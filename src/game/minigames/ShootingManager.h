@@ -36,13 +36,13 @@ public:
 
     eng::Transform* StartPoint = nullptr;
     eng::Transform* EndPoint = nullptr;
-    eng::Animator* handAnim = nullptr;     // its first child is the loaded band
+    eng::Animator* handAnim = nullptr;  // its first child is the loaded band
     eng::Animator* targetAnim = nullptr;
     float duration = 0.2f;
     eng::TemplateRef rubberBand;
     std::vector<eng::SceneObject*> targets;
     int totalTargets = 0;
-    eng::TemplateRef coinText;             // its first child carries the label's text
+    eng::TemplateRef coinText;  // its first child carries the label's text
     std::string miniGameText, miniGameSolutionText, miniGameWrongText;
     std::vector<std::shared_ptr<eng::Material>> colors;
     std::shared_ptr<eng::Material> currentColor;

@@ -30,7 +30,10 @@ protected:
     void Init() override;
     void OnLost() override { Hide(wrongBlockBands); }
     void OnWon() override;
-    bool WinMission(MissionType& m) const override { m = MissionType::Tertris; return true; }
+    bool WinMission(MissionType& m) const override {
+        m = MissionType::Tertris;
+        return true;
+    }
 };
 
 }  // namespace twang

@@ -29,7 +29,10 @@ protected:
     Verdict Recount() override;
     void OnLost() override { Hide(wrongBands); }
     void OnWon() override { Hide(solutionBands); }
-    bool WinMission(MissionType& m) const override { m = MissionType::TicTacToe; return true; }
+    bool WinMission(MissionType& m) const override {
+        m = MissionType::TicTacToe;
+        return true;
+    }
 };
 
 }  // namespace twang

@@ -111,7 +111,8 @@ void MissionManager::CheckMissionID() {
     SetUI();
 }
 
-template <class M> void MissionManager::DrawSlots(std::vector<M>& list, std::vector<MissionSlots>& slots, int start) {
+template <class M>
+void MissionManager::DrawSlots(std::vector<M>& list, std::vector<MissionSlots>& slots, int start) {
     for (size_t i = 0; i < slots.size() && i < static_cast<size_t>(kGroupSize); ++i) {
         size_t m = static_cast<size_t>(start) + i;
         if (m >= list.size()) break;
@@ -139,7 +140,8 @@ void MissionManager::SetUI() {
 bool MissionManager::ClaimWaiting() const { return DailyClaimWaiting() || NormalClaimWaiting(); }
 
 namespace {
-template <class M> bool Waiting(const std::vector<M>& list, int start, int groupSize) {
+template <class M>
+bool Waiting(const std::vector<M>& list, int start, int groupSize) {
     for (int i = 0; i < groupSize; ++i) {
         size_t m = static_cast<size_t>(start + i);
         if (m < list.size() && list[m].Reached() && !list[m].Claimed()) return true;
@@ -158,7 +160,8 @@ bool MissionManager::NormalClaimWaiting() const {
 
 // ---- Counting ---------------------------------------------------------------------------------------
 
-template <class M> void MissionManager::Count(std::vector<M>& list, int start, MissionType type) {
+template <class M>
+void MissionManager::Count(std::vector<M>& list, int start, MissionType type) {
     for (int i = 0; i < kGroupSize; ++i) {
         size_t m = static_cast<size_t>(start + i);
         if (m >= list.size() || list[m].missionType != type) continue;
@@ -179,8 +182,8 @@ void MissionManager::UpdateMissionCount(MissionType daily, MissionType normal, i
     if (levelCount < 2) return;
     // One event may count in both sets and in several tasks: all of it or none. Opened only when
     // something may be counted, so the first levels' cuts cost no store work at all.
-    eng::PreferenceStore::Transaction event(
-        L::DAILYMISSION == 1 || L::MISSION == 1 ? eng::PreferenceStore::Current() : nullptr);
+    eng::PreferenceStore::Transaction event(L::DAILYMISSION == 1 || L::MISSION == 1 ? eng::PreferenceStore::Current()
+                                                                                    : nullptr);
     if (L::DAILYMISSION == 1) Count(dailyMissions, startDailyMission, daily);
     if (L::MISSION == 1) Count(normalMissions, startNormalMission, normal);
     SetUI();
@@ -227,7 +230,8 @@ void MissionManager::ClaimPrizeNormalMission(int id) {
     Show(missionBadge, ClaimWaiting());
 }
 
-template <class M> bool MissionManager::AllClaimed(const std::vector<M>& list, int start) const {
+template <class M>
+bool MissionManager::AllClaimed(const std::vector<M>& list, int start) const {
     if (start < 0 || static_cast<size_t>(start + kGroupSize) > list.size()) return false;
     for (int i = 0; i < kGroupSize; ++i)
         if (!list[static_cast<size_t>(start + i)].Claimed()) return false;
@@ -280,7 +284,8 @@ eng::Sequence MissionManager::UnlockPrize() {
         int next = GIFTCOUNT;
         if (shop && next >= 0 && next < static_cast<int>(shop->GiftKnives.size()) && shop->GiftKnives[next]) {
             const KnifeSlot& knife = *shop->GiftKnives[static_cast<size_t>(next)];
-            eng::Transform* card = screen && screen->transform.childCount() > 2 ? screen->transform.GetChild(2) : nullptr;
+            eng::Transform* card =
+                screen && screen->transform.childCount() > 2 ? screen->transform.GetChild(2) : nullptr;
             eng::Transform* picture = card && card->childCount() > 2 ? card->GetChild(2) : nullptr;
             if (auto* image = picture ? picture->gameObject()->GetComponent<eng::Image>() : nullptr) {
                 image->sprite = knife.shopIcon;

@@ -98,11 +98,14 @@ public:
     int NormalCount(MissionType type) const { return normal_[Index(type)]; }
 
 private:
-    template <class M> void Count(std::vector<M>& list, int start, MissionType type);
-    template <class M> void DrawSlots(std::vector<M>& list, std::vector<MissionSlots>& slots, int start);
-    template <class M> bool AllClaimed(const std::vector<M>& list, int start) const;
-    template <class M> bool Claim(std::vector<M>& list, std::vector<MissionSlots>& slots, int start, int id,
-                                  eng::SceneObject* coin);
+    template <class M>
+    void Count(std::vector<M>& list, int start, MissionType type);
+    template <class M>
+    void DrawSlots(std::vector<M>& list, std::vector<MissionSlots>& slots, int start);
+    template <class M>
+    bool AllClaimed(const std::vector<M>& list, int start) const;
+    template <class M>
+    bool Claim(std::vector<M>& list, std::vector<MissionSlots>& slots, int start, int id, eng::SceneObject* coin);
     // Brings the stored groups and meters back into range and sets the group starts.
     void ReadGroups();
     void UpdateDailyPrizeCount();

@@ -25,7 +25,7 @@ struct MissionRecord {
     int totalCount = 1;
     mutable int currentCount = 0;  // mirror of CURRENTCOUNT
     int cash = 0;
-    mutable int Completed = 0;     // mirror of COMPLETED
+    mutable int Completed = 0;  // mirror of COMPLETED
     MissionType missionType = MissionType::Rubberband;
 
     void Describe(eng::Describer& d);

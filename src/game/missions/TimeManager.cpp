@@ -68,8 +68,9 @@ void TimeManager::CheckTime() {
     if (!start || !end) {
         // An edited or damaged store: counting from it is impossible, so the period is taken
         // as over, once.
-        eng::log::Warn("TimeManager: the stored daily period (\"{}\" to \"{}\") does not read as a date; a new period starts",
-                       L::STARTTIME.get(), L::ENDTIME.get());
+        eng::log::Warn(
+            "TimeManager: the stored daily period (\"{}\" to \"{}\") does not read as a date; a new period starts",
+            L::STARTTIME.get(), L::ENDTIME.get());
         TurnOver();
         return;
     }
@@ -77,8 +78,9 @@ void TimeManager::CheckTime() {
         // The clock went back, or a run on a frame clock stored its own time: counting down to
         // an end that far off would stop the countdown where the wall clock meets the period.
         // The period starts again now, once (its start is no longer ahead); the tasks stay.
-        eng::log::Warn("TimeManager: the stored daily period starts at \"{}\", after the clock's now; it starts again now",
-                       L::STARTTIME.get());
+        eng::log::Warn(
+            "TimeManager: the stored daily period starts at \"{}\", after the clock's now; it starts again now",
+            L::STARTTIME.get());
         NewPeriod();
         return;
     }

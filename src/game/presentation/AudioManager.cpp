@@ -12,8 +12,8 @@
 #include "engine/core/World.h"
 #include "engine/time/Time.h"
 #include "game/services/PublisherServices.h"
-#include "game/ui/UIController.h"
 #include "game/shared/Progress.h"
+#include "game/ui/UIController.h"
 
 namespace twang {
 
@@ -27,9 +27,7 @@ void AudioFile::Describe(eng::Describer& d) {
     d.field("playOnAwake", playOnAwake);
 }
 
-void AudioManager::Describe(eng::Describer& d) {
-    d.field("audioFiles", audioFiles);
-}
+void AudioManager::Describe(eng::Describer& d) { d.field("audioFiles", audioFiles); }
 
 void AudioManager::Awake() {
     if (!eng::ClaimInstance(instance, this, eng::InstancePolicy::KeepFirst)) return;
@@ -76,7 +74,8 @@ void AudioManager::Update() {
 }
 
 AudioFile* AudioManager::Find(int audioId) {
-    auto it = std::find_if(audioFiles.begin(), audioFiles.end(), [audioId](const AudioFile& f) { return f.audioID == audioId; });
+    auto it = std::find_if(audioFiles.begin(), audioFiles.end(),
+                           [audioId](const AudioFile& f) { return f.audioID == audioId; });
     if (it != audioFiles.end() && it->source) return &*it;
     eng::log::Error("Sound name{}not found!", audioId);
     return nullptr;

@@ -24,10 +24,10 @@ namespace twang {
 
 // One sound of the table, as laid out in the scene.
 struct AudioFile {
-    int audioID = 0;                      // an EnumAudioId value
+    int audioID = 0;  // an EnumAudioId value
     eng::AudioClipRef audioClip;
-    float volume = 1;                     // 0..1, the configured volume
-    eng::AudioSource* source = nullptr;   // made for the record when the manager starts
+    float volume = 1;                    // 0..1, the configured volume
+    eng::AudioSource* source = nullptr;  // made for the record when the manager starts
     bool isLooping = false;
     bool playOnAwake = false;
 

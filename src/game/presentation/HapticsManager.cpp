@@ -20,17 +20,26 @@ void HapticsManager::OnDestroy() { eng::ReleaseInstance(instance, this); }
 void HapticsManager::PulseForPreset() {
     switch (currentHaptics) {
         case HapticPreset::LightImpact:
-        case HapticPreset::SoftImpact: eng::Haptics::Light(); break;
-        case HapticPreset::MediumImpact: eng::Haptics::Medium(); break;
+        case HapticPreset::SoftImpact:
+            eng::Haptics::Light();
+            break;
+        case HapticPreset::MediumImpact:
+            eng::Haptics::Medium();
+            break;
         case HapticPreset::HeavyImpact:
-        case HapticPreset::RigidImpact: eng::Haptics::Heavy(); break;
-        default: break;  // the notification styles have no plain pulse of their own
+        case HapticPreset::RigidImpact:
+            eng::Haptics::Heavy();
+            break;
+        default:
+            break;  // the notification styles have no plain pulse of their own
     }
 }
 
 void HapticsManager::PlayKnifeHaptic() {
-    if (eng::Haptics::HasVibrator()) eng::Haptics::PlayPreset(currentHaptics, false);
-    else PulseForPreset();
+    if (eng::Haptics::HasVibrator())
+        eng::Haptics::PlayPreset(currentHaptics, false);
+    else
+        PulseForPreset();
 }
 
 eng::Sequence HapticsManager::ContinusHaptics() {
@@ -58,8 +67,10 @@ eng::Sequence HapticsManager::CoinHaptics(float delay) {
 }
 
 void HapticsManager::PlayContinousHaptic() {
-    if (eng::Haptics::HasAmplitudeControl()) eng::Haptics::PlayContinuous(0.6f, 0.5f, 3.5f, HapticPreset::None);
-    else PulseForPreset();
+    if (eng::Haptics::HasAmplitudeControl())
+        eng::Haptics::PlayContinuous(0.6f, 0.5f, 3.5f, HapticPreset::None);
+    else
+        PulseForPreset();
 }
 
 void HapticsManager::Stop() { eng::Haptics::StopContinuous(); }

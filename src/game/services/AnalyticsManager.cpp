@@ -90,7 +90,8 @@ void AnalyticsManager::UI_Interaction(const std::string& UI_Button) {
     PublisherServices::ReportEvent("ui_interaction", p);
 }
 
-void AnalyticsManager::ItemSelect(int itemIndex, const std::string& knifeType, const std::optional<std::string>& knifeName) {
+void AnalyticsManager::ItemSelect(int itemIndex, const std::string& knifeType,
+                                  const std::optional<std::string>& knifeName) {
     PublisherServices::ReportEvent("itemChosen", ItemParams(itemIndex, knifeType, knifeName));
 }
 

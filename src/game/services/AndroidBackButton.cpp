@@ -32,10 +32,15 @@ void AndroidBackButton::Update() {
     if (!game || !ui) return;
     switch (game->currentGamePlayState) {
         case GameManager::GamePlayState::Menu:
-        case GameManager::GamePlayState::Game: InMenuOrPlay(*ui); break;
-        case GameManager::GamePlayState::Win: OnWonLevel(*ui); break;
+        case GameManager::GamePlayState::Game:
+            InMenuOrPlay(*ui);
+            break;
+        case GameManager::GamePlayState::Win:
+            OnWonLevel(*ui);
+            break;
         // The game-over screen is left only through its own controls.
-        case GameManager::GamePlayState::Lose: break;
+        case GameManager::GamePlayState::Lose:
+            break;
     }
 }
 

@@ -47,7 +47,7 @@ public:
     // that leaves out the missions, daily missions and weapon choice stores none of them.
     struct Switches {
         int floating = 1;
-        int mission = -1, dailyMission = -1, weaponSelect = -1;   // -1: not stored
+        int mission = -1, dailyMission = -1, weaponSelect = -1;  // -1: not stored
         int adNotReady = 0, tripleCoin = 0, moreKnife = 0, morePinata = 0;
     };
     static void ApplyGroup(const Switches& s);

@@ -8,8 +8,8 @@
 #include <fstream>
 
 #include "engine/app/Engine.h"
-#include "engine/core/JsonReader.h"
 #include "engine/app/EngineSystem.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
 #include "engine/time/Time.h"
@@ -53,7 +53,8 @@ void Send(AnalyticsReport r) {
     // the file has them all, the list keeps the latest. Halving at twice the window moves the
     // reports rarely and never grows the buffer again.
     if (s.reports.size() >= 2 * PublisherServices::kReportWindow)
-        s.reports.erase(s.reports.begin(), s.reports.begin() + static_cast<std::ptrdiff_t>(PublisherServices::kReportWindow));
+        s.reports.erase(s.reports.begin(),
+                        s.reports.begin() + static_cast<std::ptrdiff_t>(PublisherServices::kReportWindow));
     s.reports.push_back(std::move(r));
 }
 
@@ -90,10 +91,14 @@ public:
 
 const char* AnalyticsReport::KindName(Kind k) {
     switch (k) {
-        case Kind::MissionStarted: return "missionStarted";
-        case Kind::MissionCompleted: return "missionCompleted";
-        case Kind::MissionFailed: return "missionFailed";
-        case Kind::Event: return "event";
+        case Kind::MissionStarted:
+            return "missionStarted";
+        case Kind::MissionCompleted:
+            return "missionCompleted";
+        case Kind::MissionFailed:
+            return "missionFailed";
+        case Kind::Event:
+            return "event";
     }
     return "event";
 }
@@ -103,8 +108,10 @@ eng::Json AnalyticsReport::ToJson() const {
     j["time"] = time;
     j["frame"] = frame;
     j["kind"] = KindName(kind);
-    if (kind == Kind::Event) j["name"] = name;
-    else j["level"] = level;
+    if (kind == Kind::Event)
+        j["name"] = name;
+    else
+        j["level"] = level;
     j["params"] = params;
     return j;
 }
@@ -284,8 +291,10 @@ bool InstallPublisherServices(eng::Engine& engine, const ServicesConfig& config,
     std::unique_ptr<ServicesBackend> b;
     eng::Json remote = ReadRemoteFile(config.remoteFile);
     bool remoteArrived = !remote.is_null();
-    if (config.ads == "offline") b = std::make_unique<OfflineServices>(remoteArrived);
-    else if (config.ads == "test") b = std::make_unique<TestAdServices>(remoteArrived, !config.offlineNetwork, config.videoFill);
+    if (config.ads == "offline")
+        b = std::make_unique<OfflineServices>(remoteArrived);
+    else if (config.ads == "test")
+        b = std::make_unique<TestAdServices>(remoteArrived, !config.offlineNetwork, config.videoFill);
     else {
         if (error) *error = "unknown ad backend \"" + config.ads + "\" (offline or test)";
         return false;
@@ -296,8 +305,8 @@ bool InstallPublisherServices(eng::Engine& engine, const ServicesConfig& config,
     PublisherServices::PauseRequested.Clear();
     PublisherServices::ClearReports();
     PublisherServices::SetRemoteValues(remoteArrived ? std::move(remote) : eng::Json::object());
-    PublisherServices::SetSink(config.analyticsFile.empty() ? nullptr
-                                                            : std::make_unique<FileAnalyticsSink>(config.analyticsFile));
+    PublisherServices::SetSink(
+        config.analyticsFile.empty() ? nullptr : std::make_unique<FileAnalyticsSink>(config.analyticsFile));
     PublisherServices::SetBackend(std::move(b));
     engine.AddSystem(std::make_unique<ServicesSystem>());
     engine.scenes().sceneLoaded.Subscribe([](const std::string& name) {

@@ -34,11 +34,11 @@ namespace twang {
 struct AnalyticsReport {
     enum class Kind { MissionStarted, MissionCompleted, MissionFailed, Event };
     Kind kind = Kind::Event;
-    int level = 0;            // mission reports
-    std::string name;         // events
-    eng::Json params;         // an ordered record, or null when the report carries none
+    int level = 0;     // mission reports
+    std::string name;  // events
+    eng::Json params;  // an ordered record, or null when the report carries none
     int64_t frame = 0;
-    std::string time;         // UTC, ISO 8601 with milliseconds
+    std::string time;  // UTC, ISO 8601 with milliseconds
     eng::Json ToJson() const;
     static const char* KindName(Kind k);
 };
@@ -92,11 +92,11 @@ public:
 };
 
 struct ServicesConfig {
-    std::string ads = "offline";              // "offline" or "test"
-    bool offlineNetwork = false;              // test backend: HasInternet() answers false
-    bool videoFill = true;                    // test backend: false, no rewarded video is ever ready
-    std::filesystem::path analyticsFile;      // empty: reports stay in memory
-    std::filesystem::path remoteFile;         // empty or absent: every remote value is its default
+    std::string ads = "offline";          // "offline" or "test"
+    bool offlineNetwork = false;          // test backend: HasInternet() answers false
+    bool videoFill = true;                // test backend: false, no rewarded video is ever ready
+    std::filesystem::path analyticsFile;  // empty: reports stay in memory
+    std::filesystem::path remoteFile;     // empty or absent: every remote value is its default
 };
 
 class PublisherServices {

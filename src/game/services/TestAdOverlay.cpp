@@ -119,7 +119,8 @@ void TestAdOverlay::SetCountdown(int seconds) {
 void TestAdOverlay::Close() { Show(panel, false); }
 
 void TestAdOverlay::ShowBanner(int height) {
-    if (eng::RectTransform* r = eng::RectTransform::Of(banner)) r->sizeDelta.y = static_cast<float>(height > 0 ? height : 0);
+    if (eng::RectTransform* r = eng::RectTransform::Of(banner))
+        r->sizeDelta.y = static_cast<float>(height > 0 ? height : 0);
     Show(banner, height > 0);
 }
 

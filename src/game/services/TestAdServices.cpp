@@ -31,10 +31,14 @@ bool TestAdServices::IsRewardedVideoReady() {
 
 const char* TestAdServices::showing() const {
     switch (showing_) {
-        case Showing::Video: return "video";
-        case Showing::Interstitial: return "interstitial";
-        case Showing::Screen: return "screen";
-        case Showing::None: break;
+        case Showing::Video:
+            return "video";
+        case Showing::Interstitial:
+            return "interstitial";
+        case Showing::Screen:
+            return "screen";
+        case Showing::None:
+            break;
     }
     return "";
 }
@@ -112,8 +116,10 @@ void TestAdServices::Tick(float dt) {
         if (interstitialWarmup_ > 0) interstitialWarmup_ -= dt;
     } else if (showing_ != Showing::Screen) {
         remaining_ -= dt;
-        if (remaining_ <= 0) Finish(true);
-        else if (TestAdOverlay* o = Overlay()) o->SetCountdown(static_cast<int>(std::ceil(remaining_)));
+        if (remaining_ <= 0)
+            Finish(true);
+        else if (TestAdOverlay* o = Overlay())
+            o->SetCountdown(static_cast<int>(std::ceil(remaining_)));
     }
     if (bannerPending_) {
         bannerPending_ = false;

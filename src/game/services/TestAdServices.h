@@ -24,10 +24,10 @@ class TestAdOverlay;
 
 class TestAdServices final : public ServicesBackend {
 public:
-    static constexpr float kWarmup = 2.0f;          // real seconds until an ad is ready
+    static constexpr float kWarmup = 2.0f;  // real seconds until an ad is ready
     static constexpr float kVideoSeconds = 5.0f;
     static constexpr float kInterstitialSeconds = 3.0f;
-    static constexpr float kRemoteFetch = 0.5f;     // real seconds until remote values "arrive"
+    static constexpr float kRemoteFetch = 0.5f;  // real seconds until remote values "arrive"
     // In interface units of the 1080 x 1920 layout: a 50 dp banner on a 420 dpi phone, rounded up.
     static constexpr int kBannerHeight = 168;
 

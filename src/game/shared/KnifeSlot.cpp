@@ -43,13 +43,13 @@ void FieldCodec<std::vector<twang::KnifeSlot>>::Read(const Json& j, std::vector<
             const twang::KnifeSlot& k = (*list)[i];
             std::string at = path + "[" + std::to_string(i) + "]";
             if (k.id != static_cast<int>(i))
-                ctx.Fail(at + ".id", "is " + std::to_string(k.id) + " but the knife stands at position " + std::to_string(i));
+                ctx.Fail(at + ".id",
+                         "is " + std::to_string(k.id) + " but the knife stands at position " + std::to_string(i));
             if (!k.knife) ctx.Fail(at + ".knife", "every knife needs its model under the cutter rig");
             if (k.knife->transform.GetSiblingIndex() != static_cast<int>(i))
-                ctx.Fail(at + ".knife", "\"" + k.knife->name + "\" is child " +
-                                            std::to_string(k.knife->transform.GetSiblingIndex()) +
-                                            " of the rig; knife " + std::to_string(i) + " must be child " +
-                                            std::to_string(i));
+                ctx.Fail(at + ".knife",
+                         "\"" + k.knife->name + "\" is child " + std::to_string(k.knife->transform.GetSiblingIndex()) +
+                             " of the rig; knife " + std::to_string(i) + " must be child " + std::to_string(i));
             if (k.knifeCutIntensity < 1) ctx.Fail(at + ".knifeCutIntensity", "must be at least 1");
         }
     });

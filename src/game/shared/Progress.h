@@ -17,35 +17,35 @@ namespace twang {
 struct Progress {
     // ---- Progress --------------------------------------------------------------------------
     // "Vl" here beside the "VL" of VLevel: the keys' kept spelling.
-    static inline StoredInt LEVELCOUNT{"VlevelCount"};              // levels won, chest levels included
-    static inline StoredInt LEVELORDER{"levelOrder"};               // numbered levels won
-    static inline StoredInt CURRENTLEVEL{"VLevel"};                 // next ordinary template
-    static inline StoredInt TOTALLEVELCOUNT{"VTotalLevel"};         // ordinary wins since the last mini-game
-    static inline StoredInt MINIGAMECOUNT{"VMiniGameCount"};        // next mini-game template
+    static inline StoredInt LEVELCOUNT{"VlevelCount"};        // levels won, chest levels included
+    static inline StoredInt LEVELORDER{"levelOrder"};         // numbered levels won
+    static inline StoredInt CURRENTLEVEL{"VLevel"};           // next ordinary template
+    static inline StoredInt TOTALLEVELCOUNT{"VTotalLevel"};   // ordinary wins since the last mini-game
+    static inline StoredInt MINIGAMECOUNT{"VMiniGameCount"};  // next mini-game template
     static inline StoredInt TOTALMINICOUNT{"VtotalMiniCount"};
-    static inline StoredInt CHESTLEVELCOUNT{"VchestLevelCount"};    // next chest record; chest levels won
-    static inline StoredInt CHESTCOUNT{"ChestCount"};               // wins towards the next chest level
-    static inline StoredInt ENABLECHEST{"EnableChest"};             // 1: the next level is a chest level
+    static inline StoredInt CHESTLEVELCOUNT{"VchestLevelCount"};  // next chest record; chest levels won
+    static inline StoredInt CHESTCOUNT{"ChestCount"};             // wins towards the next chest level
+    static inline StoredInt ENABLECHEST{"EnableChest"};           // 1: the next level is a chest level
     static inline StoredInt CURRENTMYSTERYLEVEL{"currentMysteryLevel"};
     static inline StoredInt MYSTERYLEVELCOUNT{"mystertLevelCount"};  // mystery offers shown; the key's kept spelling
-    static inline StoredInt MYSTERYCOUNT{"mysteryCount"};           // move-ons towards the next offer
-    static inline StoredInt MYSTERYLEVEL{"MysteryLevel"};           // 1: the next scene plays a mystery level
+    static inline StoredInt MYSTERYCOUNT{"mysteryCount"};            // move-ons towards the next offer
+    static inline StoredInt MYSTERYLEVEL{"MysteryLevel"};            // 1: the next scene plays a mystery level
     static inline StoredInt MLFAILED{"mlFailed"};
     static inline StoredInt CURRENTRESCUELEVEL{"currentRescueLevel"};  // from 1
-    static inline StoredInt RESCUELEVEL{"checkRescueLevel"};        // 1: the next scene plays a rescue level
+    static inline StoredInt RESCUELEVEL{"checkRescueLevel"};           // 1: the next scene plays a rescue level
     static inline StoredInt COINSCOUNT{"Coins"};
     static inline StoredInt CURRENTKNIFE{"CurrentKnife"};
-    static inline StoredInt OLDKNIFE{"oldKnife"};                   // the knife before a one-level trial
-    static inline StoredInt RV_KNIFECOUNT{"RV_KnifeCount"};         // video knives unlocked
-    static inline StoredInt KNIFECOUNT{"knifeCount"};               // steps of the knife meter
+    static inline StoredInt OLDKNIFE{"oldKnife"};            // the knife before a one-level trial
+    static inline StoredInt RV_KNIFECOUNT{"RV_KnifeCount"};  // video knives unlocked
+    static inline StoredInt KNIFECOUNT{"knifeCount"};        // steps of the knife meter
     static inline StoredInt SPKNIFE{"checkSPKnife"};
-    static inline StoredString LEVELSTARTTYPE{"levelStartType"};    // "new" or "retry"
+    static inline StoredString LEVELSTARTTYPE{"levelStartType"};  // "new" or "retry"
     static inline StoredInt PHASE{"phase"};
     // Non-zero means off, for both (the first start switches vibration off: UIController::Awake).
     static inline StoredInt MUTE{"Mute"};
     static inline StoredInt VIBRATE{"Vibrate"};
     static inline StoredInt DEFAULTSETTINGS{"isDefault"};
-    static inline StoredString STARTTIME{"StartTime"};              // the daily missions' period
+    static inline StoredString STARTTIME{"StartTime"};  // the daily missions' period
     static inline StoredString ENDTIME{"EndTime"};
     static inline StoredInt TIMESET{"TimeSet"};
 
@@ -69,11 +69,11 @@ struct Progress {
 
 struct MissionProgress {
     // The doubled Y of DAILYYMISSIONID is the name the game's design spells.
-    static inline StoredInt DAILYYMISSIONID{"dailyMissionID"};    // current daily group
-    static inline StoredInt NORMALMISSIONID{"normalMissionID"};   // current normal group
-    static inline StoredInt DAILYPRIZECOUNT{"dailyPrizeCount"};   // fully claimed daily groups, 0 to 6
-    static inline StoredInt NORMALPRIZECOUNT{"normalPrizeCount"}; // normal claims, 0 to 2
-    static inline StoredInt GIFTCOUNT{"giftCount"};               // gift knives collected
+    static inline StoredInt DAILYYMISSIONID{"dailyMissionID"};     // current daily group
+    static inline StoredInt NORMALMISSIONID{"normalMissionID"};    // current normal group
+    static inline StoredInt DAILYPRIZECOUNT{"dailyPrizeCount"};    // fully claimed daily groups, 0 to 6
+    static inline StoredInt NORMALPRIZECOUNT{"normalPrizeCount"};  // normal claims, 0 to 2
+    static inline StoredInt GIFTCOUNT{"giftCount"};                // gift knives collected
 
     // Each mission record keeps its count and its claim under its set's prefix ("dm_" daily,
     // "m_" normal) and its id: "dm_7_currentCount", "m_7_Completed".

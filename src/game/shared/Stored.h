@@ -52,10 +52,19 @@ public:
         if (eng::PreferenceStore* s = eng::PreferenceStore::Current()) s->SetInt(key_, v);
     }
     operator int() const { return get(); }
-    StoredInt& operator=(int v) { set(v); return *this; }
+    StoredInt& operator=(int v) {
+        set(v);
+        return *this;
+    }
     // Counters and the wallet stop at the ends of the int range instead of wrapping round.
-    StoredInt& operator+=(int d) { set(SaturatingAdd(get(), d)); return *this; }
-    StoredInt& operator-=(int d) { set(SaturatingAdd(get(), -static_cast<int64_t>(d))); return *this; }
+    StoredInt& operator+=(int d) {
+        set(SaturatingAdd(get(), d));
+        return *this;
+    }
+    StoredInt& operator-=(int d) {
+        set(SaturatingAdd(get(), -static_cast<int64_t>(d)));
+        return *this;
+    }
 
     // The stored value plus `d`, stopped at the ends of the range: what a report or a label
     // built from a counter at the top of its range must carry instead of a wrapped number.
@@ -84,7 +93,10 @@ public:
         if (eng::PreferenceStore* s = eng::PreferenceStore::Current()) s->SetString(key_, v);
     }
     operator std::string() const { return get(); }
-    StoredString& operator=(std::string_view v) { set(v); return *this; }
+    StoredString& operator=(std::string_view v) {
+        set(v);
+        return *this;
+    }
     bool operator==(std::string_view v) const { return get() == v; }
     bool empty() const { return get().empty(); }
 

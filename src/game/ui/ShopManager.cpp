@@ -175,8 +175,10 @@ void ShopManager::BuildLists() {
     RVKnifes.clear();
     GiftKnives.clear();
     for (KnifeSlot& k : Knifes) {
-        if (k.currencyType == CurrencyType::RewardedVideo) RVKnifes.push_back(&k);
-        else if (k.currencyType == CurrencyType::Gift) GiftKnives.push_back(&k);
+        if (k.currencyType == CurrencyType::RewardedVideo)
+            RVKnifes.push_back(&k);
+        else if (k.currencyType == CurrencyType::Gift)
+            GiftKnives.push_back(&k);
     }
 }
 
@@ -247,8 +249,8 @@ void ShopManager::EnableKnife() {
     // right so the shop, the cutter and the next level agree.
     int current = L::CURRENTKNIFE;
     if (current < 0 || current >= static_cast<int>(Knifes.size())) {
-        eng::log::Warn("ShopManager: stored knife {} is not in the catalogue of {}; the starting knife is used", current,
-                       Knifes.size());
+        eng::log::Warn("ShopManager: stored knife {} is not in the catalogue of {}; the starting knife is used",
+                       current, Knifes.size());
         current = 0;
         if (!Knifes.empty()) L::CURRENTKNIFE = 0;
     }

@@ -78,8 +78,10 @@ void ShopManager::OpenCloseShop(bool value) {
         CheckAdButton();
         if (hud) hud->DisableNotification();
         Show(ShopScreen, true);
-        if (hud) hud->UpdateTimeScale();
-        else eng::Time::timeScale = 0;
+        if (hud)
+            hud->UpdateTimeScale();
+        else
+            eng::Time::timeScale = 0;
         // Held, not switched off: closing the shop gives back the knife the level had (none on
         // a shooting or pull-the-pin level, none while a find-object intro runs).
         if (hud) hud->HoldKnifeForScreens();

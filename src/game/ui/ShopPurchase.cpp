@@ -52,7 +52,9 @@ using Action = eng::PreferenceStore::Transaction;
 eng::PreferenceStore* Store() { return eng::PreferenceStore::Current(); }
 }  // namespace
 
-void ShopManager::NoVideoToast() { Toast(PublisherServices::HasInternet() ? "NO ADS AVAILABLE" : "NO INTERNET CONNECTION"); }
+void ShopManager::NoVideoToast() {
+    Toast(PublisherServices::HasInternet() ? "NO ADS AVAILABLE" : "NO INTERNET CONNECTION");
+}
 
 void ShopManager::UnlockKnife(int knifeID) {
     if (knifeID < 0 || knifeID >= static_cast<int>(Knifes.size())) {
@@ -92,7 +94,8 @@ void ShopManager::UnlockKnife(int knifeID) {
                 ShopManager* shop = ShopManager::instance;
                 if (!shop || knifeID >= static_cast<int>(shop->Knifes.size())) return;
                 shop->Knifes[static_cast<size_t>(knifeID)].coins = 0;
-                if (knifeID < static_cast<int>(shop->slots.size())) Show(eng::ChildAt(shop->slots[static_cast<size_t>(knifeID)], 4), false);
+                if (knifeID < static_cast<int>(shop->slots.size()))
+                    Show(eng::ChildAt(shop->slots[static_cast<size_t>(knifeID)], 4), false);
                 shop->SelectKnife(knifeID);
             });
             return;
@@ -102,8 +105,10 @@ void ShopManager::UnlockKnife(int knifeID) {
             if (L::COINSCOUNT >= price) {
                 StoreOwned(knifeID);
                 L::CURRENTKNIFE = knifeID;
-                if (UIController* hud = UIController::instance) hud->DecreaseCoins(price);
-                else L::COINSCOUNT -= price;
+                if (UIController* hud = UIController::instance)
+                    hud->DecreaseCoins(price);
+                else
+                    L::COINSCOUNT -= price;
                 k.coins = 0;
                 CountMission(MissionType::BuyKnife);
                 SelectKnife(knifeID);
@@ -204,7 +209,8 @@ void ShopManager::PlayKnifeRound(int knifeID) {
 void ShopManager::ResetKnife() {
     int old = L::OLDKNIFE;
     if (old < 0 || old >= static_cast<int>(Knifes.size())) {
-        eng::log::Warn("ShopManager: the knife to give back ({}) is not in the catalogue; the starting knife is used", old);
+        eng::log::Warn("ShopManager: the knife to give back ({}) is not in the catalogue; the starting knife is used",
+                       old);
         old = 0;
     }
     L::CURRENTKNIFE = old;

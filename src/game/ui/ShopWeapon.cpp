@@ -30,7 +30,8 @@ void ShowIcon(eng::SceneObject* slot, const KnifeSlot& k) {
 }
 
 void SetPartText(eng::SceneObject* slot, int part, const std::string& text) {
-    if (eng::SceneObject* label = eng::ChildAt(eng::ChildAt(slot, part), 0)) SetText(label->GetComponent<eng::Text>(), text);
+    if (eng::SceneObject* label = eng::ChildAt(eng::ChildAt(slot, part), 0))
+        SetText(label->GetComponent<eng::Text>(), text);
 }
 
 // A slot starts each offer plain: no price, lock or badge, and it takes presses.

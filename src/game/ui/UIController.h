@@ -71,7 +71,7 @@ public:
         eng::SceneObject* pinataTutorial = nullptr;
         eng::Text* cheerText = nullptr;
         eng::SceneObject* ImageCheer = nullptr;
-        std::vector<std::string> Cheers;    // phrase keys
+        std::vector<std::string> Cheers;  // phrase keys
         // Level strip: one child node per level shown.
         eng::SceneObject* LevelUI = nullptr;
         // Message toast; child 0 is its text.

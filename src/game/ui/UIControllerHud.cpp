@@ -144,7 +144,8 @@ void UIController::UpdateLevelIcon() {
         if (!picture) continue;
         int index = count - k;
         eng::SpritePtr icon;
-        if (lm && index >= 0 && index < static_cast<int>(lm->levelIcon.size())) icon = lm->levelIcon[static_cast<size_t>(index)];
+        if (lm && index >= 0 && index < static_cast<int>(lm->levelIcon.size()))
+            icon = lm->levelIcon[static_cast<size_t>(index)];
         if (icon) {
             picture->sprite = icon;
             picture->SetEnabled(true);

@@ -11,10 +11,10 @@
 #include "engine/scene/Pool.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/text/Localization.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/Button.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/MainManager.h"
@@ -64,10 +64,14 @@ int UIController::MysteryPeriod(int offersShown) {
 int UIController::ChestPeriod(int morePinata, int chestLevelsPlayed) {
     if (morePinata != 0) return chestLevelsPlayed == 0 ? 2 : 3;
     switch (chestLevelsPlayed) {
-        case 0: return 2;
-        case 1: return 3;
-        case 2: return 5;
-        default: return 10;
+        case 0:
+            return 2;
+        case 1:
+            return 3;
+        case 2:
+            return 5;
+        default:
+            return 10;
     }
 }
 
@@ -123,8 +127,8 @@ void UIController::CheckMysterLevel() {
         ShopManager* shop = ShopManager::instance;
         if (trial && levelEnd.SPKnifeScreen2 && shop && shop->Knifes.size() > kSpecialKnife) {
             Show(levelEnd.SPKnifeScreen2, true);
-            offers.adSequence =
-                StartSequence(ActivatAdButton("specialKnifeReward", L::LEVELCOUNT, shop->Knifes[kSpecialKnife].knifeName));
+            offers.adSequence = StartSequence(
+                ActivatAdButton("specialKnifeReward", L::LEVELCOUNT, shop->Knifes[kSpecialKnife].knifeName));
             return;
         }
         // The triple-coin offer owns the move-on while its controls are up; anywhere else (the

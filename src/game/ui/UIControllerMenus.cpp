@@ -137,8 +137,10 @@ void UIController::OpenCloseMission(bool isOpen) {
         return;
     }
     eng::SceneObject* screen = nullptr;
-    if (L::DAILYMISSION == 1) screen = menus.DailyMissionScreen;
-    else if (L::MISSION == 1) screen = menus.MissionScreen;
+    if (L::DAILYMISSION == 1)
+        screen = menus.DailyMissionScreen;
+    else if (L::MISSION == 1)
+        screen = menus.MissionScreen;
     // With both sets on, the set with a prize waiting opens (the daily one first): the button's
     // badge promises a claim, and the daily screen alone would never let a normal one be taken.
     MissionManager* m = MissionManager::instance;
@@ -218,8 +220,10 @@ void UIController::LoadMiniGame(int level) {
     L::MINIGAMECOUNT = level - 1;
     // The count of ordinary wins at which the level sequence serves a mini-game.
     int chests = L::CHESTLEVELCOUNT;
-    if (L::MOREPINATA != 0) L::TOTALLEVELCOUNT = chests < 8 ? 1 : 2;
-    else L::TOTALLEVELCOUNT = chests < 5 ? 1 : 2;
+    if (L::MOREPINATA != 0)
+        L::TOTALLEVELCOUNT = chests < 8 ? 1 : 2;
+    else
+        L::TOTALLEVELCOUNT = chests < 5 ? 1 : 2;
     L::ENABLECHEST = 0;
     MainManager::SwitchScene("Gameplay");
 }
@@ -279,9 +283,10 @@ void UIController::FillLevelEntries() {
     LevelManager* lm = LevelManager::instance;
     if (!lm) return;
     Menus& m = menus;
-    FillEntries(m.levelEntries, m.levelEntriesBefore, m.levelEntry, m.levelFirst, m.levelStep, m.levelColumns,
-                static_cast<int>(lm->LevelTemplates.size()), "Level", [](int i) { return std::to_string(i + 1); },
-                [this](int level) { LoadLevel(level); });
+    FillEntries(
+        m.levelEntries, m.levelEntriesBefore, m.levelEntry, m.levelFirst, m.levelStep, m.levelColumns,
+        static_cast<int>(lm->LevelTemplates.size()), "Level", [](int i) { return std::to_string(i + 1); },
+        [this](int level) { LoadLevel(level); });
 }
 
 void UIController::FillMiniGameEntries() {
@@ -289,10 +294,10 @@ void UIController::FillMiniGameEntries() {
     if (!lm) return;
     Menus& m = menus;
     std::string mini = eng::Localization::Get().Translate("MINI");
-    FillEntries(m.miniGameEntries, m.miniGameEntriesBefore, m.miniGameEntry, m.miniGameFirst, m.miniGameStep,
-                m.miniGameColumns, static_cast<int>(lm->MiniGameLevels.size()), "MiniGame",
-                [&mini](int i) { return mini + "\n" + std::to_string(i + 1); },
-                [this](int level) { LoadMiniGame(level); });
+    FillEntries(
+        m.miniGameEntries, m.miniGameEntriesBefore, m.miniGameEntry, m.miniGameFirst, m.miniGameStep, m.miniGameColumns,
+        static_cast<int>(lm->MiniGameLevels.size()), "MiniGame",
+        [&mini](int i) { return mini + "\n" + std::to_string(i + 1); }, [this](int level) { LoadMiniGame(level); });
 }
 
 void UIController::LevelSelect(bool isOpen) {

@@ -12,8 +12,8 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
-#include "engine/core/Registry.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/text/Localization.h"
@@ -265,8 +265,10 @@ void UIController::ShowVideoAd(std::string value) {
         item = std::to_string(L::CURRENTRESCUELEVEL);
     }
     if (AnalyticsManager* a = AnalyticsManager::instance) {
-        if (knife) a->RVKnifeClicked(value, level, item);
-        else a->RVClicked(value, level, item);
+        if (knife)
+            a->RVKnifeClicked(value, level, item);
+        else
+            a->RVClicked(value, level, item);
     }
     if (PublisherServices::IsRewardedVideoReady()) {
         eng::Ref<UIController> self(this);
@@ -279,7 +281,8 @@ void UIController::ShowVideoAd(std::string value) {
             *taken = true;
             UIController* hud = self.get();
             if (!hud) {
-                eng::log::Info("UIController: the video for \"{}\" ended after its scene was gone; nothing granted", value);
+                eng::log::Info("UIController: the video for \"{}\" ended after its scene was gone; nothing granted",
+                               value);
                 return;
             }
             hud->VideoDone(value, level, item, rewarded);
@@ -287,13 +290,18 @@ void UIController::ShowVideoAd(std::string value) {
         return;
     }
     int decline = -1;
-    if (value == "bonusReward") decline = kBonusPlayable;
-    else if (value == "knifeReward") decline = kKnifeOffer;
+    if (value == "bonusReward")
+        decline = kBonusPlayable;
+    else if (value == "knifeReward")
+        decline = kKnifeOffer;
     else if (value == "mysteryLevelReward")
         decline = Shown(levelEnd.mysteryLevelScreen2) ? kMysteryAnimated : kMysteryOffer;
-    else if (value == "rescueLevelReward") decline = kRescueOffer;
-    else if (value == "specialKnifeReward") decline = kSpecialOffer;
-    else if (value == "tripleCoinReward") decline = kTripleOffer;
+    else if (value == "rescueLevelReward")
+        decline = kRescueOffer;
+    else if (value == "specialKnifeReward")
+        decline = kSpecialOffer;
+    else if (value == "tripleCoinReward")
+        decline = kTripleOffer;
     Show(At(offers.NoThanks, decline), true);
     // A phrase key: the toast's label translates it.
     StartSequence(MessagePopUP(PublisherServices::HasInternet() ? "NO ADS AVAILABLE" : "NO INTERNET CONNECTION"));
@@ -319,8 +327,10 @@ void UIController::VideoDone(const std::string& value, int level, const std::opt
             return;
         }
         if (a) a->RVKnifeWatched(value, level, item);
-        if (shop) shop->StartSequence(shop->UnlockRVKnife());
-        else NextLevel();
+        if (shop)
+            shop->StartSequence(shop->UnlockRVKnife());
+        else
+            NextLevel();
     } else if (value == "specialKnifeReward") {
         if (!rewarded) {
             SkipSPKnife();
@@ -353,8 +363,10 @@ void UIController::VideoDone(const std::string& value, int level, const std::opt
             return;
         }
         if (a) a->RVWatched(value, level, item);
-        if (PinataManager* pinata = PinataManager::instance) pinata->StartSequence(pinata->MultiplyCoins());
-        else NextLevel();
+        if (PinataManager* pinata = PinataManager::instance)
+            pinata->StartSequence(pinata->MultiplyCoins());
+        else
+            NextLevel();
     } else if (value == "tripleCoinReward") {
         if (!rewarded) {
             StartNext();
@@ -374,8 +386,10 @@ void UIController::VideoDone(const std::string& value, int level, const std::opt
     } else if (value == "coinsReward") {
         if (!rewarded) return;
         if (a) a->RVWatched(value, level, item);
-        if (shop) shop->StartSequence(shop->GetMoreCoins(kMoreCoins));
-        else StartSequence(UpdateCoins(kMoreCoins));
+        if (shop)
+            shop->StartSequence(shop->GetMoreCoins(kMoreCoins));
+        else
+            StartSequence(UpdateCoins(kMoreCoins));
     }
 }
 

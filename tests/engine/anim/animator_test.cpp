@@ -1,7 +1,8 @@
+#include "engine/anim/Animator.h"
+
 #include <gtest/gtest.h>
 
 #include "AnimFixture.h"
-#include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
@@ -24,7 +25,8 @@ public:
 };
 ENG_COMPONENT(Tint);
 [[maybe_unused]] const bool kTintAnimated = [] {
-    AnimTargets::RegisterColor<Tint>("Tint", [](Tint& t) { return t.color; }, [](Tint& t, Color c) { t.color = c; });
+    AnimTargets::RegisterColor<Tint>(
+        "Tint", [](Tint& t) { return t.color; }, [](Tint& t, Color c) { t.color = c; });
     return true;
 }();
 
@@ -82,20 +84,20 @@ TEST_F(AnimatorTest, TriggerChangesStateAndTracksApplyOnTime) {
     EXPECT_FLOAT_EQ(animator->GetCurrentStateLength(), 1.5f);
     EXPECT_FALSE(label->activeSelf());
 
-    Frames(FramesFor(0.5f) - 2);   // just before 0.5 s
+    Frames(FramesFor(0.5f) - 2);  // just before 0.5 s
     EXPECT_FALSE(label->activeSelf());
-    Frames(3);                     // just after
+    Frames(3);  // just after
     EXPECT_TRUE(label->activeSelf());
     EXPECT_NEAR(icon->transform.localPosition().x, 2.0f, 0.05f);
     EXPECT_NEAR(icon->GetComponent<Tint>()->color.a, 0.5f, 0.03f);
     EXPECT_EQ(icon->GetComponent<Tint>()->bumps, 0);
 
-    Seconds(0.4f);                 // 0.9 s: the event at 0.75 s has fired once
+    Seconds(0.4f);  // 0.9 s: the event at 0.75 s has fired once
     EXPECT_EQ(icon->GetComponent<Tint>()->bumps, 1);
-    Seconds(0.4f);                 // 1.3 s: held at the last key, not yet over
+    Seconds(0.4f);  // 1.3 s: held at the last key, not yet over
     EXPECT_NEAR(icon->transform.localPosition().x, 4.0f, 1e-4f);
     EXPECT_EQ(animator->currentStateName(), "Pop");
-    Seconds(0.3f);                 // past 1.5 s: back to Idle by exit time
+    Seconds(0.3f);  // past 1.5 s: back to Idle by exit time
     EXPECT_EQ(animator->currentStateName(), "Idle");
     EXPECT_LT(animator->normalizedTime(), 0.1f) << "the rest of the frame carries into the next state";
     EXPECT_EQ(icon->GetComponent<Tint>()->bumps, 1);
@@ -105,7 +107,7 @@ TEST_F(AnimatorTest, TriggerWaitsUntilATransitionUsesItOrItIsReset) {
     Frames(1);
     animator->Play("Pop");
     Frames(2);
-    animator->SetTrigger("Trigger");   // "Any" includes Pop itself: the state starts again
+    animator->SetTrigger("Trigger");  // "Any" includes Pop itself: the state starts again
     Frames(1);
     EXPECT_EQ(animator->currentStateName(), "Pop");
     EXPECT_NEAR(animator->stateTime(), 0.0f, 1e-6f);
@@ -170,7 +172,8 @@ TEST_F(AnimTest, ControllerAssignedInCode) {
     ctx.file = "code";
     auto controller = ParseAnimController(Json::parse(R"({"states": [{"name": "Shut", "length": 1},
         {"name": "Open", "tracks": [{"property": "localRotation", "ease": "OutQuad", "keys": [[0, [0, 0, 0]], [0.5, [0, 90, 0]]]}]}],
-        "transitions": [{"from": "Shut", "to": "Open", "trigger": "Knock"}]})"), ctx, "$");
+        "transitions": [{"from": "Shut", "to": "Open", "trigger": "Knock"}]})"),
+                                          ctx, "$");
     SceneObject* door = Find("Door");
     auto* a = door->AddComponent<Animator>();
     a->controller = controller;
@@ -213,8 +216,9 @@ class AnimContentErrors : public AnimTest, public ::testing::WithParamInterface<
 
 TEST_P(AnimContentErrors, StopTheLoadNamingFileAndPath) {
     Boot();
-    assets.Write("scenes/Bad.json", std::string(R"({"objects": [{"name": "A", "components": [{"type": "Animator", "controller": )") +
-                                        GetParam().controller + "}]}]}");
+    assets.Write("scenes/Bad.json",
+                 std::string(R"({"objects": [{"name": "A", "components": [{"type": "Animator", "controller": )") +
+                     GetParam().controller + "}]}]}");
     log::SetCapture(true);
     log::ClearCaptured();
     EXPECT_FALSE(engine->scenes().LoadScene("Bad"));
@@ -227,28 +231,39 @@ TEST_P(AnimContentErrors, StopTheLoadNamingFileAndPath) {
 INSTANTIATE_TEST_SUITE_P(
     Table, AnimContentErrors,
     ::testing::Values(
-        BadController{"UnknownProperty", R"({"states": [{"name": "S", "tracks": [{"property": "wobble", "keys": [[0, 1]]}]}]})",
+        BadController{"UnknownProperty",
+                      R"({"states": [{"name": "S", "tracks": [{"property": "wobble", "keys": [[0, 1]]}]}]})",
                       "Bad.json: $.objects[0].components[0].controller.states[0].tracks[0].property"},
-        BadController{"KeysOutOfOrder", R"({"states": [{"name": "S", "tracks": [{"property": "localScale", "keys": [[1, 1], [0.5, 2]]}]}]})",
-                      "controller.states[0].tracks[0].keys[1]"},
-        BadController{"WrongValueKind", R"({"states": [{"name": "S", "tracks": [{"property": "active", "keys": [[0, 1]]}]}]})",
+        BadController{
+            "KeysOutOfOrder",
+            R"({"states": [{"name": "S", "tracks": [{"property": "localScale", "keys": [[1, 1], [0.5, 2]]}]}]})",
+            "controller.states[0].tracks[0].keys[1]"},
+        BadController{"WrongValueKind",
+                      R"({"states": [{"name": "S", "tracks": [{"property": "active", "keys": [[0, 1]]}]}]})",
                       "controller.states[0].tracks[0].keys[0][1]"},
-        BadController{"UnknownCurve", R"({"states": [{"name": "S", "tracks": [{"property": "localScale", "ease": "wobbly", "keys": [[0, 1]]}]}]})",
-                      "controller.states[0].tracks[0].ease"},
-        BadController{"TransitionToNowhere", R"({"states": [{"name": "S"}], "transitions": [{"from": "S", "to": "T", "trigger": "Go"}]})",
+        BadController{
+            "UnknownCurve",
+            R"({"states": [{"name": "S", "tracks": [{"property": "localScale", "ease": "wobbly", "keys": [[0, 1]]}]}]})",
+            "controller.states[0].tracks[0].ease"},
+        BadController{"TransitionToNowhere",
+                      R"({"states": [{"name": "S"}], "transitions": [{"from": "S", "to": "T", "trigger": "Go"}]})",
                       "controller.transitions[0].to"},
-        BadController{"TransitionWithoutCondition", R"({"states": [{"name": "S"}, {"name": "T"}], "transitions": [{"from": "S", "to": "T"}]})",
+        BadController{"TransitionWithoutCondition",
+                      R"({"states": [{"name": "S"}, {"name": "T"}], "transitions": [{"from": "S", "to": "T"}]})",
                       "controller.transitions[0]: a transition needs"},
-        BadController{"EventMethodMissing", R"({"states": [{"name": "S", "events": [{"time": 0, "component": "Tint", "method": "Nope"}]}]})",
+        BadController{"EventMethodMissing",
+                      R"({"states": [{"name": "S", "events": [{"time": 0, "component": "Tint", "method": "Nope"}]}]})",
                       "controller.states[0].events[0].method"},
-        BadController{"MissingSharedFile", R"("anims/Nowhere")", "Bad.json: $.objects[0].components[0].controller: animation \"anims/Nowhere\" not found"},
+        BadController{"MissingSharedFile", R"("anims/Nowhere")",
+                      "Bad.json: $.objects[0].components[0].controller: animation \"anims/Nowhere\" not found"},
         BadController{"PathOutsideTheAssets", R"("../secrets")", "controller: animation \"../secrets\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AnimTest, ErrorsInASharedFileNameThatFile) {
     Boot();
     assets.Write("anims/Broken.json", R"({"states": [{"name": "S", "loop": true}]})");
-    assets.Write("scenes/Bad.json", R"({"objects": [{"name": "A", "components": [{"type": "Animator", "controller": "anims/Broken"}]}]})");
+    assets.Write("scenes/Bad.json",
+                 R"({"objects": [{"name": "A", "components": [{"type": "Animator", "controller": "anims/Broken"}]}]})");
     log::SetCapture(true);
     log::ClearCaptured();
     EXPECT_FALSE(engine->scenes().LoadScene("Bad"));
@@ -283,7 +298,7 @@ struct StatePlayedCase {
     float speed;
     bool unscaled;
     float timeScale;
-    float expected;   // seconds of the clock the animator runs on
+    float expected;  // seconds of the clock the animator runs on
 };
 
 class StatePlayedTest : public AnimTest, public ::testing::WithParamInterface<StatePlayedCase> {};

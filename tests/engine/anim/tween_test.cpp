@@ -1,7 +1,8 @@
+#include "engine/anim/Tween.h"
+
 #include <gtest/gtest.h>
 
 #include "AnimFixture.h"
-#include "engine/anim/Tween.h"
 #include "engine/core/SceneObject.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/Pool.h"
@@ -46,12 +47,15 @@ TEST_F(TweenTest, DelayUnscaledAndYoyo) {
     frozen.Kill();
 
     int done = 0;
-    auto yoyo = Tween::MoveLocal(&box->transform, {1, 4, 0}, 0.5f, Ease::Linear).SetDelay(0.25f).SetLoops(2, true).OnComplete([&] { ++done; });
+    auto yoyo = Tween::MoveLocal(&box->transform, {1, 4, 0}, 0.5f, Ease::Linear)
+                    .SetDelay(0.25f)
+                    .SetLoops(2, true)
+                    .OnComplete([&] { ++done; });
     Seconds(0.2f);
     EXPECT_FLOAT_EQ(box->transform.localPosition().y, 0.0f) << "still waiting out the delay";
-    Seconds(0.55f);   // 0.5 s into the motion: at the far end
+    Seconds(0.55f);  // 0.5 s into the motion: at the far end
     EXPECT_NEAR(box->transform.localPosition().y, 4.0f, 0.1f);
-    Seconds(0.5f);    // and back
+    Seconds(0.5f);  // and back
     EXPECT_FALSE(yoyo.IsActive());
     EXPECT_FLOAT_EQ(box->transform.localPosition().y, 0.0f);
     EXPECT_EQ(done, 1);
@@ -60,7 +64,9 @@ TEST_F(TweenTest, DelayUnscaledAndYoyo) {
 TEST_F(TweenTest, KillWithCompleteJumpsToTheEnd) {
     float seen = -1;
     int done = 0;
-    auto h = Tween::Value(10, 20, 2.0f, [&](float v) { seen = v; }, Ease::OutQuad).OnComplete([&] { ++done; });
+    auto h = Tween::Value(
+                 10, 20, 2.0f, [&](float v) { seen = v; }, Ease::OutQuad)
+                 .OnComplete([&] { ++done; });
     Seconds(0.2f);
     EXPECT_GT(seen, 10.0f);
     EXPECT_LT(seen, 20.0f);
@@ -75,7 +81,8 @@ TEST_F(TweenTest, KillWithCompleteJumpsToTheEnd) {
 TEST_F(TweenTest, DestroyedOrPooledObjectsEndTheirTweens) {
     int done = 0;
     Tween::Scale(&box->transform, {3, 3, 3}, 1.0f).OnComplete([&] { ++done; });
-    Tween::Value(0, 1, 1.0f, [](float) {}, Ease::Linear, box->GetComponent<Component>());
+    Tween::Value(
+        0, 1, 1.0f, [](float) {}, Ease::Linear, box->GetComponent<Component>());
     world().Destroy(box);
     Frames(2);
     EXPECT_EQ(Tween::ActiveCount(), 0u);

@@ -56,7 +56,8 @@ private:
 
 // Half a second of tone, and a one-second loop, as recipes in the test's asset folder.
 const char* kBeep = R"({"voices": [{"wave": "sine", "freq": 660, "duration": 0.45, "release": 0.05}]})";
-const char* kHum = R"({"loop": true, "length": 1, "voices": [{"wave": "triangle", "note": "A3", "duration": 1, "attack": 0.01, "release": 0.01}]})";
+const char* kHum =
+    R"({"loop": true, "length": 1, "voices": [{"wave": "triangle", "note": "A3", "duration": 1, "attack": 0.01, "release": 0.01}]})";
 
 class AudioTest : public ::testing::Test {
 protected:
@@ -70,8 +71,10 @@ protected:
         cfg.headless = true;
         cfg.assets = assets.path();
         engine = std::make_unique<Engine>(cfg);
-        if (recording) engine->AddSystem(std::make_unique<AudioSystem>(std::make_unique<RecordingBackend>(&device)));
-        else InstallAudio(*engine, AudioOutput::Silent);
+        if (recording)
+            engine->AddSystem(std::make_unique<AudioSystem>(std::make_unique<RecordingBackend>(&device)));
+        else
+            InstallAudio(*engine, AudioOutput::Silent);
         ASSERT_TRUE(engine->scenes().LoadScene("Empty"));
     }
     // A fresh engine playing through SDL's device, keeping rendered sounds in `cacheDir`.
@@ -102,10 +105,12 @@ protected:
     }
     // A four-second music loop (rendered when first played) and a half-second blip.
     void WriteLoopAndBlip() {
-        assets.Write("sounds/Long.json",
-                     R"({"loop": true, "length": 4, "voices": [{"wave": "triangle", "note": "A3", "duration": 4, "attack": 0.01, "release": 0.01}]})");
-        assets.Write("sounds/Short.json",
-                     R"({"voices": [{"wave": "sine", "note": "A4", "duration": 0.5, "attack": 0.01, "release": 0.01}]})");
+        assets.Write(
+            "sounds/Long.json",
+            R"({"loop": true, "length": 4, "voices": [{"wave": "triangle", "note": "A3", "duration": 4, "attack": 0.01, "release": 0.01}]})");
+        assets.Write(
+            "sounds/Short.json",
+            R"({"voices": [{"wave": "sine", "note": "A4", "duration": 0.5, "attack": 0.01, "release": 0.01}]})");
     }
     // Runs frames until the device holds the clip (its render is on a worker), ten seconds at most.
     void WaitForDevice(const AudioClip& clip) {
@@ -118,7 +123,7 @@ protected:
     static int FramesFor(float s) { return static_cast<int>(std::lround(s * 90.0f)); }
 
     testing_support::TempDir assets;
-    DeviceLog device;   // outlives the engine, whose teardown still stops voices
+    DeviceLog device;  // outlives the engine, whose teardown still stops voices
     std::unique_ptr<Engine> engine;
 };
 
@@ -194,7 +199,7 @@ TEST_F(AudioTest, LoopsKeepPlayingAndWrap) {
     Frames(FramesFor(3.25f));
     EXPECT_TRUE(s->isPlaying());
     EXPECT_NEAR(s->time(), 0.25f, 0.02f);
-    s->loop = false;   // the current pass finishes, then it ends
+    s->loop = false;  // the current pass finishes, then it ends
     Frames(FramesFor(0.8f));
     EXPECT_FALSE(s->isPlaying());
 }
@@ -271,7 +276,7 @@ TEST_F(AudioTest, VolumesReachTheDevice) {
     Frames(1);
     EXPECT_FLOAT_EQ(device.volume[0], 0.9f);
     EXPECT_FLOAT_EQ(device.master, 1.0f);
-    s->volume = 0.3f;   // a duck written straight to the field
+    s->volume = 0.3f;  // a duck written straight to the field
     AudioListener::volume = 0;
     Frames(1);
     EXPECT_FLOAT_EQ(device.volume[0], 0.3f);
@@ -286,7 +291,8 @@ TEST_F(AudioTest, VolumesReachTheDevice) {
 
 TEST_F(AudioTest, ContentSourcesPlayOnAwakeAndDisabledOnesStaySilent) {
     Boot();
-    Load(R"([{"name": "Music", "components": [{"type": "AudioSource", "clip": "sounds/Hum", "loop": true, "volume": 0.5}]},
+    Load(
+        R"([{"name": "Music", "components": [{"type": "AudioSource", "clip": "sounds/Hum", "loop": true, "volume": 0.5}]},
              {"name": "Quiet", "components": [{"type": "AudioSource", "clip": "sounds/Beep", "playOnAwake": false}]}])");
     auto* music = engine->world().Find("Music")->GetComponent<AudioSource>();
     auto* quiet = engine->world().Find("Quiet")->GetComponent<AudioSource>();
@@ -309,7 +315,8 @@ TEST_F(AudioTest, ContentSourcesPlayOnAwakeAndDisabledOnesStaySilent) {
 
 TEST_F(AudioTest, PooledSoundsPlayEachTimeTheyAreSpawned) {
     Boot();
-    assets.Write("Effects/Snap.json", R"({"name": "Snap", "components": [{"type": "AudioSource", "clip": "sounds/Beep"}]})");
+    assets.Write("Effects/Snap.json",
+                 R"({"name": "Snap", "components": [{"type": "AudioSource", "clip": "sounds/Beep"}]})");
     auto t = Resources::LoadTemplate("Effects/Snap");
     SceneObject* first = ObjectPool::Spawn(t);
     EXPECT_TRUE(first->GetComponent<AudioSource>()->isPlaying());
@@ -350,14 +357,15 @@ TEST_F(AudioTest, AMissingClipPlaysAsSilenceWithOneLineAndABrokenOneStopsTheLoad
     log::SetCapture(true);
     EXPECT_FALSE(engine->scenes().LoadScene("Bad"));
     log::SetCapture(false);
-    EXPECT_TRUE(log::CapturedContains("Bad.json: $.objects[0].components[0].clip: sounds/Broken.wav: not a readable WAV"));
+    EXPECT_TRUE(
+        log::CapturedContains("Bad.json: $.objects[0].components[0].clip: sounds/Broken.wav: not a readable WAV"));
     log::ClearCaptured();
 }
 
 TEST_F(AudioTest, ABusyMixerTakesOverTheOldestOneShot) {
     Boot(true);
     AudioSource* s = NewSource("sounds/Hum", true);
-    s->Play();   // voice 0, a loop: never taken over
+    s->Play();  // voice 0, a loop: never taken over
     std::string error;
     auto beep = AudioClip::Load("sounds/Beep", error);
     for (int i = 0; i < AudioSystem::kVoices + 3; ++i) s->PlayOneShot(beep);
@@ -397,13 +405,14 @@ TEST_F(AudioTest, TheMixerBackendPlaysOnTheDummyDevice) {
 TEST_F(AudioTest, MusicRendersInTheBackgroundAndIsKeptForTheNextRun) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     testing_support::TempDir data;
-    assets.Write("sounds/Long.json",
-                 R"({"loop": true, "length": 4, "voices": [{"wave": "triangle", "note": "A3", "duration": 4, "attack": 0.01, "release": 0.01}]})");
+    assets.Write(
+        "sounds/Long.json",
+        R"({"loop": true, "length": 4, "voices": [{"wave": "triangle", "note": "A3", "duration": 4, "attack": 0.01, "release": 0.01}]})");
     auto boot = [&] { BootDevice(data.path()); };
     boot();
     if (!AudioSystem::Current()->audible()) GTEST_SKIP() << "no SDL audio driver here";
     AudioSource* s = NewSource("sounds/Long", true);
-    AudioSystem::Current()->Prepare(*s->clip);   // what loading a source does
+    AudioSystem::Current()->Prepare(*s->clip);  // what loading a source does
     EXPECT_FALSE(s->clip->devicePending) << "not rendered at load";
     EXPECT_EQ(s->clip->deviceData, nullptr);
     s->Play();
@@ -422,9 +431,9 @@ TEST_F(AudioTest, MusicRendersInTheBackgroundAndIsKeptForTheNextRun) {
 
     struct Case {
         const char* what;
-        size_t keep;          // bytes of the file left in place
-        bool silenced;        // the samples zeroed (a file the recipe would not make, but well formed)
-        bool readBack;        // the next run uses the file as it is
+        size_t keep;    // bytes of the file left in place
+        bool silenced;  // the samples zeroed (a file the recipe would not make, but well formed)
+        bool readBack;  // the next run uses the file as it is
     };
     for (Case c : {Case{"kept", size, false, true}, Case{"well formed", size, true, true},
                    Case{"cut short", size / 2, false, false}, Case{"empty", 0, false, false}}) {

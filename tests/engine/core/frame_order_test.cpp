@@ -38,8 +38,10 @@ Sequence Mark(const char* what, Sequence inner) {
 }
 
 Sequence Wait(bool real, float s, bool* done) {
-    if (real) co_await RealSeconds(s);
-    else co_await Seconds(s);
+    if (real)
+        co_await RealSeconds(s);
+    else
+        co_await Seconds(s);
     *done = true;
 }
 

@@ -35,13 +35,14 @@ TEST_P(JsonReaderRefuses, WithOneLineSayingWhere) {
     EXPECT_TRUE(out.is_null());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Inputs, JsonReaderRefuses,
-    ::testing::Values(BadJson{"TooDeep", std::string(9, '[') + std::string(9, ']'), "nests deeper than 8 levels at byte 8"},
-                      BadJson{"TooLarge", "[" + std::string(1000, ' ') + "]", "larger than 1000 bytes"},
-                      BadJson{"Broken", "{\"a\": [1, 2,}", "not valid JSON at byte"},
-                      BadJson{"Empty", "", "not valid JSON"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Inputs, JsonReaderRefuses,
+                         ::testing::Values(BadJson{"TooDeep", std::string(9, '[') + std::string(9, ']'),
+                                                   "nests deeper than 8 levels at byte 8"},
+                                           BadJson{"TooLarge", "[" + std::string(1000, ' ') + "]",
+                                                   "larger than 1000 bytes"},
+                                           BadJson{"Broken", "{\"a\": [1, 2,}", "not valid JSON at byte"},
+                                           BadJson{"Empty", "", "not valid JSON"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(JsonReader, BracketsInsideStringsDoNotCount) {
     Json out;
@@ -101,7 +102,7 @@ TEST_F(ContentLimits, AChainDeeperThanTheObjectDepthIsRefused) {
 struct BadField {
     const char* name;
     const char* fields;
-    const char* message;   // part of the error, with the field's JSON path
+    const char* message;  // part of the error, with the field's JSON path
 };
 
 class ParticleAndNumberFields : public ContentLimits, public ::testing::WithParamInterface<BadField> {};

@@ -1,6 +1,5 @@
 // The report log: held to its bound across two files, and never a torn line in the middle.
 #include <gtest/gtest.h>
-
 #include <sys/resource.h>
 
 #include <csignal>

@@ -1,7 +1,8 @@
+#include "engine/core/Ref.h"
+
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"
-#include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 
 using namespace eng;

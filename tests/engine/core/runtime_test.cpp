@@ -76,10 +76,17 @@ TEST(ResourceNames, OnlyPlainNamesUnderTheRootPass) {
         bool ok;
     };
     const Case cases[] = {
-        {"Levels/Level1", true},      {"MiniGames/Pin Pull (2)", true}, {"", false},
-        {"/etc/passwd", false},       {"../secret", false},            {"Levels/../../x", false},
-        {"Levels//Level1", false},    {"./Levels", false},             {"Levels\\Level1", false},
-        {"Levels/Level1;rm -rf", false}, {"Levels/%2e%2e/x", false},
+        {"Levels/Level1", true},
+        {"MiniGames/Pin Pull (2)", true},
+        {"", false},
+        {"/etc/passwd", false},
+        {"../secret", false},
+        {"Levels/../../x", false},
+        {"Levels//Level1", false},
+        {"./Levels", false},
+        {"Levels\\Level1", false},
+        {"Levels/Level1;rm -rf", false},
+        {"Levels/%2e%2e/x", false},
     };
     for (const auto& c : cases) EXPECT_EQ(Resources::ValidateName(c.name).empty(), c.ok) << c.name;
 }
@@ -97,9 +104,15 @@ TEST(ResourceNames, LinksLeadingOutOfTheRootAreRefused) {
 
 TEST(Locales, PlatformCodesMapToLanguageNames) {
     const std::pair<const char*, const char*> cases[] = {
-        {"en_US.UTF-8", "English"}, {"tr_TR", "Turkish"}, {"ru", "Russian"},
-        {"zh_TW.UTF-8", "ChineseTraditional"}, {"zh_CN", "ChineseSimplified"}, {"zh", "Chinese"},
-        {"pt-BR", "Portuguese"}, {"C", "English"}, {"xx_YY", "Unknown"},
+        {"en_US.UTF-8", "English"},
+        {"tr_TR", "Turkish"},
+        {"ru", "Russian"},
+        {"zh_TW.UTF-8", "ChineseTraditional"},
+        {"zh_CN", "ChineseSimplified"},
+        {"zh", "Chinese"},
+        {"pt-BR", "Portuguese"},
+        {"C", "English"},
+        {"xx_YY", "Unknown"},
     };
     for (auto [locale, name] : cases) EXPECT_EQ(Localization::LanguageForLocale(locale), name) << locale;
 }
@@ -135,24 +148,22 @@ TEST_F(Runtime, ACountTakesThePluralFormOfItsLanguage) {
         long long n;
         const char* shown;
     };
-    for (const Case& c : {Case{"English", "Cut {0} bands", 1, "Cut 1 band"},
-                          Case{"English", "Cut {0} bands", 0, "Cut 0 bands"},
-                          Case{"English", "Cut {0} bands", 21, "Cut 21 bands"},
-                          Case{"Russian", "Cut {0} bands", 1, "Разрежь 1 резинку"},
-                          Case{"Russian", "Cut {0} bands", 21, "Разрежь 21 резинку"},
-                          Case{"Russian", "Cut {0} bands", 3, "Разрежь 3 резинки"},
-                          Case{"Russian", "Cut {0} bands", 22, "Разрежь 22 резинки"},
-                          Case{"Russian", "Cut {0} bands", 5, "Разрежь 5 резинок"},
-                          Case{"Russian", "Cut {0} bands", 11, "Разрежь 11 резинок"},
-                          Case{"Russian", "Cut {0} bands", 12, "Разрежь 12 резинок"},
-                          Case{"Russian", "Cut {0} bands", 0, "Разрежь 0 резинок"},
-                          Case{"Russian", "Level {0}", 2147483648LL, "Уровень 2147483648"},
-                          // Russian has no coins phrase: English's, counted the English way.
-                          Case{"Russian", "Coins {0}", 1, "1 coin"},
-                          Case{"Russian", "Coins {0}", 3, "3 coins"},
-                          Case{"French", "Cut {0} bands", 0, "Coupe 0 élastique"},
-                          Case{"French", "Cut {0} bands", 2, "Coupe 2 élastiques"},
-                          Case{"French", "Nowhere {0}", 4, "Nowhere 4"}}) {
+    for (const Case& c :
+         {Case{"English", "Cut {0} bands", 1, "Cut 1 band"}, Case{"English", "Cut {0} bands", 0, "Cut 0 bands"},
+          Case{"English", "Cut {0} bands", 21, "Cut 21 bands"},
+          Case{"Russian", "Cut {0} bands", 1, "Разрежь 1 резинку"},
+          Case{"Russian", "Cut {0} bands", 21, "Разрежь 21 резинку"},
+          Case{"Russian", "Cut {0} bands", 3, "Разрежь 3 резинки"},
+          Case{"Russian", "Cut {0} bands", 22, "Разрежь 22 резинки"},
+          Case{"Russian", "Cut {0} bands", 5, "Разрежь 5 резинок"},
+          Case{"Russian", "Cut {0} bands", 11, "Разрежь 11 резинок"},
+          Case{"Russian", "Cut {0} bands", 12, "Разрежь 12 резинок"},
+          Case{"Russian", "Cut {0} bands", 0, "Разрежь 0 резинок"},
+          Case{"Russian", "Level {0}", 2147483648LL, "Уровень 2147483648"},
+          // Russian has no coins phrase: English's, counted the English way.
+          Case{"Russian", "Coins {0}", 1, "1 coin"}, Case{"Russian", "Coins {0}", 3, "3 coins"},
+          Case{"French", "Cut {0} bands", 0, "Coupe 0 élastique"},
+          Case{"French", "Cut {0} bands", 2, "Coupe 2 élastiques"}, Case{"French", "Nowhere {0}", 4, "Nowhere 4"}}) {
         ASSERT_TRUE(loc.SetLanguage(c.language)) << c.language;
         EXPECT_EQ(loc.Translate(c.key, c.n), c.shown) << c.language << " " << c.n;
     }
@@ -161,9 +172,9 @@ TEST_F(Runtime, ACountTakesThePluralFormOfItsLanguage) {
 }
 
 TEST(Locales, PluralRulesFollowTheLanguages) {
-    const std::pair<const char*, int> forms[] = {{"English", 2}, {"French", 2}, {"Russian", 3}, {"Japanese", 1},
-                                                 {"Chinese", 1}, {"ChineseTraditional", 1}, {"Polish", 3},
-                                                 {"Arabic", 6}, {"Turkish", 2}, {"Klingon", 2}};
+    const std::pair<const char*, int> forms[] = {
+        {"English", 2}, {"French", 2}, {"Russian", 3}, {"Japanese", 1}, {"Chinese", 1}, {"ChineseTraditional", 1},
+        {"Polish", 3},  {"Arabic", 6}, {"Turkish", 2}, {"Klingon", 2}};
     for (auto [language, n] : forms) EXPECT_EQ(Localization::PluralForms(language), n) << language;
     // Polish: 1, then 2-4 (but not 12-14), then the rest.
     const std::pair<long long, int> polish[] = {{1, 0}, {2, 1}, {4, 1}, {5, 2}, {12, 2}, {22, 1}, {25, 2}, {0, 2}};

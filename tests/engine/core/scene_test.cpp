@@ -23,7 +23,8 @@ protected:
                                               "peer": "Other"}],
              "children": [{"name": "Child"}]},
             {"name": "Other", "components": [{"type": "Probe", "label": "other"}]}]})");
-        assets.Write("scenes/B.json", R"({"objects": [{"name": "InB", "components": [{"type": "Probe", "label": "b"}]}]})");
+        assets.Write("scenes/B.json",
+                     R"({"objects": [{"name": "InB", "components": [{"type": "Probe", "label": "b"}]}]})");
         assets.Write("Things/Crate.json", R"({"name": "Crate", "components": [{"type": "Probe", "label": "crate"}],
             "children": [{"name": "Lid", "position": [0, 1, 0]}]})");
     }
@@ -218,7 +219,8 @@ public:
         d.field("bands", bands);
         d.field("effects", effects);
         d.field("holder", holder);
-        d.require("effects", [this] { return effects.size() < bands.size() ? std::string("one per band") : std::string(); });
+        d.require("effects",
+                  [this] { return effects.size() < bands.size() ? std::string("one per band") : std::string(); });
         d.require("holder", [this] {
             return holder && holder->transform.childCount() == 0 ? std::string("holds nothing") : std::string();
         });
@@ -254,15 +256,19 @@ INSTANTIATE_TEST_SUITE_P(
                    "$.objects[1].components[0].type"},
         BadContent{"UnknownField", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "sped": 2}]}]})",
                    "$.objects[0].components[0].sped"},
-        BadContent{"UnknownEnumValue", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "mood": "Happy"}]}]})",
+        BadContent{"UnknownEnumValue",
+                   R"({"objects": [{"name": "A", "components": [{"type": "Probe", "mood": "Happy"}]}]})",
                    "$.objects[0].components[0].mood"},
-        BadContent{"DanglingReference", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "target": "A/Missing"}]}]})",
+        BadContent{"DanglingReference",
+                   R"({"objects": [{"name": "A", "components": [{"type": "Probe", "target": "A/Missing"}]}]})",
                    "$.objects[0].components[0].target"},
         BadContent{"WrongKind", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "number": "five"}]}]})",
                    "$.objects[0].components[0].number"},
-        BadContent{"PathOutsideAssets", R"({"objects": [{"name": "A", "children": [{"name": "C", "template": "../../etc/passwd"}]}]})",
+        BadContent{"PathOutsideAssets",
+                   R"({"objects": [{"name": "A", "children": [{"name": "C", "template": "../../etc/passwd"}]}]})",
                    "$.objects[0].children[0].template"},
-        BadContent{"MissingTemplate", R"({"objects": [{"name": "A", "template": "Things/Absent"}]})", "$.objects[0].template"},
+        BadContent{"MissingTemplate", R"({"objects": [{"name": "A", "template": "Things/Absent"}]})",
+                   "$.objects[0].template"},
         BadContent{"UnknownNodeKey", R"({"objects": [{"name": "A", "colour": "#ff0000"}]})", "$.objects[0].colour"},
         BadContent{"BadColour", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "tint": "red"}]}]})",
                    "$.objects[0].components[0].tint"},
@@ -273,12 +279,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadContent{"SetOnAMissingComponent",
                    R"({"objects": [{"template": "Things/Crate", "set": [{"object": "Lid", "type": "Probe"}]}]})",
                    "$.objects[0].set[0].type"},
-        BadContent{"SetAnUnknownField",
-                   R"({"objects": [{"template": "Things/Crate", "set": [{"object": "", "type": "Probe", "sped": 1}]}]})",
-                   "$.objects[0].set[0].sped"},
-        BadContent{"ListShorterThanItsPair",
-                   R"({"objects": [{"name": "A", "components": [{"type": "Paired", "bands": ["A", "A"], "effects": ["A"]}]}]})",
-                   "$.objects[0].components[0].effects: one per band"},
+        BadContent{
+            "SetAnUnknownField",
+            R"({"objects": [{"template": "Things/Crate", "set": [{"object": "", "type": "Probe", "sped": 1}]}]})",
+            "$.objects[0].set[0].sped"},
+        BadContent{
+            "ListShorterThanItsPair",
+            R"({"objects": [{"name": "A", "components": [{"type": "Paired", "bands": ["A", "A"], "effects": ["A"]}]}]})",
+            "$.objects[0].components[0].effects: one per band"},
         BadContent{"ReferencedGroupEmpty",
                    R"({"objects": [{"name": "A", "components": [{"type": "Paired", "holder": "A"}]}]})",
                    "$.objects[0].components[0].holder: holds nothing"},

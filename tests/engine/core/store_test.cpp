@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -103,7 +102,8 @@ namespace fs = std::filesystem;
 std::vector<std::string> Asides(const fs::path& dir) {
     std::vector<std::string> out;
     for (auto& e : fs::directory_iterator(dir))
-        if (e.path().filename().string().find(".damaged-") != std::string::npos) out.push_back(e.path().filename().string());
+        if (e.path().filename().string().find(".damaged-") != std::string::npos)
+            out.push_back(e.path().filename().string());
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -116,7 +116,8 @@ std::string Slurp(const fs::path& p) {
 void Garble(const fs::path& file) { std::ofstream(file, std::ios::binary) << std::string(8192, '\x5a'); }
 
 int64_t Now() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
 }  // namespace
@@ -156,7 +157,10 @@ TEST(PreferenceStoreDamage, ANameAlreadyTakenIsLeftAlone) {
 TEST(PreferenceStoreDamage, AGarbledJournalGoesAsideWithACopyOfTheStoreAndTheStoreIsKept) {
     TempDir dir;
     auto file = dir.path() / "prefs.sqlite3";
-    { PreferenceStore s(file); s.SetInt("VLevel", 7); }
+    {
+        PreferenceStore s(file);
+        s.SetInt("VLevel", 7);
+    }
     std::string garbage(4096, '\x33');
     std::ofstream(file.string() + "-wal", std::ios::binary) << garbage;
     log::SetCapture(true);
@@ -191,7 +195,10 @@ TEST(PreferenceStoreDamage, AJournalThatCannotBeOpenedIsAFailedWriteNotDamage) {
     // by a folder): the run goes on from memory, and says so.
     TempDir dir;
     auto file = dir.path() / "prefs.sqlite3";
-    { PreferenceStore s(file); s.SetInt("VLevel", 3); }
+    {
+        PreferenceStore s(file);
+        s.SetInt("VLevel", 3);
+    }
     fs::create_directory(file.string() + "-wal");
     log::SetCapture(true);
     PreferenceStore s(file);
@@ -208,7 +215,10 @@ TEST(PreferenceStoreDamage, AJournalThatCannotBeOpenedIsAFailedWriteNotDamage) {
 TEST(PreferenceStoreDamage, AStoreCutToZeroBytesIsSetAsideAndSaidSo) {
     TempDir dir;
     auto file = dir.path() / "prefs.sqlite3";
-    { PreferenceStore s(file); s.SetInt("Coins", 777); }
+    {
+        PreferenceStore s(file);
+        s.SetInt("Coins", 777);
+    }
     fs::resize_file(file, 0);
     log::SetCapture(true);
     {
@@ -248,7 +258,11 @@ TEST(PreferenceStoreDamage, AFreshStoreHoldsItsTableBeforeItHasItsName) {
 TEST(PreferenceStoreDamage, AReadOnlyStorePlaysWhatIsStoredAndWritesNothing) {
     TempDir dir;
     auto file = dir.path() / "prefs.sqlite3";
-    { PreferenceStore s(file); s.SetInt("Coins", 817); s.SetString("StartTime", "noon"); }
+    {
+        PreferenceStore s(file);
+        s.SetInt("Coins", 817);
+        s.SetString("StartTime", "noon");
+    }
     std::string before = Slurp(file);
     log::SetCapture(true);
     {
@@ -293,7 +307,10 @@ TEST(PreferenceStoreDamage, AReadOnlyStoreReadsTheJournalAKillLeft) {
 TEST(PreferenceStoreDamage, AReadOnlyFolderPlaysTheStoredProgress) {
     TempDir dir;
     auto data = dir.path() / "data";
-    { PreferenceStore s(data / "prefs.sqlite3"); s.SetInt("Coins", 817); }
+    {
+        PreferenceStore s(data / "prefs.sqlite3");
+        s.SetInt("Coins", 817);
+    }
     { DataFolderLock lock(data); }  // the lock file is there from every earlier run
     testing_support::ReadOnlyFolder readOnly(data);
     if (!readOnly.ok()) GTEST_SKIP() << readOnly.why;
@@ -360,7 +377,11 @@ TEST(PreferenceStore, KeepsSixtyFourBitValuesAndSaturatesThemForIntReaders) {
     TempDir dir;
     auto file = dir.path() / "prefs.sqlite3";
     const int64_t big = int64_t{1} << 40;
-    { PreferenceStore s(file); s.SetInt64("big", big); s.SetInt64("low", -big); }
+    {
+        PreferenceStore s(file);
+        s.SetInt64("big", big);
+        s.SetInt64("low", -big);
+    }
     PreferenceStore s(file);
     EXPECT_EQ(s.GetInt64("big"), big) << "kept as given, not truncated";
     EXPECT_EQ(s.GetInt("big"), INT_MAX);
@@ -377,7 +398,7 @@ TEST(PreferenceStore, ATransactionCutShortByAKillLeavesNoneOfItsWrites) {
         PreferenceStore::Transaction t(&s);
         s.SetInt("a", 1);
         s.SetInt("b", 2);
-        s.SetInt("c", 3);   // the kill comes here
+        s.SetInt("c", 3);  // the kill comes here
         EXPECT_EQ(s.GetInt("c"), 3) << "the run itself goes on";
     }
     PreferenceStore s(file);

@@ -1,11 +1,12 @@
 // The game's calendar clock and the text form its moments are stored in.
+#include "engine/time/WallClock.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <ctime>
 
 #include "engine/time/Time.h"
-#include "engine/time/WallClock.h"
 
 namespace {
 
@@ -13,14 +14,17 @@ using eng::WallClock;
 using namespace std::chrono_literals;
 
 // Runs `body` with the process's time zone set to `tz`, then puts the old one back.
-template <class F> void InZone(const char* tz, F body) {
+template <class F>
+void InZone(const char* tz, F body) {
     const char* old = std::getenv("TZ");
     std::string saved = old ? old : "";
     setenv("TZ", tz, 1);
     tzset();
     body();
-    if (old) setenv("TZ", saved.c_str(), 1);
-    else unsetenv("TZ");
+    if (old)
+        setenv("TZ", saved.c_str(), 1);
+    else
+        unsetenv("TZ");
     tzset();
 }
 
@@ -41,9 +45,10 @@ TEST(WallClock, AStoredMomentReadsBackToTheSameMoment) {
 }
 
 TEST(WallClock, TextNotInTheStoredFormDoesNotRead) {
-    for (const char* bad : {"", "yesterday", "12/23/2026 18:38:03", "2024-12-23 18:38:03.000", "2024-02-30 10:00:00.000 +0000",
-                            "2024-12-23 24:00:00.000 +0000", "2024-12-23 18:38:03.000 +0100 ", "2024-12-23T18:38:03.000 +0100",
-                            "2024-12-23 18:38:03.0x0 +0100"}) {
+    for (const char* bad :
+         {"", "yesterday", "12/23/2026 18:38:03", "2024-12-23 18:38:03.000", "2024-02-30 10:00:00.000 +0000",
+          "2024-12-23 24:00:00.000 +0000", "2024-12-23 18:38:03.000 +0100 ", "2024-12-23T18:38:03.000 +0100",
+          "2024-12-23 18:38:03.0x0 +0100"}) {
         EXPECT_FALSE(WallClock::ParseLocal(bad)) << bad;
     }
     EXPECT_TRUE(WallClock::ParseLocal("2024-02-29 10:00:00.000 -0330"));

@@ -112,8 +112,8 @@ TEST_F(Particles, CollisionBouncesAndSpendsLifetime) {
     struct Case {
         const char* what;
         float bounce, lifetimeLoss;
-        int alive;        // after the hit
-        float vz;         // velocity after the hit
+        int alive;  // after the hit
+        float vz;   // velocity after the hit
     };
     const Case cases[] = {
         {"full bounce", 1, 0, 3, -10},

@@ -1,3 +1,5 @@
+#include "engine/haptics/Haptics.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -6,7 +8,6 @@
 
 #include "engine/app/Engine.h"
 #include "engine/haptics/HapticDevice.h"
-#include "engine/haptics/Haptics.h"
 #include "engine/time/Time.h"
 #include "support/TempDir.h"
 
@@ -16,7 +17,11 @@ namespace {
 
 // Stands in for a controller's motors.
 struct FakeMotors final : HapticDevice {
-    struct Call { float low, high; int ms; double at; };
+    struct Call {
+        float low, high;
+        int ms;
+        double at;
+    };
     std::vector<Call> calls;
     bool CanRumble() const override { return true; }
     bool Rumble(float low, float high, int ms) override {
@@ -40,7 +45,7 @@ protected:
         for (int i = 0; i < n; ++i) engine->Frame();
     }
     testing_support::TempDir assets;
-    FakeMotors motors;   // attached by the tests that feel the motors; detached before it goes
+    FakeMotors motors;  // attached by the tests that feel the motors; detached before it goes
     std::unique_ptr<Engine> engine;
 };
 
@@ -49,7 +54,7 @@ TEST_F(HapticsTest, EveryCallIsLoggedInOrderWithItsParameters) {
     EXPECT_FALSE(Haptics::HasAmplitudeControl());
     Frames(3);
     Haptics::PlayPreset(HapticPreset::HeavyImpact, false);
-    Frames(18);   // 0.2 s
+    Frames(18);  // 0.2 s
     Haptics::Light();
     Haptics::PlayContinuous(0.6f, 0.5f, 3.5f, HapticPreset::None);
     Haptics::StopContinuous();
@@ -166,7 +171,7 @@ TEST_F(HapticsTest, CapabilitiesFollowTheDeviceOrTheOverride) {
 TEST_F(HapticsTest, MultiBurstPatternsKeepTheirTiming) {
     SetHapticDevice(&motors);
     Frames(2);
-    Haptics::Failure();   // three bursts: 60 ms, 60 ms gap, 60 ms, 60 ms gap, 120 ms
+    Haptics::Failure();  // three bursts: 60 ms, 60 ms gap, 60 ms, 60 ms gap, 120 ms
     Frames(45);
     ASSERT_EQ(motors.calls.size(), 3u);
     EXPECT_NEAR(motors.calls[1].at - motors.calls[0].at, 0.12, 0.012);
@@ -183,8 +188,10 @@ TEST_F(HapticsTest, MultiBurstPatternsKeepTheirTiming) {
 
 TEST_F(HapticsTest, TheLogKeepsTheLatestCallsWithoutGrowing) {
     for (int i = 0; i < 300; ++i) {
-        if (i % 2) Haptics::Light();
-        else Haptics::PlayPreset(static_cast<HapticPreset>(i % 10));
+        if (i % 2)
+            Haptics::Light();
+        else
+            Haptics::PlayPreset(static_cast<HapticPreset>(i % 10));
     }
     ASSERT_EQ(Haptics::LogCount(), Haptics::kLogCapacity);
     // The oldest kept is call 300 - 256 = 44, a preset (even).

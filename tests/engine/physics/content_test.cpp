@@ -59,7 +59,8 @@ TEST_F(Content, BadFieldsStopTheLoadWithTheirPath) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.component);
-        assets.Write("scenes/Bad.json", std::string(R"({"objects": [{"name": "X", "components": [)") + c.component + "]}]}");
+        assets.Write("scenes/Bad.json",
+                     std::string(R"({"objects": [{"name": "X", "components": [)") + c.component + "]}]}");
         auto op = engine->scenes().LoadSceneAsync("Bad");
         Frames(5);
         ASSERT_TRUE(op->isDone || !op->error.empty());

@@ -10,7 +10,8 @@ namespace {
 class Joints : public PhysicsTest {
 protected:
     // A ball at `pos` held at its top to the world (or to `to`).
-    eng::Joint* Hang(eng::SphereCollider* ball, eng::Rigidbody* to = nullptr, eng::JointKind kind = eng::JointKind::Point) {
+    eng::Joint* Hang(eng::SphereCollider* ball, eng::Rigidbody* to = nullptr,
+                     eng::JointKind kind = eng::JointKind::Point) {
         auto* j = ball->gameObject->AddComponent<eng::Joint>();
         j->kind = kind;
         j->connectedBody = to;
@@ -49,8 +50,10 @@ TEST_P(ChainCut, TheBallFallsWhenTheLinkGoes) {
     Frames(90);
     ASSERT_TRUE(held->holding());
     EXPECT_GT(At(ball).y, 5.3f) << "the chain holds the ball up";
-    if (GetParam().destroy) world().Destroy(link->gameObject);
-    else link->gameObject->SetActive(false);
+    if (GetParam().destroy)
+        world().Destroy(link->gameObject);
+    else
+        link->gameObject->SetActive(false);
     Frames(45);
     EXPECT_FALSE(held->holding());
     EXPECT_LT(At(ball).y, 4.5f);

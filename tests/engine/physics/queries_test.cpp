@@ -53,7 +53,8 @@ TEST_F(Row, RayAndBoxCastSkipHiddenAndDisabledAndSortByDistance) {
             EXPECT_EQ(hits[i].transform, &hits[i].collider->gameObject->transform);
         }
         RaycastHit first;
-        bool any = c.box ? Physics::BoxCast({10, 0, 0}, {he, he, he}, {-1, 0, 0}, first) : Physics::Raycast({10, 0, 0}, {-1, 0, 0}, first);
+        bool any = c.box ? Physics::BoxCast({10, 0, 0}, {he, he, he}, {-1, 0, 0}, first)
+                         : Physics::Raycast({10, 0, 0}, {-1, 0, 0}, first);
         ASSERT_TRUE(any);
         EXPECT_EQ(first.collider, hits[0].collider);
     }
@@ -130,7 +131,8 @@ TEST_F(PhysicsTest, EveryShapeKindAnswersCasts) {
     auto cube = std::make_shared<ColliderMesh>();
     cube->vertices = {{-0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, -0.5f}, {-0.5f, 0.5f, -0.5f},
                       {-0.5f, -0.5f, 0.5f},  {0.5f, -0.5f, 0.5f},  {0.5f, 0.5f, 0.5f},  {-0.5f, 0.5f, 0.5f}};
-    cube->indices = {0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4, 2, 3, 7, 2, 7, 6, 1, 2, 6, 1, 6, 5, 0, 4, 7, 0, 7, 3};
+    cube->indices = {0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4,
+                     2, 3, 7, 2, 7, 6, 1, 2, 6, 1, 6, 5, 0, 4, 7, 0, 7, 3};
     struct Case {
         const char* what;
         float surfaceX;  // where a ray along -x at y = z = 0 meets it
@@ -210,7 +212,8 @@ namespace {
 std::shared_ptr<ColliderMesh> BoxOfTriangles(float h) {
     auto m = std::make_shared<ColliderMesh>();
     m->vertices = {{-h, -h, -h}, {h, -h, -h}, {h, h, -h}, {-h, h, -h}, {-h, -h, h}, {h, -h, h}, {h, h, h}, {-h, h, h}};
-    m->indices = {0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4, 2, 3, 7, 2, 7, 6, 1, 2, 6, 1, 6, 5, 0, 4, 7, 0, 7, 3};
+    m->indices = {0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4,
+                  2, 3, 7, 2, 7, 6, 1, 2, 6, 1, 6, 5, 0, 4, 7, 0, 7, 3};
     return m;
 }
 

@@ -1,9 +1,10 @@
 // Cameras without a GL context: projections both ways, rays, the main camera, virtual cameras.
+#include "engine/render/Camera.h"
+
 #include <gtest/gtest.h>
 
 #include "RenderFixture.h"
 #include "engine/core/World.h"
-#include "engine/render/Camera.h"
 #include "engine/render/VirtualCamera.h"
 
 using namespace eng;

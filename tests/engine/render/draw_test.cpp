@@ -4,15 +4,14 @@
 // there when TWANG_REQUIRE_GL is set.
 #include <gtest/gtest.h>
 
-#include "engine/platform/Gl.h"
-
 #include <algorithm>
-#include <functional>
 #include <filesystem>
+#include <functional>
 
 #include "RenderFixture.h"
 #include "engine/core/World.h"
 #include "engine/fx/ParticleSystem.h"
+#include "engine/platform/Gl.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -207,10 +206,19 @@ TEST_F(DrawTest, ASceneAtRestIsPutBackUntilSomethingInViewChanges) {
     };
     SceneObject* box = world().Find("Box");
     const Case cases[] = {
-        {"a move", [&] { box->transform.SetLocalPosition({0.3f, 0, 0}); }},
-        {"a colour", [&] { box->GetComponent<MeshRenderer>()->material()->color = {0.2f, 0.8f, 0.3f, 1}; }},
+        {"a move",
+         [&] {
+             box->transform.SetLocalPosition({0.3f, 0, 0});
+         }},
+        {"a colour",
+         [&] {
+             box->GetComponent<MeshRenderer>()->material()->color = {0.2f, 0.8f, 0.3f, 1};
+         }},
         {"the light", [&] { world().Find("Sun")->transform.SetLocalRotation(Quat::Euler(60, 30, 0)); }},
-        {"the camera", [&] { world().Find("Main Camera")->transform.SetLocalPosition({0.2f, 2, -5}); }},
+        {"the camera",
+         [&] {
+             world().Find("Main Camera")->transform.SetLocalPosition({0.2f, 2, -5});
+         }},
         {"a particle", [&] { world().Find("Puff")->GetComponent<ParticleSystem>()->Emit(1); }},
     };
     for (const Case& c : cases) {
@@ -253,7 +261,9 @@ TEST_F(LandscapeDraw, ThePortraitScreenStandsInTheMiddleWithBarsBeside) {
     Rgb bg = At(s, 168, 3);
     EXPECT_NEAR(bg.r, 0xA9, 1);
     EXPECT_NEAR(bg.b, 0xF7, 1);
-    auto grey = [&](int x, int y) { return std::abs(At(s, x, y).r - 0x80) <= 2 && std::abs(At(s, x, y).b - 0x80) <= 2; };
+    auto grey = [&](int x, int y) {
+        return std::abs(At(s, x, y).r - 0x80) <= 2 && std::abs(At(s, x, y).b - 0x80) <= 2;
+    };
     ASSERT_TRUE(grey(240, 135)) << "the ball in the middle of the screen";
     int wide = 0, tall = 0;
     for (int x = 0; x < s.width; ++x) wide += grey(x, 135);

@@ -1,7 +1,6 @@
 // Materials: the per-renderer copies and their names (the game's colour checks compare them),
 // named materials from content, textures and content errors.
 #include <gtest/gtest.h>
-
 #include <stb_image_write.h>
 
 #include "RenderFixture.h"
@@ -119,7 +118,7 @@ TEST_F(MaterialTest, TexturesLoadFromPngUnderTheAssetRootOnly) {
     ASSERT_TRUE(m) << error;
     ASSERT_TRUE(m->mainTexture);
     EXPECT_EQ(m->mainTexture->width, 2);
-    EXPECT_EQ(m->mainTexture->pixels[4 * 3 + 2], 255);  // bottom right is white, top row first
+    EXPECT_EQ(m->mainTexture->pixels[4 * 3 + 2], 255);                      // bottom right is white, top row first
     EXPECT_EQ(Texture::Load("textures/Check.png", error), m->mainTexture);  // cached by file
 
     for (const char* bad : {"../outside.png", "/etc/passwd.png", "textures/Check.txt", "textures/Missing.png"}) {
@@ -146,8 +145,9 @@ TEST_F(MaterialTest, BadMaterialContentStopsTheLoadNamingFileAndPath) {
     };
     for (const Case& c : cases) {
         log::ClearCaptured();
-        EXPECT_FALSE(Load("Bad", std::string(R"({"objects": [{"name": "X", "components": [{"type": "MeshRenderer", "material": )") +
-                                     c.material + "}]}]}"))
+        EXPECT_FALSE(Load(
+            "Bad", std::string(R"({"objects": [{"name": "X", "components": [{"type": "MeshRenderer", "material": )") +
+                       c.material + "}]}]}"))
             << c.material;
         EXPECT_TRUE(log::CapturedContains(std::string("scenes/Bad.json: $.objects[0].") + c.message)) << c.material;
     }

@@ -1,5 +1,7 @@
 // Procedural shapes: well-formed arrays, outward winding, closed surfaces with the right volume,
 // and the band strip's tail bend.
+#include "engine/render/Mesh.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,7 +11,6 @@
 #include "RenderFixture.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 
 using namespace eng;
@@ -233,9 +234,12 @@ TEST_F(MeshFilterTest, ContentDescribesThePrimitiveAndBadNumbersNameTheirPath) {
         const char* component;
         const char* message;
     } bad[] = {
-        {R"({"type": "MeshFilter", "primitive": "Torus", "radius": -1})", "$.objects[0].components[0].radius: must be above 0"},
-        {R"({"type": "MeshFilter", "primitive": "Donut"})", "$.objects[0].components[0].primitive: unknown value \"Donut\""},
-        {R"({"type": "MeshFilter", "primitive": "Sphere", "segments": 2})", "$.objects[0].components[0].segments: must be 0"},
+        {R"({"type": "MeshFilter", "primitive": "Torus", "radius": -1})",
+         "$.objects[0].components[0].radius: must be above 0"},
+        {R"({"type": "MeshFilter", "primitive": "Donut"})",
+         "$.objects[0].components[0].primitive: unknown value \"Donut\""},
+        {R"({"type": "MeshFilter", "primitive": "Sphere", "segments": 2})",
+         "$.objects[0].components[0].segments: must be 0"},
     };
     for (const Bad& b : bad) {
         log::ClearCaptured();

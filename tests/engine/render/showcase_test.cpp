@@ -44,7 +44,7 @@ TEST(Showcase, BootsAndDrawsEveryFeature) {
     EXPECT_GT(st.shadowCasters, 10);
     EXPECT_GT(st.particles, 5);
     EXPECT_TRUE(render->lastFrame().HasDetail());
-    EXPECT_GT(fruit->transform.localEulerAngles().y, 5.0f);        // the turntable turns
-    EXPECT_NEAR(ball->transform.position().y, ballY, 0.02f);        // resting, not sinking
+    EXPECT_GT(fruit->transform.localEulerAngles().y, 5.0f);   // the turntable turns
+    EXPECT_NEAR(ball->transform.position().y, ballY, 0.02f);  // resting, not sinking
     EXPECT_GT(engine.world().Find("Cut Piece")->transform.position().y, 0.0f);
 }

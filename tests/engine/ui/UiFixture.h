@@ -40,9 +40,14 @@ public:
     void LateUpdate() override {
         if (!watchTouches || eng::Input::touchCount() == 0) return;
         switch (eng::Input::GetTouch(0).phase) {
-            case eng::TouchPhase::Began: Journal().push_back("touch began"); break;
-            case eng::TouchPhase::Ended: Journal().push_back("touch ended"); break;
-            default: break;
+            case eng::TouchPhase::Began:
+                Journal().push_back("touch began");
+                break;
+            case eng::TouchPhase::Ended:
+                Journal().push_back("touch ended");
+                break;
+            default:
+                break;
         }
     }
 };

@@ -2,26 +2,24 @@
 // come out where the layout puts them, with their colours and rounded corners, text leaves ink,
 // a canvas is a handful of draw calls, and the developer panel opens over it. Skipped only where
 // no GL context can be made, and failed there when TWANG_REQUIRE_GL is set.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 #include <stb_image_write.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <vector>
-
-#include <filesystem>
 
 #include "UiFixture.h"
 #include "engine/app/Window.h"
 #include "engine/input/Input.h"
-#include "engine/ui/Font.h"
 #include "engine/platform/Gl.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screenshot.h"
 #include "engine/ui/DevPanel.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -114,7 +112,8 @@ TEST_F(UiDraw, ShapesAndTextLandWhereTheLayoutPutsThem) {
 // from glyphs made again, and nothing points into the pages that went.
 TEST_F(UiDraw, TextDrawsAgainAfterTheGlyphPagesAreDropped) {
     SceneObject* canvas = MakeCanvas();
-    MakeRect(canvas, "Bg", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0})->AddComponent<Image>()->color = {0.2f, 0.4f, 0.8f, 1};
+    MakeRect(canvas, "Bg", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0})->AddComponent<Image>()->color = {0.2f, 0.4f,
+                                                                                                          0.8f, 1};
     SceneObject* label = MakeRect(canvas, "Label", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1000, 300});
     auto* text = label->AddComponent<Text>();
     text->text = "Ödül 宝箱";
@@ -145,8 +144,8 @@ TEST_F(UiDraw, PicturesFromPngDrawWithTheirColours) {
     std::vector<uint8_t> px(4 * 4 * 4);
     for (int i = 0; i < 16; ++i) {
         bool bottom = i >= 12;
-        uint8_t c[4] = {255, static_cast<uint8_t>(bottom ? 0 : 220),
-                        static_cast<uint8_t>(bottom ? 255 : 0), static_cast<uint8_t>(bottom ? 128 : 255)};
+        uint8_t c[4] = {255, static_cast<uint8_t>(bottom ? 0 : 220), static_cast<uint8_t>(bottom ? 255 : 0),
+                        static_cast<uint8_t>(bottom ? 128 : 255)};
         std::copy(c, c + 4, &px[i * 4]);
     }
     std::filesystem::create_directories(assets.path() / "Icons");
@@ -199,7 +198,8 @@ TEST_F(UiDraw, APictureDamagedPastItsHeaderDrawsWhite) {
 TEST_F(UiDraw, TheDeveloperPanelOpensOverTheInterface) {
     if (platform::GlIsEs()) GTEST_SKIP() << "the developer panel draws with desktop GL only";
     SceneObject* canvas = MakeCanvas();
-    MakeRect(canvas, "Bg", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0})->AddComponent<Image>()->color = {0, 0.6f, 0, 1};
+    MakeRect(canvas, "Bg", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0})->AddComponent<Image>()->color = {0, 0.6f, 0,
+                                                                                                          1};
     engine->Frame();
     EXPECT_TRUE(Near(At(60, 440), {0, 153, 0}));
     DevPanel* panel = engine->GetSystem<UiSystem>()->devPanel();
@@ -256,10 +256,17 @@ TEST_F(UiCover, AnOpaqueFullScreenHidesTheSceneAndWhatLiesUnderIt) {
     const std::vector<Case> cases = {
         {"a translucent screen", [&] { bg->color.a = 0.9f; }, [&] { bg->color.a = 1; }},
         {"a faded group", [&] { group->alpha = 0.99f; }, [&] { group->alpha = 1; }},
-        {"an edge left open", [&] { rt->sizeDelta = {-8, 0}; }, [&] { rt->sizeDelta = {0, 0}; }},
+        {"an edge left open",
+         [&] {
+             rt->sizeDelta = {-8, 0};
+         },
+         [&] {
+             rt->sizeDelta = {0, 0};
+         }},
         {"a turned screen", [&] { screen->transform.SetLocalRotation(Quat::Euler(0, 0, 1)); },
          [&] { screen->transform.SetLocalRotation(Quat::Identity()); }},
-        {"a rounded shape", [&] { bg->sprite = Sprite::Builtin(Sprite::Kind::RoundedRect); }, [&] { bg->sprite = nullptr; }},
+        {"a rounded shape", [&] { bg->sprite = Sprite::Builtin(Sprite::Kind::RoundedRect); },
+         [&] { bg->sprite = nullptr; }},
         {"a part-filled image",
          [&] {
              bg->fillMethod = FillMethod::Horizontal;
@@ -295,7 +302,8 @@ protected:
 
 TEST_F(UiLandscape, TheCanvasIsLetterboxedNotSqueezed) {
     SceneObject* canvas = MakeCanvas();
-    MakeRect(canvas, "Bg", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0})->AddComponent<Image>()->color = {0.2f, 0.4f, 0.8f, 1};
+    MakeRect(canvas, "Bg", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0})->AddComponent<Image>()->color = {0.2f, 0.4f,
+                                                                                                          0.8f, 1};
     // A square card: 540 x 540 units in the middle of the canvas.
     SceneObject* card = MakeRect(canvas, "Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {540, 540});
     card->AddComponent<Image>()->color = {1, 0, 0, 1};

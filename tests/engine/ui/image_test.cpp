@@ -1,9 +1,10 @@
+#include "engine/ui/Image.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "UiFixture.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/UiMesh.h"
 
 using namespace eng;
@@ -50,11 +51,11 @@ TEST(Fill, RadialSweepsFromItsOriginSide) {
         int qx, qy;  // the quadrant a quarter sweep covers (+1/-1 from the centre), 0: any
     };
     const Case cases[] = {
-        {FillOrigin::Top, true, 0.25f, 0.25f, +1, +1},  {FillOrigin::Top, false, 0.25f, 0.25f, -1, +1},
+        {FillOrigin::Top, true, 0.25f, 0.25f, +1, +1},    {FillOrigin::Top, false, 0.25f, 0.25f, -1, +1},
         {FillOrigin::Bottom, true, 0.25f, 0.25f, -1, -1}, {FillOrigin::Right, true, 0.25f, 0.25f, +1, -1},
-        {FillOrigin::Left, false, 0.25f, 0.25f, -1, -1}, {FillOrigin::Top, true, 0.125f, 0.125f, +1, +1},
-        {FillOrigin::Top, true, 0.5f, 0.5f, 0, 0},      {FillOrigin::Top, true, 0.75f, 0.75f, 0, 0},
-        {FillOrigin::Bottom, false, 1.0f, 1.0f, 0, 0},  {FillOrigin::Top, true, 0.0f, 0.0f, 0, 0},
+        {FillOrigin::Left, false, 0.25f, 0.25f, -1, -1},  {FillOrigin::Top, true, 0.125f, 0.125f, +1, +1},
+        {FillOrigin::Top, true, 0.5f, 0.5f, 0, 0},        {FillOrigin::Top, true, 0.75f, 0.75f, 0, 0},
+        {FillOrigin::Bottom, false, 1.0f, 1.0f, 0, 0},    {FillOrigin::Top, true, 0.0f, 0.0f, 0, 0},
     };
     std::vector<Vec2> t;
     for (const Case& c : cases) {

@@ -56,12 +56,16 @@ TEST_F(Widgets, HitsComeTopMostFirstAndSkipWhatCannotBeHit) {
     EXPECT_EQ(Hits(centre)[0]->gameObject, sheet);
     popup->SetActive(false);
 
-    struct Case { const char* what; std::function<void(bool)> set; };
+    struct Case {
+        const char* what;
+        std::function<void(bool)> set;
+    };
     const Case skipped[] = {
         {"inactive object", [&](bool on) { front->SetActive(!on); }},
         {"disabled graphic", [&](bool on) { frontImage->SetEnabled(!on); }},
         {"not a raycast target", [&](bool on) { frontImage->raycastTarget = !on; }},
-        {"group letting the pointer through", [&](bool on) {
+        {"group letting the pointer through",
+         [&](bool on) {
              auto* g = front->GetComponent<CanvasGroup>();
              if (!g) g = front->AddComponent<CanvasGroup>();
              g->blocksRaycasts = !on;

@@ -17,11 +17,12 @@ void ExpectRect(const Rect& r, Rect want, const char* what) {
 }
 
 TEST(CanvasScale, MatchesWidthOrHeightInLogSpace) {
-    struct Case { float w, h, match, scale; };
+    struct Case {
+        float w, h, match, scale;
+    };
     const Case cases[] = {
-        {1080, 1920, 0, 1},        {540, 960, 0, 0.5f},       {540, 960, 1, 0.5f},
-        {1080, 2340, 0, 1},        {1080, 2340, 1, 1.21875f}, {1440, 2560, 0.5f, 1.33333f},
-        {2160, 960, 0.5f, 1},      {2160, 1920, 0.5f, 1.41421f},
+        {1080, 1920, 0, 1},        {540, 960, 0, 0.5f},          {540, 960, 1, 0.5f},  {1080, 2340, 0, 1},
+        {1080, 2340, 1, 1.21875f}, {1440, 2560, 0.5f, 1.33333f}, {2160, 960, 0.5f, 1}, {2160, 1920, 0.5f, 1.41421f},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(Canvas::ScaleFor(Canvas::ScaleMode::ScaleWithScreenSize, {1080, 1920}, c.match, 1, c.w, c.h),

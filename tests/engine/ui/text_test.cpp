@@ -1,16 +1,17 @@
+#include "engine/ui/Text.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "UiFixture.h"
+#include "engine/core/Log.h"
 #include "engine/text/Localization.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/MessageScreen.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UiMesh.h"
-#include "engine/core/Log.h"
 #include "support/TempDir.h"
 
 using namespace eng;
@@ -61,15 +62,18 @@ TEST(TextLayout, EveryLanguageFindsItsGlyphs) {
     const FontFace* regular = FontLibrary::Get().Face(FontLibrary::kRegular);
     const FontFace* cjk = FontLibrary::Get().Face(FontLibrary::kFallback);
     ASSERT_NE(regular, nullptr);
-    struct Case { const char* text; const FontFace* face; };
+    struct Case {
+        const char* text;
+        const FontFace* face;
+    };
     const Case cases[] = {
         {"Level Complete!", regular},
-        {"Уровень пройден", regular},              // Russian
+        {"Уровень пройден", regular},                  // Russian
         {"Bölüm tamamlandı: İĞŞÇÖÜ ığşçöü", regular},  // Turkish dotted and dotless i
         {"Nível concluído — ¡Genial!", regular},
-        {"レベルクリア", cjk},                      // Japanese
-        {"关卡完成", cjk},                          // Chinese, simplified
-        {"關卡完成，繼續！", cjk},                  // and traditional, with full-width punctuation
+        {"レベルクリア", cjk},      // Japanese
+        {"关卡完成", cjk},          // Chinese, simplified
+        {"關卡完成，繼續！", cjk},  // and traditional, with full-width punctuation
     };
     for (const Case& c : cases) {
         TextLayout l;
@@ -190,16 +194,17 @@ TEST_P(BestFit, ShrinksAndWrapsWithoutSplittingAWord) {
     EXPECT_FALSE(b.fits) << "size " << up.fontSize;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BestFit,
-                         ::testing::Values(FitCase{"OneLongWordInATallBox", "UNGLAUBLICH!", 300, 600, 1},
-                                           FitCase{"TwoWordsWrapInATallBox", "TOLLER SCHNITT!", 500, 400, 2},
-                                           FitCase{"TwoWordsShrinkOnOneLine", "MYSTERY LEVEL", 600, 110, 1},
-                                           FitCase{"CyrillicCheer", "ОТЛИЧНЫЙ РАЗРЕЗ!", 700, 130, 1},
-                                           FitCase{"CjkBreaksBetweenCharacters", "ひみつのレベルがきみを待っている", 300, 300, 4},
-                                           // Katakana runs are words: no break inside one.
-                                           FitCase{"KatakanaWordsShrinkOnOneLine", "テストグループ", 216, 110, 1},
-                                           FitCase{"KatakanaWordsWrapBetweenThemselves", "ミステリーのレベル", 200, 300, 2}),
-                         [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BestFit,
+    ::testing::Values(FitCase{"OneLongWordInATallBox", "UNGLAUBLICH!", 300, 600, 1},
+                      FitCase{"TwoWordsWrapInATallBox", "TOLLER SCHNITT!", 500, 400, 2},
+                      FitCase{"TwoWordsShrinkOnOneLine", "MYSTERY LEVEL", 600, 110, 1},
+                      FitCase{"CyrillicCheer", "ОТЛИЧНЫЙ РАЗРЕЗ!", 700, 130, 1},
+                      FitCase{"CjkBreaksBetweenCharacters", "ひみつのレベルがきみを待っている", 300, 300, 4},
+                      // Katakana runs are words: no break inside one.
+                      FitCase{"KatakanaWordsShrinkOnOneLine", "テストグループ", 216, 110, 1},
+                      FitCase{"KatakanaWordsWrapBetweenThemselves", "ミステリーのレベル", 200, 300, 2}),
+    [](const auto& i) { return std::string(i.param.name); });
 
 TEST(TextLayout, ASplitWordOrAWideLineDoesNotFit) {
     TextLayout l;
@@ -219,7 +224,11 @@ TEST(TextLayout, ASplitWordOrAWideLineDoesNotFit) {
 // Capitals for the unlock lines: accents, Cyrillic and Greek follow their letters, other scripts
 // stay, and Turkish makes its dotted capital I.
 TEST(UpperCase, FollowsEachScriptAndTheTurkishI) {
-    struct Case { const char* in; bool turkish; const char* out; };
+    struct Case {
+        const char* in;
+        bool turkish;
+        const char* out;
+    };
     const Case cases[] = {
         {"pizza cutter unlocked!", false, "PIZZA CUTTER UNLOCKED!"},
         {"couteau débloqué", false, "COUTEAU DÉBLOQUÉ"},
@@ -238,8 +247,8 @@ TEST_F(UiTest, LocalizedLabelShowsItsPhraseInTheCurrentLanguage) {
     Localization& loc = Localization::Get();
     ASSERT_TRUE(loc.SetLanguage("German"));
     SceneObject* canvas = MakeCanvas();
-    auto* text = MakeRect(canvas, "Label", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {800, 200})
-                     ->AddComponent<Text>();
+    auto* text =
+        MakeRect(canvas, "Label", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {800, 200})->AddComponent<Text>();
     text->localized = true;
     text->text = "PLAY";
     text->layout();
@@ -257,8 +266,8 @@ TEST_F(UiTest, LocalizedLabelShowsItsPhraseInTheCurrentLanguage) {
     text->layout();
     EXPECT_EQ(text->layoutCount(), layouts) << "a steady localized label lays out once";
     // A label that is not localized shows its text as written.
-    auto* plain = MakeRect(canvas, "Plain", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 300}, {800, 200})
-                      ->AddComponent<Text>();
+    auto* plain =
+        MakeRect(canvas, "Plain", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 300}, {800, 200})->AddComponent<Text>();
     plain->text = "PLAY";
     plain->layout();
     EXPECT_EQ(plain->text, "PLAY");

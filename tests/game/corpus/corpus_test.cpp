@@ -45,7 +45,8 @@ TEST_P(RegressionCorpus, EveryInputIsRefusedWithoutACrashOrAHang) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Readers, RegressionCorpus,
-                         ::testing::Values(Target{"content", fuzz_inputs::Content}, Target{"replay", fuzz_inputs::Replay},
+                         ::testing::Values(Target{"content", fuzz_inputs::Content},
+                                           Target{"replay", fuzz_inputs::Replay},
                                            Target{"remote", fuzz_inputs::Remote}),
                          [](const auto& info) { return std::string(info.param.name); });
 

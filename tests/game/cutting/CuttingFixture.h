@@ -8,7 +8,6 @@
 #include <cmath>
 #include <string>
 
-#include "game/GameFixture.h"
 #include "engine/anim/AnimSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
@@ -17,6 +16,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "game/GameFixture.h"
 #include "game/cutting/BandManger.h"
 #include "game/cutting/InputManager.h"
 #include "game/ui/ShopManager.h"
@@ -30,7 +30,7 @@ struct TestBand {
     std::string tag;
     float y = 8, z = 0;
     std::string material = "BandRed";
-    float x = 0.6f;        // centre depth; the wall face is at 0.5
+    float x = 0.6f;  // centre depth; the wall face is at 0.5
     float length = 2.0f;
 };
 
@@ -38,9 +38,10 @@ inline eng::Json Box(const std::string& name, eng::Vec3 p, eng::Vec3 size, const
                      const eng::Json& material) {
     eng::Json n = {{"name", name}, {"layer", 8}, {"position", {p.x, p.y, p.z}}};
     if (!tag.empty()) n["tag"] = tag;
-    n["components"] = eng::Json::array({{{"type", "MeshFilter"}, {"primitive", "Box"}, {"size", {size.x, size.y, size.z}}},
-                                         {{"type", "MeshRenderer"}, {"material", material}},
-                                         {{"type", "BoxCollider"}, {"size", {size.x, size.y, size.z}}}});
+    n["components"] =
+        eng::Json::array({{{"type", "MeshFilter"}, {"primitive", "Box"}, {"size", {size.x, size.y, size.z}}},
+                          {{"type", "MeshRenderer"}, {"material", material}},
+                          {{"type", "BoxCollider"}, {"size", {size.x, size.y, size.z}}}});
     return n;
 }
 
@@ -76,8 +77,10 @@ protected:
     void Play(int knife = 0) {
         Boot(knife);
         ReachPlay();
-        ASSERT_TRUE(RunUntil([] { return twang::BandManger::instance && twang::BandManger::instance->bandCount >= 0 &&
-                                         twang::InputManager::instance; }));
+        ASSERT_TRUE(RunUntil([] {
+            return twang::BandManger::instance && twang::BandManger::instance->bandCount >= 0 &&
+                   twang::InputManager::instance;
+        }));
         Frames(2);
     }
 

@@ -1,8 +1,7 @@
 // The bonus knife, the colour missions and the camera fit, each through the real play scene.
-#include "CuttingFixture.h"
-
 #include <map>
 
+#include "CuttingFixture.h"
 #include "engine/app/Application.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/VirtualCamera.h"

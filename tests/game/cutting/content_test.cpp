@@ -1,11 +1,11 @@
 // The cutting content: every ordinary level can be won by the level bot through the real pointer
 // path, and the knife catalogue keeps the rules its readers rely on.
-#include "CuttingFixture.h"
+#include "engine/scene/Content.h"
 
 #include <set>
 
+#include "CuttingFixture.h"
 #include "app/Autoplay.h"
-#include "engine/scene/Content.h"
 #include "engine/scene/Resources.h"
 #include "game/cutting/CutRandom.h"
 #include "game/flow/LevelManager.h"
@@ -54,8 +54,7 @@ TEST_F(CuttingTest, AFastFingerWinsTheFirstLevelAsSurelyAsASlowOne) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, OrdinaryLevel,
-                         ::testing::Range(0, static_cast<int>(OrdinaryTemplates().size())),
+INSTANTIATE_TEST_SUITE_P(Levels, OrdinaryLevel, ::testing::Range(0, static_cast<int>(OrdinaryTemplates().size())),
                          [](const ::testing::TestParamInfo<int>& i) { return "Level" + std::to_string(i.param + 1); });
 
 TEST(OrdinaryLevels, RiseFromThreeBandsToFortyAndMore) {
@@ -74,7 +73,8 @@ TEST(OrdinaryLevels, RiseFromThreeBandsToFortyAndMore) {
     };
     EXPECT_EQ(bandsOf(templates.front()), 3);
     EXPECT_GE(bandsOf(templates.back()), 40);
-    for (size_t i = 1; i < templates.size(); ++i) EXPECT_GE(bandsOf(templates[i]), bandsOf(templates[i - 1])) << templates[i];
+    for (size_t i = 1; i < templates.size(); ++i)
+        EXPECT_GE(bandsOf(templates[i]), bandsOf(templates[i - 1])) << templates[i];
 }
 
 TEST_F(CuttingTest, KnifeCatalogueKeepsItsRules) {
@@ -130,12 +130,15 @@ TEST_F(CuttingTest, ACatalogueOutOfStepWithTheRigStopsTheLoadNamingTheEntry) {
     eng::Template t;
     t.path = "Test/Catalogue";
     t.file = "Test/Catalogue.json";
-    t.root = {{"name", "Shop"},
-              {"children", eng::Json::array({{{"name", "Rig"},
-                                              {"children", eng::Json::array({{{"name", "A"}}, {{"name", "B"}}})}}})},
-              {"components", eng::Json::array({{{"type", "ShopManager"},
-                                                {"Knifes", eng::Json::array({{{"knifeName", "A"}, {"knife", "Shop/Rig/A"}, {"id", 0}},
-                                                                             {{"knifeName", "B"}, {"knife", "Shop/Rig/A"}, {"id", 1}}})}}})}};
+    t.root = {
+        {"name", "Shop"},
+        {"children",
+         eng::Json::array({{{"name", "Rig"}, {"children", eng::Json::array({{{"name", "A"}}, {{"name", "B"}}})}}})},
+        {"components",
+         eng::Json::array(
+             {{{"type", "ShopManager"},
+               {"Knifes", eng::Json::array({{{"knifeName", "A"}, {"knife", "Shop/Rig/A"}, {"id", 0}},
+                                            {{"knifeName", "B"}, {"knife", "Shop/Rig/A"}, {"id", 1}}})}}})}};
     EXPECT_EQ(eng::TryInstantiate(t, nullptr, nullptr, nullptr, error), nullptr);
     EXPECT_NE(error.find("Test/Catalogue.json"), std::string::npos) << error;
     EXPECT_NE(error.find("Knifes[1].knife"), std::string::npos) << error;

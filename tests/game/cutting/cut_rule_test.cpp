@@ -13,8 +13,8 @@ using twang::KnifeType;
 struct RuleRow {
     KnifeType knife;
     const char* tag;
-    CutAction sideways;   // the drag moved along x last
-    CutAction upDown;     // the drag moved along y last
+    CutAction sideways;  // the drag moved along x last
+    CutAction upDown;    // the drag moved along y last
 };
 
 constexpr CutAction N = CutAction::None, V = CutAction::VerticalPiece, H = CutAction::HorizontalPiece,
@@ -22,15 +22,23 @@ constexpr CutAction N = CutAction::None, V = CutAction::VerticalPiece, H = CutAc
 
 TEST(CutRule, EveryKnifeAgainstEveryTagOnBothStrokes) {
     const RuleRow rows[] = {
-        {KnifeType::Light, "Vertical", V, N},   {KnifeType::Light, "Horizontal", N, H},
-        {KnifeType::Light, "Diagonal", R, R},   {KnifeType::Light, "Balloon", B, B},
-        {KnifeType::Light, "Untagged", N, N},   {KnifeType::Heavy, "Vertical", V, V},
-        {KnifeType::Heavy, "Horizontal", H, H}, {KnifeType::Heavy, "Diagonal", R, R},
-        {KnifeType::Heavy, "Balloon", B, B},    {KnifeType::Heavy, "Wall", N, N},
-        {KnifeType::Gun, "Vertical", N, N},     {KnifeType::Gun, "Horizontal", N, N},
-        {KnifeType::Gun, "Diagonal", N, N},     {KnifeType::Gun, "Balloon", N, N},
+        {KnifeType::Light, "Vertical", V, N},
+        {KnifeType::Light, "Horizontal", N, H},
+        {KnifeType::Light, "Diagonal", R, R},
+        {KnifeType::Light, "Balloon", B, B},
+        {KnifeType::Light, "Untagged", N, N},
+        {KnifeType::Heavy, "Vertical", V, V},
+        {KnifeType::Heavy, "Horizontal", H, H},
+        {KnifeType::Heavy, "Diagonal", R, R},
+        {KnifeType::Heavy, "Balloon", B, B},
+        {KnifeType::Heavy, "Wall", N, N},
+        {KnifeType::Gun, "Vertical", N, N},
+        {KnifeType::Gun, "Horizontal", N, N},
+        {KnifeType::Gun, "Diagonal", N, N},
+        {KnifeType::Gun, "Balloon", N, N},
         // Tags are compared exactly, as content spells them.
-        {KnifeType::Heavy, "vertical", N, N},   {KnifeType::Heavy, "", N, N},
+        {KnifeType::Heavy, "vertical", N, N},
+        {KnifeType::Heavy, "", N, N},
     };
     for (const RuleRow& r : rows) {
         SCOPED_TRACE(std::string(eng::EnumName(r.knife)) + " / \"" + r.tag + "\"");

@@ -1,14 +1,13 @@
 // Dragging the real knife over bands: which strokes cut which bands, and what a cut leaves.
 #include "CuttingFixture.h"
-
+#include "engine/fx/ParticleSystem.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/cutting/Band.h"
+#include "game/cutting/KnifeMotion.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/services/PublisherServices.h"
 #include "game/shared/KnifeSlot.h"
-#include "engine/fx/ParticleSystem.h"
-#include "game/cutting/KnifeMotion.h"
 
 namespace cutting_test {
 
@@ -33,8 +32,10 @@ protected:
     // never crosses the band on the way) and crosses it at z 0; a sideways one comes in beside
     // it and crosses at y 8.
     void StrokeOver(StrokeDir dir) {
-        if (dir == StrokeDir::Down) Stroke({{5.2f, 3.0f}, {9.5f, 3.0f}, {9.5f, 0.2f}, {6.5f, 0.0f}});
-        else Stroke({{5.2f, 3.0f}, {8.0f, 3.0f}, {8.05f, -3.0f}});
+        if (dir == StrokeDir::Down)
+            Stroke({{5.2f, 3.0f}, {9.5f, 3.0f}, {9.5f, 0.2f}, {6.5f, 0.0f}});
+        else
+            Stroke({{5.2f, 3.0f}, {8.0f, 3.0f}, {8.05f, -3.0f}});
     }
 };
 
@@ -271,7 +272,8 @@ TEST_F(CuttingTest, PiecesLandAfterTheirFlightAndGoBackToThePool) {
         twang::Band* piece = pieces[0];
         EXPECT_EQ(piece->currentAxis, which == 0 ? twang::CutRotation::Horizontal : twang::CutRotation::Vertical);
         double cutAt = eng::Time::time;
-        ASSERT_TRUE(RunUntil([&] { return std::fabs(piece->transform->position().y - piece->groundLevel) < 1e-4f; }, 200));
+        ASSERT_TRUE(
+            RunUntil([&] { return std::fabs(piece->transform->position().y - piece->groundLevel) < 1e-4f; }, 200));
         EXPECT_NEAR(eng::Time::time - cutAt, expected, 2.5 / 90.0);
         double landedAt = eng::Time::time;
         ASSERT_TRUE(RunUntil([&] { return !piece->gameObject->activeSelf(); }, 200));

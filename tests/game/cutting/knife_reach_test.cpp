@@ -3,7 +3,6 @@
 // the level before (the end screen moved on by itself) is no stroke in the next one; and a stroke
 // that cuts from the menu starts the level, so no level is won behind the menu.
 #include "CuttingFixture.h"
-
 #include "game/cutting/KnifeMotion.h"
 #include "game/ui/UIController.h"
 
@@ -40,9 +39,12 @@ TEST_P(KnifeReach, NoDragLeavesThePlayAreaAndTheKnifeComesBackUnderTheFinger) {
         eng::Vec3 s = cam.WorldToScreenPoint(Rig());
         ASSERT_GT(s.z, 0) << "step " << i << ": the knife went behind the camera";
         eng::Vec3 r = Rig();
-        ASSERT_TRUE(r.x >= twang::kRigMinX - 1e-3f && r.x <= twang::kRigMaxX + 1e-3f) << "step " << i << ": depth " << r.x;
-        ASSERT_TRUE(r.y >= twang::kRigMinY - 1e-3f && r.y <= twang::kRigMaxY + 1e-3f) << "step " << i << ": height " << r.y;
-        ASSERT_TRUE(r.z >= twang::kRigMinZ - 1e-3f && r.z <= twang::kRigMaxZ + 1e-3f) << "step " << i << ": side " << r.z;
+        ASSERT_TRUE(r.x >= twang::kRigMinX - 1e-3f && r.x <= twang::kRigMaxX + 1e-3f)
+            << "step " << i << ": depth " << r.x;
+        ASSERT_TRUE(r.y >= twang::kRigMinY - 1e-3f && r.y <= twang::kRigMaxY + 1e-3f)
+            << "step " << i << ": height " << r.y;
+        ASSERT_TRUE(r.z >= twang::kRigMinZ - 1e-3f && r.z <= twang::kRigMaxZ + 1e-3f)
+            << "step " << i << ": side " << r.z;
     }
     // Back where it went down: the knife is where it was, not an offset further on.
     for (int i = 79; i >= 0; --i) Move(down + GetParam().towards * static_cast<float>(i));

@@ -1,9 +1,8 @@
 // The knife's cuts count towards the tasks on screen: one row per kind a cut raises, cut with the
 // real knife on a flat level, read back from the store as the mission screen shows it.
-#include "CuttingFixture.h"
-
 #include <map>
 
+#include "CuttingFixture.h"
 #include "game/missions/MissionManager.h"
 
 namespace cutting_test {
@@ -48,8 +47,9 @@ TEST_P(MissionCount, ACutRaisesTheTasksOfItsKind) {
     bool daily = std::string(c.set) == "isDailyMission";
     auto& m = *twang::MissionManager::instance;
     for (int i = 0; i < 3; ++i) {
-        const twang::MissionRecord& r = daily ? static_cast<const twang::MissionRecord&>(m.dailyMissions[size_t(3 * c.groupNumber + i)])
-                                              : m.normalMissions[size_t(3 * c.groupNumber + i)];
+        const twang::MissionRecord& r =
+            daily ? static_cast<const twang::MissionRecord&>(m.dailyMissions[size_t(3 * c.groupNumber + i)])
+                  : m.normalMissions[size_t(3 * c.groupNumber + i)];
         before[r.countKey()] = Stored(r.countKey().c_str());
     }
     for (auto& [key, by] : c.raised) ASSERT_TRUE(before.count(key)) << key << " is not a task of the group";
@@ -84,15 +84,45 @@ INSTANTIATE_TEST_SUITE_P(
     Missions, MissionCount,
     ::testing::Values(
         CountCase{"PlainBand", "BandPurple", "Normal", "isMission", "normalMissionID", 0, 2, {{"m_1_currentCount", 1}}},
-        CountCase{"RedBand", "BandRed", "Normal", "isMission", "normalMissionID", 0, 2,
+        CountCase{"RedBand",
+                  "BandRed",
+                  "Normal",
+                  "isMission",
+                  "normalMissionID",
+                  0,
+                  2,
                   {{"m_1_currentCount", 1}, {"m_2_currentCount", 1}}},
-        CountCase{"GoldBand", "BandGold", "Normal", "isMission", "normalMissionID", 0, 4,
+        CountCase{"GoldBand",
+                  "BandGold",
+                  "Normal",
+                  "isMission",
+                  "normalMissionID",
+                  0,
+                  4,
                   {{"m_1_currentCount", 1}, {"m_3_currentCount", 1}}},
-        CountCase{"BlueBand", "BandBlue", "Normal", "isMission", "normalMissionID", 1, 2,
+        CountCase{"BlueBand",
+                  "BandBlue",
+                  "Normal",
+                  "isMission",
+                  "normalMissionID",
+                  1,
+                  2,
                   {{"m_4_currentCount", 1}, {"m_5_currentCount", 1}}},
-        CountCase{"GreenBand", "BandGreen", "Normal", "isMission", "normalMissionID", 2, 2,
+        CountCase{"GreenBand",
+                  "BandGreen",
+                  "Normal",
+                  "isMission",
+                  "normalMissionID",
+                  2,
+                  2,
                   {{"m_7_currentCount", 1}, {"m_8_currentCount", 1}}},
-        CountCase{"DailyRedBand", "BandRed", "Normal", "isDailyMission", "dailyMissionID", 0, 2,
+        CountCase{"DailyRedBand",
+                  "BandRed",
+                  "Normal",
+                  "isDailyMission",
+                  "dailyMissionID",
+                  0,
+                  2,
                   {{"dm_1_currentCount", 1}, {"dm_2_currentCount", 1}}},
         // A balloon is not a band: neither the band task nor the colour task counts it.
         CountCase{"BalloonLevel", "BandRed", "BalloonPop", "isMission", "normalMissionID", 0, 2, {}},

@@ -1,7 +1,6 @@
 // The screens that lie over play hold the finger: a stroke across the quit question, the settings
 // or the level select cuts nothing behind them, and the knife cuts again once they are gone.
 #include "CuttingFixture.h"
-
 #include "game/ui/ShopManager.h"
 #include "game/ui/UIController.h"
 
@@ -56,8 +55,12 @@ TEST_P(ScreenHold, AStrokeOverTheScreenCutsNothingAndTheKnifeComesBackWhenItClos
     EXPECT_FALSE(Cut(0)) << "the stroke went to the screen";
 
     switch (screen) {
-        case Over::QuitScreen: Back(); break;
-        case Over::Settings: ASSERT_TRUE(Press("Canvas/SettingsScreen/Card/Done")) << lastPress; break;
+        case Over::QuitScreen:
+            Back();
+            break;
+        case Over::Settings:
+            ASSERT_TRUE(Press("Canvas/SettingsScreen/Card/Done")) << lastPress;
+            break;
         case Over::LevelSelect:
             ASSERT_TRUE(Press("Canvas/LevelScreen/Card/Close")) << lastPress;
             ASSERT_TRUE(Shown(UI().menus.SettingsScreen));
@@ -73,7 +76,8 @@ TEST_P(ScreenHold, AStrokeOverTheScreenCutsNothingAndTheKnifeComesBackWhenItClos
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenHold,
-                         ::testing::Values(HoldCase{"QuitScreen", Over::QuitScreen}, HoldCase{"Settings", Over::Settings},
+                         ::testing::Values(HoldCase{"QuitScreen", Over::QuitScreen},
+                                           HoldCase{"Settings", Over::Settings},
                                            HoldCase{"LevelSelect", Over::LevelSelect}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -95,7 +99,6 @@ TEST_F(CuttingTest, TheQuitScreenGivesBackAKnifeTheLevelHadSwitchedOff) {
     EXPECT_FALSE(Cut(0));
 }
 
-
 // The shop holds the knife the same way: closing it gives back what the level had, so a level
 // that plays without the knife (shooting, pull the pin) does not get one from the shop.
 TEST_F(CuttingTest, TheShopGivesBackTheKnifeTheLevelHad) {
@@ -104,8 +107,10 @@ TEST_F(CuttingTest, TheShopGivesBackTheKnifeTheLevelHad) {
     twang::ShopManager& shop = *twang::ShopManager::instance;
     for (bool levelHadKnife : {true, false}) {
         SCOPED_TRACE(levelHadKnife ? "knife on" : "knife off");
-        if (levelHadKnife) Knife().EnableCutter();
-        else Knife().DisableCutter();
+        if (levelHadKnife)
+            Knife().EnableCutter();
+        else
+            Knife().DisableCutter();
         shop.OpenCloseShop(true);
         Frames(1);
         EXPECT_FALSE(Shown(Knife().scissor)) << "no knife over the shop";

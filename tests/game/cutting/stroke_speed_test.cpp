@@ -1,10 +1,9 @@
 // A stroke across a band cuts it at any finger speed and frame rate; one that does not cross it
 // never does. On the first level with one horizontal band left and its turntable stopped, a light
 // knife (the one that needs the stroke's direction right) is dragged straight down.
-#include "CuttingFixture.h"
-
 #include <cmath>
 
+#include "CuttingFixture.h"
 #include "engine/physics/Collider.h"
 #include "game/cutting/KnifeMotion.h"
 #include "game/shared/CutRotation.h"
@@ -104,13 +103,13 @@ TEST_P(StrokeSpeed, AStrokeAcrossTheBandCutsItAndOneBesideItDoesNot) {
     EXPECT_EQ(Bands().totalBands, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    FingerSpeeds, StrokeSpeed,
-    ::testing::Values(SpeedCase{"Px3At60", 3, 60}, SpeedCase{"Px6At60", 6, 60}, SpeedCase{"Px7At60", 7, 60},
-                      SpeedCase{"Px80At60", 80, 60}, SpeedCase{"Px100At60", 100, 60}, SpeedCase{"Px300At60", 300, 60},
-                      SpeedCase{"Px3At120", 3, 120}, SpeedCase{"Px6At120", 6, 120}, SpeedCase{"Px7At120", 7, 120},
-                      SpeedCase{"Px80At120", 80, 120}, SpeedCase{"Px100At120", 100, 120},
-                      SpeedCase{"Px300At120", 300, 120}),
-    [](const ::testing::TestParamInfo<SpeedCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(FingerSpeeds, StrokeSpeed,
+                         ::testing::Values(SpeedCase{"Px3At60", 3, 60}, SpeedCase{"Px6At60", 6, 60},
+                                           SpeedCase{"Px7At60", 7, 60}, SpeedCase{"Px80At60", 80, 60},
+                                           SpeedCase{"Px100At60", 100, 60}, SpeedCase{"Px300At60", 300, 60},
+                                           SpeedCase{"Px3At120", 3, 120}, SpeedCase{"Px6At120", 6, 120},
+                                           SpeedCase{"Px7At120", 7, 120}, SpeedCase{"Px80At120", 80, 120},
+                                           SpeedCase{"Px100At120", 100, 120}, SpeedCase{"Px300At120", 300, 120}),
+                         [](const ::testing::TestParamInfo<SpeedCase>& i) { return std::string(i.param.name); });
 
 }  // namespace cutting_test

@@ -1,10 +1,10 @@
 // Boot and scene flow on the real scenes: Boot -> MainScene -> Level -> Gameplay.
 #include <gtest/gtest.h>
 
-#include "game/GameFixture.h"
 #include "engine/app/Application.h"
 #include "engine/text/Localization.h"
 #include "engine/ui/Image.h"
+#include "game/GameFixture.h"
 #include "game/flow/LevelStart.h"
 #include "game/ui/UIController.h"
 

@@ -22,12 +22,12 @@ namespace {
 
 struct LevelEndCase {
     const char* name;
-    GameType kind;             // the level that is won
-    const char* indexKey;      // the index its win advances (from the last entry, so it wraps)
-    const char* listKey;       // the LevelManager list it walks
-    const char* flagKey;       // a flag the win clears, or null
-    bool counted;              // the win counts in VlevelCount (a mystery level does not)
-    int reward;                // the coins it pays (a chest level pays per tap, not at the win)
+    GameType kind;         // the level that is won
+    const char* indexKey;  // the index its win advances (from the last entry, so it wraps)
+    const char* listKey;   // the LevelManager list it walks
+    const char* flagKey;   // a flag the win clears, or null
+    bool counted;          // the win counts in VlevelCount (a mystery level does not)
+    int reward;            // the coins it pays (a chest level pays per tap, not at the win)
 };
 
 class KillDuringALevelEnd : public GameTest, public ::testing::WithParamInterface<LevelEndCase> {
@@ -106,7 +106,8 @@ TEST_P(KillDuringALevelEnd, EveryCutLeavesAWholeGroupInRangeAndALevelToPlay) {
             int index = disk.GetInt(c.indexKey);
             EXPECT_TRUE(index == 0 || index == last) << c.indexKey << " = " << index;
             bool stored = index == 0;
-            EXPECT_EQ(disk.GetInt("VlevelCount"), stored && c.counted ? 1 : 0) << "against " << c.indexKey << " " << index;
+            EXPECT_EQ(disk.GetInt("VlevelCount"), stored && c.counted ? 1 : 0)
+                << "against " << c.indexKey << " " << index;
             EXPECT_EQ(disk.GetInt("Coins"), stored ? c.reward : 0) << "against " << c.indexKey << " " << index;
             if (c.flagKey) {
                 EXPECT_EQ(disk.GetInt(c.flagKey), stored ? 0 : 1) << c.flagKey;
@@ -120,14 +121,16 @@ TEST_P(KillDuringALevelEnd, EveryCutLeavesAWholeGroupInRangeAndALevelToPlay) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    LevelEnds, KillDuringALevelEnd,
-    ::testing::Values(LevelEndCase{"Ordinary", GameType::Normal, "VLevel", "LevelTemplates", nullptr, true, 20},
-                      LevelEndCase{"MiniGame", GameType::Math, "VMiniGameCount", "MiniGameLevels", "VTotalLevel", true, 20},
-                      LevelEndCase{"Chest", GameType::Pinata, "VchestLevelCount", "PinataLevel", "EnableChest", true, 0},
-                      LevelEndCase{"Mystery", GameType::Shooting, "currentMysteryLevel", "MysteryLevelTemplates",
-                                   "MysteryLevel", false, 20}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(LevelEnds, KillDuringALevelEnd,
+                         ::testing::Values(LevelEndCase{"Ordinary", GameType::Normal, "VLevel", "LevelTemplates",
+                                                        nullptr, true, 20},
+                                           LevelEndCase{"MiniGame", GameType::Math, "VMiniGameCount", "MiniGameLevels",
+                                                        "VTotalLevel", true, 20},
+                                           LevelEndCase{"Chest", GameType::Pinata, "VchestLevelCount", "PinataLevel",
+                                                        "EnableChest", true, 0},
+                                           LevelEndCase{"Mystery", GameType::Shooting, "currentMysteryLevel",
+                                                        "MysteryLevelTemplates", "MysteryLevel", false, 20}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 
@@ -178,10 +181,10 @@ class KillDuringAnAction;
 
 struct ActionCase {
     const char* name;
-    const char* ads;                        // the publisher services the game starts with
-    void (*preset)(KillDuringAnAction&);    // stored before the game starts
-    void (*prepare)(KillDuringAnAction&);   // up to the moment before the action, all stored
-    void (*act)(KillDuringAnAction&);       // the player's action, with the finger
+    const char* ads;                       // the publisher services the game starts with
+    void (*preset)(KillDuringAnAction&);   // stored before the game starts
+    void (*prepare)(KillDuringAnAction&);  // up to the moment before the action, all stored
+    void (*act)(KillDuringAnAction&);      // the player's action, with the finger
 };
 
 void PrintTo(const ActionCase& c, std::ostream* os) { *os << c.name; }
@@ -256,7 +259,8 @@ public:
     }
     void Tap(const std::string& path) { ASSERT_TRUE(Press(path)) << path << ": " << lastPress; }
     // Every task of the set's current group at its target, and the screens redrawn from it.
-    template <class List> void ReachGroup(const List& list, const char* prefix, const char* groupKey) {
+    template <class List>
+    void ReachGroup(const List& list, const char* prefix, const char* groupKey) {
         int group = engine->prefs().GetInt(groupKey);
         for (int i = 0; i < 3; ++i) {
             const MissionRecord& m = list.at(static_cast<size_t>(3 * group + i));
@@ -291,7 +295,8 @@ TEST_P(KillDuringAnAction, EveryWriteLeavesTheWholeActionOrNone) {
         Snap disk = SnapOf(eng::PreferenceStore(data.path() / "prefs.sqlite3"));
         bool none = disk == before, all = disk == whole;
         EXPECT_TRUE(none || all) << "part of the action is stored; against none:\n"
-                                 << Differences(before, disk) << "against all of it:\n" << Differences(whole, disk);
+                                 << Differences(before, disk) << "against all of it:\n"
+                                 << Differences(whole, disk);
         EXPECT_EQ(all, k == writes) << "the action is stored exactly when its last write reached the disk";
 
         // The restart goes on from what the file holds: the action is neither repeated nor completed.
@@ -310,10 +315,12 @@ TEST_P(KillDuringAnAction, EveryWriteLeavesTheWholeActionOrNone) {
     }
 }
 
-constexpr int kParing = 1;   // the cheapest coin knife, 250 coins
-constexpr int kKatana = 8;   // a video knife, in the shop from level order 6
+constexpr int kParing = 1;  // the cheapest coin knife, 250 coins
+constexpr int kKatana = 8;  // a video knife, in the shop from level order 6
 
-std::string ShopSlot(int i) { return "Canvas/ShopScreen/View/Panel/Slot" + std::string(i < 10 ? "0" : "") + std::to_string(i); }
+std::string ShopSlot(int i) {
+    return "Canvas/ShopScreen/View/Panel/Slot" + std::string(i < 10 ? "0" : "") + std::to_string(i);
+}
 void OpenShop(KillDuringAnAction& t) { t.Tap("Canvas/MainMenuScreen/Shop"); }
 void OpenMissions(KillDuringAnAction& t) { t.Tap("Canvas/MainMenuScreen/Missions"); }
 
@@ -327,8 +334,7 @@ INSTANTIATE_TEST_SUITE_P(
                        t.Preset("isMission", 1);
                        t.Preset("VlevelCount", 2);
                    },
-                   OpenShop,
-                   [](KillDuringAnAction& t) { t.Tap(ShopSlot(kParing)); }},
+                   OpenShop, [](KillDuringAnAction& t) { t.Tap(ShopSlot(kParing)); }},
         // The coins, the claim, the meter's last step, the next group.
         ActionCase{"ThirdNormalClaim", "offline",
                    [](KillDuringAnAction& t) {

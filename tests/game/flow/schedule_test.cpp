@@ -1,8 +1,8 @@
 // The choice of the level template from the stored counters, and the level-select hand-offs.
 #include <gtest/gtest.h>
 
-#include "game/GameFixture.h"
 #include "engine/text/Localization.h"
+#include "game/GameFixture.h"
 #include "game/flow/LevelButton.h"
 #include "game/ui/UIController.h"
 
@@ -17,8 +17,8 @@ struct ChoiceCase {
     const char* name;
     std::vector<std::pair<const char*, int>> stored;
     Expect kind;
-    int index;            // into the list of that kind
-    const char* report;   // "level", "bonus", "mystery" or "" for none
+    int index;           // into the list of that kind
+    const char* report;  // "level", "bonus", "mystery" or "" for none
 };
 
 void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.name; }
@@ -85,22 +85,47 @@ INSTANTIATE_TEST_SUITE_P(
     Rules, TemplateChoice,
     ::testing::Values(
         ChoiceCase{"FreshStart", {}, Expect::Ordinary, 0, "level"},
-        ChoiceCase{"OrdinaryByCurrentLevel", {{"VLevel", 2}, {"levelOrder", 6}, {"VlevelCount", 8}}, Expect::Ordinary, 2, "level"},
+        ChoiceCase{"OrdinaryByCurrentLevel",
+                   {{"VLevel", 2}, {"levelOrder", 6}, {"VlevelCount", 8}},
+                   Expect::Ordinary,
+                   2,
+                   "level"},
         ChoiceCase{"MiniGameAtThreshold", {{"VTotalLevel", 1}, {"VMiniGameCount", 1}}, Expect::MiniGame, 1, "level"},
-        ChoiceCase{"ThresholdOneUpToFourChests", {{"VTotalLevel", 1}, {"VchestLevelCount", 4}}, Expect::MiniGame, 0, "level"},
-        ChoiceCase{"ThresholdTwoFromFiveChests", {{"VTotalLevel", 1}, {"VchestLevelCount", 5}}, Expect::Ordinary, 0, "level"},
-        ChoiceCase{"TwoOrdinaryWinsFromFiveChests", {{"VTotalLevel", 2}, {"VchestLevelCount", 5}}, Expect::MiniGame, 0, "level"},
-        ChoiceCase{"MorePinataThresholdOneUpToSeven", {{"isMorePinata", 1}, {"VTotalLevel", 1}, {"VchestLevelCount", 7}},
-                   Expect::MiniGame, 0, "level"},
-        ChoiceCase{"MorePinataThresholdTwoFromEight", {{"isMorePinata", 1}, {"VTotalLevel", 1}, {"VchestLevelCount", 8}},
-                   Expect::Ordinary, 0, "level"},
-        ChoiceCase{"ChestBeforeMiniGame", {{"EnableChest", 1}, {"VchestLevelCount", 1}, {"VTotalLevel", 1}}, Expect::Chest, 1,
+        ChoiceCase{
+            "ThresholdOneUpToFourChests", {{"VTotalLevel", 1}, {"VchestLevelCount", 4}}, Expect::MiniGame, 0, "level"},
+        ChoiceCase{
+            "ThresholdTwoFromFiveChests", {{"VTotalLevel", 1}, {"VchestLevelCount", 5}}, Expect::Ordinary, 0, "level"},
+        ChoiceCase{"TwoOrdinaryWinsFromFiveChests",
+                   {{"VTotalLevel", 2}, {"VchestLevelCount", 5}},
+                   Expect::MiniGame,
+                   0,
+                   "level"},
+        ChoiceCase{"MorePinataThresholdOneUpToSeven",
+                   {{"isMorePinata", 1}, {"VTotalLevel", 1}, {"VchestLevelCount", 7}},
+                   Expect::MiniGame,
+                   0,
+                   "level"},
+        ChoiceCase{"MorePinataThresholdTwoFromEight",
+                   {{"isMorePinata", 1}, {"VTotalLevel", 1}, {"VchestLevelCount", 8}},
+                   Expect::Ordinary,
+                   0,
+                   "level"},
+        ChoiceCase{"ChestBeforeMiniGame",
+                   {{"EnableChest", 1}, {"VchestLevelCount", 1}, {"VTotalLevel", 1}},
+                   Expect::Chest,
+                   1,
                    "bonus"},
         ChoiceCase{"MysteryBeforeChest", {{"MysteryLevel", 1}, {"EnableChest", 1}}, Expect::Mystery, 0, "mystery"},
-        ChoiceCase{"MysteryBeforeRescue", {{"MysteryLevel", 1}, {"checkRescueLevel", 1}, {"currentRescueLevel", 1}},
-                   Expect::Mystery, 0, "mystery"},
-        ChoiceCase{"RescueBeforeChest", {{"checkRescueLevel", 1}, {"currentRescueLevel", 1}, {"EnableChest", 1}},
-                   Expect::Rescue, 0, ""}),
+        ChoiceCase{"MysteryBeforeRescue",
+                   {{"MysteryLevel", 1}, {"checkRescueLevel", 1}, {"currentRescueLevel", 1}},
+                   Expect::Mystery,
+                   0,
+                   "mystery"},
+        ChoiceCase{"RescueBeforeChest",
+                   {{"checkRescueLevel", 1}, {"currentRescueLevel", 1}, {"EnableChest", 1}},
+                   Expect::Rescue,
+                   0,
+                   ""}),
     [](const ::testing::TestParamInfo<ChoiceCase>& i) { return std::string(i.param.name); });
 
 class Schedule : public GameTest {
@@ -122,20 +147,24 @@ TEST_F(Schedule, LevelSelectHandsOffToTheChosenLevel) {
     ReachPlay();
     Levels().LoadLevel(3);
     EXPECT_EQ(Stored("VLevel"), 2);
-    ASSERT_TRUE(RunUntil([this] { return InPlay() && Levels().loadedTemplate() == "Levels/" + Levels().LevelTemplates[2]; }));
+    ASSERT_TRUE(
+        RunUntil([this] { return InPlay() && Levels().loadedTemplate() == "Levels/" + Levels().LevelTemplates[2]; }));
 
     Levels().LoadChest(2);
     EXPECT_EQ(Stored("EnableChest"), 1);
-    ASSERT_TRUE(RunUntil([this] { return InPlay() && Levels().loadedTemplate() == "Piniata/" + Levels().PinataLevel[1].Level; }));
+    ASSERT_TRUE(RunUntil(
+        [this] { return InPlay() && Levels().loadedTemplate() == "Piniata/" + Levels().PinataLevel[1].Level; }));
 
     Levels().LoadMiniGame(2);
     EXPECT_EQ(Stored("EnableChest"), 0);
     EXPECT_EQ(Stored("VTotalLevel"), 2);
     // Served as a mini-game only where the threshold is 2: here it is 1, so an ordinary level.
-    ASSERT_TRUE(RunUntil([this] { return InPlay() && Levels().loadedTemplate() == "Levels/" + Levels().LevelTemplates[2]; }));
+    ASSERT_TRUE(
+        RunUntil([this] { return InPlay() && Levels().loadedTemplate() == "Levels/" + Levels().LevelTemplates[2]; }));
     engine->prefs().SetInt("VchestLevelCount", 5);
     Levels().LoadMiniGame(2);
-    ASSERT_TRUE(RunUntil([this] { return InPlay() && Levels().loadedTemplate() == "MiniGames/" + Levels().MiniGameLevels[1]; }));
+    ASSERT_TRUE(RunUntil(
+        [this] { return InPlay() && Levels().loadedTemplate() == "MiniGames/" + Levels().MiniGameLevels[1]; }));
 }
 
 TEST_F(Schedule, LevelButtonsShowTheTemplateNames) {
@@ -143,7 +172,11 @@ TEST_F(Schedule, LevelButtonsShowTheTemplateNames) {
     ReachPlay();
     eng::World& w = engine->world();
     LevelManager& l = Levels();
-    struct Row { LevelType type; int index; std::string name; };
+    struct Row {
+        LevelType type;
+        int index;
+        std::string name;
+    };
     std::vector<Row> rows = {{LevelType::Level, 1, l.LevelTemplates[1]},
                              {LevelType::MiniGame, 0, l.MiniGameLevels[0]},
                              {LevelType::Pinata, 1, l.PinataLevel[1].Level},

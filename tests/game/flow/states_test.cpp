@@ -6,8 +6,8 @@
 #include <climits>
 #include <functional>
 
-#include "game/GameFixture.h"
 #include "engine/text/Localization.h"
+#include "game/GameFixture.h"
 #include "game/cutting/EffectsController.h"
 #include "game/missions/MissionManager.h"
 #include "game/services/AnalyticsManager.h"
@@ -59,7 +59,6 @@ TEST_F(States, AnOrdinaryWinCountsAtOnceAndShowsTheEndScreenAfterTwoSeconds) {
     double t = UntilShown(Hud().levelEnd.EndScreen);
     EXPECT_NEAR(t, 2.0, 2.0 / 90);
     EXPECT_FALSE(Shown(Hud().hud.GamePlayScreen));
-
 }
 
 TEST_F(States, ANewPlayerPlaysALevelAMiniGameAndThenTheFirstChestLevel) {
@@ -229,7 +228,8 @@ TEST_P(ChestSchedule, ReachesItsLongPeriodsBeforeTheListStartsAgain) {
             wins = 0;
         } else {
             ++wins;
-            if (kind == GameType::Normal) ++run;
+            if (kind == GameType::Normal)
+                ++run;
             else {
                 ordinaryRuns.push_back(run);
                 run = 0;
@@ -396,10 +396,10 @@ namespace {
 struct PastTheEndCase {
     const char* name;
     std::vector<std::pair<std::string, int>> stored;
-    std::string folder;           // where the first template of the list lives
-    std::string listOf;           // the LevelManager list whose first entry is played
-    std::string indexKey;         // stored back in range
-    int inRange = 0;              // the value stored back (rescue records count from 1)
+    std::string folder;    // where the first template of the list lives
+    std::string listOf;    // the LevelManager list whose first entry is played
+    std::string indexKey;  // stored back in range
+    int inRange = 0;       // the value stored back (rescue records count from 1)
 };
 
 class PastTheEnd : public States, public ::testing::WithParamInterface<PastTheEndCase> {};
@@ -425,19 +425,31 @@ TEST_P(PastTheEnd, AStoredIndexPastItsListWrapsToTheFirstTemplate) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lists, PastTheEnd,
-    ::testing::Values(PastTheEndCase{"Ordinary", {{"VLevel", 999}}, "Levels/", "LevelTemplates", "VLevel"},
-                      PastTheEndCase{"Negative", {{"VLevel", -3}}, "Levels/", "LevelTemplates", "VLevel"},
-                      PastTheEndCase{"MiniGame", {{"VTotalLevel", 1}, {"VMiniGameCount", 40}}, "MiniGames/",
-                                     "MiniGameLevels", "VMiniGameCount"},
-                      PastTheEndCase{"Chest", {{"EnableChest", 1}, {"VchestLevelCount", 30}}, "Piniata/", "PinataLevel",
-                                     "VchestLevelCount"},
-                      PastTheEndCase{"Mystery", {{"MysteryLevel", 1}, {"currentMysteryLevel", 17}}, "Mystery/",
-                                     "MysteryLevelTemplates", "currentMysteryLevel"},
-                      // A rescue level paid for with a video is played: the first record, counted from 1.
-                      PastTheEndCase{"Rescue", {{"checkRescueLevel", 1}, {"currentRescueLevel", 40}}, "Rescue/",
-                                     "RescueLevel", "currentRescueLevel", 1},
-                      PastTheEndCase{"RescueZero", {{"checkRescueLevel", 1}, {"currentRescueLevel", 0}}, "Rescue/",
-                                     "RescueLevel", "currentRescueLevel", 1}),
+    ::testing::Values(
+        PastTheEndCase{"Ordinary", {{"VLevel", 999}}, "Levels/", "LevelTemplates", "VLevel"},
+        PastTheEndCase{"Negative", {{"VLevel", -3}}, "Levels/", "LevelTemplates", "VLevel"},
+        PastTheEndCase{
+            "MiniGame", {{"VTotalLevel", 1}, {"VMiniGameCount", 40}}, "MiniGames/", "MiniGameLevels", "VMiniGameCount"},
+        PastTheEndCase{
+            "Chest", {{"EnableChest", 1}, {"VchestLevelCount", 30}}, "Piniata/", "PinataLevel", "VchestLevelCount"},
+        PastTheEndCase{"Mystery",
+                       {{"MysteryLevel", 1}, {"currentMysteryLevel", 17}},
+                       "Mystery/",
+                       "MysteryLevelTemplates",
+                       "currentMysteryLevel"},
+        // A rescue level paid for with a video is played: the first record, counted from 1.
+        PastTheEndCase{"Rescue",
+                       {{"checkRescueLevel", 1}, {"currentRescueLevel", 40}},
+                       "Rescue/",
+                       "RescueLevel",
+                       "currentRescueLevel",
+                       1},
+        PastTheEndCase{"RescueZero",
+                       {{"checkRescueLevel", 1}, {"currentRescueLevel", 0}},
+                       "Rescue/",
+                       "RescueLevel",
+                       "currentRescueLevel",
+                       1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

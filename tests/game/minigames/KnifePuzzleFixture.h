@@ -21,9 +21,11 @@ inline eng::Json StrapAt(const std::string& name, float z, const std::string& ta
 
 // A part (or piece, or indicator) that holds `children` and carries a disabled animator.
 inline eng::Json Holder(const std::string& name, eng::Json children, bool active = true) {
-    eng::Json anim = {{"type", "Animator"},
-                      {"enabled", false},
-                      {"controller", {{"states", eng::Json::array({{{"name", "Move"}, {"length", 0.5}, {"tracks", eng::Json::array()}}})}}}};
+    eng::Json anim = {
+        {"type", "Animator"},
+        {"enabled", false},
+        {"controller",
+         {{"states", eng::Json::array({{{"name", "Move"}, {"length", 0.5}, {"tracks", eng::Json::array()}}})}}}};
     eng::Json n = {{"name", name}, {"components", eng::Json::array({anim})}, {"children", children}};
     if (!active) n["active"] = false;
     return n;
@@ -74,7 +76,9 @@ protected:
     }
 
     // A sideways stroke across the band standing at depth `z`, coming in and leaving above the row.
-    void CutAt(float z) { Stroke({{kRowY + 3, z - 0.6f}, {kRowY, z - 0.6f}, {kRowY, z + 0.6f}, {kRowY + 3, z + 0.6f}}); }
+    void CutAt(float z) {
+        Stroke({{kRowY + 3, z - 0.6f}, {kRowY, z - 0.6f}, {kRowY, z + 0.6f}, {kRowY + 3, z + 0.6f}});
+    }
 
     eng::SceneObject* Object(const std::string& path) const { return engine->world().Find("Puzzle/" + path); }
     std::string State() const { return View().State(); }

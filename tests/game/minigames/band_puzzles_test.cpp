@@ -75,8 +75,10 @@ protected:
         for (const std::string& b : bands) {
             eng::SceneObject* band = Part(b);
             if (!band) return;
-            if (band->tag == "Vertical") knife->SpawnVerticalRubberband(band, band->transform.position());
-            else knife->SpawnHorizontalRubberband(band, band->transform.position());
+            if (band->tag == "Vertical")
+                knife->SpawnVerticalRubberband(band, band->transform.position());
+            else
+                knife->SpawnHorizontalRubberband(band, band->transform.position());
         }
         Frames(1);
     }
@@ -86,7 +88,8 @@ protected:
     int LevelResults() const {
         int n = 0;
         for (const auto& r : Reports())
-            if (r.kind == twang::AnalyticsReport::Kind::MissionCompleted || r.kind == twang::AnalyticsReport::Kind::MissionFailed)
+            if (r.kind == twang::AnalyticsReport::Kind::MissionCompleted ||
+                r.kind == twang::AnalyticsReport::Kind::MissionFailed)
                 ++n;
         return n;
     }
@@ -103,7 +106,7 @@ struct GroupCase {
     const char* level;
     std::vector<std::vector<std::string>> strokes;
     State state;
-    const char* line;          // the solution line on a win, the failure line on a loss
+    const char* line;  // the solution line on a win, the failure line on a loss
     MissionType mission;
     int missions;
 };
@@ -113,7 +116,8 @@ class GroupPuzzle : public PuzzleTest, public ::testing::WithParamInterface<Grou
 TEST_P(GroupPuzzle, DecidesOnTheLastBandOfAGroup) {
     const GroupCase& c = GetParam();
     PlayPuzzle(c.level);
-    EXPECT_TRUE(twang::ObjectOf(UI().hud.miniGameText)->activeInHierarchy()) << "the prompt shows while the puzzle is open";
+    EXPECT_TRUE(twang::ObjectOf(UI().hud.miniGameText)->activeInHierarchy())
+        << "the prompt shows while the puzzle is open";
     for (const auto& stroke : c.strokes) CutInOneFrame(stroke);
     EXPECT_EQ(GameState(), c.state);
     EXPECT_EQ(Missions(c.mission), c.missions);
@@ -125,8 +129,10 @@ TEST_P(GroupPuzzle, DecidesOnTheLastBandOfAGroup) {
     EXPECT_EQ(LevelResults(), 1) << "one decision, one report";
     EXPECT_FALSE(twang::ObjectOf(UI().hud.miniGameText)->activeInHierarchy());
     EXPECT_TRUE(twang::ObjectOf(UI().hud.miniGameSolution)->activeSelf());
-    if (c.state == State::Win) EXPECT_EQ(UI().hud.miniGameSolution->text, c.line);
-    else EXPECT_EQ(UI().hud.LevelFailed->text, c.line);
+    if (c.state == State::Win)
+        EXPECT_EQ(UI().hud.miniGameSolution->text, c.line);
+    else
+        EXPECT_EQ(UI().hud.LevelFailed->text, c.line);
 }
 
 std::vector<std::string> Bands(const std::string& group, int n, const char* stem = "Stroke") {
@@ -156,8 +162,13 @@ INSTANTIATE_TEST_SUITE_P(
                   MissionType::Math, 0},
         GroupCase{"MathStaysOpenWhileBothStand", "Math1", OneEach({"Other/Stroke1", "Answer/Stroke1"}), State::Game, "",
                   MissionType::Math, 0},
-        GroupCase{"MathSeveralBandsInOneStroke", "Math2", {Bands("Answer", 5)}, State::Win, "9 - 6 = 3",
-                  MissionType::Math, 1},
+        GroupCase{"MathSeveralBandsInOneStroke",
+                  "Math2",
+                  {Bands("Answer", 5)},
+                  State::Win,
+                  "9 - 6 = 3",
+                  MissionType::Math,
+                  1},
         // The stroke that cut the last band of the answer goes on through the whole other
         // number in the same frame: the win stands.
         GroupCase{"MathDecidedIgnoresTheRestOfTheFrame", "Math1",
@@ -168,8 +179,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "PERFECT FIT!", MissionType::Tertris, 1},
         GroupCase{"TetrisLosesWithTheOther", "Tetris1", OneEach(Bands("DoesNotFit", 4, "Strap")), State::Lose,
                   "THAT BLOCK DOES NOT FIT", MissionType::Tertris, 0},
-        GroupCase{"TicTacToeOneStrokeThroughTheX", "TicTacToe1", {{"WinningMove/Down", "WinningMove/Up"}}, State::Win,
-                  "THREE IN A ROW!", MissionType::TicTacToe, 1},
+        GroupCase{"TicTacToeOneStrokeThroughTheX",
+                  "TicTacToe1",
+                  {{"WinningMove/Down", "WinningMove/Up"}},
+                  State::Win,
+                  "THREE IN A ROW!",
+                  MissionType::TicTacToe,
+                  1},
         GroupCase{"TicTacToeLosesOnTheOtherMark", "TicTacToe2", OneEach({"OtherMove/Up", "OtherMove/Down"}),
                   State::Lose, "NO ROW THERE", MissionType::TicTacToe, 0}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -315,14 +331,21 @@ TEST_P(FindObject, OpensTheFreedBoxesOnly) {
 INSTANTIATE_TEST_SUITE_P(
     Table, FindObject,
     ::testing::Values(
-        BoxCase{"TheCandyBoxWins", {{"Boxes/SolutionBox/StrapAcross"}, {"Boxes/SolutionBox/StrapUp"}}, State::Win,
-                true, false, false},
-        BoxCase{"AnEmptyBoxLoses", {{"Boxes/Box2/StrapAcross"}, {"Boxes/Box2/StrapUp"}}, State::Lose, false, false,
-                true},
+        BoxCase{"TheCandyBoxWins",
+                {{"Boxes/SolutionBox/StrapAcross"}, {"Boxes/SolutionBox/StrapUp"}},
+                State::Win,
+                true,
+                false,
+                false},
+        BoxCase{
+            "AnEmptyBoxLoses", {{"Boxes/Box2/StrapAcross"}, {"Boxes/Box2/StrapUp"}}, State::Lose, false, false, true},
         // Both empty boxes down to their last strap: the cut that frees one opens that one.
         BoxCase{"OnlyTheFreedEmptyBoxOpens",
-                {{"Boxes/Box1/StrapAcross"}, {"Boxes/Box2/StrapAcross"}, {"Boxes/Box1/StrapUp"}}, State::Lose, false,
-                true, false}),
+                {{"Boxes/Box1/StrapAcross"}, {"Boxes/Box2/StrapAcross"}, {"Boxes/Box1/StrapUp"}},
+                State::Lose,
+                false,
+                true,
+                false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Bad content -------------------------------------------------------------------------------
@@ -350,8 +373,10 @@ TEST_P(BadPuzzle, StopsItsLoadAndTheGameMovesOn) {
     eng::Json t = game_test::ReadJson(file);
     for (auto& comp : t["components"]) {
         if (comp["type"] != c.component) continue;
-        if (std::string(c.field) == "bulbs") comp["bulbs"].erase(comp["bulbs"].end() - 1);
-        else if (std::string(c.field) == "wrongEffect") comp["wrongEffect"] = eng::Json::array();
+        if (std::string(c.field) == "bulbs")
+            comp["bulbs"].erase(comp["bulbs"].end() - 1);
+        else if (std::string(c.field) == "wrongEffect")
+            comp["wrongEffect"] = eng::Json::array();
     }
     if (std::string(c.field) == "Solution")
         for (auto& child : t["children"])
@@ -375,13 +400,13 @@ TEST_P(BadPuzzle, StopsItsLoadAndTheGameMovesOn) {
     EXPECT_EQ(Stored("VMiniGameCount"), IndexOf(c.level) + 1) << "the broken one is passed over";
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, BadPuzzle,
-                         ::testing::Values(BadCase{"BulbsShorterThanWires", "Lights1", "LightsManager", "bulbs",
-                                                   "has 1 entries, needs one per entry of wireBands (2)"},
-                                           BadCase{"EffectsShorterThanWires", "Bomb1", "BombDiffuseManager",
-                                                   "wrongEffect", "has 0 entries, needs one per entry of wrongBands (2)"},
-                                           BadCase{"NumberWithoutBands", "Math1", "NumberManager", "Solution",
-                                                   "\"Answer\" holds no bands"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadPuzzle,
+    ::testing::Values(BadCase{"BulbsShorterThanWires", "Lights1", "LightsManager", "bulbs",
+                              "has 1 entries, needs one per entry of wireBands (2)"},
+                      BadCase{"EffectsShorterThanWires", "Bomb1", "BombDiffuseManager", "wrongEffect",
+                              "has 0 entries, needs one per entry of wrongBands (2)"},
+                      BadCase{"NumberWithoutBands", "Math1", "NumberManager", "Solution", "\"Answer\" holds no bands"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

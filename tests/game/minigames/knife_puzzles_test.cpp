@@ -49,8 +49,11 @@ eng::Json Balloons(int layers, int bursts) {
         paths.push_back("Puzzle/" + name);
     }
     for (int i = 0; i < bursts; ++i) fx.push_back("MiniGames/fx/LayerPop");
-    eng::Json m = {{"type", "BalloonManager"}, {"miniGameText", "POP ONE LAYER AT A TIME"},
-                   {"miniGameSolutionText", "ALL POPPED!"}, {"baloon", paths}, {"layerParticle", fx}};
+    eng::Json m = {{"type", "BalloonManager"},
+                   {"miniGameText", "POP ONE LAYER AT A TIME"},
+                   {"miniGameSolutionText", "ALL POPPED!"},
+                   {"baloon", paths},
+                   {"layerParticle", fx}};
     return Puzzle("BalloonCut", m, children);
 }
 
@@ -88,10 +91,11 @@ TEST_F(BalloonLayers, EachLayerWaitsASecondAndTheLastOneWinsWithTheRawSolutionTe
 
 // Three real parts of one band each (depths -3, -1.5, 0) and a decoy of two (1.5, 3).
 eng::Json Align() {
-    eng::Json children = eng::Json::array(
-        {Holder("Part0", eng::Json::array({StrapAt("Band", -3)})), Holder("Part1", eng::Json::array({StrapAt("Band", -1.5f)})),
-         Holder("Part2", eng::Json::array({StrapAt("Band", 0)})),
-         Holder("Decoy", eng::Json::array({StrapAt("BandA", 1.5f), StrapAt("BandB", 3)}))});
+    eng::Json children =
+        eng::Json::array({Holder("Part0", eng::Json::array({StrapAt("Band", -3)})),
+                          Holder("Part1", eng::Json::array({StrapAt("Band", -1.5f)})),
+                          Holder("Part2", eng::Json::array({StrapAt("Band", 0)})),
+                          Holder("Decoy", eng::Json::array({StrapAt("BandA", 1.5f), StrapAt("BandB", 3)}))});
     eng::Json m = {{"type", "AlignManager"},
                    {"parts", {"Puzzle/Part0", "Puzzle/Part1", "Puzzle/Part2"}},
                    {"worngParts", {"Puzzle/Decoy"}},
@@ -106,9 +110,9 @@ constexpr float kDepth[] = {-3, -1.5f, 0, 1.5f, 3};
 
 struct PuzzleCase {
     const char* name;
-    std::vector<int> cuts;     // indices into kDepth, in order
-    const char* state;         // after the last cut
-    int decidedAt;             // index into `cuts` of the deciding cut, -1: still open
+    std::vector<int> cuts;  // indices into kDepth, in order
+    const char* state;      // after the last cut
+    int decidedAt;          // index into `cuts` of the deciding cut, -1: still open
 };
 
 class AlignCases : public KnifePuzzleTest, public ::testing::WithParamInterface<PuzzleCase> {};
@@ -132,24 +136,28 @@ TEST_P(AlignCases, Play) {
         EXPECT_FALSE(Shown(Hud().hud.miniGameText));
     } else {
         EXPECT_TRUE(Shown(Hud().hud.miniGameText)) << "an open puzzle keeps its prompt";
-        EXPECT_EQ(Count(Reports(), twang::AnalyticsReport::Kind::MissionFailed) + Count(Reports(), twang::AnalyticsReport::Kind::MissionCompleted), 0);
+        EXPECT_EQ(Count(Reports(), twang::AnalyticsReport::Kind::MissionFailed) +
+                      Count(Reports(), twang::AnalyticsReport::Kind::MissionCompleted),
+                  0);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Align, AlignCases,
-    ::testing::Values(PuzzleCase{"PartsInAnyOrderWinAtTheLast", {2, 0, 1}, "Win", 2},
-                      PuzzleCase{"AFreedDecoyLoses", {0, 3, 4}, "Lose", 2},
-                      PuzzleCase{"HalfADecoyChangesNothing", {3, 0}, "Game", -1}),
-    [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Align, AlignCases,
+                         ::testing::Values(PuzzleCase{"PartsInAnyOrderWinAtTheLast", {2, 0, 1}, "Win", 2},
+                                           PuzzleCase{"AFreedDecoyLoses", {0, 3, 4}, "Lose", 2},
+                                           PuzzleCase{"HalfADecoyChangesNothing", {3, 0}, "Game", -1}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 // One stroke through the last real part's band and, behind it, the decoy's: the win is decided
 // by the first cut and stands; nothing is reported twice.
 TEST_F(KnifePuzzleTest, AStrokeThatWinsAnAlignLeavesTheDecoyBehindItAlone) {
     eng::Json children = eng::Json::array({Holder("Part", eng::Json::array({StrapAt("Band", 0, "Vertical", 0.95f)})),
                                            Holder("Decoy", eng::Json::array({StrapAt("Band", 0, "Vertical", 0.65f)}))});
-    eng::Json m = {{"type", "AlignManager"}, {"parts", {"Puzzle/Part"}}, {"worngParts", {"Puzzle/Decoy"}},
-                   {"miniGameText", "FREE THE PARTS THAT FIT"}, {"miniGameSolutionText", "WELL BUILT!"},
+    eng::Json m = {{"type", "AlignManager"},
+                   {"parts", {"Puzzle/Part"}},
+                   {"worngParts", {"Puzzle/Decoy"}},
+                   {"miniGameText", "FREE THE PARTS THAT FIT"},
+                   {"miniGameSolutionText", "WELL BUILT!"},
                    {"miniGameWrongText", "THAT PART DID NOT FIT"}};
     PlayPuzzle(Puzzle("Align", m, children));
     CutAt(0);
@@ -162,10 +170,11 @@ TEST_F(KnifePuzzleTest, AStrokeThatWinsAnAlignLeavesTheDecoyBehindItAlone) {
 
 // Four pieces in order: one band at -3, one at -1.5, two at 0 and 1.5, one at 3.
 eng::Json Jigsaw(int indicators) {
-    eng::Json children = eng::Json::array(
-        {Holder("Piece0", eng::Json::array({StrapAt("Band", -3)})), Holder("Piece1", eng::Json::array({StrapAt("Band", -1.5f)})),
-         Holder("Piece2", eng::Json::array({StrapAt("BandA", 0), StrapAt("BandB", 1.5f)})),
-         Holder("Piece3", eng::Json::array({StrapAt("Band", 3)}))});
+    eng::Json children =
+        eng::Json::array({Holder("Piece0", eng::Json::array({StrapAt("Band", -3)})),
+                          Holder("Piece1", eng::Json::array({StrapAt("Band", -1.5f)})),
+                          Holder("Piece2", eng::Json::array({StrapAt("BandA", 0), StrapAt("BandB", 1.5f)})),
+                          Holder("Piece3", eng::Json::array({StrapAt("Band", 3)}))});
     eng::Json arrows = eng::Json::array();
     for (int i = 0; i < indicators; ++i) {
         children.push_back(Holder("Arrow" + std::to_string(i), eng::Json::array()));
@@ -200,13 +209,12 @@ TEST_P(JigsawCases, Play) {
 }
 
 // Cuts by depth index: 0 frees piece 0, 1 piece 1, 2 and 3 together piece 2, 4 piece 3.
-INSTANTIATE_TEST_SUITE_P(
-    Jigsaw, JigsawCases,
-    ::testing::Values(PuzzleCase{"InOrderWinsAtTheLastPiece", {0, 1, 2, 3, 4}, "Win", 4},
-                      PuzzleCase{"PieceTwoWhileOrderIsOneLoses", {0, 2, 3}, "Lose", 2},
-                      PuzzleCase{"PartOfAPieceOutOfTurnChangesNothing", {0, 2}, "Game", -1},
-                      PuzzleCase{"TheFirstPieceLastLoses", {4}, "Lose", 0}),
-    [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Jigsaw, JigsawCases,
+                         ::testing::Values(PuzzleCase{"InOrderWinsAtTheLastPiece", {0, 1, 2, 3, 4}, "Win", 4},
+                                           PuzzleCase{"PieceTwoWhileOrderIsOneLoses", {0, 2, 3}, "Lose", 2},
+                                           PuzzleCase{"PartOfAPieceOutOfTurnChangesNothing", {0, 2}, "Game", -1},
+                                           PuzzleCase{"TheFirstPieceLastLoses", {4}, "Lose", 0}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(KnifePuzzleTest, TheJigsawArrowStartsOnTheFirstPieceAndMovesOnWhenItIsPlaced) {
     PlayPuzzle(Jigsaw(4));
@@ -214,7 +222,8 @@ TEST_F(KnifePuzzleTest, TheJigsawArrowStartsOnTheFirstPieceAndMovesOnWhenItIsPla
     auto shown = [&] {
         std::vector<int> out;
         for (size_t i = 0; i < m.piecesIndicator.size(); ++i)
-            if (m.piecesIndicator[i]->activeSelf() && Animating(m.piecesIndicator[i])) out.push_back(static_cast<int>(i));
+            if (m.piecesIndicator[i]->activeSelf() && Animating(m.piecesIndicator[i]))
+                out.push_back(static_cast<int>(i));
         return out;
     };
     EXPECT_EQ(shown(), std::vector<int>{0});
@@ -227,9 +236,11 @@ TEST_F(KnifePuzzleTest, TheJigsawArrowStartsOnTheFirstPieceAndMovesOnWhenItIsPla
 // ---- Hair cutting ---------------------------------------------------------------------------------
 
 TEST_F(KnifePuzzleTest, HairCuttingPutsTheKnifeInPlaceWithThePromptAndIsWonWhenTheHairIsGone) {
-    eng::Json hair = {{"type", "HairCutting"}, {"miniGameText", "CUT ALL THE HAIR"}, {"KnifeStartPos", "Puzzle/KnifeStart"}};
+    eng::Json hair = {
+        {"type", "HairCutting"}, {"miniGameText", "CUT ALL THE HAIR"}, {"KnifeStartPos", "Puzzle/KnifeStart"}};
     eng::Json start = {{"name", "KnifeStart"}, {"position", {6.5, 9.0, -2.0}}};
-    PlayPuzzle(Puzzle("HairCutting", hair, eng::Json::array({StrapAt("Strand0", -1.5f), StrapAt("Strand1", 1.5f), start})));
+    PlayPuzzle(
+        Puzzle("HairCutting", hair, eng::Json::array({StrapAt("Strand0", -1.5f), StrapAt("Strand1", 1.5f), start})));
     // A few frames into the level: neither the prompt nor the knife has moved yet.
     ASSERT_FALSE(Shown(Hud().hud.miniGameText));
     EXPECT_GT((Rig() - eng::Vec3{6.5f, 9.0f, -2.0f}).Length(), 0.5f);
@@ -256,8 +267,11 @@ eng::Json Rope(const std::string& kind = "CutTheRope", bool withBucket = true, b
     eng::Json floor = cutting_test::Box("Floor", {1.2f, 0.3f, 0}, {1.6f, 0.2f, 2.0f}, "", "BandBlue");
     floor["components"].push_back({{"type", "Bucket"}});
     eng::Json effects = {{"name", "Effects"}, {"active", false}};
-    eng::Json m = {{"type", "CutTheRopeManager"}, {"miniGameText", "CUT THE ROPE!"}, {"miniGameSolutionText", "YUMMY!"},
-                   {"Effects", "Puzzle/Effects"}, {"joint", "Puzzle/Sweet"}};
+    eng::Json m = {{"type", "CutTheRopeManager"},
+                   {"miniGameText", "CUT THE ROPE!"},
+                   {"miniGameSolutionText", "YUMMY!"},
+                   {"Effects", "Puzzle/Effects"},
+                   {"joint", "Puzzle/Sweet"}};
     if (withBucket) m["bucket"] = "Puzzle/Floor";
     if (withRope) m["rope"] = {"Puzzle/Link"};
     return Puzzle(kind, m, eng::Json::array({link, sweet, floor, effects}));
@@ -297,7 +311,7 @@ TEST_F(KnifePuzzleTest, ABucketInALevelOfAnotherKindNeverReacts) {
 struct BadCase {
     const char* name;
     eng::Json (*level)();
-    const char* field;        // the field the load names
+    const char* field;  // the field the load names
 };
 
 class BadTemplate : public KnifePuzzleTest, public ::testing::WithParamInterface<BadCase> {};

@@ -236,8 +236,8 @@ struct MultiplyCase {
     const char* name;
     int playable;
     int totalcoins, multiplied;
-    int added;       // coins the multiplication adds to the wallet
-    int frames;      // of the count-up
+    int added;   // coins the multiplication adds to the wallet
+    int frames;  // of the count-up
     size_t hiddenFirst, keptFirst;
 };
 
@@ -254,7 +254,8 @@ TEST_P(Multiply, AddsTheExtraCoinsCountsUpAndMovesOn) {
     // The offers' reward and no-thanks buttons, where the screen layout has none yet.
     for (auto* list : {&ui->offers.AdButton, &ui->offers.NoThanks})
         while (list->size() < 6)
-            list->push_back(engine->world().Create("Offer" + std::to_string(list->size()), &ui->levelEnd.chestScreen->transform));
+            list->push_back(
+                engine->world().Create("Offer" + std::to_string(list->size()), &ui->levelEnd.chestScreen->transform));
     for (auto* b : ui->offers.AdButton) twang::Show(b, true);
     Pinata().totalcoins = c.totalcoins;
     Pinata().multipliedCoins = c.multiplied;

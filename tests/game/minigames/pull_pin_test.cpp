@@ -23,7 +23,7 @@ using twang::PullPinManager;
 
 namespace {
 
-constexpr float kX = 1.0f;    // the plane the balls fall in, in front of the wall
+constexpr float kX = 1.0f;  // the plane the balls fall in, in front of the wall
 constexpr float kR = 0.2f;
 
 eng::Json BallAt(int i, float y, float z) {
@@ -46,12 +46,13 @@ eng::Json PinAt(const std::string& name, float y, float z0, float z1) {
 
 // The bucket on the floor at z = 0, 2.4 wide inside, with its score and catch effect.
 eng::Json Bucket(bool withTrigger = true) {
-    eng::Json colliders = eng::Json::array(
-        {{{"type", "BoxCollider"}, {"center", {0, 0.1, 0}}, {"size", {1.4, 0.2, 2.8}}},
-         {{"type", "BoxCollider"}, {"center", {0, 0.8, -1.3}}, {"size", {1.4, 1.6, 0.2}}},
-         {{"type", "BoxCollider"}, {"center", {0, 0.8, 1.3}}, {"size", {1.4, 1.6, 0.2}}}});
+    eng::Json colliders =
+        eng::Json::array({{{"type", "BoxCollider"}, {"center", {0, 0.1, 0}}, {"size", {1.4, 0.2, 2.8}}},
+                          {{"type", "BoxCollider"}, {"center", {0, 0.8, -1.3}}, {"size", {1.4, 1.6, 0.2}}},
+                          {{"type", "BoxCollider"}, {"center", {0, 0.8, 1.3}}, {"size", {1.4, 1.6, 0.2}}}});
     if (withTrigger)
-        colliders.push_back({{"type", "BoxCollider"}, {"center", {0, 0.5, 0}}, {"size", {1.2, 0.6, 2.3}}, {"isTrigger", true}});
+        colliders.push_back(
+            {{"type", "BoxCollider"}, {"center", {0, 0.5, 0}}, {"size", {1.2, 0.6, 2.3}}, {"isTrigger", true}});
     colliders.push_back({{"type", "PullPinManager"},
                          {"miniGameText", "PULL THE PINS!"},
                          {"miniGameSolutionText", "ALL IN!"},
@@ -63,21 +64,23 @@ eng::Json Bucket(bool withTrigger = true) {
     eng::Json text = {{"name", "Text"},
                       {"components", eng::Json::array({{{"type", "RectTransform"}, {"sizeDelta", {300, 100}}},
                                                        {{"type", "Text"}, {"text", ""}}})}};
-    eng::Json score = {{"name", "Score"},
-                       {"position", {0.8, 0.8, 0}},
-                       {"components", eng::Json::array({{{"type", "WorldText"}, {"text", "Puzzle/Bucket/Score/Canvas/Text"}}})},
-                       {"children", eng::Json::array({{{"name", "Canvas"},
-                                                       {"components", eng::Json::array({{{"type", "Canvas"}}})},
-                                                       {"children", eng::Json::array({text})}}})}};
-    eng::Json fx = {{"name", "Catch"},
-                    {"components", eng::Json::array({{{"type", "ParticleSystem"}, {"playOnAwake", false}, {"loop", false}}})}};
-    return {{"name", "Bucket"}, {"position", {kX, 0, 0}}, {"components", colliders},
+    eng::Json score = {
+        {"name", "Score"},
+        {"position", {0.8, 0.8, 0}},
+        {"components", eng::Json::array({{{"type", "WorldText"}, {"text", "Puzzle/Bucket/Score/Canvas/Text"}}})},
+        {"children", eng::Json::array({{{"name", "Canvas"},
+                                        {"components", eng::Json::array({{{"type", "Canvas"}}})},
+                                        {"children", eng::Json::array({text})}}})}};
+    eng::Json fx = {
+        {"name", "Catch"},
+        {"components", eng::Json::array({{{"type", "ParticleSystem"}, {"playOnAwake", false}, {"loop", false}}})}};
+    return {{"name", "Bucket"},
+            {"position", {kX, 0, 0}},
+            {"components", colliders},
             {"children", eng::Json::array({score, fx})}};
 }
 
-eng::Json Floor() {
-    return cutting_test::Box("Plane", {kX, -0.2f, 0}, {3, 0.4f, 12}, "", "BandBlue");
-}
+eng::Json Floor() { return cutting_test::Box("Plane", {kX, -0.2f, 0}, {3, 0.4f, 12}, "", "BandBlue"); }
 
 eng::Json BombAt(const std::string& name, float y, float z, eng::Vec3 size) {
     eng::Json b = cutting_test::Box(name, {kX, y, z}, size, "Bomb", "BandPurple");
@@ -87,8 +90,8 @@ eng::Json BombAt(const std::string& name, float y, float z, eng::Vec3 size) {
 
 // The template: bucket, floor, knife start high on the right, and `parts`.
 eng::Json PinLevel(eng::Json parts, bool withTrigger = true) {
-    eng::Json all = eng::Json::array({Bucket(withTrigger), Floor(),
-                                      {{"name", "KnifeStart"}, {"position", {6.5, 10.5, 3.5}}}});
+    eng::Json all =
+        eng::Json::array({Bucket(withTrigger), Floor(), {{"name", "KnifeStart"}, {"position", {6.5, 10.5, 3.5}}}});
     for (auto& p : parts) all.push_back(p);
     return Puzzle("PullThePin", nullptr, all);
 }
@@ -126,13 +129,15 @@ TEST_F(PullPin, FiveOfFiveCaughtWinsAtFiveAndCountsEachBall) {
     Frames(40);
     CutPin(6, 0);
     std::vector<std::string> seen{Score()};
-    ASSERT_TRUE(RunUntil([&] {
-        if (Score() != seen.back()) seen.push_back(Score());
-        // Nothing is decided before the fifth ball is in.
-        if (State() == "Win") return true;
-        EXPECT_EQ(State(), "Game") << "at " << Score();
-        return false;
-    }, 400));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (Score() != seen.back()) seen.push_back(Score());
+            // Nothing is decided before the fifth ball is in.
+            if (State() == "Win") return true;
+            EXPECT_EQ(State(), "Game") << "at " << Score();
+            return false;
+        },
+        400));
     EXPECT_EQ(seen.back(), "5/5");
     for (size_t i = 1; i < seen.size(); ++i) EXPECT_LT(seen[i - 1], seen[i]) << "the score only goes up";
     EXPECT_EQ(twang::TextOf(Hud().hud.miniGameSolution), "ALL IN!");
@@ -214,8 +219,8 @@ TEST_F(PullPin, ABallSoundsOnlyInItsFirstHalfSecondOnTheBucketAndEveryTouchPulse
 TEST_F(PullPin, ABallAtRestOffTheFloorCountsAsDownOnlyOnceNoPinIsLeft) {
     // One ball lies on a ledge beside the bucket from the start; the other waits on the pin.
     eng::Json ledge = cutting_test::Box("Ledge", {kX, 5, 3.2f}, {1, 0.2f, 1.0f}, "", "BandBlue");
-    eng::Json parts = eng::Json::array({PinAt("Pin", 6, -0.6f, 0.6f), BallAt(0, 6 + 0.08f + kR, 0), ledge,
-                                        BallAt(1, 5 + 0.1f + kR, 3.2f)});
+    eng::Json parts = eng::Json::array(
+        {PinAt("Pin", 6, -0.6f, 0.6f), BallAt(0, 6 + 0.08f + kR, 0), ledge, BallAt(1, 5 + 0.1f + kR, 3.2f)});
     PlayPuzzle(PinLevel(parts));
     Seconds(PullPinManager::kRestAsDown + 1.0);
     EXPECT_EQ(State(), "Game") << "a pin still stands: the player may yet move things";
@@ -233,8 +238,8 @@ TEST_F(PullPin, ABallAtRestOffTheFloorCountsAsDownOnlyOnceNoPinIsLeft) {
 
 TEST_F(PullPin, ABallThatFallsPastTheFloorsEdgeIsDown) {
     // The floor reaches z = 6; the second ball drops beyond it.
-    PlayPuzzle(PinLevel(eng::Json::array({PinAt("Pin", 6, -0.5f, 7.5f), BallAt(0, 6 + 0.08f + kR, 0),
-                                          BallAt(1, 6 + 0.08f + kR, 7.0f)})));
+    PlayPuzzle(PinLevel(eng::Json::array(
+        {PinAt("Pin", 6, -0.5f, 7.5f), BallAt(0, 6 + 0.08f + kR, 0), BallAt(1, 6 + 0.08f + kR, 7.0f)})));
     Frames(40);
     CutPin(6, 3.0f);
     ASSERT_TRUE(RunUntil([&] { return State() != "Game"; }, 600)) << "the level stayed open";
@@ -264,7 +269,8 @@ TEST_P(BadPullPin, StopsItsLoadNamingTheFieldAndTheGameMovesOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, BadPullPin,
-    ::testing::Values(BadPinCase{"NoBalls", [] { return PinLevel(eng::Json::array({PinAt("Pin", 6, -1, 1)})); }, "balls"},
+    ::testing::Values(BadPinCase{"NoBalls", [] { return PinLevel(eng::Json::array({PinAt("Pin", 6, -1, 1)})); },
+                                 "balls"},
                       BadPinCase{"NoCatchingBucket",
                                  [] { return PinLevel(eng::Json::array({BallAt(0, 6.3f, 0)}), false); }, "bucket"}),
     [](const auto& i) { return std::string(i.param.name); });

@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "game/cutting/CuttingFixture.h"
 #include "engine/anim/Animator.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/Resources.h"
 #include "engine/ui/WorldText.h"
+#include "game/cutting/CuttingFixture.h"
 #include "game/flow/LevelManager.h"
 #include "game/minigames/ShootingManager.h"
 #include "game/missions/MissionManager.h"
@@ -27,12 +27,15 @@ namespace {
 constexpr float kLineY = 3.0f;
 
 eng::Json Thing(const std::string& name, const std::string& tag, float x, float z) {
-    eng::Json n = cutting_test::Box(name, {x, kLineY, z}, {0.2f, 0.8f, 0.8f}, tag, tag == "Bomb" ? "BandPurple" : "BandRed");
+    eng::Json n =
+        cutting_test::Box(name, {x, kLineY, z}, {0.2f, 0.8f, 0.8f}, tag, tag == "Bomb" ? "BandPurple" : "BandRed");
     n.erase("layer");
     if (tag == "Target")
-        n["components"].push_back({{"type", "Animator"}, {"enabled", false},
-                                   {"controller", {{"states", eng::Json::array({{{"name", "Hit"}, {"length", 0.3},
-                                                                                {"tracks", eng::Json::array()}}})}}}});
+        n["components"].push_back(
+            {{"type", "Animator"},
+             {"enabled", false},
+             {"controller",
+              {{"states", eng::Json::array({{{"name", "Hit"}, {"length", 0.3}, {"tracks", eng::Json::array()}}})}}}});
     else
         n["children"] = eng::Json::array({{{"name", "Explosion"}, {"active", false}}});
     return n;
@@ -42,28 +45,49 @@ eng::Json Thing(const std::string& name, const std::string& tag, float x, float 
 // that stay where they are.
 eng::Json Shooting(eng::Json row, eng::Json still = eng::Json::array(), const std::string& type = "Target",
                    eng::Json colors = eng::Json::array({"BandRed", "BandBlue", "BandGreen", "BandGold"})) {
-    eng::Json glide = {{"name", "Glide"}, {"length", 4.0}, {"loop", true},
-                       {"tracks", eng::Json::array({{{"path", "Row"}, {"property", "localPosition"},
-                                                     {"keys", eng::Json::array({eng::Json::array({0, {0, 0, 0}}),
-                                                                                eng::Json::array({1, {0, 0, 2}}),
-                                                                                eng::Json::array({3, {0, 0, -2}}),
-                                                                                eng::Json::array({4, {0, 0, 0}})})}}})}};
-    eng::Json range = {{"name", "Range"},
-                       {"components", eng::Json::array({{{"type", "Animator"}, {"controller", {{"states", eng::Json::array({glide})}}}}})},
-                       {"children", eng::Json::array({{{"name", "Row"}, {"children", row}}})}};
-    eng::Json hand = {{"name", "Hand"},
-                      {"position", {10, 2, 0}},
-                      {"components", eng::Json::array({{{"type", "Animator"}, {"controller", {{"states", eng::Json::array({{{"name", "Idle"}, {"length", 1}, {"tracks", eng::Json::array()}}})}}}}})},
-                      {"children", eng::Json::array({cutting_test::Box("Band", {0, 1, 0}, {0.1f, 0.1f, 0.6f}, "", "BandRed")})}};
+    eng::Json glide = {
+        {"name", "Glide"},
+        {"length", 4.0},
+        {"loop", true},
+        {"tracks",
+         eng::Json::array(
+             {{{"path", "Row"},
+               {"property", "localPosition"},
+               {"keys", eng::Json::array({eng::Json::array({0, {0, 0, 0}}), eng::Json::array({1, {0, 0, 2}}),
+                                          eng::Json::array({3, {0, 0, -2}}), eng::Json::array({4, {0, 0, 0}})})}}})}};
+    eng::Json range = {
+        {"name", "Range"},
+        {"components",
+         eng::Json::array({{{"type", "Animator"}, {"controller", {{"states", eng::Json::array({glide})}}}}})},
+        {"children", eng::Json::array({{{"name", "Row"}, {"children", row}}})}};
+    eng::Json hand = {
+        {"name", "Hand"},
+        {"position", {10, 2, 0}},
+        {"components",
+         eng::Json::array(
+             {{{"type", "Animator"},
+               {"controller",
+                {{"states",
+                  eng::Json::array({{{"name", "Idle"}, {"length", 1}, {"tracks", eng::Json::array()}}})}}}}})},
+        {"children", eng::Json::array({cutting_test::Box("Band", {0, 1, 0}, {0.1f, 0.1f, 0.6f}, "", "BandRed")})}};
     hand["children"][0].erase("layer");
-    eng::Json children = eng::Json::array({hand, range, {{"name", "StartPoint"}, {"position", {10, kLineY, 0}}},
+    eng::Json children = eng::Json::array({hand,
+                                           range,
+                                           {{"name", "StartPoint"}, {"position", {10, kLineY, 0}}},
                                            {{"name", "EndPoint"}, {"position", {8, kLineY - 2, 0}}}});
     for (auto& s : still) children.push_back(s);
-    eng::Json m = {{"type", "ShootingManager"}, {"StartPoint", "Shot/StartPoint"}, {"EndPoint", "Shot/EndPoint"},
-                   {"handAnim", "Shot/Hand"}, {"targetAnim", "Shot/Range"}, {"rubberBand", "Mystery/fx/FlyingBand"},
-                   {"coinText", "Mystery/fx/CoinLabel"}, {"miniGameText", "HIT ALL THE TARGETS!"},
-                   {"miniGameSolutionText", "BULLSEYE!"}, {"miniGameWrongText", "YOU HIT A BOMB!"},
-                   {"colors", colors}, {"targetType", type}};
+    eng::Json m = {{"type", "ShootingManager"},
+                   {"StartPoint", "Shot/StartPoint"},
+                   {"EndPoint", "Shot/EndPoint"},
+                   {"handAnim", "Shot/Hand"},
+                   {"targetAnim", "Shot/Range"},
+                   {"rubberBand", "Mystery/fx/FlyingBand"},
+                   {"coinText", "Mystery/fx/CoinLabel"},
+                   {"miniGameText", "HIT ALL THE TARGETS!"},
+                   {"miniGameSolutionText", "BULLSEYE!"},
+                   {"miniGameWrongText", "YOU HIT A BOMB!"},
+                   {"colors", colors},
+                   {"targetType", type}};
     return {{"name", "Shot"},
             {"components", eng::Json::array({{{"type", "BandManger"}, {"currentGameType", "Shooting"}}, m})},
             {"children", children}};
@@ -97,8 +121,8 @@ protected:
     int Labels() const {
         int n = 0;
         for (auto* t : engine->world().FindObjectsOfType<eng::WorldText>())
-            n += t->gameObject->transform.parent() && t->gameObject->transform.parent()->gameObject()->name == "CoinLabel" &&
-                         t->value() == "+50"
+            n += t->gameObject->transform.parent() &&
+                         t->gameObject->transform.parent()->gameObject()->name == "CoinLabel" && t->value() == "+50"
                      ? 1
                      : 0;
         return n;
@@ -112,7 +136,8 @@ protected:
 };
 
 TEST_F(Shoot, ThreeTargetHitsPayFiftyEachWithALabelAndTheThirdWins) {
-    eng::Json still = eng::Json::array({Thing("T1", "Target", 4, 0), Thing("T2", "Target", 2, 0), Thing("T3", "Target", 0, 0)});
+    eng::Json still =
+        eng::Json::array({Thing("T1", "Target", 4, 0), Thing("T2", "Target", 2, 0), Thing("T3", "Target", 0, 0)});
     PlayShooting(Shooting(eng::Json::array(), still));
     EXPECT_EQ(M().totalTargets, 3);
     EXPECT_FALSE(Shown(Hud().hud.shopButton));
@@ -120,10 +145,12 @@ TEST_F(Shoot, ThreeTargetHitsPayFiftyEachWithALabelAndTheThirdWins) {
     int before = LevelManager::COINSCOUNT;
     Tap();  // one band flies through all three
     int labels = 0;
-    ASSERT_TRUE(RunUntil([&] {
-        labels = std::max(labels, Labels());
-        return State() != "Game";
-    }, 60));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            labels = std::max(labels, Labels());
+            return State() != "Game";
+        },
+        60));
     EXPECT_EQ(State(), "Win");
     EXPECT_EQ(labels, 3);
     // 150 for the hits and the win's own 20.
@@ -234,15 +261,17 @@ TEST_P(BadShooting, StopsItsLoadNamingTheFieldAndTheGameMovesOn) {
     EXPECT_TRUE(game_test::LoadStopsNaming("Mystery/Shooting1", c.field));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rules, BadShooting,
-    ::testing::Values(BadShotCase{"NoColours",
-                                  [] {
-                                      return Shooting(eng::Json::array(), eng::Json::array({Thing("T", "Target", 0, 0)}),
-                                                      "Target", eng::Json::array());
-                                  },
-                                  "colors"},
-                      BadShotCase{"NoTargets", [] { return Shooting(eng::Json::array()); }, "targets"}),
-    [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rules, BadShooting,
+                         ::testing::Values(BadShotCase{"NoColours",
+                                                       [] {
+                                                           return Shooting(
+                                                               eng::Json::array(),
+                                                               eng::Json::array({Thing("T", "Target", 0, 0)}), "Target",
+                                                               eng::Json::array());
+                                                       },
+                                                       "colors"},
+                                           BadShotCase{"NoTargets", [] { return Shooting(eng::Json::array()); },
+                                                       "targets"}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace

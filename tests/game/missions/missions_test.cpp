@@ -1,10 +1,9 @@
 // Missions on the real play scene: claims pressed on the real screens, the prize meters, the gift
 // screen and its collect control, and the daily period on the game's clock.
-#include "game/GameFixture.h"
-
 #include "engine/time/WallClock.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "game/GameFixture.h"
 #include "game/cutting/InputManager.h"
 #include "game/missions/MissionManager.h"
 #include "game/missions/TimeManager.h"
@@ -34,7 +33,8 @@ protected:
     static std::string Text(const eng::Text* t) { return t ? t->text : std::string(); }
     void Set(const std::string& key, int v) { engine->prefs().SetInt(key, v); }
     // Stored progress for every task of a group, then the screens redrawn from it.
-    template <class List> void Reach(const List& list, const char* prefix, int group) {
+    template <class List>
+    void Reach(const List& list, const char* prefix, int group) {
         for (int i = 0; i < 3; ++i) {
             const twang::MissionRecord& m = list[static_cast<size_t>(3 * group + i)];
             Set(prefix + std::to_string(m.missionId) + "_currentCount", m.totalCount);
@@ -245,7 +245,8 @@ TEST_F(Missions, TheCountdownRunsInRealTimeAndTheGroupTurnsOverEveryThirtySecond
     EXPECT_EQ(Text(M().dailyMissionSlots[0].missionsText), "Cut 20 bands") << "the next group is on screen";
     auto next = eng::WallClock::ParseLocal(StoredText("StartTime"));
     ASSERT_TRUE(next);
-    EXPECT_LT(std::chrono::abs(*next - *end), std::chrono::milliseconds(50)) << "the next period starts as this one ends";
+    EXPECT_LT(std::chrono::abs(*next - *end), std::chrono::milliseconds(50))
+        << "the next period starts as this one ends";
 }
 
 TEST_F(Missions, AfterTenMinutesAwayTheGroupMovesOnOnce) {
@@ -321,12 +322,13 @@ TEST_P(DamagedStore, IsReadBackIntoRange) {
 
 INSTANTIATE_TEST_SUITE_P(
     Missions, DamagedStore,
-    ::testing::Values(
-        DamagedCase{"PeriodThatDoesNotParse", {{"TimeSet", 1}, {"StartTime", "yesterday"}, {"EndTime", "12/23/2026"}},
-                    {{"dailyMissionID", 1}, {"TimeSet", 1}}},
-        DamagedCase{"GroupPastTheList", {{"dailyMissionID", 9}}, {{"dailyMissionID", 0}}},
-        DamagedCase{"NegativeGroupAndMeter", {{"dailyMissionID", -3}, {"dailyPrizeCount", -1}},
-                    {{"dailyMissionID", 0}, {"dailyPrizeCount", 0}}}),
+    ::testing::Values(DamagedCase{"PeriodThatDoesNotParse",
+                                  {{"TimeSet", 1}, {"StartTime", "yesterday"}, {"EndTime", "12/23/2026"}},
+                                  {{"dailyMissionID", 1}, {"TimeSet", 1}}},
+                      DamagedCase{"GroupPastTheList", {{"dailyMissionID", 9}}, {{"dailyMissionID", 0}}},
+                      DamagedCase{"NegativeGroupAndMeter",
+                                  {{"dailyMissionID", -3}, {"dailyPrizeCount", -1}},
+                                  {{"dailyMissionID", 0}, {"dailyPrizeCount", 0}}}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(Missions, ANegativeStoredCountReadsAsNoProgress) {
@@ -336,7 +338,6 @@ TEST_F(Missions, ANegativeStoredCountReadsAsNoProgress) {
     M().UpdateMissionCount(MissionType::Rubberband, MissionType::Rubberband);
     EXPECT_EQ(Stored("m_1_currentCount"), 1);
 }
-
 
 TEST_F(Missions, WithBothSetsOnTheButtonOpensTheSetWhosePrizeWaits) {
     // A normal task reached and the daily ones not: the daily screen alone would leave the badge

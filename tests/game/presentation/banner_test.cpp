@@ -23,9 +23,7 @@ protected:
     void SetUp() override { UseTestLevels(); }
     BackgroundController& Backdrop() { return *BackgroundController::Instance; }
     // The backdrop on the screen, in pixels of the headless 1080 x 1920 screen (one per unit).
-    eng::Rect OnScreen() {
-        return eng::RectTransform::Of(Backdrop().backgroundImage)->ScreenRect();
-    }
+    eng::Rect OnScreen() { return eng::RectTransform::Of(Backdrop().backgroundImage)->ScreenRect(); }
 };
 
 struct SizeCase {
@@ -106,7 +104,7 @@ TEST_F(Banner, OneControllerForTheRunALaterCopyGoesAndANewOneRestoresTheLastHeig
     engine->world().Destroy(first->gameObject);
     Frames(1);
     EXPECT_EQ(BackgroundController::Instance, nullptr);
-    PublisherServices::BannerChanged.Raise(150);   // heard by nobody now
+    PublisherServices::BannerChanged.Raise(150);  // heard by nobody now
     eng::SceneObject* again = eng::Instantiate(*layout);
     ASSERT_NE(again, nullptr);
     ASSERT_NE(BackgroundController::Instance, nullptr);

@@ -1,11 +1,12 @@
 // The vibration patterns: the cut buzz of each knife style with and without a preset-capable
 // vibrator (on a real cut too), the bonus-knife and coin patterns with their timing, and the
 // settings switch that silences them all.
+#include "engine/haptics/Haptics.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "engine/haptics/Haptics.h"
 #include "engine/time/Time.h"
 #include "game/GameFixture.h"
 #include "game/cutting/CuttingFixture.h"
@@ -162,11 +163,11 @@ TEST_F(HapticsTest, VibrationOffInTheSettingsSilencesEveryPattern) {
 // A real drag of a real knife over a band buzzes in the knife's style.
 struct KnifeCase {
     const char* name;
-    int knife;              // position in the shipped catalogue
-    HapticPreset style;     // its record's haptic
+    int knife;           // position in the shipped catalogue
+    HapticPreset style;  // its record's haptic
     bool vibrator;
-    HapticCall expected;    // what a cut must play
-    bool anyPulse;          // without a vibrator: does the style have a pulse at all
+    HapticCall expected;  // what a cut must play
+    bool anyPulse;        // without a vibrator: does the style have a pulse at all
 };
 void PrintTo(const KnifeCase& c, std::ostream* os) { *os << c.name; }
 

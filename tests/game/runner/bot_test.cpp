@@ -6,8 +6,8 @@
 #include "app/Options.h"
 #include "game/GameFixture.h"
 #include "game/cutting/CutRandom.h"
-#include "game/cutting/MaterialManager.h"
 #include "game/cutting/CuttingFixture.h"
+#include "game/cutting/MaterialManager.h"
 
 using namespace twang;
 
@@ -34,7 +34,8 @@ protected:
 
 TEST_F(Bot, MovesOnThroughTheLevelEndControls) {
     ASSERT_TRUE(Play(3)) << bot->deadEnd();
-    EXPECT_EQ(Played(), (std::vector<std::string>{"Levels/Level1 won", "MiniGames/BalloonPop1 won", "Piniata/Piniata1 won"}));
+    EXPECT_EQ(Played(),
+              (std::vector<std::string>{"Levels/Level1 won", "MiniGames/BalloonPop1 won", "Piniata/Piniata1 won"}));
     EXPECT_EQ(bot->deadEnd(), "");
 }
 
@@ -141,16 +142,15 @@ TEST_F(Bot, CheckContentPlaysEveryTemplateReachedThroughTheLevelSelect) {
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(code, 0) << out;
     // A puzzle is lost on purpose first (its failure line checked), then won.
-    for (const char* line : {"Level5     -> Levels/Pumpkin", "Level17    -> Levels/Level16",
-                             "Level65    -> Levels/Level64", "MiniGame3  -> MiniGames/HairCutting1",
-                             "lose MiniGame6 -> MiniGames/Bomb1      lost on purpose\n", "MiniGame6  -> MiniGames/Bomb1",
-                             "lose MiniGame7 -> MiniGames/Align1     lost on purpose\n", "MiniGame7  -> MiniGames/Align1",
-                             "MiniGame28 -> MiniGames/Bomb4", "Chest2     -> Piniata/Piniata2",
-                             "Chest9     -> Piniata/Piniata9", "Rescue1    -> Rescue/Rescue1",
-                             "Rescue3    -> Rescue/Rescue3",
-                             "lose MiniGame29 -> MiniGames/PullPin3   lost on purpose\n", "MiniGame29 -> MiniGames/PullPin3",
-                             "lose Mystery1 -> Mystery/Shooting1    lost on purpose\n", "Mystery1   -> Mystery/Shooting1",
-                             "Mystery4   -> Mystery/Shooting4", "110 templates, 110 reached through the level select"})
+    for (const char* line :
+         {"Level5     -> Levels/Pumpkin", "Level17    -> Levels/Level16", "Level65    -> Levels/Level64",
+          "MiniGame3  -> MiniGames/HairCutting1", "lose MiniGame6 -> MiniGames/Bomb1      lost on purpose\n",
+          "MiniGame6  -> MiniGames/Bomb1", "lose MiniGame7 -> MiniGames/Align1     lost on purpose\n",
+          "MiniGame7  -> MiniGames/Align1", "MiniGame28 -> MiniGames/Bomb4", "Chest2     -> Piniata/Piniata2",
+          "Chest9     -> Piniata/Piniata9", "Rescue1    -> Rescue/Rescue1", "Rescue3    -> Rescue/Rescue3",
+          "lose MiniGame29 -> MiniGames/PullPin3   lost on purpose\n", "MiniGame29 -> MiniGames/PullPin3",
+          "lose Mystery1 -> Mystery/Shooting1    lost on purpose\n", "Mystery1   -> Mystery/Shooting1",
+          "Mystery4   -> Mystery/Shooting4", "110 templates, 110 reached through the level select"})
         EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
     EXPECT_EQ(out.find("FAILED"), std::string::npos) << out;
 }
@@ -207,7 +207,9 @@ TEST_F(Bot, CheckContentFailsAtADeadEnd) {
     int code = RunCheckContent(*engine, Options{});
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(code, 0);
-    EXPECT_NE(out.find("FAILED moving on to Level2: dead end: no level ended and no new screen reached for 10 s; it saw, in turn: scene \"Gameplay\""), std::string::npos)
+    EXPECT_NE(out.find("FAILED moving on to Level2: dead end: no level ended and no new screen reached for 10 s; it "
+                       "saw, in turn: scene \"Gameplay\""),
+              std::string::npos)
         << out;
     EXPECT_NE(out.find("mysteryLevelScreen"), std::string::npos) << out;
 }
@@ -225,31 +227,43 @@ TEST_F(Bot, RetriesALostPullThePinInAnotherOrder) {
         for (auto& c : o.value("components", eng::Json::array()))
             if (c.value("type", "") == "LevelManager") name = c["MiniGameLevels"][0].get<std::string>();
     auto ball = [](int i, float z) {
-        return eng::Json{{"name", "Ball" + std::to_string(i)}, {"tag", "Ball"}, {"position", {1.0, 8.3, z}},
-                         {"components", eng::Json::array({{{"type", "MeshFilter"}, {"primitive", "Sphere"}, {"radius", 0.2}},
-                                                          {{"type", "MeshRenderer"}, {"material", "BandGold"}},
-                                                          {{"type", "SphereCollider"}, {"radius", 0.2}},
-                                                          {{"type", "Rigidbody"}, {"mass", 0.3}, {"freezePositionX", true}},
-                                                          {{"type", "Ball"}}})}};
+        return eng::Json{
+            {"name", "Ball" + std::to_string(i)},
+            {"tag", "Ball"},
+            {"position", {1.0, 8.3, z}},
+            {"components", eng::Json::array({{{"type", "MeshFilter"}, {"primitive", "Sphere"}, {"radius", 0.2}},
+                                             {{"type", "MeshRenderer"}, {"material", "BandGold"}},
+                                             {{"type", "SphereCollider"}, {"radius", 0.2}},
+                                             {{"type", "Rigidbody"}, {"mass", 0.3}, {"freezePositionX", true}},
+                                             {{"type", "Ball"}}})}};
     };
     eng::Json slide = cutting_test::Box("Slide", {1.0f, 6.0f, 1.3f}, {1.0f, 0.16f, 4.8f}, "Horizontal", "BandBlue");
     slide["rotation"] = {12.5, 0, 0};
-    eng::Json bucket = {{"name", "Bucket"}, {"position", {1.0, 0, 0}},
-                        {"components", eng::Json::array({
-                             {{"type", "BoxCollider"}, {"center", {0, 0.1, 0}}, {"size", {1.4, 0.2, 2.8}}},
-                             {{"type", "BoxCollider"}, {"center", {0, 0.8, -1.3}}, {"size", {1.4, 1.6, 0.2}}},
-                             {{"type", "BoxCollider"}, {"center", {0, 0.8, 1.3}}, {"size", {1.4, 1.6, 0.2}}},
-                             {{"type", "BoxCollider"}, {"center", {0, 0.5, 0}}, {"size", {1.2, 0.6, 2.3}}, {"isTrigger", true}},
-                             {{"type", "PullPinManager"}, {"miniGameText", "PULL THE PINS!"},
-                              {"miniGameSolutionText", "ALL IN!"}, {"KnifeStart", "Pins/KnifeStart"}}})}};
+    eng::Json bucket = {
+        {"name", "Bucket"},
+        {"position", {1.0, 0, 0}},
+        {"components",
+         eng::Json::array(
+             {{{"type", "BoxCollider"}, {"center", {0, 0.1, 0}}, {"size", {1.4, 0.2, 2.8}}},
+              {{"type", "BoxCollider"}, {"center", {0, 0.8, -1.3}}, {"size", {1.4, 1.6, 0.2}}},
+              {{"type", "BoxCollider"}, {"center", {0, 0.8, 1.3}}, {"size", {1.4, 1.6, 0.2}}},
+              {{"type", "BoxCollider"}, {"center", {0, 0.5, 0}}, {"size", {1.2, 0.6, 2.3}}, {"isTrigger", true}},
+              {{"type", "PullPinManager"},
+               {"miniGameText", "PULL THE PINS!"},
+               {"miniGameSolutionText", "ALL IN!"},
+               {"KnifeStart", "Pins/KnifeStart"}}})}};
     eng::Json level = {
         {"name", "Pins"},
         {"components", eng::Json::array({{{"type", "BandManger"}, {"currentGameType", "PullThePin"}}})},
-        {"children", eng::Json::array({cutting_test::Box("Wall", {0, 6, 0}, {1, 12, 10}, "", "BandWhite"),
-                                       cutting_test::Box("Plane", {1.0f, -0.2f, 0}, {3, 0.4f, 24}, "", "BandBlue"),
-                                       cutting_test::Box("Hold", {1.0f, 8.0f, 0}, {1.0f, 0.16f, 1.2f}, "Horizontal", "BandRed"),
-                                       slide, bucket, ball(0, -0.25f), ball(1, 0.25f),
-                                       {{"name", "KnifeStart"}, {"position", {6.5, 10.5, -3.0}}}})}};
+        {"children",
+         eng::Json::array({cutting_test::Box("Wall", {0, 6, 0}, {1, 12, 10}, "", "BandWhite"),
+                           cutting_test::Box("Plane", {1.0f, -0.2f, 0}, {3, 0.4f, 24}, "", "BandBlue"),
+                           cutting_test::Box("Hold", {1.0f, 8.0f, 0}, {1.0f, 0.16f, 1.2f}, "Horizontal", "BandRed"),
+                           slide,
+                           bucket,
+                           ball(0, -0.25f),
+                           ball(1, 0.25f),
+                           {{"name", "KnifeStart"}, {"position", {6.5, 10.5, -3.0}}}})}};
     testAssets.Write("MiniGames/" + name + ".json", level.dump());
     Preset("VTotalLevel", 1);
     Preset("VMiniGameCount", 0);

@@ -1,11 +1,13 @@
 // The command line: what it takes, what it refuses and how the program ends. The option table is
 // parsed in the test; the program itself is started for what only a process shows (the exit code,
 // the usage line, a signal).
-#include <gtest/gtest.h>
+#include "app/Options.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
+#include <gtest/gtest.h>
 #include <signal.h>
+#include <stb_image.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,9 +17,6 @@
 #include <sstream>
 #include <thread>
 
-#include <stb_image.h>
-
-#include "app/Options.h"
 #include "app/Replay.h"
 #include "app/Runner.h"
 #include "engine/app/Application.h"
@@ -86,16 +85,21 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"WindowTooSmall", {"--window", "63x960"}, "--window takes WIDTHxHEIGHT, each from 64 to 8192"},
         OptionCase{"WindowTooLarge", {"--window", "540x8193"}, "--window takes"},
         OptionCase{"WindowWithAThirdSide", {"--window", "540x960x2"}, "--window takes"},
-        OptionCase{"ReplayAndAutoplay", {"--replay", "r.json", "--autoplay", "2"}, "--replay and --autoplay do not go together"},
-        OptionCase{"FramesWithAReplay", {"--replay", "r.json", "--frames", "10"}, "--frames does nothing with --replay"},
+        OptionCase{"ReplayAndAutoplay",
+                   {"--replay", "r.json", "--autoplay", "2"},
+                   "--replay and --autoplay do not go together"},
+        OptionCase{
+            "FramesWithAReplay", {"--replay", "r.json", "--frames", "10"}, "--frames does nothing with --replay"},
         OptionCase{"FramesWithTheBot", {"--autoplay", "2", "--frames", "10"}, "--frames does nothing with --autoplay"},
         OptionCase{"OfflineNetworkAlone", {"--offline-network"}, "--offline-network does nothing without --ads test"},
         OptionCase{"OfflineNetworkWithoutAds", {"--ads", "offline", "--offline-network"}, "without --ads test"},
         OptionCase{"OfflineNetworkWithTestAds", {"--ads", "test", "--offline-network"}, nullptr},
         OptionCase{"OffersWithoutTheBot", {"--offers", "accept"}, "--offers does nothing without --autoplay"},
         OptionCase{"OffersWithTheContentCheck", {"check-content", "--offers", "accept"}, nullptr},
-        OptionCase{"ContentCheckOnAFolder", {"check-content", "--data-dir", "d"}, "check-content does not take --data-dir"},
-        OptionCase{"ContentCheckWithAReplay", {"check-content", "--replay", "r.json"}, "check-content does not take --replay"},
+        OptionCase{
+            "ContentCheckOnAFolder", {"check-content", "--data-dir", "d"}, "check-content does not take --data-dir"},
+        OptionCase{
+            "ContentCheckWithAReplay", {"check-content", "--replay", "r.json"}, "check-content does not take --replay"},
         OptionCase{"HelpAnswersWhateverElse", {"--help", "--replay", "r.json", "--autoplay", "1"}, nullptr},
         OptionCase{"AValueAfterAnEqualsSign", {"--frames=3", "--set=Coins=5", "--log=warn"}, nullptr},
         OptionCase{"AnEmptyValueAfterAnEqualsSign", {"--data-dir="}, "--data-dir needs a value"},
@@ -156,7 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SetCase{"NumberKeyTakesANumber", "Coins=500", nullptr},
                       SetCase{"NumberKeyAtTheTopOfItsRange", "Coins=2147483647", nullptr},
                       SetCase{"NumberKeyRefusesText", "Coins=abc", "Coins holds a whole number"},
-                      SetCase{"NumberKeyRefusesTooLarge", "Coins=2147483648", "Coins holds a whole number from -2147483648 to 2147483647"},
+                      SetCase{"NumberKeyRefusesTooLarge", "Coins=2147483648",
+                              "Coins holds a whole number from -2147483648 to 2147483647"},
                       SetCase{"NumberKeyRefusesTooSmall", "Coins=-2147483649", "Coins holds a whole number"},
                       SetCase{"NumberKeyRefusesNothing", "levelOrder=", "levelOrder holds a whole number"},
                       SetCase{"TextKeyTakesDigits", "StartTime=5", nullptr},
@@ -290,7 +295,8 @@ Ended RunProgram(const std::vector<std::string>& args, const std::filesystem::pa
     if (input) {
         close(feed[0]);
         // Small enough for the pipe's buffer: written whole, then closed so the reader sees its end.
-        if (pid > 0 && write(feed[1], input->data(), input->size()) != static_cast<ssize_t>(input->size())) kill(pid, SIGKILL);
+        if (pid > 0 && write(feed[1], input->data(), input->size()) != static_cast<ssize_t>(input->size()))
+            kill(pid, SIGKILL);
         close(feed[1]);
     }
     if (pid < 0) return r;
@@ -339,9 +345,9 @@ TEST(Program, AReplayFromStandardInputIsCheckedAndPlayed) {
     testing_support::TempDir home;
     std::filesystem::path dump = home.path() / "state.json";
     std::string replay = R"([{"until": "scene:Gameplay", "limit": 2000}, {"frames": 3}])";
-    Ended r = RunProgram({"--headless", "--data-dir=" + (home.path() / "d").string(), "--replay", "-",
-                          "--dump-state=" + dump.string()},
-                         home.path(), {}, &replay);
+    Ended r = RunProgram(
+        {"--headless", "--data-dir=" + (home.path() / "d").string(), "--replay", "-", "--dump-state=" + dump.string()},
+        home.path(), {}, &replay);
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(game_test::ReadJson(dump)["scene"], "Gameplay");
     // A mistake is named as standard input's, before the game starts.
@@ -366,7 +372,8 @@ TEST(Program, QuittingFromTheQuitScreenEndsTheRunCleanlyAndKeepsTheProgress) {
     EXPECT_FALSE(std::filesystem::exists(data / "prefs.sqlite3-wal"));
     // The next start finds the folder free and the progress whole.
     std::filesystem::path again = home.path() / "again.json";
-    r = RunProgram({"--headless", "--data-dir", data.string(), "--frames", "1", "--dump-state", again.string()}, home.path());
+    r = RunProgram({"--headless", "--data-dir", data.string(), "--frames", "1", "--dump-state", again.string()},
+                   home.path());
     EXPECT_EQ(r.code, 0) << r.err;
     eng::Json next = game_test::ReadJson(again);
     EXPECT_EQ(next["prefs"]["Coins"], 70);
@@ -376,7 +383,8 @@ TEST(Program, QuittingFromTheQuitScreenEndsTheRunCleanlyAndKeepsTheProgress) {
 TEST(Program, AReadOnlyDataFolderPlaysTheStoredProgressSaysSoOnceAndExitsWithOne) {
     testing_support::TempDir home;
     std::filesystem::path data = home.path() / "d", dump = home.path() / "state.json";
-    Ended r = RunProgram({"--headless", "--data-dir", data.string(), "--set", "Coins=817", "--frames", "1"}, home.path());
+    Ended r =
+        RunProgram({"--headless", "--data-dir", data.string(), "--set", "Coins=817", "--frames", "1"}, home.path());
     ASSERT_EQ(r.code, 0) << r.err;
     std::string before = game_test::Slurp(data / "prefs.sqlite3");
     testing_support::ReadOnlyFolder readOnly(data);
@@ -422,18 +430,18 @@ TEST(Program, AMissingSoundPlaysOnSilently) {
     testing_support::TempDir home;
     std::filesystem::path dump = home.path() / "state.json";
     std::string replay = R"([{"until": "scene:Gameplay", "limit": 2000}, {"click": "Canvas/MainMenuScreen/Settings"}])";
-    Ended r = RunProgram({"--headless", "--data-dir", (home.path() / "d").string(), "--assets",
-                          AssetsWithout(home.path(), "sounds/Click.json").string(), "--replay", "-", "--dump-state",
-                          dump.string()},
-                         home.path(), {}, &replay);
+    Ended r = RunProgram(
+        {"--headless", "--data-dir", (home.path() / "d").string(), "--assets",
+         AssetsWithout(home.path(), "sounds/Click.json").string(), "--replay", "-", "--dump-state", dump.string()},
+        home.path(), {}, &replay);
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.err.find("scenes/MainScene.json: $.objects[2].components[0].audioFiles[11].audioClip: sound "
                          "\"sounds/Click\" not found"),
               std::string::npos)
         << r.err;
     eng::Json screens = game_test::ReadJson(dump)["screens"];
-    EXPECT_NE(std::find(screens.begin(), screens.end(), "SettingsScreen"), screens.end()) << screens.dump()
-        << ": the click, with its sound missing, opened the settings";
+    EXPECT_NE(std::find(screens.begin(), screens.end(), "SettingsScreen"), screens.end())
+        << screens.dump() << ": the click, with its sound missing, opened the settings";
 }
 
 TEST(Program, ASceneThatCannotLoadEndsAHeadlessRunWithOneNamingTheFile) {
@@ -441,7 +449,8 @@ TEST(Program, ASceneThatCannotLoadEndsAHeadlessRunWithOneNamingTheFile) {
         const char* missing;
         const char* named;
     };
-    for (const Case& c : {Case{"Icons/SwitchOn.png", "Icons/SwitchOn"}, Case{"scenes/Level.json", "scenes/Level.json"}}) {
+    for (const Case& c :
+         {Case{"Icons/SwitchOn.png", "Icons/SwitchOn"}, Case{"scenes/Level.json", "scenes/Level.json"}}) {
         SCOPED_TRACE(c.missing);
         testing_support::TempDir home;
         Ended r = RunProgram({"--headless", "--data-dir", (home.path() / "d").string(), "--assets",
@@ -457,10 +466,10 @@ TEST(Program, ASceneThatCannotLoadShowsThePlayerAMessage) {
     testing_support::TempDir home;
     std::filesystem::path shot = home.path() / "shot.png";
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    Ended r = RunProgram({"--data-dir", (home.path() / "d").string(), "--assets",
-                          AssetsWithout(home.path(), "Icons/SwitchOn.png").string(), "--frames", "120", "--screenshot",
-                          shot.string()},
-                         home.path());
+    Ended r = RunProgram(
+        {"--data-dir", (home.path() / "d").string(), "--assets",
+         AssetsWithout(home.path(), "Icons/SwitchOn.png").string(), "--frames", "120", "--screenshot", shot.string()},
+        home.path());
     TWANG_REQUIRE_GL_CONTEXT(r.err.find("no window could be opened") == std::string::npos);
     EXPECT_EQ(r.code, 1) << r.err;
     int w = 0, h = 0, n = 0;

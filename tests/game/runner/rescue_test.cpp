@@ -48,8 +48,8 @@ INSTANTIATE_TEST_SUITE_P(Records, Rescue, ::testing::Values(1, 2, 3),
 // description at child 4.
 struct OfferCase {
     const char* name;
-    int before;   // rescue records offered so far
-    int shown;    // the record the panel shows (from 0)
+    int before;  // rescue records offered so far
+    int shown;   // the record the panel shows (from 0)
 };
 
 class RescueOffer : public game_test::GameTest, public ::testing::WithParamInterface<OfferCase> {};

@@ -1,4 +1,6 @@
 // The headless runner: replays, stored values from the command line and the state dump.
+#include "app/Runner.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -6,7 +8,6 @@
 #include "app/DumpState.h"
 #include "app/Options.h"
 #include "app/Replay.h"
-#include "app/Runner.h"
 #include "engine/input/Input.h"
 #include "engine/text/Localization.h"
 #include "engine/ui/Button.h"
@@ -75,8 +76,19 @@ TEST(ReplayParse, ReadsEveryStep) {
 }
 
 TEST(RunnerOptions, ParseTheRunnerFlags) {
-    const char* argv[] = {"twang", "--headless", "--replay", "r.json", "--set", "Coins=50", "--set", "levelStartType=retry",
-                          "--dump-state", "-", "--ads", "test", "--offline-network"};
+    const char* argv[] = {"twang",
+                          "--headless",
+                          "--replay",
+                          "r.json",
+                          "--set",
+                          "Coins=50",
+                          "--set",
+                          "levelStartType=retry",
+                          "--dump-state",
+                          "-",
+                          "--ads",
+                          "test",
+                          "--offline-network"};
     Options o;
     std::string error;
     ASSERT_TRUE(ParseOptions(13, const_cast<char**>(argv), o, error)) << error;
@@ -175,7 +187,8 @@ TEST_F(Runner, ClickPressesAControlAndWaitsCountTime) {
     ASSERT_TRUE(PublisherServices::IsRewardedVideoReady());
     std::vector<bool> done;
     PublisherServices::PlayRewardedVideo("coinsReward", [&](bool r) { done.push_back(r); });
-    ASSERT_TRUE(Play(R"([{"until": "screen:MainMenuScreen"}, {"click": "TestAdOverlay/Panel/Close"}])", error)) << error;
+    ASSERT_TRUE(Play(R"([{"until": "screen:MainMenuScreen"}, {"click": "TestAdOverlay/Panel/Close"}])", error))
+        << error;
     EXPECT_EQ(done, std::vector<bool>{false});
     error.clear();
     EXPECT_FALSE(Play(R"([{"click": "TestAdOverlay/Panel/Close"}])", error)) << "hidden now";
@@ -242,7 +255,8 @@ TEST_F(Runner, TheShopReplayBuysTheCheapestKnifeAndTheNextLevelHoldsIt) {
     ASSERT_TRUE(Launch(o));
     Replay r;
     std::string error;
-    ASSERT_TRUE(LoadReplay(std::filesystem::path(TWANG_SOURCE_ASSETS) / "../docs/replays/buy-cheapest-knife.json", r, error))
+    ASSERT_TRUE(
+        LoadReplay(std::filesystem::path(TWANG_SOURCE_ASSETS) / "../docs/replays/buy-cheapest-knife.json", r, error))
         << error;
     ASSERT_TRUE(RunReplay(*engine, r, error)) << error;
     eng::Json d = DumpState(*engine);
@@ -298,9 +312,9 @@ struct NetworkCase {
     const char* replay;
     bool offline;
     bool fill;
-    const char* level;     // the level the run ends on, by its folder
+    const char* level;  // the level the run ends on, by its folder
     bool watched;
-    const char* message;   // the toast at the end, or null
+    const char* message;  // the toast at the end, or null
 };
 
 class RescueReplays : public game_test::GameTest, public ::testing::WithParamInterface<NetworkCase> {};
@@ -333,7 +347,8 @@ INSTANTIATE_TEST_SUITE_P(
     Docs, RescueReplays,
     ::testing::Values(NetworkCase{"Watched", "rescue-offer.json", false, true, "Rescue/", true, nullptr},
                       NetworkCase{"LeftEarly", "rescue-offer-left-early.json", false, true, "Levels/", false, nullptr},
-                      NetworkCase{"NotReady", "rescue-offer-no-video.json", false, false, "Levels/", false, "NO ADS AVAILABLE"},
+                      NetworkCase{"NotReady", "rescue-offer-no-video.json", false, false, "Levels/", false,
+                                  "NO ADS AVAILABLE"},
                       NetworkCase{"NoConnection", "rescue-offer-no-video.json", true, true, "Levels/", false,
                                   "NO INTERNET CONNECTION"}),
     [](const auto& i) { return std::string(i.param.name); });

@@ -15,8 +15,8 @@ namespace {
 struct ReportCase {
     const char* name;
     std::function<void(AnalyticsManager&)> send;
-    const char* event;    // event name, or "" for a mission report
-    const char* params;   // the dictionary as JSON, "null" for none
+    const char* event;   // event name, or "" for a mission report
+    const char* params;  // the dictionary as JSON, "null" for none
 };
 
 void PrintTo(const ReportCase& c, std::ostream* os) { *os << c.name; }
@@ -46,10 +46,11 @@ INSTANTIATE_TEST_SUITE_P(
                    R"({"itemIndex":3,"type":"knife","itemName":"Cleaver"})"},
         ReportCase{"ItemEligible", [](AnalyticsManager& a) { a.ItemEligible(5, "knife", "Saw"); }, "itemEligible",
                    R"({"itemIndex":5,"type":"knife","itemName":"Saw"})"},
-        ReportCase{"RVImpressionWithoutItem", [](AnalyticsManager& a) { a.RVImpression("coinsReward", 4, std::nullopt); },
-                   "rvImpression", R"({"location":"coinsReward","adReady":false,"lastMissionID":4,"itemName":null})"},
-        ReportCase{"RVKnifeClicked", [](AnalyticsManager& a) { a.RVKnifeClicked("knifeReward", 2, "Axe"); }, "rvClicked",
-                   R"({"location":"knifeReward","adReady":false,"lastMissionID":2,"itemName":"Axe"})"},
+        ReportCase{"RVImpressionWithoutItem",
+                   [](AnalyticsManager& a) { a.RVImpression("coinsReward", 4, std::nullopt); }, "rvImpression",
+                   R"({"location":"coinsReward","adReady":false,"lastMissionID":4,"itemName":null})"},
+        ReportCase{"RVKnifeClicked", [](AnalyticsManager& a) { a.RVKnifeClicked("knifeReward", 2, "Axe"); },
+                   "rvClicked", R"({"location":"knifeReward","adReady":false,"lastMissionID":2,"itemName":"Axe"})"},
         ReportCase{"RVWatchedHasNoReadiness", [](AnalyticsManager& a) { a.RVWatched("mysteryLevelReward", 2, "1"); },
                    "rvWatched", R"({"location":"mysteryLevelReward","lastMissionID":2,"itemName":"1"})"},
         ReportCase{"MysteryCompleted", [](AnalyticsManager& a) { a.ML_Completed(2, "new"); }, "mysteryLevelCompleted",
@@ -102,7 +103,8 @@ TEST_F(ReportsAlone, ALongRunKeepsAWindowOfTheLatestReportsAndTheFileKeepsThemAl
     EXPECT_LE(kept.size(), 2 * window);
     EXPECT_EQ(kept.back().params["i"], 5 * window - 1) << "the latest report is kept";
     for (size_t i = 1; i < kept.size(); ++i)
-        ASSERT_EQ(kept[i].params["i"].get<size_t>(), kept[i - 1].params["i"].get<size_t>() + 1) << "in order, none missing";
+        ASSERT_EQ(kept[i].params["i"].get<size_t>(), kept[i - 1].params["i"].get<size_t>() + 1)
+            << "in order, none missing";
     size_t lines = 0;
     std::ifstream in(data.path() / "analytics.jsonl");
     for (std::string line; std::getline(in, line);) lines += line.find("\"soak\"") != std::string::npos;

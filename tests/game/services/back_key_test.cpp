@@ -35,7 +35,9 @@ protected:
         Game().CURRENTGAMEPLAYSTATE(State::Game);
         Game().CURRENTGAMEPLAYSTATE(State::Win);
     }
-    bool WaitShown(eng::SceneObject* o) { return RunUntil([&] { return Shown(o); }, 900); }
+    bool WaitShown(eng::SceneObject* o) {
+        return RunUntil([&] { return Shown(o); }, 900);
+    }
     bool Reloads(GameManager* scene) {
         return RunUntil([&] { return GameManager::Instance != scene && InPlay(); });
     }
@@ -45,10 +47,10 @@ protected:
 
 struct ScreenCase {
     const char* name;
-    bool inPlay;                                      // the start control pressed first
-    std::function<void(UIController&)> open;          // the screens open when the key comes
-    std::function<eng::SceneObject*(UIController&)> closes;   // what the key closes; null: asks to quit
-    std::function<eng::SceneObject*(UIController&)> stays;    // a screen beneath that stays; may be null
+    bool inPlay;                                             // the start control pressed first
+    std::function<void(UIController&)> open;                 // the screens open when the key comes
+    std::function<eng::SceneObject*(UIController&)> closes;  // what the key closes; null: asks to quit
+    std::function<eng::SceneObject*(UIController&)> stays;   // a screen beneath that stays; may be null
     float timeScaleAfter;
     // A screen the closing one stood in for: hidden while it shows, back after the key; may be null.
     std::function<eng::SceneObject*(UIController&)> returns;
@@ -70,7 +72,8 @@ const ScreenCase kScreenCases[] = {
      },
      // The settings still stand: play stays held until they close too.
      ShopScreen, Settings, 0.0f, nullptr},
-    {"TheSettingsClose", false, [](UIController& ui) { ui.OpenCloseSettingPopUp(true); }, Settings, nullptr, 1.0f, nullptr},
+    {"TheSettingsClose", false, [](UIController& ui) { ui.OpenCloseSettingPopUp(true); }, Settings, nullptr, 1.0f,
+     nullptr},
     {"TheLevelSelectClosesBackToTheSettings", false,
      [](UIController& ui) {
          ui.OpenCloseSettingPopUp(true);
@@ -169,9 +172,9 @@ TEST_F(BackKey, OnTheEndScreenWithoutAKnifeOfferMovesOnAtOnce) {
 
 struct OfferCase {
     const char* name;
-    size_t decline;                              // entry of the decline controls
-    const char* preset;                          // the stored value that brings the offer on this win
-    bool mystery;                                // the mystery offer follows the end screen
+    size_t decline;      // entry of the decline controls
+    const char* preset;  // the stored value that brings the offer on this win
+    bool mystery;        // the mystery offer follows the end screen
 };
 
 class BackOnOffers : public BackKey, public ::testing::WithParamInterface<OfferCase> {};
@@ -191,7 +194,7 @@ TEST_P(BackOnOffers, WaitsForTheDeclineControlThenDeclines) {
         ASSERT_TRUE(Press("TestAdOverlay/Panel/Close")) << lastPress;
     } else if (c.mystery) {
         ASSERT_TRUE(WaitShown(UI().levelEnd.EndScreen));
-        Back();   // no knife this level: on from the end screen, to the offer
+        Back();  // no knife this level: on from the end screen, to the offer
         screen = UI().levelEnd.mysteryLevelScreen;
     } else {
         screen = UI().levelEnd.EndScreen;
@@ -206,7 +209,7 @@ TEST_P(BackOnOffers, WaitsForTheDeclineControlThenDeclines) {
     bool movedOnBefore = UI().movedOn();
 
     Back();
-    Frames(60);   // past the half second after which a move-on reloads the scene
+    Frames(60);  // past the half second after which a move-on reloads the scene
     EXPECT_EQ(GameManager::Instance, scene) << "the decline has not appeared";
     EXPECT_TRUE(Shown(screen));
     EXPECT_EQ(UI().movedOn(), movedOnBefore);
@@ -267,8 +270,8 @@ TEST_F(BackKey, DuringATestVideoClosesItAsAnEarlyLeaveAndNothingElse) {
 struct EntryCase {
     const char* name;
     const char* ads;
-    const char* control;   // under Canvas/SettingsScreen/Card
-    const char* logged;    // the offline services' line, or null with the test network's screen
+    const char* control;  // under Canvas/SettingsScreen/Card
+    const char* logged;   // the offline services' line, or null with the test network's screen
 };
 
 class SettingsEntry : public BackKey, public ::testing::WithParamInterface<EntryCase> {};
@@ -295,13 +298,15 @@ TEST_P(SettingsEntry, OpensTheServicesScreenThatTheBackKeyClosesFirst) {
     EXPECT_FALSE(Shown(UI().menus.SettingsScreen));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Entries, SettingsEntry,
-    ::testing::Values(EntryCase{"RateUsOffline", "offline", "RateUs", "ZK_DEBUG:: PublisherServices: rate-us page"},
-                      EntryCase{"PrivacyPolicyOffline", "offline", "PrivacyPolicy", "ZK_DEBUG:: PublisherServices: privacy policy"},
-                      EntryCase{"TermsOfUseOffline", "offline", "TermsOfUse", "ZK_DEBUG:: PublisherServices: terms of use"},
-                      EntryCase{"RateUsTestNetwork", "test", "RateUs", nullptr},
-                      EntryCase{"PrivacySettingsTestNetwork", "test", "PrivacySettings", nullptr}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Entries, SettingsEntry,
+                         ::testing::Values(EntryCase{"RateUsOffline", "offline", "RateUs",
+                                                     "ZK_DEBUG:: PublisherServices: rate-us page"},
+                                           EntryCase{"PrivacyPolicyOffline", "offline", "PrivacyPolicy",
+                                                     "ZK_DEBUG:: PublisherServices: privacy policy"},
+                                           EntryCase{"TermsOfUseOffline", "offline", "TermsOfUse",
+                                                     "ZK_DEBUG:: PublisherServices: terms of use"},
+                                           EntryCase{"RateUsTestNetwork", "test", "RateUs", nullptr},
+                                           EntryCase{"PrivacySettingsTestNetwork", "test", "PrivacySettings", nullptr}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -63,8 +63,8 @@ TEST_F(Remote, BothSwitchesAreOnAtEveryStartWhateverWasStored) {
 
 struct ProbeCase {
     const char* name;
-    const char* remote;            // remote.json, or null for none
-    const char* lines[4];          // after "ZK_DEBUG:: RemoteValuesProbe:: "
+    const char* remote;    // remote.json, or null for none
+    const char* lines[4];  // after "ZK_DEBUG:: RemoteValuesProbe:: "
 };
 
 class Probe : public Remote, public ::testing::WithParamInterface<ProbeCase> {};
@@ -88,13 +88,15 @@ TEST_P(Probe, LogsTheFourKeysInOrderBetweenAStartAndAnEndLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, Probe,
-    ::testing::Values(ProbeCase{"Defaults", nullptr, {"_stringKey = \"\"", "_intKey = 999", "_boolKey = True", "_floatKey = 999"}},
-                      ProbeCase{"FromTheDataFolder",
-                                R"({"_stringKey": "blue", "_intKey": 7, "_boolKey": false, "_floatKey": 2.5})",
-                                {"_stringKey = \"blue\"", "_intKey = 7", "_boolKey = False", "_floatKey = 2.5"}},
-                      // A value of the wrong kind is not the key's value: the default stands.
-                      ProbeCase{"WrongKinds", R"({"_stringKey": 3, "_intKey": "7", "_boolKey": 1, "_floatKey": "x"})",
-                                {"_stringKey = \"\"", "_intKey = 999", "_boolKey = True", "_floatKey = 999"}}),
+    ::testing::Values(
+        ProbeCase{"Defaults", nullptr, {"_stringKey = \"\"", "_intKey = 999", "_boolKey = True", "_floatKey = 999"}},
+        ProbeCase{"FromTheDataFolder",
+                  R"({"_stringKey": "blue", "_intKey": 7, "_boolKey": false, "_floatKey": 2.5})",
+                  {"_stringKey = \"blue\"", "_intKey = 7", "_boolKey = False", "_floatKey = 2.5"}},
+        // A value of the wrong kind is not the key's value: the default stands.
+        ProbeCase{"WrongKinds",
+                  R"({"_stringKey": 3, "_intKey": "7", "_boolKey": 1, "_floatKey": "x"})",
+                  {"_stringKey = \"\"", "_intKey = 999", "_boolKey = True", "_floatKey = 999"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- The test groups ------------------------------------------------------------------------------
@@ -149,17 +151,15 @@ TEST_P(Groups, WipeThePlayedProgressStoreTheirSwitchesAndStartAfresh) {
     EXPECT_FALSE(Shown(UI().menus.SettingsScreen));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Groups,
-                         ::testing::Values(GroupCase{"GroupA", {1, 1, 0, 0, 0, 0, 0, 0}},
-                                           GroupCase{"GroupB", {1, 0, 1, 0, 0, 0, 0, 0}},
-                                           GroupCase{"GroupC", {1, 0, 0, 1, 0, 0, 0, 0}},
-                                           GroupCase{"GroupD", {1, 0, 0, 0, 1, 0, 0, 0}},
-                                           GroupCase{"GroupE", {1, 0, 0, 0, 0, 1, 0, 0}},
-                                           GroupCase{"GroupF", {1, 0, 0, 0, 0, 0, 1, 0}},
-                                           GroupCase{"GroupG", {1, 0, 0, 0, 0, 0, 0, 1}},
-                                           // The screen's reset: a wipe that keeps only the floating knife.
-                                           GroupCase{"Reset", {1, 0, 0, 0, 0, 0, 0, 0}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, Groups,
+    ::testing::Values(GroupCase{"GroupA", {1, 1, 0, 0, 0, 0, 0, 0}}, GroupCase{"GroupB", {1, 0, 1, 0, 0, 0, 0, 0}},
+                      GroupCase{"GroupC", {1, 0, 0, 1, 0, 0, 0, 0}}, GroupCase{"GroupD", {1, 0, 0, 0, 1, 0, 0, 0}},
+                      GroupCase{"GroupE", {1, 0, 0, 0, 0, 1, 0, 0}}, GroupCase{"GroupF", {1, 0, 0, 0, 0, 0, 1, 0}},
+                      GroupCase{"GroupG", {1, 0, 0, 0, 0, 0, 0, 1}},
+                      // The screen's reset: a wipe that keeps only the floating knife.
+                      GroupCase{"Reset", {1, 0, 0, 0, 0, 0, 0, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Remote, AGroupAnsweredNoKeepsEveryStoredValue) {
     Start();

@@ -4,10 +4,10 @@
 
 #include <fstream>
 
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/core/Log.h"
 #include "game/GameFixture.h"
 #include "game/services/TestAdOverlay.h"
 #include "game/services/TestAdServices.h"
@@ -142,7 +142,8 @@ TEST_F(Services, TestVideosWarmUpAndPayOnlyWhenWatchedToTheEnd) {
     PublisherServices::BannerChanged.Subscribe([&](int h) { banners.push_back(h); });
     ReachPlay();
     Frames(1);
-    EXPECT_EQ(banners, std::vector<int>(scenesLoaded.size(), TestAdServices::kBannerHeight)) << "after every scene load";
+    EXPECT_EQ(banners, std::vector<int>(scenesLoaded.size(), TestAdServices::kBannerHeight))
+        << "after every scene load";
     EXPECT_TRUE(PublisherServices::NeedsPrivacySettings());
     ASSERT_TRUE(RunUntil([] { return PublisherServices::IsRewardedVideoReady(); }, 400));
 

@@ -87,7 +87,8 @@ TEST_F(Hud, AWonLevelPaysItsRewardAndTheNextControlMovesOnWithTheStoredCounters)
     EXPECT_EQ(Stored("mysteryCount"), 1);
     EXPECT_EQ(Stored("ChestCount"), 1);
     EXPECT_NE(Levels().loadedTemplate(), first);
-    EXPECT_EQ(Levels().loadedTemplate(), "MiniGames/" + Levels().MiniGameLevels[0]) << "the second level of a new player";
+    EXPECT_EQ(Levels().loadedTemplate(), "MiniGames/" + Levels().MiniGameLevels[0])
+        << "the second level of a new player";
     EXPECT_EQ(CoinText(), "60") << "the new scene shows the stored total";
     EXPECT_TRUE(Shown(UI().hud.MainMenuScreen));
 }
@@ -118,8 +119,8 @@ TEST_F(Hud, ACoveredOrHiddenControlDoesNotTakeThePress) {
 
 struct RetryCase {
     const char* name;
-    int mysteryLevel;    // stored "the next scene plays a mystery level"
-    int failedBefore;    // stored "the mystery level was lost before"
+    int mysteryLevel;  // stored "the next scene plays a mystery level"
+    int failedBefore;  // stored "the mystery level was lost before"
     int failedAfter;
 };
 
@@ -153,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, Retry,
 struct CountCase {
     int stored;
     int added;
-    std::vector<std::string> shown;   // the counter's values, one entry per change, frame by frame
+    std::vector<std::string> shown;  // the counter's values, one entry per change, frame by frame
 };
 
 class CoinCounter : public Hud, public ::testing::WithParamInterface<CountCase> {};
@@ -178,8 +179,7 @@ TEST_P(CoinCounter, StoresAtOnceAndCountsUpByTenAFrameToTheExactTotal) {
 
 INSTANTIATE_TEST_SUITE_P(Amounts, CoinCounter,
                          ::testing::Values(CountCase{100, 25, {"110", "120", "130", "125"}},
-                                           CountCase{0, 20, {"10", "20"}},
-                                           CountCase{100, 0, {"100"}}),
+                                           CountCase{0, 20, {"10", "20"}}, CountCase{100, 0, {"100"}}),
                          [](const auto& i) {
                              return "Add" + std::to_string(i.param.added) + "To" + std::to_string(i.param.stored);
                          });
@@ -320,7 +320,8 @@ TEST_F(Hud, TheSettingsScreenHoldsPlayAndItsSwitchesStoreSoundAndVibration) {
     ASSERT_TRUE(Press("Canvas/MainMenuScreen/Settings"));
     EXPECT_TRUE(Shown(UI().menus.SettingsScreen));
     EXPECT_EQ(eng::Time::timeScale, 0.0f);
-    EXPECT_TRUE(Shown(UI().menus.privacyPolicy) && Shown(UI().menus.termOfUse)) << "the offline services need no privacy settings";
+    EXPECT_TRUE(Shown(UI().menus.privacyPolicy) && Shown(UI().menus.termOfUse))
+        << "the offline services need no privacy settings";
     EXPECT_FALSE(Shown(UI().menus.privacySettings));
     EXPECT_EQ(UI().menus.vibrateImage->sprite, UI().menus.VibrateOff) << "a first start has vibration off";
     EXPECT_EQ(UI().menus.soundImage->sprite, UI().menus.SoundOn);
@@ -350,7 +351,7 @@ TEST_F(Hud, TheSettingsScreenHoldsPlayAndItsSwitchesStoreSoundAndVibration) {
 TEST_F(Hud, AScreenMissingFromTheLayoutDoesNotStopGameTime) {
     Start();
     ReachPlay();
-    UI().OpenCloseMission(true);   // no missions are open and the layout has no mission screen
+    UI().OpenCloseMission(true);  // no missions are open and the layout has no mission screen
     EXPECT_EQ(eng::Time::timeScale, 1.0f);
 }
 
@@ -376,7 +377,8 @@ TEST_F(Hud, TheMessageToastClosesAfterASecondOfRealTime) {
     eng::Time::timeScale = 0;
     UI().StartSequence(UI().MessagePopUP("NO ADS AVAILABLE"));
     EXPECT_TRUE(Shown(UI().hud.messagePopUp));
-    EXPECT_EQ(TextOf(UI().hud.messagePopUp->transform.GetChild(0)->gameObject()->GetComponent<eng::Text>()), "NO ADS AVAILABLE");
+    EXPECT_EQ(TextOf(UI().hud.messagePopUp->transform.GetChild(0)->gameObject()->GetComponent<eng::Text>()),
+              "NO ADS AVAILABLE");
     Frames(85);
     EXPECT_TRUE(Shown(UI().hud.messagePopUp));
     Frames(10);
@@ -389,7 +391,7 @@ TEST_F(Hud, TheMessageToastClosesAfterASecondOfRealTime) {
 struct MiniGameSelectCase {
     int morePinata;
     int chestLevels;
-    int totalLevelCount;   // the count at which the level sequence serves the chosen mini-game
+    int totalLevelCount;  // the count at which the level sequence serves the chosen mini-game
 };
 
 class MiniGameSelect : public Hud, public ::testing::WithParamInterface<MiniGameSelectCase> {};
@@ -465,8 +467,8 @@ TEST_F(Hud, CollectingTheLastGiftKnifeClosesTheMissions) {
 
 struct ReloadCase {
     const char* name;
-    int enableChest;      // the scene plays a chest level
-    bool advertFirst;     // the reload waits for the "post-level" interstitial
+    int enableChest;   // the scene plays a chest level
+    bool advertFirst;  // the reload waits for the "post-level" interstitial
 };
 
 class MoveOn : public Hud, public ::testing::WithParamInterface<ReloadCase> {};
@@ -509,8 +511,10 @@ TEST_F(Hud, TheLevelStripShowsThePicturesAroundTheLevelsWon) {
         eng::SceneObject* node = engine->world().Create("Node", &strip->transform);
         for (int c = 0; c < 3; ++c) {
             eng::SceneObject* part = engine->world().Create("Part", &node->transform);
-            if (c == 1) pictures.push_back(part->AddComponent<eng::Image>());
-            else part->SetActive(false);
+            if (c == 1)
+                pictures.push_back(part->AddComponent<eng::Image>());
+            else
+                part->SetActive(false);
             if (c == 0) marks.push_back(part);
         }
     }
@@ -554,9 +558,9 @@ TEST_F(Hud, ResettingFromTheSettingsWipesTheProgressAndStartsAFreshRunningScene)
 
 struct SelectCase {
     const char* name;
-    const char* control;    // under Canvas/LevelScreen/Card
+    const char* control;  // under Canvas/LevelScreen/Card
     const char* folder;
-    int index;              // in that folder's list
+    int index;  // in that folder's list
 };
 
 class LevelSelect : public Hud, public ::testing::WithParamInterface<SelectCase> {};
@@ -609,19 +613,19 @@ TEST(WorldLabels, DrawBelowEveryScreen) {
         if (o.value("name", "") == "Canvas")
             for (auto& c : o["components"])
                 if (c.value("type", "") == "Canvas") screensOrder = c.value("sortingOrder", 0);
-    std::function<void(const eng::Json&, const std::string&, bool)> walk = [&](const eng::Json& n, const std::string& file,
-                                                                              bool underLabel) {
-        if (!n.is_object()) return;
-        bool label = underLabel;
-        for (auto& c : n.value("components", eng::Json::array()))
-            if (c.value("type", "") == "WorldText") label = true;
-        for (auto& c : n.value("components", eng::Json::array()))
-            if (label && c.value("type", "") == "Canvas") {
-                ++labels;
-                EXPECT_LT(c.value("sortingOrder", 0), screensOrder) << file << ": " << n.value("name", "");
-            }
-        for (auto& child : n.value("children", eng::Json::array())) walk(child, file, label);
-    };
+    std::function<void(const eng::Json&, const std::string&, bool)> walk =
+        [&](const eng::Json& n, const std::string& file, bool underLabel) {
+            if (!n.is_object()) return;
+            bool label = underLabel;
+            for (auto& c : n.value("components", eng::Json::array()))
+                if (c.value("type", "") == "WorldText") label = true;
+            for (auto& c : n.value("components", eng::Json::array()))
+                if (label && c.value("type", "") == "Canvas") {
+                    ++labels;
+                    EXPECT_LT(c.value("sortingOrder", 0), screensOrder) << file << ": " << n.value("name", "");
+                }
+            for (auto& child : n.value("children", eng::Json::array())) walk(child, file, label);
+        };
     for (auto& e : fs::recursive_directory_iterator(game_test::RealAssets())) {
         if (e.path().extension() != ".json" || e.path().parent_path().filename() == "locale") continue;
         eng::Json t = game_test::ReadJson(e.path());

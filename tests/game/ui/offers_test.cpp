@@ -11,9 +11,9 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/Image.h"
 #include "engine/text/Localization.h"
 #include "engine/time/Sequence.h"
+#include "engine/ui/Image.h"
 #include "game/GameFixture.h"
 #include "game/cutting/BonusKnife.h"
 #include "game/cutting/CounterArrow.h"
@@ -33,10 +33,14 @@ enum class Outcome { Watched, LeftEarly, NotReady, NoConnection };
 
 const char* OutcomeName(Outcome o) {
     switch (o) {
-        case Outcome::Watched: return "Watched";
-        case Outcome::LeftEarly: return "LeftEarly";
-        case Outcome::NotReady: return "NotReady";
-        case Outcome::NoConnection: return "NoConnection";
+        case Outcome::Watched:
+            return "Watched";
+        case Outcome::LeftEarly:
+            return "LeftEarly";
+        case Outcome::NotReady:
+            return "NotReady";
+        case Outcome::NoConnection:
+            return "NoConnection";
     }
     return "";
 }
@@ -91,7 +95,8 @@ public:
     std::vector<eng::Json> Sent(const std::string& name, const std::string& location) const {
         std::vector<eng::Json> out;
         for (const AnalyticsReport& r : Reports())
-            if (r.name == name && r.params.is_object() && r.params.value("location", "") == location) out.push_back(r.params);
+            if (r.name == name && r.params.is_object() && r.params.value("location", "") == location)
+                out.push_back(r.params);
         return out;
     }
 };
@@ -211,7 +216,7 @@ const std::vector<Placement>& Placements() {
         {"SpecialKnife", "specialKnifeReward",
          [](Offers& t) {
              t.Preset("isknifeTeaser", 1);
-             t.Preset("checkSPKnife", 1);   // this scene plays the trial level
+             t.Preset("checkSPKnife", 1);     // this scene plays the trial level
              t.Preset("RV_KnifeCount", 100);  // no knife meter: the win moves straight on
              t.StartOn(std::get<1>(PlacementTable::GetParam()));
              t.PressStart();
@@ -309,7 +314,8 @@ TEST_P(PlacementTable, RewardReportsAndScreens) {
         eng::Vec3 at = Game().bonusKnife->transform.GetChild(1)->position();
         eng::Vec3 s = eng::Camera::main->WorldToScreenPoint(at);
         TapAt({s.x, s.y});
-    } else if (std::string(p.location) == "coinsReward" && outcome != Outcome::Watched && outcome != Outcome::LeftEarly) {
+    } else if (std::string(p.location) == "coinsReward" && outcome != Outcome::Watched &&
+               outcome != Outcome::LeftEarly) {
         // With no video when the shop opened the control takes no presses: nothing to offer.
         EXPECT_FALSE(Press(control));
         EXPECT_TRUE(Sent("rvImpression", p.location).empty());
@@ -349,7 +355,8 @@ TEST_P(PlacementTable, RewardReportsAndScreens) {
             EXPECT_STREQ(TestAdServices::current()->showing(), "");
             EXPECT_EQ(Toast(), outcome == Outcome::NotReady ? "NO ADS AVAILABLE" : "NO INTERNET CONNECTION");
             if (p.decline >= 0) {
-                EXPECT_TRUE(Shown(UI().offers.NoThanks[static_cast<size_t>(p.decline)])) << "the decline control is the way on";
+                EXPECT_TRUE(Shown(UI().offers.NoThanks[static_cast<size_t>(p.decline)]))
+                    << "the decline control is the way on";
                 EXPECT_TRUE(Shown(UI().offers.AdButton[static_cast<size_t>(p.decline == 1 ? 5 : p.decline)]))
                     << "the offer stays to be tapped again";
             }
@@ -373,9 +380,9 @@ TEST(KnifeRatio, ByTheVideoKnivesUnlockedSoFar) {
     struct Case {
         int moreKnife, unlocked, ratio;
     };
-    for (Case c : {Case{0, 0, 4}, Case{0, 1, 10}, Case{0, 5, 10}, Case{0, 6, 15}, Case{0, 20, 15}, Case{1, 0, 4},
-                   Case{1, 1, 4}, Case{1, 2, 3}, Case{1, 3, 4}, Case{1, 5, 3}, Case{1, 8, 3}, Case{1, 9, 4},
-                   Case{0, -3, 4}})
+    for (Case c :
+         {Case{0, 0, 4}, Case{0, 1, 10}, Case{0, 5, 10}, Case{0, 6, 15}, Case{0, 20, 15}, Case{1, 0, 4}, Case{1, 1, 4},
+          Case{1, 2, 3}, Case{1, 3, 4}, Case{1, 5, 3}, Case{1, 8, 3}, Case{1, 9, 4}, Case{0, -3, 4}})
         EXPECT_EQ(UIController::KnifeRatio(c.moreKnife, c.unlocked), c.ratio) << c.moreKnife << " " << c.unlocked;
 }
 
@@ -421,14 +428,16 @@ TEST_F(Offers, TheWinThatFillsTheMeterUnlocksTheKnifeInItsColourAndOffersIt) {
     const KnifeSlot knife = *ShopManager::instance->RVKnifes[0];
     eng::Text* line = UI().offers.KnifeUnlocked->GetComponent<eng::Text>();
     eng::Localization& loc = eng::Localization::Get();
-    EXPECT_EQ(line->text, eng::UpperCase(loc.Translate(knife.knifeName)) + "\n" + eng::UpperCase(loc.Translate("UNLOCKED!")));
+    EXPECT_EQ(line->text,
+              eng::UpperCase(loc.Translate(knife.knifeName)) + "\n" + eng::UpperCase(loc.Translate("UNLOCKED!")));
     EXPECT_EQ(line->text, "PIZZASCHNEIDER\nFREIGESCHALTET!");
     EXPECT_EQ(line->color, (eng::Color{247 / 255.0f, 100 / 255.0f, 1, 1}));
     EXPECT_TRUE(Shown(UI().offers.KnifeDescription));
     EXPECT_FALSE(Shown(ObjectOf(UI().offers.chestPercentage)));
     EXPECT_EQ(Stored("RV_KnifeCount"), 1) << "the meter moved on, watched or not";
     EXPECT_EQ(Stored("knifeCount"), 0);
-    auto eligible = std::find_if(Reports().begin(), Reports().end(), [](const AnalyticsReport& r) { return r.name == "itemEligible"; });
+    auto eligible = std::find_if(Reports().begin(), Reports().end(),
+                                 [](const AnalyticsReport& r) { return r.name == "itemEligible"; });
     ASSERT_NE(eligible, Reports().end());
     EXPECT_EQ(eligible->params["itemIndex"], knife.id);
     EXPECT_EQ(eligible->params["itemName"], knife.knifeName);
@@ -500,8 +509,8 @@ TEST(CounterArrow, TheMultiplierFallsAwayFromUpright) {
     struct Case {
         float z, multiplier;
     };
-    for (Case c : {Case{0, 5}, Case{30, 2.5f}, Case{-30, 2.5f}, Case{330, 2.5f}, Case{60, 0}, Case{-60, 0}, Case{300, 0},
-                   Case{90, 2.5f}, Case{12, 4}, Case{36, 2}})
+    for (Case c : {Case{0, 5}, Case{30, 2.5f}, Case{-30, 2.5f}, Case{330, 2.5f}, Case{60, 0}, Case{-60, 0},
+                   Case{300, 0}, Case{90, 2.5f}, Case{12, 4}, Case{36, 2}})
         EXPECT_FLOAT_EQ(CounterArrow::Multiplier(c.z, 36, 3, 5), c.multiplier) << c.z;
     EXPECT_FLOAT_EQ(CounterArrow::Multiplier(20, 36, 0, 5), 5) << "a scale without parts pays the top";
 }

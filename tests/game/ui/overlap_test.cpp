@@ -36,8 +36,8 @@ bool Inside(const eng::Rect& in, const eng::Rect& out) {
            in.yMax() <= out.yMax() + 0.5f;
 }
 std::string Str(const eng::Rect& r) {
-    return "[" + std::to_string(static_cast<int>(r.xMin())) + ".." + std::to_string(static_cast<int>(r.xMax())) + " x " +
-           std::to_string(static_cast<int>(r.yMin())) + ".." + std::to_string(static_cast<int>(r.yMax())) + "]";
+    return "[" + std::to_string(static_cast<int>(r.xMin())) + ".." + std::to_string(static_cast<int>(r.xMax())) +
+           " x " + std::to_string(static_cast<int>(r.yMin())) + ".." + std::to_string(static_cast<int>(r.yMax())) + "]";
 }
 
 // Where a text's letters are on the screen: its lines, from the cap height of the first to the
@@ -127,7 +127,8 @@ TEST_P(Overlaps, TheChestBurstStandsClearOfTheChestScreensTitleAndControls) {
             << "burst " << Str(b) << " over the title " << Str(Ink(title));
         EXPECT_TRUE(Inside(b, ScreenOf(card))) << "burst " << Str(b) << " outside the card " << Str(ScreenOf(card));
         // The video control shows only with an ad network; a hidden one is not looked for.
-        for (const char* control : {"Canvas/chestScreen/Card/Total", "Canvas/chestScreen/Card/Shop", "Canvas/chestScreen/Card/ChestBonus/Watch"})
+        for (const char* control : {"Canvas/chestScreen/Card/Total", "Canvas/chestScreen/Card/Shop",
+                                    "Canvas/chestScreen/Card/ChestBonus/Watch"})
             if (eng::SceneObject* shown = engine->world().Find(control))
                 EXPECT_FALSE(Overlap(b, ScreenOf(shown))) << "burst " << Str(b) << " over " << control;
     }
@@ -146,7 +147,8 @@ TEST_P(Overlaps, TheLevelCompleteBannerDoesNotPokeOutOfTheEndCard) {
     eng::Rect card = ScreenOf(eng::ChildAt(Hud().levelEnd.EndScreen, 0));
     for (eng::SceneObject* o : {Hud().levelEnd.levelCompleted, Hud().hud.ImageCheer})
         if (Shown(o)) {
-            EXPECT_TRUE(Inside(ScreenOf(o), card)) << o->name << " " << Str(ScreenOf(o)) << " beside the end card " << Str(card);
+            EXPECT_TRUE(Inside(ScreenOf(o), card))
+                << o->name << " " << Str(ScreenOf(o)) << " beside the end card " << Str(card);
         }
 }
 
@@ -160,7 +162,8 @@ TEST_P(Overlaps, CoinLabelsOfQuickTapsStandApart) {
         for (size_t i = 0; i < labels.size(); ++i)
             for (size_t j = i + 1; j < labels.size(); ++j)
                 EXPECT_FALSE(Overlap(Ink(labels[i]), Ink(labels[j])))
-                    << labels[i]->text << " " << Str(Ink(labels[i])) << " over " << labels[j]->text << " " << Str(Ink(labels[j]));
+                    << labels[i]->text << " " << Str(Ink(labels[i])) << " over " << labels[j]->text << " "
+                    << Str(Ink(labels[j]));
     }
     // They still rise and go.
     Seconds(1.5);

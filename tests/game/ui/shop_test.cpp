@@ -27,13 +27,15 @@ using State = GameManager::GamePlayState;
 namespace {
 
 // Knives of the catalogue the cases lean on (tools/content/gen_cutter.py).
-constexpr int kParing = 1;      // the cheapest coin knife, 100 coins
-constexpr int kChef = 2;        // 500 coins
-constexpr int kKatana = 8;      // video knife, unlocked from level order 6
-constexpr int kScalpel = 9;     // gift knife, mission 1, on page 2
+constexpr int kParing = 1;   // the cheapest coin knife, 100 coins
+constexpr int kChef = 2;     // 500 coins
+constexpr int kKatana = 8;   // video knife, unlocked from level order 6
+constexpr int kScalpel = 9;  // gift knife, mission 1, on page 2
 constexpr int kSpecial = 24;
 
-std::string SlotPath(int i) { return "Canvas/ShopScreen/View/Panel/Slot" + std::string(i < 10 ? "0" : "") + std::to_string(i); }
+std::string SlotPath(int i) {
+    return "Canvas/ShopScreen/View/Panel/Slot" + std::string(i < 10 ? "0" : "") + std::to_string(i);
+}
 
 class Shop : public GameTest {
 protected:
@@ -47,7 +49,9 @@ protected:
     static bool Shown(eng::SceneObject* o) { return o && o->activeInHierarchy(); }
     eng::SceneObject* Slot(int i) { return S().Slots().at(static_cast<size_t>(i)); }
     eng::SceneObject* PartOf(int i, int part) { return eng::ChildAt(Slot(i), part); }
-    std::string PartText(int i, int part) { return TextOf(eng::ChildAt(PartOf(i, part), 0)->GetComponent<eng::Text>()); }
+    std::string PartText(int i, int part) {
+        return TextOf(eng::ChildAt(PartOf(i, part), 0)->GetComponent<eng::Text>());
+    }
     bool Tappable(int i) { return Slot(i)->GetComponent<eng::Button>()->IsInteractable(); }
     // What the toast reads: it is handed a phrase key and shows the key's translation.
     std::string Toast() {
@@ -213,13 +217,12 @@ TEST_P(GiftKnife, ShowsItsPanelOrItsMissionLockOrIsHandedOverFree) {
     EXPECT_EQ(Stored("Coins"), 5000) << "a gift costs nothing";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shop, GiftKnife,
-    ::testing::Values(GiftCase{"NoMissions", 0, 0, 5, true, false, false, ""},
-                      GiftCase{"MissionNotReached", 1, 0, 0, false, true, false, "Mission 1"},
-                      GiftCase{"WeekNotReached", 0, 1, 0, false, true, false, "Week 1"},
-                      GiftCase{"MissionReached", 1, 0, 1, false, false, true, ""}),
-    [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shop, GiftKnife,
+                         ::testing::Values(GiftCase{"NoMissions", 0, 0, 5, true, false, false, ""},
+                                           GiftCase{"MissionNotReached", 1, 0, 0, false, true, false, "Mission 1"},
+                                           GiftCase{"WeekNotReached", 0, 1, 0, false, true, false, "Week 1"},
+                                           GiftCase{"MissionReached", 1, 0, 1, false, false, true, ""}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 // ---- Pictures -----------------------------------------------------------------------------------------
 
@@ -244,7 +247,8 @@ TEST_F(Shop, ThePageArithmetic) {
         float x;
         int page;
     };
-    for (Scroll s : {Scroll{0, 1}, Scroll{0.159f, 1}, Scroll{0.16f, 2}, Scroll{0.5f, 4}, Scroll{0.831f, 5}, Scroll{0.832f, 6}, Scroll{1, 6}})
+    for (Scroll s : {Scroll{0, 1}, Scroll{0.159f, 1}, Scroll{0.16f, 2}, Scroll{0.5f, 4}, Scroll{0.831f, 5},
+                     Scroll{0.832f, 6}, Scroll{1, 6}})
         EXPECT_EQ(ShopManager::PageForScroll(s.x), s.page) << "x = " << s.x;
 
     struct Current {
@@ -316,7 +320,8 @@ TEST_F(Shop, OpenedWithAVideoReadyTheShopOffersMoreCoinsAndReportsItsVideoOffers
     ASSERT_TRUE(Press("Canvas/MainMenuScreen/Shop")) << lastPress;
     std::vector<std::string> offered;
     for (const AnalyticsReport& r : Reports())
-        if (r.name == "rvImpression") offered.push_back(r.params["location"].get<std::string>() + ":" + r.params["itemName"].dump());
+        if (r.name == "rvImpression")
+            offered.push_back(r.params["location"].get<std::string>() + ":" + r.params["itemName"].dump());
     EXPECT_EQ(offered, (std::vector<std::string>{"coinsReward:null", "knifeReward:\"Pizza Cutter\"",
                                                  "knifeReward:\"Blaster\"", "knifeReward:\"Katana\""}));
     ASSERT_TRUE(Press("Canvas/ShopScreen/MoreCoins")) << lastPress;

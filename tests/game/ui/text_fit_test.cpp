@@ -47,8 +47,8 @@ bool HasLetters(const std::string& s) {
     std::vector<uint32_t> cps;
     eng::DecodeUtf8(s, cps);
     return std::any_of(cps.begin(), cps.end(), [](uint32_t c) {
-        return (c < 0x80 && std::isalpha(static_cast<int>(c))) || (c >= 0xC0 && c <= 0x24F) || (c >= 0x370 && c <= 0x52F) ||
-               (c >= 0x3040 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF);
+        return (c < 0x80 && std::isalpha(static_cast<int>(c))) || (c >= 0xC0 && c <= 0x24F) ||
+               (c >= 0x370 && c <= 0x52F) || (c >= 0x3040 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF);
     });
 }
 
@@ -106,9 +106,9 @@ protected:
     };
     static void CollectPhrases(const eng::Json& j, PuzzlePhrases& out) {
         if (j.is_object()) {
-            for (auto [field, list] : {std::pair{"miniGameText", &out.prompt},
-                                       std::pair{"miniGameSolutionText", &out.solution},
-                                       std::pair{"miniGameWrongText", &out.wrong}}) {
+            for (auto [field, list] :
+                 {std::pair{"miniGameText", &out.prompt}, std::pair{"miniGameSolutionText", &out.solution},
+                  std::pair{"miniGameWrongText", &out.wrong}}) {
                 auto it = j.find(field);
                 if (it != j.end() && it->is_string() && !it->get<std::string>().empty())
                     list->push_back(it->get<std::string>());
@@ -144,8 +144,8 @@ protected:
         if (value) t->text = *value;
         const eng::TextLayout& l = t->layout();
         eng::Rect r = t->rectTransform()->rect();
-        std::string where = PathOf(t->gameObject) + " \"" + t->text + "\" at size " + std::to_string(l.fontSize) + " in " +
-                            std::to_string(r.width) + " x " + std::to_string(r.height);
+        std::string where = PathOf(t->gameObject) + " \"" + t->text + "\" at size " + std::to_string(l.fontSize) +
+                            " in " + std::to_string(r.width) + " x " + std::to_string(r.height);
         EXPECT_EQ(l.missing, 0) << GetParam() << ": " << where << ": glyphs no font has";
         EXPECT_FALSE(l.brokeWord) << GetParam() << ": " << where << ": a word is split across lines";
         EXPECT_FALSE(l.truncated) << GetParam() << ": " << where << ": lines are dropped";
@@ -182,7 +182,8 @@ protected:
         ExpectFits(ui.hud.miniGameText, &caption);
         // The toast is localized: its callers hand it the phrase key.
         eng::Text* toast = eng::ChildAt(ui.hud.messagePopUp, 0)->GetComponent<eng::Text>();
-        for (std::string key : {"NOT ENOUGH COINS", "NO ADS AVAILABLE", "NO INTERNET CONNECTION"}) ExpectFits(toast, &key);
+        for (std::string key : {"NOT ENOUGH COINS", "NO ADS AVAILABLE", "NO INTERNET CONNECTION"})
+            ExpectFits(toast, &key);
         std::string coins = "9999999";
         for (eng::Text* t : ui.hud.coins) ExpectFits(t, &coins);
         std::string reward = "+9999";
@@ -201,8 +202,9 @@ protected:
                 ExpectFits(description, &line);
             }
         PuzzlePhrases phrases = MiniGamePhrases();
-        for (auto [t, keys] : {std::pair{ui.hud.miniGameText, &phrases.prompt}, std::pair{ui.hud.miniGameSolution, &phrases.solution},
-                               std::pair{ui.hud.LevelFailed, &phrases.wrong}})
+        for (auto [t, keys] :
+             {std::pair{ui.hud.miniGameText, &phrases.prompt}, std::pair{ui.hud.miniGameSolution, &phrases.solution},
+              std::pair{ui.hud.LevelFailed, &phrases.wrong}})
             for (const std::string& key : *keys) {
                 std::string line = loc.Translate(key);
                 ExpectFits(t, &line);
@@ -214,7 +216,7 @@ protected:
         ExpectFits(ui.offers.chestPercentage, &full);
         for (const KnifeSlot* k : ShopManager::instance->RVKnifes) {
             std::string unlocked = eng::UpperCase(loc.Translate(k->knifeName) + "\n" + loc.Translate("UNLOCKED!"),
-                                                   loc.language() == "Turkish");
+                                                  loc.language() == "Turkish");
             ExpectFits(textOf(ui.offers.KnifeUnlocked), &unlocked);
             std::string description = loc.Translate(k->knifeDescription);
             ExpectFits(textOf(ui.offers.KnifeDescription), &description);
@@ -281,7 +283,8 @@ TEST_P(TextFit, EveryVisiblePhraseIsTranslated) {
     for (eng::SceneObject* slot : ShopSlots()) written.push_back(SlotLabel(slot, 3));
     // The offers' lines the game writes (the knife's name and description, translated; its power
     // label is the knife's own, as it is named in every language).
-    for (eng::SceneObject* o : {ui.offers.KnifeUnlocked, ui.offers.KnifeDescription, eng::ChildAt(ui.offers.KnifeDescription, 0), ui.offers.newRewardText})
+    for (eng::SceneObject* o : {ui.offers.KnifeUnlocked, ui.offers.KnifeDescription,
+                                eng::ChildAt(ui.offers.KnifeDescription, 0), ui.offers.newRewardText})
         written.push_back(o->GetComponent<eng::Text>());
     for (eng::Text* t : AllTexts()) {
         std::string path = PathOf(t->gameObject);
@@ -296,9 +299,10 @@ TEST_P(TextFit, EveryVisiblePhraseIsTranslated) {
                 << GetParam() << ": " << path << " shows \"" << t->text << "\" without translating it";
         }
     }
-    std::vector<std::string> keys = {"Level {0}", "Mystery Level", "Bonus Level", "Special Level", "POP THE BALLOONS",
-                                     "NOT ENOUGH COINS", "NO ADS AVAILABLE", "NO INTERNET CONNECTION",
-                                     "Mission {0}", "Week {0}", "UNLOCKED!", "Reward: {0}"};
+    std::vector<std::string> keys = {
+        "Level {0}",        "Mystery Level",    "Bonus Level",      "Special Level",
+        "POP THE BALLOONS", "NOT ENOUGH COINS", "NO ADS AVAILABLE", "NO INTERNET CONNECTION",
+        "Mission {0}",      "Week {0}",         "UNLOCKED!",        "Reward: {0}"};
     for (const std::string& c : UIController::instance->hud.Cheers) keys.push_back(c);
     std::vector<const KnifeSlot*> knives;
     for (const KnifeSlot& k : ShopManager::instance->Knifes) knives.push_back(&k);
@@ -311,7 +315,8 @@ TEST_P(TextFit, EveryVisiblePhraseIsTranslated) {
     keys.push_back("MINI");
     for (auto& line : WireHintLines()) keys.push_back(line.second);
     PuzzlePhrases phrases = MiniGamePhrases();
-    for (const auto* list : {&phrases.prompt, &phrases.solution, &phrases.wrong}) keys.insert(keys.end(), list->begin(), list->end());
+    for (const auto* list : {&phrases.prompt, &phrases.solution, &phrases.wrong})
+        keys.insert(keys.end(), list->begin(), list->end());
     for (const std::string& k : keys) EXPECT_TRUE(loc.Has(k)) << GetParam() << ": no translation of \"" << k << "\"";
 }
 
@@ -321,10 +326,10 @@ TEST_P(TextFit, EveryMiniGameEntrySaysWhichMiniGameItIs) {
     ASSERT_EQ(labels.size(), LevelManager::instance->MiniGameLevels.size());
     std::string mini = eng::Localization::Get().Translate("MINI");
     for (size_t i = 0; i < labels.size(); ++i)
-        EXPECT_EQ(labels[i]->text, mini + "\n" + std::to_string(i + 1)) << GetParam() << ": " << PathOf(labels[i]->gameObject);
+        EXPECT_EQ(labels[i]->text, mini + "\n" + std::to_string(i + 1))
+            << GetParam() << ": " << PathOf(labels[i]->gameObject);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, TextFit, ::testing::ValuesIn(Languages()),
-                         [](const auto& i) { return i.param; });
+INSTANTIATE_TEST_SUITE_P(Languages, TextFit, ::testing::ValuesIn(Languages()), [](const auto& i) { return i.param; });
 
 }  // namespace
