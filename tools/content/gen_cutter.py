@@ -511,13 +511,14 @@ def knife_record(i, k, rig_path):
 
 
 def band_piece(name, axis, strip):
-    """A cut piece: Band on the root, the bend on child 0, the coloured strip on child 1."""
+    """A cut piece: Band on the root, the bend on child 0, the coloured strip on child 1. The tail curls
+    up to 40 degrees either way plus a ripple of 15: the strip's curl steps within 60 are built ahead."""
     return node(name, (0, 0, 0), (0, 90, 0) if axis == "Vertical" else (0, 0, 0), None,
                 [{"type": "Band", "groundLevel": 0.34, "height": 6 if axis == "Vertical" else 4, "waveLength": 1,
                   "currentAxis": axis}],
                 [node("Tail", (0, 0, 0), None, None, [{"type": "BandTail"}]),
                  node("Strip", (-strip["length"] / 2, 0, 0), None, None,
-                      [mesh("BandStrip", **strip), renderer("BandRed", shadows=True)])])
+                      [mesh("BandStrip", bendRange=60, **strip), renderer("BandRed", shadows=True)])])
 
 
 def main():
