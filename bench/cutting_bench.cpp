@@ -42,9 +42,6 @@
 using namespace twang;
 using bench_support::KeepBandsComing;
 
-namespace bench_support {
-extern std::atomic<bool> gTrace;
-}
 namespace {
 
 constexpr int kHardest = 16;  // Levels/Level16 (after the hand-made Pumpkin): 47 bands, the last shaped level
@@ -125,9 +122,7 @@ void BM_FrameWhileTheBotCuts(benchmark::State& state) {
         size_t a0 = bench_support::AllocationCount();
         double c0 = ThreadMicros();
         auto t0 = std::chrono::steady_clock::now();
-        bench_support::gTrace = true;
         engine->Frame();
-        bench_support::gTrace = false;
         auto t1 = std::chrono::steady_clock::now();
         cpuMicros.push_back(ThreadMicros() - c0);
         allocs += bench_support::AllocationCount() - a0;

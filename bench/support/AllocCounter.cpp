@@ -3,17 +3,12 @@
 // the operator new that returned the block.
 #include "support/AllocCounter.h"
 
-#include <execinfo.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cstddef>
-#include <cstdio>
 #include <cstdlib>
 #include <new>
 
 namespace bench_support {
-std::atomic<bool> gTrace{false};
 namespace {
 // Per thread: a frame's count is the game thread's. The sounds a first start renders on worker
 // threads (a second or more of work that runs on while the game plays) allocate as they go, and
@@ -28,17 +23,6 @@ size_t AllocationCountAllThreads() { return gAllocations.load(std::memory_order_
 
 void* operator new(size_t n) {
     ++bench_support::tAllocations;
-    static thread_local bool inTrace = false;
-    if (bench_support::gTrace.load() && !inTrace) {
-        inTrace = true;
-        void* frames[32];
-        int k = backtrace(frames, 32);
-        char buf[64];
-        int len = snprintf(buf, sizeof buf, "---- alloc %zu bytes\n", n);
-        write(2, buf, len);
-        backtrace_symbols_fd(frames, k, 2);
-        inTrace = false;
-    }
     bench_support::gAllocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
