@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
-#include "engine/core/MappedFile.h"
+#include "engine/platform/MappedFile.h"
 
 namespace eng {
 

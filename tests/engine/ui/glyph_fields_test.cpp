@@ -69,8 +69,9 @@ TEST(GlyphFields, EveryPhraseGlyphIsMadeAheadAsTheAtlasWouldMakeIt) {
             EXPECT_EQ(f.height, h);
             EXPECT_EQ(f.xoff, x);
             EXPECT_EQ(f.yoff, y);
-            if (fresh && f.width == w && f.height == h)
+            if (fresh && f.width == w && f.height == h) {
                 EXPECT_EQ(std::memcmp(fresh, f.pixels, static_cast<size_t>(w) * h), 0) << "U+" << std::hex << cp;
+            }
             GlyphAtlas::FreeField(fresh);
             ++checked;
         }
@@ -89,7 +90,9 @@ TEST(GlyphFields, AScreenOfPhrasesRasterisesNothing) {
     for (uint32_t cp : cps) {
         GlyphRef r = FontLibrary::Get().Resolve(regular, cp);
         const AtlasGlyph& g = atlas.Glyph(r.face, r.glyph);
-        if (cp != ' ') EXPECT_GE(g.page, 0);
+        if (cp != ' ') {
+            EXPECT_GE(g.page, 0);
+        }
     }
     EXPECT_EQ(atlas.rasterised(), rasterised);
     EXPECT_GT(atlas.copied(), copied);
