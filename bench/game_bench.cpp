@@ -602,7 +602,8 @@ int ChildBare() {
 
 // `--child quit DIR`: plays into the first level's menu, opens the quit screen with the back key
 // and presses YES, then ends the way the program does (app/Boot's EndProcess). Prints the moment
-// YES was taken and whether the window was gone with that frame; the parent sees the end.
+// the finger came down on YES and whether the window was gone with the frame that took it; the
+// parent sees the end.
 int ChildQuit(const std::string& dir) {
     Game g = MakeGame(true, dir, true);
     if (!g.engine) return 3;
@@ -611,8 +612,9 @@ int ChildQuit(const std::string& dir) {
     for (int i = 0; i < 90; ++i) e.Frame();  // the menu settles (its fade-in ends)
     eng::Input::PushBack();
     for (int i = 0; i < 30 && !twang::GameView(e).ScreenShown("quitScreen"); ++i) e.Frame();
-    twang::PressResult r = twang::Press(e, "Canvas/quitScreen/Card/Yes");
+    // From the finger coming down on YES: the frames of the press itself count.
     double yes = Now();
+    twang::PressResult r = twang::Press(e, "Canvas/quitScreen/Card/Yes");
     if (!r.landed || r.alive) return 4;
     eng::Window* w = e.GetSystem<eng::Window>();
     bool hidden = w && (SDL_GetWindowFlags(w->sdl()) & SDL_WINDOW_HIDDEN) != 0;
