@@ -7,8 +7,8 @@ Run from anywhere: python3 tools/content/gen_pinata.py [--out DIR]. The JSON is 
 regeneration must leave it unchanged (the content test checks)."""
 import math
 
-from generator_common import (box_collider, burst, capsule_collider, mat, mesh, node, parse_command_line, renderer,
-                            sphere_collider, write_json)
+from generator_common import (box_collider, burst, capsule_collider, lathe, mat, mesh, node, parse_command_line,
+                            renderer, sphere_collider, write_json)
 
 PIECE_TAG = "PiniataObjects"
 FX = "Piniata/fx/"
@@ -45,8 +45,27 @@ def piece(name, primitive, material, position, collider, rotation=None, scale=No
                 children=children, tag=PIECE_TAG)
 
 
-def deco(name, primitive, material, position, rotation=None, scale=None, **shape):
-    return node(name, position, rotation, scale, [mesh(primitive, **shape), renderer(material, shadows=False)])
+def deco(name, primitive, material, position, rotation=None, scale=None, shape=None, **dims):
+    """Something to look at on a piece, casting no shadow; `shape` is a ready MeshFilter."""
+    return node(name, position, rotation, scale, [shape or mesh(primitive, **dims), renderer(material, shadows=False)])
+
+
+def frill(name, material, r, h, flare=0.12, y=0.0, lobes=24, axis="y"):
+    """A skirt of crinkled paper round a body of radius `r`: it hugs the body at its top, fans out
+    by `flare` of the radius towards its lower edge (height `h` below its top at `y`) and is
+    gathered in pleats, as the layers of a pinata are glued on. Turned about `axis`."""
+    top, bottom = y, y - h
+    edge = r * (1 + flare)
+    profile = [(bottom, edge - 0.05), (bottom + 0.03, edge), (bottom + 0.45 * h, r * (1 + 0.45 * flare)), (top, r * 1.01)]
+    return deco(name, None, material, (0, 0, 0), shape=lathe(profile, axis=axis, sides=lobes * 2, segments=6,
+                                                             lobes=lobes, lobe_depth=0.07 + 0.3 * flare))
+
+
+def pompom(name, material, position, r, tufts=9):
+    """A ball of paper fringe: a round tuft whose ridges are the cut strips."""
+    profile = [(-r, 0.0), (-0.7 * r, 0.72 * r), (0.0, r), (0.7 * r, 0.72 * r), (r, 0.0)]
+    return deco(name, None, material, position, shape=lathe(profile, sides=tufts * 2, segments=8, lobes=tufts,
+                                                            lobe_depth=0.35, twist=25))
 
 
 def crack_lines(front_x, spots):
@@ -124,7 +143,7 @@ def drum_pinata(level):
                  for k in range(5)]
     for i in range(slices):
         y = y0 + h * (i + 0.5)
-        fringe = deco("Fringe", "Torus", FRINGE, (0, h / 2, 0), radius=r, thickness=0.12, segments=48)
+        fringe = frill("Fringe", PAPER[i % len(PAPER)], r, h * 0.95, flare=0.09, y=h / 2 + 0.02)
         pieces.append(piece(f"Slice{i + 1}", "Cylinder", PAPER[i % len(PAPER)], (0, y, 0),
                             box_collider((2 * r, h, 2 * r)), children=[fringe] + (streamers if i == 0 else []),
                             radius=r, height=h, segments=40))
@@ -152,7 +171,7 @@ def star_pinata(level):
         d = core_r + spike_len / 2 - 0.35
         pos = (0, d * math.sin(a), d * math.cos(a))
         # A capsule runs along its own y; turning it about x by (90 - angle) points it outwards.
-        tip = deco("Tip", "Sphere", FRINGE, (0, spike_len / 2, 0), radius=0.32)
+        tip = pompom("Tip", FRINGE, (0, spike_len / 2, 0), 0.36)
         pieces.append(piece(f"Spike{k + 1}", "Capsule", PAPER[[0, 2, 3, 4, 5][k]], pos,
                             capsule_collider(0.5, spike_len), rotation=(90 - math.degrees(a), 0, 0),
                             children=[tip], radius=0.5, height=spike_len))
@@ -178,7 +197,7 @@ def donkey_pinata(level):
     pieces = []
     for i in range(rings):
         z = z0 + ring * (i + 0.5)
-        fringe = deco("Fringe", "Torus", FRINGE, (0, ring / 2, 0), radius=r, thickness=0.1, segments=40)
+        fringe = frill("Fringe", colours[i], r, ring * 0.95, flare=0.1, y=ring / 2 + 0.02, lobes=20)
         # A cylinder stands along its own y: turned about x it lies along z, the screen's width.
         pieces.append(piece(f"Ring{i + 1}", "Cylinder", colours[i], (0, 0, z), box_collider((2 * r, ring, 2 * r)),
                             rotation=(90, 0, 0), children=[fringe], radius=r, height=ring, segments=36))
@@ -301,8 +320,12 @@ def candy_pinata(level):
                             rotation=(90, 0, 0), radius=0.28, height=0.5, segments=24))
         # The wrapper's frill: folds fanning out from the twist, each a thin sheet.
         colour = PAPER[[1, 2][k]]
-        folds = [deco(f"Fold{f + 1}", "Box", colour, (0, -0.55 * math.sin(math.radians(a)), side * 0.55 * math.cos(math.radians(a))),
-                      (side * a, 0, 0), size=(0.14, 0.45, 1.2)) for f, a in enumerate((-52, -26, 0, 26, 52))]
+        # Gathered tight at the twist, fanning out in pleats to a crinkled edge.
+        fan = [(-side * 0.1, 0.22), (side * 0.15, 0.3), (side * 0.55, 0.62), (side * 0.95, 0.8), (side * 1.02, 0.0)]
+        if side < 0:
+            fan.reverse()
+        folds = [deco("Fan", None, colour, (0, 0, 0), shape=lathe(fan, axis="z", sides=32, segments=10, lobes=16,
+                                                                   lobe_depth=0.4, twist=side * 20))]
         pieces.append(piece(f"Frill{k + 1}", "Box", colour, (0, 0, z + side * 0.25), box_collider((0.5, 1.6, 1.2)),
                             children=folds, size=(0.1, 0.3, 0.3)))
     cracks = crack_lines(r, [(0.55, -0.4, 0.7, 55), (-0.35, 0.45, 0.8, -45), (0.1, 1.0, 0.5, 10), (-0.7, -0.6, 0.5, -70),
