@@ -483,8 +483,9 @@ def rope_links(prefix, top, bottom, count, material, name):
     (ty, tz), (by, bz) = top, bottom
     length = math.hypot(ty - by, tz - bz)
     step = length / count
-    # Each link's own up points back up the rope.
-    tilt = math.degrees(math.atan2(-(tz - bz), ty - by))
+    # Each link's own up points back up the rope: a turn by `tilt` about x takes +y to
+    # (cos tilt, sin tilt) in (y, z), so the joints at the links' ends meet on the rope's line.
+    tilt = math.degrees(math.atan2(tz - bz, ty - by))
     links = []
     for i in range(count):
         t = (i + 0.5) / count

@@ -8,7 +8,7 @@ regeneration must leave it unchanged (the content test checks)."""
 import math
 
 from generator_common import (box_collider, burst, capsule_collider, lathe, mat, mesh, node, parse_command_line,
-                            renderer, sphere_collider, write_json)
+                            renderer, sphere_collider, tube, write_json)
 
 PIECE_TAG = "PiniataObjects"
 FX = "Piniata/fx/"
@@ -40,8 +40,9 @@ CRACK_STAGES = [mat("Crack1", "#3A241870", 10, 0.0, transparent=True),
                 mat("Crack3", "#2A1810", 10, 0.0)]
 
 
-def piece(name, primitive, material, position, collider, rotation=None, scale=None, children=None, **shape):
-    return node(name, position, rotation, scale, [mesh(primitive, **shape), renderer(material), collider],
+def piece(name, primitive, material, position, collider, rotation=None, scale=None, children=None, shape=None, **dims):
+    """A part that takes the taps and flies off on the break; `shape` is a ready MeshFilter."""
+    return node(name, position, rotation, scale, [shape or mesh(primitive, **dims), renderer(material), collider],
                 children=children, tag=PIECE_TAG)
 
 
@@ -50,15 +51,23 @@ def deco(name, primitive, material, position, rotation=None, scale=None, shape=N
     return node(name, position, rotation, scale, [shape or mesh(primitive, **dims), renderer(material, shadows=False)])
 
 
-def frill(name, material, r, h, flare=0.12, y=0.0, lobes=24, axis="y"):
+def frill(name, material, r, h, flare=0.12, y=0.0, lobes=36, axis="y"):
     """A skirt of crinkled paper round a body of radius `r`: it hugs the body at its top, fans out
     by `flare` of the radius towards its lower edge (height `h` below its top at `y`) and is
     gathered in pleats, as the layers of a pinata are glued on. Turned about `axis`."""
     top, bottom = y, y - h
     edge = r * (1 + flare)
     profile = [(bottom, edge - 0.05), (bottom + 0.03, edge), (bottom + 0.45 * h, r * (1 + 0.45 * flare)), (top, r * 1.01)]
-    return deco(name, None, material, (0, 0, 0), shape=lathe(profile, axis=axis, sides=lobes * 2, segments=6,
-                                                             lobes=lobes, lobe_depth=0.07 + 0.3 * flare))
+    # Two vertices to a strip: the section zigzags, each strip a fold catching the light on one side.
+    return deco(name, None, material, (0, 0, 0), shape=lathe(profile, axis=axis, sides=lobes * 2, segments=4,
+                                                             lobes=lobes, lobe_depth=0.05 + 0.5 * flare))
+
+
+def streamer(name, material, top, length, k):
+    """A crepe-paper streamer hanging from `top`: a flat ribbon rippling as it falls."""
+    pts = [(0, -length * j / 8, 0.07 * math.sin(j * 1.3 + k)) for j in range(9)]
+    return deco(name, None, material, top, (0, 0, 4 * (k - 2)), (0.3, 1, 1),
+                shape=tube(pts, radii=[0.13] * 8 + [0.1], sides=8, segments=16))
 
 
 def pompom(name, material, position, r, tufts=9):
@@ -138,8 +147,7 @@ def drum_pinata(level):
     slices, h, r = 6, 0.6, 1.7
     y0 = -slices * h / 2
     # Streamers hang from the lowest slice (not the squashed bottom dome, which would squash them).
-    streamers = [deco(f"Streamer{k + 1}", "Box", PAPER[(k + 2) % len(PAPER)],
-                      (0.9, -h / 2 - 1.15, -1.0 + 0.5 * k), (0, 0, 4 * (k - 2)), size=(0.06, 1.7, 0.24))
+    streamers = [streamer(f"Streamer{k + 1}", PAPER[(k + 2) % len(PAPER)], (0.9, -h / 2 - 0.3, -1.0 + 0.5 * k), 1.8, k)
                  for k in range(5)]
     for i in range(slices):
         y = y0 + h * (i + 0.5)
@@ -171,10 +179,12 @@ def star_pinata(level):
         d = core_r + spike_len / 2 - 0.35
         pos = (0, d * math.sin(a), d * math.cos(a))
         # A capsule runs along its own y; turning it about x by (90 - angle) points it outwards.
-        tip = pompom("Tip", FRINGE, (0, spike_len / 2, 0), 0.36)
-        pieces.append(piece(f"Spike{k + 1}", "Capsule", PAPER[[0, 2, 3, 4, 5][k]], pos,
-                            capsule_collider(0.5, spike_len), rotation=(90 - math.degrees(a), 0, 0),
-                            children=[tip], radius=0.5, height=spike_len))
+        tip = pompom("Tip", FRINGE, (0, spike_len / 2, 0), 0.4)
+        # A paper cone, pleated where the paper was folded round it, on the capsule's collider.
+        cone = lathe([(-spike_len / 2, 0.0), (-spike_len / 2 + 0.02, 0.56), (0.0, 0.42), (spike_len / 2 - 0.05, 0.2),
+                      (spike_len / 2, 0.0)], sides=48, segments=8, lobes=24, lobe_depth=0.12)
+        pieces.append(piece(f"Spike{k + 1}", None, PAPER[[0, 2, 3, 4, 5][k]], pos, capsule_collider(0.5, spike_len),
+                            rotation=(90 - math.degrees(a), 0, 0), children=[tip], shape=cone))
     cracks = crack_lines(core_r + 0.02, [(0.5, -0.2, 0.8, 30), (-0.3, 0.4, 0.9, -40), (-0.5, -0.5, 0.6, 60),
                                          (0.1, 0.8, 0.5, -10)])
     # The crack lines sit on a round face: nudge the outer ones back onto the surface.

@@ -7,6 +7,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/Resources.h"
 #include "engine/text/Localization.h"
@@ -304,6 +305,29 @@ TEST_F(KnifePuzzleTest, ABucketInALevelOfAnotherKindNeverReacts) {
     EXPECT_TRUE(sweet->activeSelf());
     EXPECT_LT(sweet->transform.position().y, 1.2f) << "it fell onto the floor";
     EXPECT_EQ(State(), "Game");
+}
+
+// The real rope levels: each link hangs end to end from the one above, so the rope reads as one
+// unbroken line (a link turned the wrong way is held off the line by its joints and the rope
+// falls apart into gaps).
+TEST_F(KnifePuzzleTest, TheRopesOfTheRealLevelsHangLinkEndToLinkEnd) {
+    for (const char* level : {"CutTheRope1", "CutTheRope2"}) {
+        SCOPED_TRACE(level);
+        PlayPuzzle(game_test::ReadJson(game_test::RealAssets() / "MiniGames" / (std::string(level) + ".json")));
+        Frames(90);
+        int links = 0;
+        for (eng::Joint* j : engine->world().FindObjectsOfType<eng::Joint>()) {
+            eng::Rigidbody* above = j->connectedBody.get();
+            if (!above || above->gameObject->name.find("Link") == std::string::npos) continue;
+            if (j->gameObject->name.find("Link") == std::string::npos) continue;
+            // This link's top end and the end of the one above it, each where its own axis says.
+            eng::Vec3 top = j->transform->TransformPoint(j->anchor);
+            eng::Vec3 end = above->transform->TransformPoint(j->anchor * -1.0f);
+            EXPECT_LT(eng::Vec3::Distance(top, end), 0.05f) << j->gameObject->name;
+            ++links;
+        }
+        EXPECT_GE(links, 4);
+    }
 }
 
 // ---- Templates that break a rule of their kind ------------------------------------------------------
