@@ -185,9 +185,23 @@ def hair_strand(i, tag, position, length, material, down=False, bend=0.2, curl=0
                  [lock, renderer(material), sway(3.5 + phase % 3, 2.6 + 0.3 * (i % 4), phase % 4)],
                  [node("Wisp", (0.06, 0.1, -0.08), None, None, [wisp, renderer(material)])])
     pivot = node("Root", root, (turn, 0, 0) if turn else None, None, None, [swing])
-    # The tuft is the strand's own mesh: the piece a cut throws takes its material.
-    return node(f"Strand{i:02d}", position, None, None, [tuft, renderer(material), box_collider(size)], [pivot],
+    # The tuft is the strand's own mesh: the lock a cut throws takes its material.
+    cut = {"type": "CutPiece", "piece": f"MiniGames/fx/HairLock{'V' if tag == 'Vertical' else 'H'}"}
+    return node(f"Strand{i:02d}", position, None, None, [tuft, renderer(material), box_collider(size), cut], [pivot],
                 tag=tag, layer=CUT_LAYER)
+
+
+def hair_lock(axis):
+    """The lock a cut strand throws: a band piece (its flight, landing and counting are a band's)
+    whose strip is a curved, tapered, twisted lock of hair. The cut gives it the strand's colour."""
+    pts = [(0, 0.75, -0.1), (0, 0.35, 0.05), (0, -0.1, 0.08), (0, -0.5, -0.05), (0, -0.8, -0.3)]
+    strip = node("Strip", (0, 0, 0), None, None,
+                 [tube(pts, radii=[0.04, 0.15, 0.17, 0.11, 0.01], sides=10, segments=14, lobes=4, lobe_depth=0.35,
+                       twist=150), renderer(M["hairBrown"])])
+    band = {"type": "Band", "groundLevel": 0.34, "height": 6 if axis == "Vertical" else 4, "waveLength": 1,
+            "currentAxis": axis}
+    return node(f"HairLock{axis[0]}", (0, 0, 0), None, None, [band], [node("Tail", (0, 0, 0), None, None,
+                                                                         [{"type": "BandTail"}]), strip])
 
 
 def hair_cap(cy, r, material, low=0.45):
@@ -613,6 +627,8 @@ TEMPLATES = [hair_cutting_1, hair_cutting_2,
 if __name__ == "__main__":
     parse_command_line(__doc__)
     write_json("MiniGames/fx/LayerPop.json", layer_pop())
+    for axis in ("Vertical", "Horizontal"):
+        write_json(f"MiniGames/fx/HairLock{axis[0]}.json", hair_lock(axis))
     for build in TEMPLATES:
         t = build()
         write_json(f"MiniGames/{t['name']}.json", t)
