@@ -177,13 +177,14 @@ def hair_strand(i, tag, position, length, material, down=False, bend=0.2, curl=0
                     twist=40)
     # Full through the middle, thinning to a point over its last third, as a lock of hair does.
     lock = tube(lock_points(length * 1.05, lean, tip), radii=[thick, thick * 1.12, thick * 0.95, thick * 0.6, 0.015],
-                sides=10, segments=16, lobes=4, lobe_depth=0.35, twist=160)
+                sides=10, segments=12, lobes=4, lobe_depth=0.35, twist=160)
     wisp = tube(lock_points(length * 0.85, lean * 0.8 + 0.06, tip * 1.1),
-                radii=[thick * 0.6, thick * 0.62, thick * 0.5, thick * 0.3, 0.01], sides=8, segments=12, lobes=3,
+                radii=[thick * 0.6, thick * 0.62, thick * 0.5, thick * 0.3, 0.01], sides=8, segments=10, lobes=3,
                 lobe_depth=0.3, twist=120)
     swing = node("Lock", (0, 0, 0), None, None,
                  [lock, renderer(material), sway(3.5 + phase % 3, 2.6 + 0.3 * (i % 4), phase % 4)],
-                 [node("Wisp", (0.06, 0.1, -0.08), None, None, [wisp, renderer(material)])])
+                 # The wisp's shadow is lost in the lock's.
+                 [node("Wisp", (0.06, 0.1, -0.08), None, None, [wisp, renderer(material, shadows=False)])])
     pivot = node("Root", root, (turn, 0, 0) if turn else None, None, None, [swing])
     # The tuft is the strand's own mesh: the lock a cut throws takes its material.
     cut = {"type": "CutPiece", "piece": f"MiniGames/fx/HairLock{'V' if tag == 'Vertical' else 'H'}"}

@@ -279,18 +279,22 @@ def cactus_pinata(level):
     """A saguaro in a flower pot: a tall ribbed trunk, two raised arms and a bloom on top. Tall
     and heavy, it barely bounces; the cracks run down its trunk."""
     body = "Cactus"
-    green, dark = PAPER[5], mat("CactusRib", "#239A45", 20, 0.1)
+    green = PAPER[5]
     trunk_r, trunk_h = 0.85, 3.4
-    ribs = [deco(f"Rib{k + 1}", "Box", dark, (trunk_r * math.cos(math.radians(a)), 0, trunk_r * math.sin(math.radians(a))),
-                 (0, -a, 0), size=(0.1, trunk_h - 0.3, 0.12)) for k, a in enumerate(range(-60, 61, 40))]
-    pieces = [piece("Trunk", "Capsule", green, (0, 0.2, 0), capsule_collider(trunk_r, trunk_h + 2 * trunk_r),
-                    children=ribs, radius=trunk_r, height=trunk_h + 2 * trunk_r)]
+    # Ribs are the lobes of a turned trunk, rounded over at its top like a saguaro's; the grooves
+    # between them fall darker.
+    def ribbed(r, h, lobes=8):
+        top = h / 2
+        return lathe([(-top - r * 0.6, r * 0.8), (-top, r), (top, r), (top + r * 0.55, r * 0.8), (top + r, 0.0)],
+                     sides=lobes * 4, segments=14, lobes=lobes, lobe_depth=0.16)
+    pieces = [piece("Trunk", None, green, (0, 0.2, 0), capsule_collider(trunk_r, trunk_h + 2 * trunk_r),
+                    shape=ribbed(trunk_r, trunk_h))]
     for k, side in enumerate((-1, 1)):
         up = 0.9 if side < 0 else 0.4
         pieces.append(piece(f"Elbow{k + 1}", "Capsule", green, (0, up - 0.2, side * 1.35), capsule_collider(0.42, 1.5),
                             rotation=(side * 90, 0, 0), radius=0.42, height=1.5))
-        pieces.append(piece(f"Arm{k + 1}", "Capsule", green, (0, up + 0.55, side * 1.8), capsule_collider(0.42, 1.8),
-                            radius=0.42, height=1.8))
+        pieces.append(piece(f"Arm{k + 1}", None, green, (0, up + 0.55, side * 1.8), capsule_collider(0.42, 1.8),
+                            shape=ribbed(0.42, 1.8 - 0.84, lobes=6)))
     bloom = [deco(f"Petal{k + 1}", "Sphere", PAPER[0], (0.15, 0.12 * math.sin(k * 1.3), 0.3 * math.cos(k * 1.26)),
                   radius=0.2) for k in range(5)]
     pieces.append(piece("Bloom", "Sphere", PAPER[1], (0, 0.2 + trunk_h / 2 + trunk_r + 0.05, 0.1), sphere_collider(0.3),
@@ -419,8 +423,10 @@ def rocket_pinata(level):
     bands = 4
     for i in range(bands):
         y = -h / 2 + h / bands * (i + 0.5)
-        pieces.append(piece(f"Section{i + 1}", "Cylinder", [white, PAPER[6]][i % 2], (0, y, 0),
-                            box_collider((2 * r, h / bands, 2 * r)), radius=r, height=h / bands, segments=36))
+        colour = [white, PAPER[6]][i % 2]
+        fringe = frill("Fringe", colour, r, h / bands * 0.95, flare=0.1, y=h / bands / 2 + 0.02, lobes=28)
+        pieces.append(piece(f"Section{i + 1}", "Cylinder", colour, (0, y, 0), box_collider((2 * r, h / bands, 2 * r)),
+                            children=[fringe], radius=r, height=h / bands, segments=36))
     pieces.append(piece("Nose", "Sphere", red, (0, h / 2, 0), sphere_collider(r), scale=(1, 1.7, 1), radius=r))
     window = [deco("Rim", "Torus", PAPER[1], (0.02, 0, 0), (0, 0, 90), radius=0.36, thickness=0.1, segments=32),
               deco("Glass", "Sphere", mat("RocketGlass", "#5BC8FF", 120, 0.9), (0, 0, 0), scale=(0.3, 1, 1),

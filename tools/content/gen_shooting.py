@@ -105,22 +105,18 @@ def hit_animator(tracks_, length):
 # ---- The things on the rails ---------------------------------------------------------------------
 def range_target(name, z):
     """A round target on a post; its pivot is the post's foot, so a hit tips it over backwards.
-    The face is a thick bevelled board with raised rings, held in a metal bracket."""
-    face_x = 0.0
-    board = lathe([(-0.1, 0.0), (-0.09, 0.58), (-0.03, 0.63), (0.05, 0.6), (0.08, 0.0)], axis="x", sides=40, segments=8)
-    ring = lambda name_, material, r, w, x: part(name_, "Torus", material, (face_x + x, 1.0, 0), (0, 0, 90),
-                                                 radius=r, thickness=w, segments=40, sides=8)
+    The face is a thick bevelled board with a raised red rim and rings."""
+    board = lathe([(-0.1, 0.0), (-0.09, 0.58), (-0.03, 0.63), (0.05, 0.6), (0.08, 0.0)], axis="x", sides=32, segments=5)
     looks = [part("Post", None, M["post"], (0, 0, 0),
-                  shape=lathe([(0.0, 0.16), (0.08, 0.16), (0.12, 0.07), (0.5, 0.06), (0.9, 0.055)], sides=12,
-                              segments=8)),
-             part("Bracket", "Box", M["metal"], (-0.06, 0.55, 0), size=(0.1, 0.5, 0.16)),
+                  shape=lathe([(0.0, 0.16), (0.08, 0.16), (0.12, 0.07), (0.9, 0.055)], sides=10, segments=4)),
              part("Face", None, M["targetWhite"], (0, 1.0, 0), shape=board),
-             part("Ring", "Cylinder", M["targetRed"], (0.06, 1.0, 0), (0, 0, 90), radius=0.46, height=0.03, segments=40),
+             part("Rim", "Torus", M["targetRed"], (-0.03, 1.0, 0), (0, 0, 90), radius=0.605, thickness=0.07,
+                  segments=32, sides=6),
+             part("Ring", "Cylinder", M["targetRed"], (0.06, 1.0, 0), (0, 0, 90), radius=0.46, height=0.03, segments=32),
              part("Inner", "Cylinder", M["targetWhite"], (0.075, 1.0, 0), (0, 0, 90), radius=0.3, height=0.03,
                   segments=32),
-             part("Bull", "Sphere", M["targetRed"], (0.08, 1.0, 0), scale=(0.3, 1, 1), radius=0.14, segments=24,
-                  sides=12),
-             ring("Rim", M["targetRed"], 0.605, 0.07, -0.03), ring("RingEdge", M["targetWhite"], 0.46, 0.035, 0.07)]
+             part("Bull", "Sphere", M["targetRed"], (0.08, 1.0, 0), scale=(0.3, 1, 1), radius=0.14, segments=16,
+                  sides=8)]
     comps = [{"type": "BoxCollider", "center": [0, 1.0, 0], "size": [0.4, 1.2, 1.2]},
              hit_animator([track("localRotation", [(0, (0, 0, 0)), (0.35, (0, 0, 88))], ease="OutBack")], 0.35)]
     return node(name, (0, -1.0, z), None, None, comps, looks, tag="Target")
@@ -187,7 +183,7 @@ def rail(name, x, y, ducks=False):
         for k, (dx, dy, phase, m) in enumerate([(0.45, 0.05, 0.0, M["wave"]), (0.6, -0.15, 1.6, M["waveCrest"])]):
             pts = [(0, 0.12 * math_sin(0.5 * math_pi * j + phase), -6.0 + 0.5 * j) for j in range(25)]
             out.append(part(f"{name}Wave{k + 1}", None, m, (x + dx, y + dy + 0.2, 0), scale=(0.35, 1, 1),
-                            shape=tube(pts, radius=0.22, sides=10, segments=96)))
+                            shape=tube(pts, radius=0.22, sides=8, segments=72)))
     return out
 
 
