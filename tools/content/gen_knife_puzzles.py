@@ -8,9 +8,8 @@
   JigSawN        picture pieces held by straps; free them in the order the arrow shows
   CutTheRopeN    a sweet hanging on ropes of band links over a bucket: cut it down into the bucket
 
-and their shared pieces: the effect MiniGames/fx/LayerPop, the cut locks of hair
-MiniGames/fx/HairLockV and HairLockH, and the scraps a cut balloon throws, Cutting/balloonV and
-balloonH. The knife looks down -x at the y/z plane: the
+and their shared pieces: the effect MiniGames/fx/LayerPop and the cut locks of hair
+MiniGames/fx/HairLockV and HairLockH. The knife looks down -x at the y/z plane: the
 flat puzzles stand on a board facing it, their straps and parts in front of the board. Run from
 anywhere; the JSON it writes is committed, and a regeneration must leave it unchanged (the content
 test checks). `--out DIR` writes elsewhere.
@@ -337,25 +336,6 @@ def balloon_cut(name, radii, comment):
                 layers + [tether, knife_start(cy, 3.8)])
 
 
-def balloon_scrap(axis):
-    """What a cut balloon throws (Cutting/balloonH and balloonV): a band piece whose strip is the
-    burst skin, a crumpled scrap of rubber still tied at its knot. The cut gives it the balloon's
-    colour."""
-    pts = [(0, -0.55, 0), (0, -0.47, 0), (0, -0.36, 0.01), (0, -0.26, 0.02), (0.04, 0.0, 0.1), (-0.02, 0.25, -0.04),
-           (0.05, 0.45, 0.08)]
-    radii = [0.0, 0.1, 0.12, 0.05, 0.3, 0.34, 0.0]
-    if axis == "Horizontal":
-        pts = [(x, -y * 0.8, z) for x, y, z in pts]
-    strip = node("Strip", (0, 0, 0), None, None,
-                 [tube(pts, radii=radii, sides=15, segments=20, lobes=5, lobe_depth=0.5, twist=110),
-                  renderer("BandRed")])
-    band = {"type": "Band", "groundLevel": 0.34, "height": 6 if axis == "Vertical" else 4, "waveLength": 1,
-            "currentAxis": axis}
-    rotation = (0, 90, 0) if axis == "Vertical" else (0, 0, 0)
-    return node(f"balloon{axis[0]}", (0, 0, 0), rotation, None, [band],
-                [node("Tail", (0, 0, 0), None, None, [{"type": "BandTail"}]), strip])
-
-
 def layer_pop():
     ps = burst("#FFE066", "#FF6FB500", 32, (4, 8), (0.12, 0.22), 1.2, {"type": "Sphere", "radius": 0.4}, (0.5, 0.9),
                duration=0.8, most=40)
@@ -651,7 +631,6 @@ if __name__ == "__main__":
     write_json("MiniGames/fx/LayerPop.json", layer_pop())
     for axis in ("Vertical", "Horizontal"):
         write_json(f"MiniGames/fx/HairLock{axis[0]}.json", hair_lock(axis))
-        write_json(f"Cutting/balloon{axis[0]}.json", balloon_scrap(axis))
     for build in TEMPLATES:
         t = build()
         write_json(f"MiniGames/{t['name']}.json", t)
