@@ -207,12 +207,13 @@ def hair_lock(axis):
 
 
 def hair_cap(cy, r, material, low=0.45):
-    """Short-cropped hair over the crown: what is left once every lock is cut."""
+    """Short-cropped hair over the crown, from `low` (the sine of its edge's latitude) up: what is
+    left once every lock is cut. Tipped back a little, so its fringe clears the eyes."""
+    start = math.asin(low)
     profile = []
     for k in range(7):
-        a = math.radians(90 - (90 - math.degrees(math.asin(low))) * (6 - k) / 6) if k < 6 else math.radians(90)
-        profile.append((cy + (r + 0.06) * math.sin(a), (r + 0.06) * math.cos(a)))
-    profile[-1] = (profile[-1][0], 0.0)
+        a = start + (math.pi / 2 - start) * k / 6
+        profile.append((cy + (r + 0.06) * math.sin(a), (r + 0.06) * math.cos(a) if k < 6 else 0.0))
     return node("HairCap", (0, 0, 0), (0, 0, -8), None,
                 [lathe(profile, sides=40, segments=12), renderer(material)])
 
