@@ -70,9 +70,9 @@ BALLOON_COLOURS = ["#FF4B6E", "#3D8BFF", "#3CCB5A", "#9B5CF0", "#FF8A1E", "#1EC8
 BAND_COLOURS = ["BandRed", "BandBlue", "BandGreen", "BandGold", "BandPurple", "BandPink"]
 
 
-def part(name, primitive, material, position, rotation=None, scale=None, shape=None, **dims):
+def part(name, primitive, material, position, rotation=None, scale=None, shape=None, shadows=True, **dims):
     """A visible piece; `shape` is a ready MeshFilter (a tube or a turned shape)."""
-    return node(name, position, rotation, scale, [shape or mesh(primitive, **dims), renderer(material)])
+    return node(name, position, rotation, scale, [shape or mesh(primitive, **dims), renderer(material, shadows)])
 
 
 def states(*s, transitions=None):
@@ -110,13 +110,15 @@ def range_target(name, z):
     looks = [part("Post", None, M["post"], (0, 0, 0),
                   shape=lathe([(0.0, 0.16), (0.08, 0.16), (0.12, 0.07), (0.9, 0.055)], sides=10, segments=4)),
              part("Face", None, M["targetWhite"], (0, 1.0, 0), shape=board),
+             # The board throws the target's shadow; what is painted and raised on it adds none.
              part("Rim", "Torus", M["targetRed"], (-0.03, 1.0, 0), (0, 0, 90), radius=0.605, thickness=0.07,
-                  segments=32, sides=6),
-             part("Ring", "Cylinder", M["targetRed"], (0.06, 1.0, 0), (0, 0, 90), radius=0.46, height=0.03, segments=32),
+                  segments=32, sides=6, shadows=False),
+             part("Ring", "Cylinder", M["targetRed"], (0.06, 1.0, 0), (0, 0, 90), radius=0.46, height=0.03, segments=32,
+                  shadows=False),
              part("Inner", "Cylinder", M["targetWhite"], (0.075, 1.0, 0), (0, 0, 90), radius=0.3, height=0.03,
-                  segments=32),
+                  segments=32, shadows=False),
              part("Bull", "Sphere", M["targetRed"], (0.08, 1.0, 0), scale=(0.3, 1, 1), radius=0.14, segments=16,
-                  sides=8)]
+                  sides=8, shadows=False)]
     comps = [{"type": "BoxCollider", "center": [0, 1.0, 0], "size": [0.4, 1.2, 1.2]},
              hit_animator([track("localRotation", [(0, (0, 0, 0)), (0.35, (0, 0, 88))], ease="OutBack")], 0.35)]
     return node(name, (0, -1.0, z), None, None, comps, looks, tag="Target")
