@@ -254,14 +254,25 @@ def fish_pinata(level):
         pieces.append(piece(f"Stripe{k + 1}", "Torus", [PAPER[1], PAPER[3], PAPER[1]][k], (0, 0, z),
                             box_collider((2, 0.3, 2)), rotation=(90, 0, 0),
                             scale=(a * rz, 1, b * rz), radius=1.0, thickness=0.16, segments=48))
+    # Tail and fins are pleated paper fans, flat sheets gathered at the body and spread at the edge.
+    def fan(name, material, length, width, axis="y", wide_end=1):
+        k = [(-1, 0.25), (-0.5, 0.55), (0.2, 0.9), (0.8, 1.0), (1, 0.0)]
+        profile = [(wide_end * t * length / 2, w * width / 2) for t, w in k]
+        if wide_end < 0:
+            profile.reverse()
+        return deco(name, None, material, (0, 0, 0), scale=(0.22, 1, 1),
+                    shape=lathe(profile, axis=axis, sides=24, segments=10, lobes=12, lobe_depth=0.35))
     pieces.append(piece("TailUp", "Box", PAPER[0], (0, 0.55, -c - 0.35), box_collider((0.25, 1.4, 0.55)),
-                        rotation=(-40, 0, 0), size=(0.25, 1.4, 0.55)))
+                        rotation=(-40, 0, 0), children=[fan("Fan", PAPER[0], 1.5, 0.8)], size=(0.1, 1.2, 0.2)))
     pieces.append(piece("TailDown", "Box", PAPER[0], (0, -0.55, -c - 0.35), box_collider((0.25, 1.4, 0.55)),
-                        rotation=(40, 0, 0), size=(0.25, 1.4, 0.55)))
+                        rotation=(40, 0, 0), children=[fan("Fan", PAPER[0], 1.5, 0.8, wide_end=-1)],
+                        size=(0.1, 1.2, 0.2)))
     pieces.append(piece("FinTop", "Box", PAPER[4], (0, b + 0.05, -0.2), box_collider((0.2, 0.8, 1.5)),
-                        rotation=(-20, 0, 0), size=(0.2, 0.8, 1.5)))
+                        rotation=(-20, 0, 0), children=[fan("Fan", PAPER[4], 1.6, 0.8, axis="z", wide_end=-1)],
+                        size=(0.1, 0.3, 1.2)))
     pieces.append(piece("FinBottom", "Box", PAPER[4], (0, -b - 0.05, 0.1), box_collider((0.2, 0.6, 1.0)),
-                        rotation=(25, 0, 0), size=(0.2, 0.6, 1.0)))
+                        rotation=(25, 0, 0), children=[fan("Fan", PAPER[4], 1.1, 0.55, axis="z", wide_end=-1)],
+                        size=(0.1, 0.25, 0.8)))
     pieces.append(piece("Lips", "Sphere", PAPER[0], (0, -0.25, c - 0.05), sphere_collider(0.3), scale=(1, 0.6, 1),
                         radius=0.3))
     eye_y, eye_z = 0.45, 1.15
@@ -360,8 +371,13 @@ def heart_pinata(level):
         pieces.append(piece(f"Lobe{k + 1}", "Sphere", [red, rose][k], (0, 0.45, side * 0.8),
                             sphere_collider(lobe * 0.85), scale=(depth, 1, 1), radius=lobe))
     # A square turned on its corner makes the point.
+    # The point: a pleated paper cone under the lobes, flattened to the heart's depth (on the
+    # square's collider, turned back upright).
+    cone = lathe([(-1.9, 0.0), (-1.3, 0.5), (-0.5, 1.15), (0.0, 1.45), (0.3, 1.2), (0.45, 0.0)], sides=48, segments=12,
+                 lobes=24, lobe_depth=0.06)
     pieces.append(piece("Point", "Box", red, (0, -0.7, 0), box_collider((1.35, 2.05, 2.05)), rotation=(45, 0, 0),
-                        size=(1.35, 2.05, 2.05)))
+                        children=[deco("Cone", None, red, (0, 0, 0), (-45, 0, 0), (depth * 0.62, 1, 1), shape=cone)],
+                        size=(0.6, 1.0, 1.0)))
     bow = [deco(f"Loop{k + 1}", "Sphere", PAPER[1], (0.1, 0, side * 0.32), scale=(0.35, 0.6, 0.9), radius=0.45)
            for k, side in enumerate((-1, 1))]
     pieces.append(piece("Bow", "Sphere", PAPER[1], (depth * 0.5, 1.35, 0), sphere_collider(0.3), children=bow,
