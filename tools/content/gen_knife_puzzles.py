@@ -8,8 +8,8 @@
   JigSawN        picture pieces held by straps; free them in the order the arrow shows
   CutTheRopeN    a sweet hanging on ropes of band links over a bucket: cut it down into the bucket
 
-and their shared pieces: the effect MiniGames/fx/LayerPop and the cut locks of hair
-MiniGames/fx/HairLockV and HairLockH. The knife looks down -x at the y/z plane: the
+and their shared pieces: the effect MiniGames/fx/LayerPop, the cut locks of hair
+MiniGames/fx/HairLockV and HairLockH and the cut length of rope MiniGames/fx/RopeEnd. The knife looks down -x at the y/z plane: the
 flat puzzles stand on a board facing it, their straps and parts in front of the board. Run from
 anywhere; the JSON it writes is committed, and a regeneration must leave it unchanged (the content
 test checks). `--out DIR` writes elsewhere.
@@ -494,6 +494,18 @@ def rope_piece(step, overlap=0.07):
                 lobe_depth=0.32, twist=rate * length)
 
 
+def rope_end():
+    """What a cut link throws: a band piece whose strip is a frayed-off length of the same
+    twisted rope, bent as it falls. The cut gives it the rope's colour."""
+    pts = [(0, -0.55, 0.1), (0, -0.2, -0.05), (0, 0.2, -0.05), (0, 0.55, 0.12)]
+    strip = node("Strip", (0, 0, 0), None, None,
+                 [tube(pts, radius=LINK_RADIUS * 1.25, sides=18, segments=12, lobes=3, lobe_depth=0.32, twist=700),
+                  renderer("BandRed")])
+    band = {"type": "Band", "groundLevel": 0.34, "height": 6, "waveLength": 1, "currentAxis": "Vertical"}
+    return node("RopeEnd", (0, 0, 0), None, None, [band],
+                [node("Tail", (0, 0, 0), None, None, [{"type": "BandTail"}]), strip])
+
+
 def rope_links(prefix, top, bottom, count, material, name):
     """A rope of `count` band links from `top` down to `bottom` ((y, z) points), each held at its
     upper end to the link above it and the first to the world."""
@@ -512,6 +524,7 @@ def rope_links(prefix, top, bottom, count, material, name):
         if i > 0:
             joint["connectedBody"] = f"{name}/{prefix}Link{i}"
         comps = [rope_piece(step), renderer(material), capsule_collider(LINK_RADIUS, step - LINK_GAP),
+                 {"type": "CutPiece", "piece": "MiniGames/fx/RopeEnd"},
                  {"type": "Rigidbody", "mass": 0.1, "drag": 0.3, "angularDrag": 0.5}, joint]
         links.append(node(link, (ROPE_X, y, z), (tilt, 0, 0), None, comps, tag="Vertical", layer=CUT_LAYER))
     return links
@@ -632,6 +645,7 @@ if __name__ == "__main__":
     write_json("MiniGames/fx/LayerPop.json", layer_pop())
     for axis in ("Vertical", "Horizontal"):
         write_json(f"MiniGames/fx/HairLock{axis[0]}.json", hair_lock(axis))
+    write_json("MiniGames/fx/RopeEnd.json", rope_end())
     for build in TEMPLATES:
         t = build()
         write_json(f"MiniGames/{t['name']}.json", t)
