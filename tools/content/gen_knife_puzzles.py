@@ -214,8 +214,9 @@ def hair_cap(cy, r, material, low=0.45):
     for k in range(7):
         a = start + (math.pi / 2 - start) * k / 6
         profile.append((cy + (r + 0.06) * math.sin(a), (r + 0.06) * math.cos(a) if k < 6 else 0.0))
+    # Fine ridges from the crown down read as combed hair rather than a cap.
     return node("HairCap", (0, 0, 0), (0, 0, -8), None,
-                [lathe(profile, sides=40, segments=12), renderer(material)])
+                [lathe(profile, sides=64, segments=12, lobes=32, lobe_depth=0.05), renderer(material)])
 
 
 def beard_base(cy, r, material):
@@ -225,7 +226,8 @@ def beard_base(cy, r, material):
     for k in range(8):
         a = math.radians(-90 + 38 * k / 7)
         profile.append(((r + 0.07) * math.sin(a), (r + 0.07) * math.cos(a) if k else 0.0))
-    return node("BeardBase", (0, cy, 0), (0, 0, 28), None, [lathe(profile, sides=36, segments=10), renderer(material)])
+    return node("BeardBase", (0, cy, 0), (0, 0, 28), None,
+                [lathe(profile, sides=36, segments=10), renderer(material)])
 
 
 def hair_cutting_1():
