@@ -16,7 +16,7 @@ regeneration must leave it unchanged (the content test checks). `--out DIR` writ
 import math
 
 from generator_common import (BAND_MATERIALS, CUT_MASK, box_collider, mat, mesh, node, parse_command_line, renderer,
-                            write_json)
+                            tube, write_json)
 
 # Where the knife rests before the first touch: in front of the object, at mid height.
 RIG_POSITION = (6.5, 5.2, 0)
@@ -510,15 +510,27 @@ def knife_record(i, k, rig_path):
     return rec
 
 
-def band_piece(name, axis, strip):
-    """A cut piece: Band on the root, the bend on child 0, the coloured strip on child 1. The tail curls
-    up to 40 degrees either way plus a ripple of 15: the strip's curl steps within 60 are built ahead."""
+def band_piece(name, axis, strip=None, shape=None):
+    """A cut piece: Band on the root, the bend on child 0, the coloured strip on child 1 (a band
+    strip of the `strip` numbers, or a ready `shape` centred on the piece). The tail curls up to 40
+    degrees either way plus a ripple of 15: a strip's curl steps within 60 are built ahead."""
+    at = (0, 0, 0) if shape else (-strip["length"] / 2, 0, 0)
     return node(name, (0, 0, 0), (0, 90, 0) if axis == "Vertical" else (0, 0, 0), None,
                 [{"type": "Band", "groundLevel": 0.34, "height": 6 if axis == "Vertical" else 4, "waveLength": 1,
                   "currentAxis": axis}],
                 [node("Tail", (0, 0, 0), None, None, [{"type": "BandTail"}]),
-                 node("Strip", (-strip["length"] / 2, 0, 0), None, None,
-                      [mesh("BandStrip", bendRange=60, **strip), renderer("BandRed", shadows=True)])])
+                 node("Strip", at, None, None, [shape or mesh("BandStrip", bendRange=60, **strip), renderer("BandRed", shadows=True)])])
+
+
+def balloon_scrap(axis):
+    """The skin a cut balloon throws: a crumpled scrap of rubber still tied at its knot (the cut
+    gives it the balloon's colour). It does not curl like a band's strip; it tumbles as it is."""
+    pts = [(0, -0.55, 0), (0, -0.47, 0), (0, -0.36, 0.01), (0, -0.26, 0.02), (0.04, 0.0, 0.1), (-0.02, 0.25, -0.04),
+           (0.05, 0.45, 0.08)]
+    if axis == "Horizontal":
+        pts = [(x, -y * 0.8, z) for x, y, z in pts]
+    return tube(pts, radii=[0.0, 0.1, 0.12, 0.05, 0.3, 0.34, 0.0], sides=15, segments=20, lobes=5, lobe_depth=0.5,
+                twist=110)
 
 
 def main():
@@ -556,10 +568,8 @@ def main():
                                                 {"length": 2.6, "width": 0.2, "thickness": 0.06, "arc": 150, "segments": 16}))
     write_json("Cutting/bandV.json", band_piece("bandV", "Vertical",
                                                 {"length": 3.2, "width": 0.2, "thickness": 0.06, "arc": 120, "segments": 16}))
-    write_json("Cutting/balloonH.json", band_piece("balloonH", "Horizontal",
-                                                   {"length": 1.2, "width": 0.45, "thickness": 0.04, "arc": 220, "segments": 12}))
-    write_json("Cutting/balloonV.json", band_piece("balloonV", "Vertical",
-                                                   {"length": 1.0, "width": 0.5, "thickness": 0.04, "arc": 260, "segments": 12}))
+    write_json("Cutting/balloonH.json", band_piece("balloonH", "Horizontal", shape=balloon_scrap("Horizontal")))
+    write_json("Cutting/balloonV.json", band_piece("balloonV", "Vertical", shape=balloon_scrap("Vertical")))
 
     # Coins a cut gold band adds to its level's reward (economy: docs/game/economy.md).
     write_json("Cutting/MaterialManager.json", node("MaterialManager", components=[

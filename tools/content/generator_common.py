@@ -157,3 +157,50 @@ def standing_board(x, face, edge, width, height, cy):
     rim = node("BoardEdge", (x - 0.3, cy, 0), None, None,
                [mesh("Box", size=(0.3, height + 0.4, width + 0.4)), renderer(edge)])
     return [front, rim]
+
+
+def tube(points, radii=None, radius=None, sides=None, segments=None, twist=None, lobes=None, lobe_depth=None):
+    """A MeshFilter sweeping a tube along the curve through `points`, eased between `radii` (one
+    per point) or one `radius`; `lobes` ridges `lobe_depth` deep, turned `twist` degrees over
+    the length, make a rope of strands, a pleated frill or a lock of hair."""
+    c = {"type": "MeshFilter", "primitive": "Tube", "points": [r3(p) for p in points]}
+    if radii is not None:
+        c["radii"] = [round(float(r), 4) for r in radii]
+    if radius is not None:
+        c["radius"] = round(float(radius), 4)
+    for key, v in (("sides", sides), ("segments", segments), ("lobes", lobes)):
+        if v is not None:
+            c[key] = int(v)
+    for key, v in (("twist", twist), ("lobeDepth", lobe_depth)):
+        if v is not None:
+            c[key] = round(float(v), 4)
+    return c
+
+
+def lathe(profile, axis="y", **kw):
+    """A turned shape about the object's `axis` from (height, radius) pairs, bottom to top."""
+    idx = "xyz".index(axis)
+    points = []
+    for h, _ in profile:
+        p = [0.0, 0.0, 0.0]
+        p[idx] = h
+        points.append(p)
+    return tube(points, radii=[r for _, r in profile], **kw)
+
+
+# The tied neck under a balloon of radius 1, as (height, radius) from its rolled lip up into the
+# balloon; scale by the balloon's radius to the power 0.3 (a big balloon's knot is not much bigger).
+BALLOON_KNOT = [(-0.3, 0.0), (-0.28, 0.1), (-0.22, 0.13), (-0.16, 0.07), (-0.06, 0.055), (0.06, 0.16)]
+
+
+def curling_ribbon(length, turns=3.0, coil=0.14, phase=0.0):
+    """Points of a curling ribbon hanging `length` down from its top (the origin): a coil that
+    opens out below the knot and loosens as it falls."""
+    steps = max(8, int(turns * 6))
+    pts = []
+    for k in range(steps + 1):
+        t = k / steps
+        a = 2 * math.pi * turns * t + phase
+        w = coil * (0.35 + 0.65 * math.sin(math.pi * min(1.0, t * 1.4)))
+        pts.append((w * math.sin(a) * 0.5, -length * t, w * (math.cos(a) - 1) if k else 0.0))
+    return pts

@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Registry.h"
 
 namespace eng {
@@ -276,6 +279,144 @@ void BandStrip(const BandStripShape& s, MeshData& m) {
     }
 }
 
+MeshData Tube(const TubeShape& shape) {
+    MeshData m;
+    Builder b{m};
+    // The points the curve passes, finite and apart (a repeated point has no direction), each
+    // with its radius.
+    std::vector<Vec3> pts;
+    std::vector<float> rad;
+    bool ownRadii = shape.radii.size() == shape.points.size();
+    for (size_t i = 0; i < shape.points.size() && pts.size() < 256; ++i) {
+        Vec3 p = shape.points[i];
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) continue;
+        float r = ownRadii ? shape.radii[i] : shape.radius;
+        r = std::isfinite(r) ? std::clamp(r, 0.0f, 1e4f) : 0.0f;
+        if (!pts.empty() && Vec3::Distance(pts.back(), p) < kTiny) {
+            rad.back() = std::max(rad.back(), r);
+            continue;
+        }
+        pts.push_back(p);
+        rad.push_back(r);
+    }
+    if (pts.size() < 2) return m;
+    const int spans = static_cast<int>(pts.size()) - 1;
+    const int sides = Clamp(shape.sides, 3, 256);
+    // At least two vertices to a lobe, or the ridges alias into noise.
+    const int lobes = Clamp(shape.lobes, 0, sides / 2);
+    const float depth = lobes > 0 && std::isfinite(shape.lobeDepth) ? std::clamp(shape.lobeDepth, 0.0f, 0.9f) : 0.0f;
+    const int wanted = Clamp(shape.segments > 0 ? shape.segments : 8 * spans, spans, 1024);
+
+    // Uniform Catmull-Rom through the points, the ends continued by reflection so the curve
+    // leaves its first point and reaches its last one heading along their neighbours.
+    auto at = [&](int i) {
+        if (i < 0) return pts[0] * 2.0f - pts[1];
+        if (i > spans) return pts[spans] * 2.0f - pts[spans - 1];
+        return pts[static_cast<size_t>(i)];
+    };
+    auto radiusAt = [&](int i) {
+        if (i < 0) return 2.0f * rad[0] - rad[1];
+        if (i > spans) return 2.0f * rad[spans] - rad[spans - 1];
+        return rad[static_cast<size_t>(i)];
+    };
+    float chordTotal = 0;
+    for (int i = 0; i < spans; ++i) chordTotal += Vec3::Distance(pts[i], pts[i + 1]);
+    struct Sample {
+        Vec3 p, t;
+        float r, s;
+    };
+    std::vector<Sample> rings;
+    rings.reserve(static_cast<size_t>(wanted + spans + 1));
+    for (int i = 0; i < spans; ++i) {
+        // Rings shared out by length, so a long span is as smooth as a short one.
+        int n = std::max(1, static_cast<int>(std::lround(wanted * Vec3::Distance(pts[i], pts[i + 1]) / chordTotal)));
+        Vec3 p0 = at(i - 1), p1 = at(i), p2 = at(i + 1), p3 = at(i + 2);
+        float r0 = radiusAt(i - 1), r1 = radiusAt(i), r2 = radiusAt(i + 1), r3 = radiusAt(i + 2);
+        for (int k = i == 0 ? 0 : 1; k <= n; ++k) {
+            float t = static_cast<float>(k) / static_cast<float>(n), t2 = t * t, t3 = t2 * t;
+            Vec3 p = (p1 * 2.0f + (p2 - p0) * t + (p0 * 2.0f - p1 * 5.0f + p2 * 4.0f - p3) * t2 +
+                      (p1 * 3.0f - p0 - p2 * 3.0f + p3) * t3) *
+                     0.5f;
+            Vec3 d = ((p2 - p0) + (p0 * 2.0f - p1 * 5.0f + p2 * 4.0f - p3) * (2.0f * t) +
+                      (p1 * 3.0f - p0 - p2 * 3.0f + p3) * (3.0f * t2)) *
+                     0.5f;
+            if (d.SqrLength() < 1e-12f) d = p2 - p1;
+            float r = 0.5f * (2.0f * r1 + (r2 - r0) * t + (2.0f * r0 - 5.0f * r1 + 4.0f * r2 - r3) * t2 +
+                              (3.0f * r1 - r0 - 3.0f * r2 + r3) * t3);
+            // The eased radius may swing past its neighbours; it never goes below nothing or
+            // above the larger of the two it runs between.
+            r = std::clamp(r, 0.0f, std::max(r1, r2));
+            rings.push_back({p, d.Normalized(), r, 0.0f});
+        }
+    }
+    for (size_t k = 1; k < rings.size(); ++k) rings[k].s = rings[k - 1].s + Vec3::Distance(rings[k - 1].p, rings[k].p);
+    const float total = std::max(rings.back().s, kTiny);
+    const float twist = std::isfinite(shape.twist) ? shape.twist * kDeg2Rad : 0.0f;
+    const bool shaded = depth > 0;
+
+    // A frame carried along the curve without turning about it (parallel transport), so the
+    // section twists only as much as `twist` says.
+    Vec3 t0 = rings[0].t;
+    Vec3 normal = Vec3::Cross(t0, std::fabs(t0.y) < 0.9f ? Vec3{0, 1, 0} : Vec3{1, 0, 0}).Normalized();
+    const uint32_t base = static_cast<uint32_t>(m.positions.size());
+    const size_t count = rings.size();
+    for (size_t k = 0; k < count; ++k) {
+        const Sample& ring = rings[k];
+        Vec3 t = ring.t;
+        Vec3 nk = normal - t * Vec3::Dot(normal, t);
+        if (nk.SqrLength() < 1e-10f) nk = Vec3::Cross(t, std::fabs(t.y) < 0.9f ? Vec3{0, 1, 0} : Vec3{1, 0, 0});
+        normal = nk.Normalized();
+        Vec3 binormal = Vec3::Cross(t, normal);
+        // How fast the radius and the twist change along the length, for the normals.
+        size_t a = k > 0 ? k - 1 : k, c = k + 1 < count ? k + 1 : k;
+        float ds = rings[c].s - rings[a].s;
+        float slope = ds > kTiny ? (rings[c].r - rings[a].r) / ds : 0.0f;
+        float turnRate = twist / total;
+        float turn = twist * ring.s / total;
+        for (int j = 0; j <= sides; ++j) {
+            float theta = 2.0f * kPi * static_cast<float>(j % sides) / static_cast<float>(sides);
+            float phi = theta + turn;
+            Vec3 e = normal * std::cos(phi) + binormal * std::sin(phi);
+            Vec3 across = normal * -std::sin(phi) + binormal * std::cos(phi);
+            // The section's radius as a share of the ring's: 1 on a ridge, 1 - depth in a groove.
+            float groove = 0.5f * (1.0f - std::cos(static_cast<float>(lobes) * theta));
+            float f = 1.0f - depth * groove;
+            float df = -depth * 0.5f * static_cast<float>(lobes) * std::sin(static_cast<float>(lobes) * theta);
+            // The outward normal of the swept surface: its two tangents crossed, divided by the
+            // radius so it stays defined where the tube closes to a point.
+            Vec3 n = e - across * (df / f) - t * (slope * f - turnRate * ring.r * df);
+            b.Add(ring.p + e * (ring.r * f), n.Normalized(),
+                  {static_cast<float>(j) / static_cast<float>(sides), ring.s / total});
+            if (shaded) {
+                float v = 1.0f - 0.35f * groove;
+                m.colors.push_back({v, v, v, 1});
+            }
+        }
+    }
+    const uint32_t row = static_cast<uint32_t>(sides + 1);
+    for (uint32_t k = 0; k + 1 < count; ++k)
+        for (uint32_t j = 0; j < static_cast<uint32_t>(sides); ++j) {
+            uint32_t a = base + k * row + j;
+            b.QuadFace(a, a + 1, a + row + 1, a + row);
+        }
+    // Flat caps where the tube ends open.
+    for (size_t end : {size_t{0}, count - 1}) {
+        const Sample& ring = rings[end];
+        if (ring.r < kTiny) continue;
+        Vec3 n = end == 0 ? ring.t * -1.0f : ring.t;
+        uint32_t first = base + static_cast<uint32_t>(end) * row;
+        uint32_t centre = b.Add(ring.p, n, {0.5f, 0.5f});
+        uint32_t rim = static_cast<uint32_t>(m.positions.size());
+        for (uint32_t j = 0; j < row; ++j) {
+            float theta = 2.0f * kPi * static_cast<float>(j) / static_cast<float>(sides);
+            b.Add(m.positions[first + j], n, {0.5f + 0.5f * std::cos(theta), 0.5f + 0.5f * std::sin(theta)});
+        }
+        if (shaded) m.colors.resize(m.positions.size(), Color{1, 1, 1, 1});
+        for (uint32_t j = 0; j < static_cast<uint32_t>(sides); ++j) b.Tri(centre, rim + j, rim + j + 1);
+    }
+    return m;
+}
+
 }  // namespace Primitives
 
 // ---- Content description ----------------------------------------------------------------------
@@ -325,6 +466,11 @@ void PrimitiveShape::Describe(Describer& d) {
     CountRef sg{segments}, sd{sides};
     d.field("segments", sg);
     d.field("sides", sd);
+    d.field("points", points);
+    d.field("radii", radii);
+    d.field("twist", twist);
+    d.field("lobes", lobes);
+    d.field("lobeDepth", lobeDepth);
 }
 
 std::string PrimitiveShape::Check() const {
@@ -346,6 +492,14 @@ std::string PrimitiveShape::Check() const {
         case PrimitiveType::Capsule:
             if (!positive(radius)) return "a radius above 0 is needed";
             break;
+        case PrimitiveType::Tube:
+            if (points.size() < 2) return "a tube needs at least two points";
+            if (!radii.empty() && radii.size() != points.size()) return "a tube needs one radius per point";
+            for (float r : radii)
+                if (!(r >= 0)) return "a tube's radii must be at least 0";
+            if (lobes < 0 || !(lobeDepth >= 0 && lobeDepth < 1))
+                return "a tube needs lobes of at least 0, 0 <= lobeDepth < 1";
+            break;
         default:
             break;
     }
@@ -361,6 +515,19 @@ BandStripShape PrimitiveShape::Strip() const {
     s.bend = bend;
     s.segments = segments > 0 ? segments : 24;
     return s;
+}
+
+TubeShape PrimitiveShape::Tube() const {
+    TubeShape t;
+    t.points = points;
+    t.radii = radii;
+    t.radius = radius;
+    t.twist = twist;
+    t.lobes = lobes;
+    t.lobeDepth = lobeDepth;
+    t.segments = segments;
+    t.sides = sides > 0 ? sides : 12;
+    return t;
 }
 
 MeshData PrimitiveShape::Build() const {
@@ -398,6 +565,9 @@ void PrimitiveShape::Build(MeshData& out) const {
             return;
         case PrimitiveType::BandStrip:
             Primitives::BandStrip(Strip(), out);
+            return;
+        case PrimitiveType::Tube:
+            out = Primitives::Tube(Tube());
             return;
     }
 }
@@ -447,6 +617,21 @@ PrimitiveShape PrimitiveShape::ShadowStandIn() const {
             s.thickness = widen(thickness, tube, s.sides);
             break;
         }
+        case PrimitiveType::Tube: {
+            // Ridges and twist are lost in a texel or two of the map; a round tube of half the
+            // sides and rings throws the same shadow. A twisted section's outline lies between
+            // ridge and groove, nearer the ridges (they turn into view all along).
+            int around = resolved(sides, 12);
+            s.sides = Halved(around, 6);
+            if (segments > 0) s.segments = Halved(segments, 4);
+            s.lobes = 0;
+            s.lobeDepth = 0;
+            s.twist = 0;
+            float grow = MeanWidth(around) / MeanWidth(s.sides) * (1.0f - 0.25f * std::clamp(lobeDepth, 0.0f, 0.9f));
+            s.radius *= grow;
+            for (float& r : s.radii) r *= grow;
+            break;
+        }
         default:
             break;
     }
@@ -473,6 +658,13 @@ std::string PrimitiveShape::Key() const {
             return fmt::format("Quad {} {}", width, height);
         case PrimitiveType::BandStrip:
             return fmt::format("BandStrip {} {} {} {} {} {}", length, width, thickness, arc, bend, segments);
+        case PrimitiveType::Tube: {
+            std::string k = fmt::format("Tube {} {} {} {} {} {} |", radius, twist, lobes, lobeDepth, segments, sides);
+            for (const Vec3& p : points) k += fmt::format(" {} {} {}", p.x, p.y, p.z);
+            k += " |";
+            for (float r : radii) k += fmt::format(" {}", r);
+            return k;
+        }
     }
     return "None";
 }

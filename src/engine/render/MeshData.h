@@ -54,6 +54,24 @@ struct BandStripShape {
     int segments = 24;
 };
 
+// A tube swept along a smooth curve through `points` (a Catmull-Rom spline), its radius eased
+// between `radii` (one per point; a radius of 0 closes the tube to a point there). The section
+// can carry `lobes`: that many rounded ridges with grooves `lobeDepth` of the radius deep, which
+// `twist` (degrees over the whole length) winds round the tube like the strands of a rope. A
+// straight line of points with a varying radius is a turned shape (a knot, a lantern, a cone).
+// Grooves are shaded darker in the vertex colours, as crevices catch less light; a tube without
+// lobes has no colours. Open ends are capped flat, so the surface is closed.
+struct TubeShape {
+    std::vector<Vec3> points;
+    std::vector<float> radii;  // empty: `radius` all along
+    float radius = 0.1f;
+    float twist = 0.0f;
+    int lobes = 0;
+    float lobeDepth = 0.0f;  // 0 .. 0.9
+    int segments = 0;        // rings along the whole curve; 0: eight per span
+    int sides = 12;          // vertices around each ring
+};
+
 namespace Primitives {
 // A box centred on the origin.
 MeshData Box(Vec3 size = {1, 1, 1});
@@ -72,15 +90,17 @@ MeshData Quad(float width = 1.0f, float height = 1.0f);
 MeshData BandStrip(const BandStripShape& shape);
 // Rebuilds into `out`, reusing its storage (the strip bends every frame while a piece flies).
 void BandStrip(const BandStripShape& shape, MeshData& out);
+MeshData Tube(const TubeShape& shape);
 }  // namespace Primitives
 
-ENG_ENUM(PrimitiveType, None, Box, Sphere, Cylinder, Capsule, Torus, Plane, Quad, BandStrip)
+ENG_ENUM(PrimitiveType, None, Box, Sphere, Cylinder, Capsule, Torus, Plane, Quad, BandStrip, Tube)
 
 // A primitive as content describes it, e.g. {"primitive": "Torus", "radius": 1, "thickness": 0.12}.
 // Each shape reads the fields it needs:
 //   Box: size.  Sphere: radius, segments, sides (rings).  Cylinder, Capsule: radius, height,
 //   segments.  Torus: radius, thickness, segments, sides.  Plane: width, length, segments.
 //   Quad: width, height.  BandStrip: length, width, thickness, arc, bend, segments.
+//   Tube: points, radii (or radius), twist, lobes, lobeDepth, segments, sides.
 // A segment or side count of 0 picks a count suited to the shape.
 struct PrimitiveShape {
     PrimitiveType primitive = PrimitiveType::None;
@@ -94,6 +114,11 @@ struct PrimitiveShape {
     float bend = 0.0f;
     int segments = 0;
     int sides = 0;
+    std::vector<Vec3> points;
+    std::vector<float> radii;
+    float twist = 0.0f;
+    int lobes = 0;
+    float lobeDepth = 0.0f;
 
     void Describe(Describer& d);
     // Empty when the numbers make a shape, else why not (checked when content is loaded).
@@ -101,6 +126,7 @@ struct PrimitiveShape {
     MeshData Build() const;
     void Build(MeshData& out) const;
     BandStripShape Strip() const;
+    TubeShape Tube() const;
     // Equal keys build equal meshes; meshes are shared by key.
     std::string Key() const;
     // The same shape with about half the segments and sides where it has many, grown so that

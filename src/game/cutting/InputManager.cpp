@@ -20,6 +20,7 @@
 #include "engine/time/Sequence.h"
 #include "game/cutting/Band.h"
 #include "game/cutting/BandManger.h"
+#include "game/cutting/CutPiece.h"
 #include "game/cutting/CutRandom.h"
 #include "game/cutting/CutRule.h"
 #include "game/cutting/DynamicJoystick.h"
@@ -398,12 +399,20 @@ void InputManager::Cut(eng::SceneObject* other, eng::Vec3 point, const eng::Temp
     if (BandManger::instance) BandManger::instance->DecreaseBandCount();
 }
 
+namespace {
+// A band may name its own piece (a lock of hair); else the knife's band piece flies.
+const eng::TemplateRef& PieceOf(eng::SceneObject* band, const eng::TemplateRef& fallback) {
+    CutPiece* own = band ? band->GetComponent<CutPiece>() : nullptr;
+    return own && own->piece ? own->piece : fallback;
+}
+}  // namespace
+
 void InputManager::SpawnVerticalRubberband(eng::SceneObject* other, eng::Vec3 point) {
-    Cut(other, point, bandV, false);
+    Cut(other, point, PieceOf(other, bandV), false);
 }
 
 void InputManager::SpawnHorizontalRubberband(eng::SceneObject* other, eng::Vec3 point) {
-    Cut(other, point, bandH, false);
+    Cut(other, point, PieceOf(other, bandH), false);
 }
 
 void InputManager::SpawnRandomBands(eng::SceneObject* other, eng::Vec3 point, bool bands) {

@@ -60,6 +60,22 @@ std::vector<ShapeCase> Shapes() {
     arc.length = 1, arc.width = 0.12f, arc.thickness = 0.03f, arc.arc = 90;
     BandStripShape curled = arc;
     curled.bend = 120;
+    TubeShape rod;
+    rod.points = {{0, 0, 0}, {0, 1, 0}, {0, 2, 0}};
+    rod.radius = 0.5f;
+    rod.sides = 48;
+    // A twisted three-strand rope bent through a curve, and a lock of hair closing to a point.
+    TubeShape rope = rod;
+    rope.points = {{0, 0, 0}, {0.3f, 1, 0}, {0, 2, 0.4f}, {-0.5f, 2.6f, 0.2f}};
+    rope.radius = 0.1f;
+    rope.lobes = 3;
+    rope.lobeDepth = 0.3f;
+    rope.twist = 540;
+    rope.sides = 18;
+    TubeShape lock;
+    lock.points = {{0, 0, 0}, {0, 0.8f, 0.2f}, {0, 1.4f, 0.7f}};
+    lock.radii = {0.12f, 0.08f, 0};
+    lock.sides = 8;
     return {
         {"Box", Primitives::Box({1, 2, 3}), true, 6.0, 1e-5},
         {"Sphere", Primitives::Sphere(1, 48, 24), true, 4.0 / 3.0 * kPi, 0.02},
@@ -68,6 +84,9 @@ std::vector<ShapeCase> Shapes() {
         {"Torus", Primitives::Torus(1, 0.2f, 96, 16), true, 2 * kPi * kPi * 0.01, 0.03},
         {"BandStrip arc", Primitives::BandStrip(arc), true, 1 * 0.12 * 0.03, 0.02},
         {"BandStrip curled", Primitives::BandStrip(curled), true, 1 * 0.12 * 0.03, 0.03},
+        {"Tube straight", Primitives::Tube(rod), true, kPi * 0.25 * 2, 0.01},
+        {"Tube rope", Primitives::Tube(rope), true, 0, 0},
+        {"Tube tapered", Primitives::Tube(lock), true, 0, 0},
         {"Plane", Primitives::Plane(4, 2, 5), false, 0, 0},
         {"Quad", Primitives::Quad(1, 2), false, 0, 0},
     };
@@ -90,7 +109,11 @@ TEST(Primitives, EveryShapeIsWellFormedAndWoundOutward) {
         }
         if (s.closed) {
             EXPECT_EQ(ClosedSurfaceProblem(m), "");
-            EXPECT_NEAR(SignedVolume(m), s.volume, s.volume * s.tolerance);
+            // A volume of 0 asks only that the surface encloses something, wound outward.
+            if (s.volume > 0)
+                EXPECT_NEAR(SignedVolume(m), s.volume, s.volume * s.tolerance);
+            else
+                EXPECT_GT(SignedVolume(m), 0.0);
         }
     }
 }
@@ -108,6 +131,70 @@ TEST(Primitives, TorusNormalsPointAwayFromTheTubeCentre) {
     BoundingBox b = m.ComputeBounds();
     EXPECT_NEAR(b.extents.x, radius + thickness * 0.5f, 1e-4f);
     EXPECT_NEAR(b.extents.y, thickness * 0.5f, 1e-4f);
+}
+
+TEST(Primitives, ATubeFollowsItsPointsRadiiAndRidges) {
+    // A cone along y: the side leans back by the taper, and the tip closes with no cap.
+    TubeShape cone;
+    cone.points = {{0, 0, 0}, {0, 1, 0}};
+    cone.radii = {0.5f, 0};
+    cone.segments = 4;
+    cone.sides = 16;
+    MeshData m = Primitives::Tube(cone);
+    EXPECT_TRUE(m.colors.empty()) << "a round tube has no shading of its own";
+    for (size_t i = 0; i < 5u * 17u; ++i) {
+        Vec3 p = m.positions[i];
+        float along = 1.0f - p.y;  // the radius here, were the cone exact
+        Vec3 out{p.x, 0, p.z};
+        ASSERT_NEAR(out.Length(), 0.5f * along, 1e-4f);
+        if (along < 1e-3f) continue;
+        Vec3 expected = (out.Normalized() + Vec3{0, 0.5f, 0}).Normalized();
+        ASSERT_GT(Vec3::Dot(m.normals[i], expected), 0.999f) << "vertex " << i;
+    }
+    // Three rings of quads, one of triangles meeting at the tip (its slivers dropped) and the
+    // base cap; the tip has none.
+    EXPECT_EQ(m.triangleCount(), 3u * 16u * 2u + 16u + 16u);
+    EXPECT_EQ(ClosedSurfaceProblem(m), "");
+    EXPECT_NEAR(SignedVolume(m), kPi * 0.25 / 3.0, 0.02);
+
+    // Ridges: a rope's section swings between the full radius and the grooves, the grooves are
+    // darker, and however many points and ridges, the triangles stay within rings x sides x 2
+    // and two caps.
+    TubeShape rope;
+    rope.points = {{0, 0, 0}, {0, 1, 0}, {0.4f, 1.8f, 0}, {1, 2, 0}};
+    rope.radius = 0.2f;
+    rope.lobes = 3;
+    rope.lobeDepth = 0.4f;
+    rope.twist = 720;
+    rope.segments = 30;
+    rope.sides = 18;
+    MeshData r = Primitives::Tube(rope);
+    ASSERT_EQ(r.colors.size(), r.positions.size());
+    float darkest = 1, lightest = 0;
+    for (const Color& c : r.colors) darkest = std::min(darkest, c.r), lightest = std::max(lightest, c.r);
+    EXPECT_LT(darkest, 0.7f);
+    EXPECT_EQ(lightest, 1.0f);
+    float nearest = 1, furthest = 0;
+    for (size_t i = 0; i < 19; ++i) {  // the first ring, about the first point
+        float d = r.positions[i].Length();
+        nearest = std::min(nearest, d), furthest = std::max(furthest, d);
+    }
+    EXPECT_NEAR(furthest, 0.2f, 1e-3f);
+    EXPECT_NEAR(nearest, 0.12f, 5e-3f);
+    size_t rings = r.positions.size() / 19;  // caps add 2 x 20 more, less than a ring each
+    EXPECT_LE(r.triangleCount(), (rings - 1) * 18u * 2u + 2u * 18u);
+    EXPECT_LE(rings, 34u);
+    BoundingBox box = r.ComputeBounds();
+    EXPECT_NEAR(box.max().x, 1.0f, 0.25f);  // reaches the last point, give or take a radius
+    EXPECT_NEAR(box.max().y, 2.0f, 0.25f);
+
+    // Nothing to sweep along: no triangles, but valid arrays.
+    TubeShape lone;
+    lone.points = {{1, 1, 1}, {1, 1, 1}};
+    EXPECT_EQ(Primitives::Tube(lone).triangleCount(), 0u);
+    lone.points = {{0, 0, 0}, {std::nanf(""), 0, 0}, {0, 1, 0}};
+    lone.radii = {-1, 0.2f, 1e9f};
+    EXPECT_EQ(Primitives::Tube(lone).Validate(), "");
 }
 
 // The shadow map's stand-in for a primitive: a quarter or so of the triangles, an outline of the
@@ -136,6 +223,16 @@ TEST(Primitives, AShadowStandInKeepsTheOutlineAtAFractionOfTheTriangles) {
         {"tier", Shape(PrimitiveType::Cylinder, 3.1f, 0, 40, 0), 0.51},
         {"cherry", Shape(PrimitiveType::Sphere, 0.5f, 0, 0, 0), 0.26},
         {"capsule", Shape(PrimitiveType::Capsule, 0.5f, 0, 0, 0), 0.26},
+        {"rope",
+         [] {
+             PrimitiveShape s = Shape(PrimitiveType::Tube, 0.1f, 0, 24, 18);
+             s.points = {{0, 0, 0}, {0, 0.5f, 0.1f}, {0, 1, 0}};
+             s.lobes = 3;
+             s.lobeDepth = 0.3f;
+             s.twist = 360;
+             return s;
+         }(),
+         0.3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

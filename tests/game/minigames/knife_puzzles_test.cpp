@@ -7,10 +7,14 @@
 #include "engine/anim/Animator.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/Resources.h"
 #include "engine/text/Localization.h"
 #include "engine/ui/Text.h"
+#include "game/cutting/Band.h"
 #include "game/flow/LevelManager.h"
 #include "game/minigames/AlignManager.h"
 #include "game/minigames/BalloonManager.h"
@@ -239,8 +243,10 @@ TEST_F(KnifePuzzleTest, HairCuttingPutsTheKnifeInPlaceWithThePromptAndIsWonWhenT
     eng::Json hair = {
         {"type", "HairCutting"}, {"miniGameText", "CUT ALL THE HAIR"}, {"KnifeStartPos", "Puzzle/KnifeStart"}};
     eng::Json start = {{"name", "KnifeStart"}, {"position", {6.5, 9.0, -2.0}}};
-    PlayPuzzle(
-        Puzzle("HairCutting", hair, eng::Json::array({StrapAt("Strand0", -1.5f), StrapAt("Strand1", 1.5f), start})));
+    // The second strand throws a lock of hair instead of a band piece.
+    eng::Json lock = StrapAt("Strand1", 1.5f);
+    lock["components"].push_back({{"type", "CutPiece"}, {"piece", "MiniGames/fx/HairLockV"}});
+    PlayPuzzle(Puzzle("HairCutting", hair, eng::Json::array({StrapAt("Strand0", -1.5f), lock, start})));
     // A few frames into the level: neither the prompt nor the knife has moved yet.
     ASSERT_FALSE(Shown(Hud().hud.miniGameText));
     EXPECT_GT((Rig() - eng::Vec3{6.5f, 9.0f, -2.0f}).Length(), 0.5f);
@@ -248,10 +254,23 @@ TEST_F(KnifePuzzleTest, HairCuttingPutsTheKnifeInPlaceWithThePromptAndIsWonWhenT
     EXPECT_LT((Rig() - eng::Vec3{6.5f, 9.0f, -2.0f}).Length(), 1e-3f) << "the knife jumped to its start";
     EXPECT_TRUE(Shown(Hud().hud.miniGameText));
     EXPECT_EQ(twang::TextOf(Hud().hud.miniGameText), eng::Localization::Get().Translate("CUT ALL THE HAIR"));
+    // The pieces in flight, by name, each with the material of the strand it came from.
+    auto flying = [&] {
+        std::vector<std::string> names;
+        for (twang::Band* b : engine->world().FindObjectsOfType<twang::Band>()) {
+            auto* r = b->transform->GetChild(1)->gameObject()->GetComponent<eng::MeshRenderer>();
+            names.push_back(b->gameObject->name + " " + (r ? r->material()->name : "none"));
+        }
+        return names;
+    };
     CutAt(-1.5f);
     EXPECT_EQ(State(), "Game");
+    EXPECT_EQ(flying(), std::vector<std::string>{"bandV BandRed (Instance) (Instance)"});
     CutAt(1.5f);
-    EXPECT_EQ(State(), "Win");
+    EXPECT_EQ(State(), "Win") << "a lock counts as the band it came from";
+    std::vector<std::string> pieces = flying();
+    EXPECT_EQ(std::count(pieces.begin(), pieces.end(), "HairLockV BandRed (Instance) (Instance)"), 1)
+        << testing::PrintToString(pieces);
 }
 
 // ---- Cut the rope ---------------------------------------------------------------------------------
@@ -304,6 +323,29 @@ TEST_F(KnifePuzzleTest, ABucketInALevelOfAnotherKindNeverReacts) {
     EXPECT_TRUE(sweet->activeSelf());
     EXPECT_LT(sweet->transform.position().y, 1.2f) << "it fell onto the floor";
     EXPECT_EQ(State(), "Game");
+}
+
+// The real rope levels: each link hangs end to end from the one above, so the rope reads as one
+// unbroken line (a link turned the wrong way is held off the line by its joints and the rope
+// falls apart into gaps).
+TEST_F(KnifePuzzleTest, TheRopesOfTheRealLevelsHangLinkEndToLinkEnd) {
+    for (const char* level : {"CutTheRope1", "CutTheRope2"}) {
+        SCOPED_TRACE(level);
+        PlayPuzzle(game_test::ReadJson(game_test::RealAssets() / "MiniGames" / (std::string(level) + ".json")));
+        Frames(90);
+        int links = 0;
+        for (eng::Joint* j : engine->world().FindObjectsOfType<eng::Joint>()) {
+            eng::Rigidbody* above = j->connectedBody.get();
+            if (!above || above->gameObject->name.find("Link") == std::string::npos) continue;
+            if (j->gameObject->name.find("Link") == std::string::npos) continue;
+            // This link's top end and the end of the one above it, each where its own axis says.
+            eng::Vec3 top = j->transform->TransformPoint(j->anchor);
+            eng::Vec3 end = above->transform->TransformPoint(j->anchor * -1.0f);
+            EXPECT_LT(eng::Vec3::Distance(top, end), 0.05f) << j->gameObject->name;
+            ++links;
+        }
+        EXPECT_GE(links, 4);
+    }
 }
 
 // ---- Templates that break a rule of their kind ------------------------------------------------------
