@@ -15,6 +15,7 @@ test checks). `--out DIR` writes elsewhere.
 """
 import math
 
+from gen_pictures import SIZES as PICTURE_SIZES
 from generator_common import CUT_LAYER, box_collider, burst, capsule_collider, mat, mesh, mesh_collider, node, \
     parse_command_line, renderer, sphere_collider, standing_board, write_json
 
@@ -283,33 +284,95 @@ def align_2():
 
 
 # ---- Jigsaw --------------------------------------------------------------------------------------
+# The pieces stand in the y/z plane facing the knife: an extrusion is drawn in its own xy plane
+# facing -z, so turning it -90 degrees about y puts its x along z (across the screen) and its front
+# towards the camera.
+FACING = (0, -90, 0)
+PIECE_DEPTH = 0.3
+
+
+def picture_material(name, picture, alpha=None):
+    m = mat(name, "#FFFFFF" + (alpha or ""), 30, 0.15, texture=f"Pictures/{picture}.png")
+    if alpha:
+        m["transparent"] = True
+    return m
+
+
+def arrow_outline():
+    """A fat arrow pointing down, its tip at the origin."""
+    return [(0, 0), (0.38, 0.42), (0.15, 0.42), (0.15, 1.0), (-0.15, 1.0), (-0.15, 0.42), (-0.38, 0.42)]
+
+
 def indicator(name, at):
     """A golden arrow bobbing above the piece whose turn it is."""
     anim = {"type": "Animator", "enabled": False, "controller": {"states": [{"name": "Point", "loop": True,
             "length": 0.8, "tracks": [{"property": "localPosition", "ease": "ease",
                                        "keys": [[0, list(at)], [0.4, [at[0], at[1] + 0.35, at[2]]], [0.8, list(at)]]}]}]}}
     return node(name, at, None, None, [anim],
-                [shape("Shaft", "Box", M["arrow"], (0, 0.45, 0), size=(0.2, 0.7, 0.3)),
-                 shape("Tip", "Box", M["arrow"], (0, 0, 0), (45, 0, 0), size=(0.2, 0.55, 0.55))], active=False)
+                [shape("Arrow", "Extrusion", M["arrow"], (0, -0.05, 0), FACING, outline=arrow_outline(), thickness=0.2,
+                       bevel=0.05)], active=False)
+
+
+def jigsaw_edges(tiles):
+    """Each tile's edges (top, right, bottom, left): where it meets a neighbour one of the two
+    carries a knob into the other's socket (the earlier tile in the order carries it), the rim of
+    the picture stays straight."""
+    def side_meets(a, b):
+        (ay, az), (ah, aw) = a[1], a[2]
+        (by, bz), (bh, bw) = b[1], b[2]
+        near = lambda u, v: abs(u - v) < 1e-6
+        if near(az, bz) and near(aw, bw):
+            if near(ay + ah / 2, by - bh / 2):
+                return 0  # b is above a: a's top
+            if near(ay - ah / 2, by + bh / 2):
+                return 2
+        if near(ay, by) and near(ah, bh):
+            if near(az + aw / 2, bz - bw / 2):
+                return 1
+            if near(az - aw / 2, bz + bw / 2):
+                return 3
+        return None
+    edges = [[0, 0, 0, 0] for _ in tiles]
+    for i, a in enumerate(tiles):
+        for j, b in enumerate(tiles):
+            side = side_meets(a, b) if i != j else None
+            if side is not None:
+                edges[i][side] = 1 if i < j else -1
+    return edges
 
 
 def jigsaw(name, tiles, frame_centre, spots, comment, strap_tags):
-    """`tiles`: (colour, offset in the frame (dy, dz), size (h, w)) in the order they go in;
-    `spots`: where each waits, held by its straps."""
+    """`tiles`: (offset in the frame (dy, dz), size (h, w)) in the order they go in;
+    `spots`: where each waits, held by its straps. One picture (Pictures/<name>.png) covers
+    the whole frame; each piece and its slot print their own part of it."""
     fy, fz = frame_centre
     children = board()
-    h_all = max(dy + s[0] / 2 for _, (dy, _), s in tiles) - min(dy - s[0] / 2 for _, (dy, _), s in tiles)
-    w_all = max(dz + s[1] / 2 for _, (_, dz), s in tiles) - min(dz - s[1] / 2 for _, (_, dz), s in tiles)
-    children.append(shape("Frame", "Box", M["frame"], (BOARD_X + 0.05, fy, fz), size=(0.1, h_all + 0.5, w_all + 0.5)))
-    # Each slot shows its tile faintly, so the picture to make is there from the start.
-    for i, (colour, (dy, dz), (h, w)) in enumerate(tiles):
-        children.append(shape(f"Slot{i + 1}", "Box", mat(f"Slot{i + 1}", colour + "66", 10, 0.0, transparent=True),
-                              (BOARD_X + 0.13, fy + dy, fz + dz), size=(0.02, h - 0.06, w - 0.06)))
+    tiles = [(None,) + t for t in tiles]
+    y_lo = min(dy - s[0] / 2 for _, (dy, _), s in tiles)
+    z_lo = min(dz - s[1] / 2 for _, (_, dz), s in tiles)
+    h_all = max(dy + s[0] / 2 for _, (dy, _), s in tiles) - y_lo
+    w_all = max(dz + s[1] / 2 for _, (_, dz), s in tiles) - z_lo
+    assert (round(w_all, 4), round(h_all, 4)) == PICTURE_SIZES[name], "the picture is painted to the puzzle's size"
+    edges = jigsaw_edges(tiles)
+    picture = picture_material(f"{name}Picture", name)
+    # A wooden frame round the picture's place; in it the picture printed faintly, cut along the
+    # pieces' outlines, so what to make is there from the start.
+    children.append(shape("Frame", "RoundedBox", M["frame"], (BOARD_X + 0.05, fy, fz),
+                          size=(0.14, h_all + 0.5, w_all + 0.5), bevel=0.06))
+    children.append(shape("Inset", "RoundedBox", M["board"], (BOARD_X + 0.09, fy, fz),
+                          size=(0.1, h_all + 0.1, w_all + 0.1), bevel=0.03))
+    ghost = picture_material(f"{name}Ghost", name, "59")
+    for i, (_, (dy, dz), (h, w)) in enumerate(tiles):
+        children.append(shape(f"Slot{i + 1}", "Extrusion", ghost, (BOARD_X + 0.16, fy + dy, fz + dz), FACING,
+                              width=w, height=h, edges=edges[i], thickness=0.04, bevel=0.02, bevelSegments=1,
+                              pictureOrigin=(z_lo - dz, y_lo - dy), pictureSize=(w_all, h_all)))
     px = BOARD_X + 0.5
     pieces, indicators = [], []
-    for i, ((colour, (dy, dz), (h, w)), (sy, sz)) in enumerate(zip(tiles, spots)):
-        body = shape("Body", "Box", mat(f"Tile{i + 1}", colour, 30, 0.2), (0, 0, 0),
-                     collider=box_collider((0.3, h, w)), size=(0.3, h, w))
+    for i, ((_, (dy, dz), (h, w)), (sy, sz)) in enumerate(zip(tiles, spots)):
+        body = node("Body", (0, 0, 0), FACING, None,
+                    [mesh("Extrusion", width=w, height=h, edges=edges[i], thickness=PIECE_DEPTH, bevel=0.06,
+                          pictureOrigin=(z_lo - dz, y_lo - dy), pictureSize=(w_all, h_all)),
+                     renderer(picture), box_collider((w, h, PIECE_DEPTH))], layer=CUT_LAYER)
         tag = strap_tags[i % len(strap_tags)]
         length = (h if tag == "Vertical" else w) + 0.6
         straps = [strap("Band01", tag, (0.3, 0, 0), length, ["BandRed", "BandBlue", "BandGreen", "BandPurple"][i % 4])]
@@ -327,18 +390,18 @@ def jigsaw(name, tiles, frame_centre, spots, comment, strap_tags):
 
 
 def jigsaw_1():
-    # A three-stripe flag, top stripe first.
-    tiles = [("#F2384A", (0.7, 0), (0.7, 3.0)), ("#FFF4E0", (0, 0), (0.7, 3.0)), ("#2F7DF6", (-0.7, 0), (0.7, 3.0))]
+    # A seaside picture in three strips, sky first.
+    tiles = [((0.7, 0), (0.7, 3.0)), ((0, 0), (0.7, 3.0)), ((-0.7, 0), (0.7, 3.0))]
     return jigsaw("JigSaw1", tiles, (7.8, 0), [(4.6, -2.2), (2.2, 0.2), (4.4, 2.4)],
-                  "A flag of three stripes: the arrow shows which stripe goes in next.", ["Vertical"])
+                  "A seaside picture in three strips: the arrow shows which strip goes in next.", ["Vertical"])
 
 
 def jigsaw_2():
-    # A picture of sky, sun, hill and field in four tiles.
-    tiles = [("#8FD3FF", (0.6, -0.8), (1.2, 1.6)), ("#FFC21F", (0.6, 0.8), (1.2, 1.6)),
-             ("#3CCB5A", (-0.6, -0.8), (1.2, 1.6)), ("#2E9E45", (-0.6, 0.8), (1.2, 1.6))]
+    # A countryside picture in four pieces.
+    tiles = [((0.6, -0.8), (1.2, 1.6)), ((0.6, 0.8), (1.2, 1.6)), ((-0.6, -0.8), (1.2, 1.6)), ((-0.6, 0.8), (1.2, 1.6))]
     return jigsaw("JigSaw2", tiles, (7.8, 0), [(4.6, 2.4), (1.9, -2.4), (4.6, -2.4), (1.9, 2.4)],
-                  "A four-tile landscape: the arrow shows which tile goes in next.", ["Vertical", "Horizontal"])
+                  "A countryside picture in four pieces: the arrow shows which piece goes in next.",
+                  ["Vertical", "Horizontal"])
 
 
 # ---- Cut the rope --------------------------------------------------------------------------------
