@@ -167,8 +167,8 @@ def standing_board(x, face, edge, width, height, cy):
     """The upright board a flat puzzle stands on: its face at `x` (solid, on the cut layer, so a
     stroke against it stops) and a rim a little larger behind it."""
     front = node("Board", (x - 0.2, cy, 0), None, None,
-                 [mesh("Box", size=(0.4, height, width)), renderer(face), box_collider((0.4, height, width))],
-                 layer=CUT_LAYER)
+                 [mesh("RoundedBox", size=(0.4, height, width), bevel=0.12), renderer(face),
+                  box_collider((0.4, height, width))], layer=CUT_LAYER)
     rim = node("BoardEdge", (x - 0.3, cy, 0), None, None,
-               [mesh("Box", size=(0.3, height + 0.4, width + 0.4)), renderer(edge)])
+               [mesh("RoundedBox", size=(0.3, height + 0.4, width + 0.4), bevel=0.14), renderer(edge)])
     return [front, rim]
