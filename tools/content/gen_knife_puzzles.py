@@ -15,7 +15,7 @@ test checks). `--out DIR` writes elsewhere.
 """
 import math
 
-from gen_pictures import SIZES as PICTURE_SIZES
+from gen_pictures import PANELS as PICTURE_PANELS, SIZES as PICTURE_SIZES
 from generator_common import CUT_LAYER, box_collider, burst, capsule_collider, mat, mesh, mesh_collider, node, \
     parse_command_line, renderer, sphere_collider, standing_board, write_json
 
@@ -54,6 +54,19 @@ M = {
     "ramp": mat("Ramp", "#FFC21F", 40, 0.3),
 }
 BALLOON_COLOURS = ["#FF4B6E", "#3D8BFF", "#FFD23A", "#3CCB5A", "#9B5CF0", "#FF8A1E", "#1EC8C0", "#FF6FB5"]
+
+
+# The flat puzzles' cut-outs stand in the y/z plane facing the knife: an extrusion is drawn in its
+# own xy plane facing -z, so turning it -90 degrees about y puts its x along z (across the screen)
+# and its front towards the camera.
+FACING = (0, -90, 0)
+
+
+def picture_material(name, picture, alpha=None):
+    m = mat(name, "#FFFFFF" + (alpha or ""), 30, 0.15, texture=f"Pictures/{picture}.png")
+    if alpha:
+        m["transparent"] = True
+    return m
 
 
 def balloon_mat(i, alpha=""):
@@ -208,13 +221,73 @@ def layer_pop():
 
 
 # ---- Align ---------------------------------------------------------------------------------------
+# The parts are painted cut-outs: each prints its own panel of the puzzle's picture sheet
+# (Pictures/<sheet>.png, PANELS in gen_pictures.py). A part's collider is the one it always had,
+# on the part's body; the cut-out is drawn on a child turned to face the knife.
+def cutout(sheet, panel, outline, depth, bevel, centre=(0.0, 0.0)):
+    """The mesh of a cut-out whose outline (around its own origin) lies with `centre` at the middle
+    of its panel on the sheet."""
+    x, y, w, h = PICTURE_PANELS[sheet][panel]
+    sw, sh = PICTURE_SIZES[sheet]
+    return mesh("Extrusion", outline=outline, thickness=depth, bevel=bevel,
+                pictureOrigin=(-(x + w / 2) + centre[0], -(y + h / 2) + centre[1]), pictureSize=(sw, sh))
+
+
+def disc(r, n=48):
+    return [(r * math.cos(2 * math.pi * k / n), r * math.sin(2 * math.pi * k / n)) for k in range(n)]
+
+
+def rounded_outline(w, h, r, n=6, bottom=None):
+    """A rectangle with round corners, w x h about the origin; a `bottom` half width wider than
+    w / 2 makes it a trapezoid standing on its wider side."""
+    top_half = w / 2 if bottom is None else w / 2
+    low_half = w / 2 if bottom is None else bottom
+    corners = [(low_half - r, -h / 2 + r, -90), (top_half - r, h / 2 - r, 0), (-top_half + r, h / 2 - r, 90),
+               (-low_half + r, -h / 2 + r, 180)]
+    pts = []
+    for cx, cy, start in corners:
+        for k in range(n + 1):
+            t = math.radians(start + 90 * k / n)
+            pts.append((cx + r * math.cos(t), cy + r * math.sin(t)))
+    return pts
+
+
+def car_body_outline(w, h, arch_z, arch_y, arch_r, corner=0.35, low=0.1):
+    """The car's body: a rounded slab with an arch over each wheel (wheels at (±arch_z, arch_y)
+    from the body's centre)."""
+    pts = []
+    # Along the bottom from the left, up over each arch, then round the top.
+    n = 12
+    # The low corners are tight: the arches come close to the ends.
+    pts.append((-w / 2 + low, -h / 2))
+    for az in (-arch_z, arch_z):
+        # Up and over the wheel: from where the arch leaves the bottom edge on the left, through
+        # its top, to where it meets the edge again on the right (clockwise on the circle).
+        dy = -h / 2 - arch_y
+        half = math.sqrt(max(arch_r ** 2 - dy ** 2, 0.0))
+        a0, a1 = math.atan2(dy, -half), math.atan2(dy, half)
+        for k in range(n + 1):
+            t = a0 + (a1 - a0) * k / n
+            pts.append((az + arch_r * math.cos(t), arch_y + arch_r * math.sin(t)))
+    for cx, cy, start, r in ((w / 2 - low, -h / 2 + low, -90, low), (w / 2 - corner, h / 2 - corner, 0, corner),
+                             (-w / 2 + corner, h / 2 - corner, 90, corner), (-w / 2 + low, -h / 2 + low, 180, low)):
+        for k in range(7):
+            t = math.radians(start + 90 * k / 6)
+            pts.append((cx + r * math.cos(t), cy + r * math.sin(t)))
+    assert all(a[0] < b[0] for a, b in zip(pts[:2 * n + 3], pts[1:2 * n + 3]) if a[1] == b[1] == -h / 2), \
+        "the arches fit between the body's ends"
+    return pts
+
+
 def ghost_disc(name, y, z, r):
     return shape(name, "Cylinder", M["ghost"], (BOARD_X + 0.02, y, z), (0, 0, 90), radius=r, height=0.04,
                  segments=40)
 
 
-def ghost_box(name, y, z, h, w):
-    return shape(name, "Box", M["ghost"], (BOARD_X + 0.02, y, z), size=(0.04, h, w))
+def ghost_shape(name, y, z, outline):
+    """The faint place a part goes, in its own outline."""
+    return shape(name, "Extrusion", M["ghost"], (BOARD_X + 0.03, y, z), FACING, outline=outline, thickness=0.04,
+                 bevel=0.015, bevelSegments=1)
 
 
 def held_part(name, body, at, target, straps):
@@ -223,24 +296,33 @@ def held_part(name, body, at, target, straps):
     return node(name, at, None, None, [move_into_place(at, target)], [body] + straps)
 
 
+def painted_body(collider, look, depth_at=0.0):
+    """A part's body: its collider as it always was, the cut-out drawn on a child."""
+    return node("Body", (0, 0, 0), None, None, [collider], [node("Look", (depth_at, 0, 0), FACING, None, look)],
+                layer=CUT_LAYER)
+
+
 def align_1():
     name = "Align1"
-    bottom = shape("Bottom", "Sphere", M["snow"], (BOARD_X + 1.3, 3.2, 0), scale=(0.5, 1, 1), radius=1.6)
+    sheet = "Snowman"
+    bottom = node("Bottom", (BOARD_X + 0.55, 3.2, 0), FACING, None,
+                  [cutout(sheet, "Bottom", disc(1.6), 0.5, 0.22), renderer(picture_material("SnowmanPicture", sheet))])
     outline = [ghost_disc("OutlineMiddle", 5.6, 0, 1.15), ghost_disc("OutlineHead", 7.4, 0, 0.8)]
     px = BOARD_X + 1.0
-    middle = held_part("Middle", shape("Body", "Sphere", M["snow"], (0, 0, 0), scale=(0.5, 1, 1),
-                                       collider=sphere_collider(1.15), radius=1.15),
+    snow = picture_material("SnowmanPicture", sheet)
+    middle = held_part("Middle", painted_body(sphere_collider(1.15),
+                                              [cutout(sheet, "Middle", disc(1.15), 0.5, 0.2), renderer(snow)], 0.1),
                        (px, 8.0, -2.6), (px, 5.6, 0),
                        [strap("Band01", "Vertical", (0.75, 0, -0.3), 2.8, "BandBlue"),
                         strap("Band02", "Vertical", (0.75, 0, 0.4), 2.8, "BandRed")])
-    head = held_part("Head", shape("Body", "Sphere", M["snow"], (0, 0, 0), scale=(0.5, 1, 1),
-                                   collider=sphere_collider(0.8), radius=0.8),
+    head = held_part("Head", painted_body(sphere_collider(0.8),
+                                          [cutout(sheet, "Head", disc(0.8), 0.5, 0.18), renderer(snow)], 0.2),
                      (px, 8.2, 2.6), (px, 7.4, 0),
                      [strap("Band01", "Horizontal", (0.6, 0, 0), 2.0, "BandGreen"),
                       shape("Nose", "Capsule", M["carrot"], (0.55, 0, 0), (0, 0, 90), radius=0.1, height=0.6)])
     decoy = node("Block", (px, 3.0, 3.0), None, None, None,
-                 [shape("Body", "Box", M["decoy"], (0, 0, 0), collider=box_collider((0.8, 1.4, 1.4)),
-                        size=(0.8, 1.4, 1.4)),
+                 [shape("Body", "RoundedBox", M["decoy"], (0, 0, 0), collider=box_collider((0.8, 1.4, 1.4)),
+                        size=(0.8, 1.4, 1.4), bevel=0.18),
                   strap("Band01", "Vertical", (0.55, 0, 0), 2.0, "BandGold")])
     manager = {"type": "AlignManager", "parts": [f"{name}/Middle", f"{name}/Head"], "worngParts": [f"{name}/Block"],
                "miniGameText": "FREE THE PARTS THAT FIT", "miniGameSolutionText": "WELL BUILT!",
@@ -252,23 +334,29 @@ def align_1():
 
 def align_2():
     name = "Align2"
+    sheet = "Car"
+    paint = picture_material("CarPicture", sheet)
     px = BOARD_X + 0.9
-    car = shape("CarBody", "Box", M["carBody"], (BOARD_X + 0.5, 4.4, 0), size=(0.6, 1.3, 5.2))
+    car = node("CarBody", (BOARD_X + 0.5, 4.4, 0), FACING, None,
+               [cutout(sheet, "Body", car_body_outline(5.2, 1.3, 1.6, -1.0, 0.82), 0.6, 0.12), renderer(paint)])
+    cabin_outline = rounded_outline(2.2, 1.2, 0.25, bottom=1.4)
     outline = [ghost_disc("OutlineWheelFront", 3.4, 1.6, 0.75), ghost_disc("OutlineWheelBack", 3.4, -1.6, 0.75),
-               ghost_box("OutlineCabin", 5.65, -0.2, 1.2, 2.8)]
-    wheel = lambda: shape("Body", "Cylinder", M["tyre"], (0, 0, 0), (0, 0, 90), collider=sphere_collider(0.75),
-                          radius=0.75, height=0.5, segments=32)
+               ghost_shape("OutlineCabin", 5.65, -0.2, cabin_outline)]
+    wheel = lambda: painted_body(sphere_collider(0.75), [cutout(sheet, "Wheel", disc(0.75), 0.5, 0.15),
+                                                          renderer(paint)])
     front = held_part("WheelFront", wheel(), (px, 7.9, 2.75), (px, 3.4, 1.6),
                       [strap("Band01", "Vertical", (0.45, 0, 0), 2.0, "BandRed")])
     back = held_part("WheelBack", wheel(), (px, 7.9, -2.75), (px, 3.4, -1.6),
                      [strap("Band01", "Horizontal", (0.45, 0, 0), 2.0, "BandBlue")])
-    cabin = held_part("Cabin", shape("Body", "Box", M["carCabin"], (0, 0, 0), collider=box_collider((0.5, 1.2, 2.8)),
-                                     size=(0.5, 1.2, 2.8)),
+    cabin = held_part("Cabin", painted_body(box_collider((0.5, 1.2, 2.8)),
+                                            [cutout(sheet, "Cabin", cabin_outline, 0.5, 0.12), renderer(paint)]),
                       (px, 8.4, 0), (px, 5.65, -0.2),
                       [strap("Band01", "Vertical", (0.4, 0, -0.8), 1.8, "BandGreen"),
                        strap("Band02", "Vertical", (0.4, 0, 0.8), 1.8, "BandPurple")])
+    # A wheel that cannot roll: the wheel's print on a square.
     square = node("SquareWheel", (px, 1.8, -3.1), None, None, None,
-                  [shape("Body", "Box", M["decoy"], (0, 0, 0), collider=box_collider((0.5, 1.3, 1.3)), size=(0.5, 1.3, 1.3)),
+                  [painted_body(box_collider((0.5, 1.3, 1.3)),
+                                [cutout(sheet, "Wheel", rounded_outline(1.3, 1.3, 0.12), 0.5, 0.12), renderer(paint)]),
                    strap("Band01", "Vertical", (0.4, 0, 0), 1.8, "BandGold")])
     sausage = node("Sausage", (px, 1.8, 3.0), None, None, None,
                    [shape("Body", "Capsule", M["sausage"], (0, 0, 0), (90, 0, 0), collider=box_collider((0.5, 0.6, 1.8)),
@@ -284,18 +372,7 @@ def align_2():
 
 
 # ---- Jigsaw --------------------------------------------------------------------------------------
-# The pieces stand in the y/z plane facing the knife: an extrusion is drawn in its own xy plane
-# facing -z, so turning it -90 degrees about y puts its x along z (across the screen) and its front
-# towards the camera.
-FACING = (0, -90, 0)
 PIECE_DEPTH = 0.3
-
-
-def picture_material(name, picture, alpha=None):
-    m = mat(name, "#FFFFFF" + (alpha or ""), 30, 0.15, texture=f"Pictures/{picture}.png")
-    if alpha:
-        m["transparent"] = True
-    return m
 
 
 def arrow_outline():

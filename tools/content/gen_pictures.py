@@ -15,7 +15,7 @@ from picture_painter import Picture, mix
 PPU = 120  # pixels per unit: a piece of 1.5 units is about as many pixels as it covers on a phone
 
 # Whole-picture sizes in units (width, height); the puzzles are laid out to match.
-SIZES = {"JigSaw1": (3.0, 2.1), "JigSaw2": (3.2, 2.4), "Snowman": (2.4, 4.4), "Car": (5.6, 3.4)}
+SIZES = {"JigSaw1": (3.0, 2.1), "JigSaw2": (3.2, 2.4), "Snowman": (7.1, 3.2), "Car": (5.2, 2.8)}
 
 
 def cloud(p, x, y, s):
@@ -116,65 +116,98 @@ def countryside():
     return p
 
 
+# The align puzzles' parts are cut-outs, each printing its own panel of one picture sheet: where
+# each panel lies on the sheet (x, y, width, height in units), for gen_knife_puzzles.py to map.
+PANELS = {
+    "Snowman": {"Bottom": (0.0, 0.0, 3.2, 3.2), "Middle": (3.2, 0.0, 2.3, 2.3), "Head": (5.5, 0.0, 1.6, 1.6)},
+    "Car": {"Body": (0.0, 0.0, 5.2, 1.3), "Cabin": (0.0, 1.3, 2.8, 1.2), "Wheel": (2.8, 1.3, 1.5, 1.5)},
+}
+
+
+def snowball(p, x, y, r):
+    """A ball of snow: blue shade at the rim, a soft light towards the upper left."""
+    p.circle(x, y, r, "#CFE0F2")
+    p.circle(x - r * 0.06, y + r * 0.06, r * 0.93, "#F7FBFF",
+             shade=lambda px, py: 0.93 + 0.07 * max(0.0, 1 - math.hypot(px - x + r * 0.35, py - y - r * 0.35) / r))
+    p.circle(x - r * 0.42, y + r * 0.42, r * 0.14, "#FFFFFF")
+    for k in range(7):
+        a = k * 0.9 + 0.4
+        p.circle(x + math.cos(a) * r * 0.6, y + math.sin(a) * r * 0.55, r * 0.03, "#DCE8F5")
+
+
 def snowman():
-    """The snowman the first align puzzle builds: three snowballs, a scarf, a face and a hat, on a
-    transparent-looking board colour (only the parts' outlines are cut from it)."""
+    """The snowman's three balls for the first align puzzle: a bottom with buttons, a middle with
+    buttons and the ends of a scarf, a head with a face (the carrot nose is modelled)."""
     w, h = SIZES["Snowman"]
-    p = Picture(w, h, PPU, "#FFF4E0")
-    snow = lambda x, y: 0.9 + 0.1 * (y % 1.0)
-    cx = w / 2
-    # Bottom ball (r 1.15 at y 1.15), middle (r 0.85 at y 2.75), head (r 0.6 at y 3.75).
-    for cy, r in ((1.15, 1.15), (2.75, 0.85), (3.75, 0.6)):
-        p.circle(cx, cy, r, "#DDE9F5")
-        p.circle(cx - r * 0.08, cy + r * 0.08, r * 0.9, "#F7FBFF", shade=snow)
-        p.circle(cx - r * 0.4, cy + r * 0.4, r * 0.18, "#FFFFFF")
-    for cy in (2.45, 2.75, 3.05, 0.9, 1.3):
-        p.circle(cx, cy, 0.09, "#2B2B33")
-    # Scarf, face, carrot nose.
-    p.rect(cx - 0.55, 3.2, cx + 0.55, 3.36, "#E63946", radius=0.07)
-    p.rect(cx + 0.2, 2.75, cx + 0.4, 3.3, "#E63946", radius=0.06)
+    p = Picture(w, h, PPU, "#F7FBFF")
+    panels = PANELS["Snowman"]
+    x, y, pw, _ = panels["Bottom"]
+    cx, cy, r = x + pw / 2, y + pw / 2, pw / 2
+    snowball(p, cx, cy, r)
+    for dy in (0.35, -0.35):
+        p.circle(cx, cy + dy, 0.13, "#2B2B33")
+        p.circle(cx - 0.03, cy + dy + 0.03, 0.04, "#6E7384")
+    x, y, pw, _ = panels["Middle"]
+    cx, cy, r = x + pw / 2, y + pw / 2, pw / 2
+    snowball(p, cx, cy, r)
+    p.rect(cx - 0.75, cy + 0.62, cx + 0.75, cy + 0.9, "#E63946", radius=0.12)
+    for k in range(4):
+        p.rect(cx - 0.6 + k * 0.38, cy + 0.62, cx - 0.48 + k * 0.38, cy + 0.9, "#FFFFFF")
+    p.rect(cx + 0.25, cy - 0.05, cx + 0.55, cy + 0.75, "#E63946", radius=0.1)
     for k in range(3):
-        p.rect(cx - 0.5 + k * 0.35, 3.2, cx - 0.4 + k * 0.35, 3.36, "#FFFFFF")
-    p.circle(cx - 0.2, 3.88, 0.07, "#1D1D28")
-    p.circle(cx + 0.2, 3.88, 0.07, "#1D1D28")
-    p.polygon([(cx, 3.78), (cx + 0.45, 3.7), (cx, 3.68)], "#FF7B1C")
+        p.rect(cx + 0.25 + k * 0.1, cy - 0.12, cx + 0.3 + k * 0.1, cy, "#E63946")
+    for dy in (0.25, -0.15, -0.55):
+        p.circle(cx - 0.1, cy + dy, 0.11, "#2B2B33")
+    x, y, pw, _ = panels["Head"]
+    cx, cy, r = x + pw / 2, y + pw / 2, pw / 2
+    snowball(p, cx, cy, r)
+    for dz in (-0.26, 0.26):
+        p.circle(cx + dz, cy + 0.22, 0.09, "#1D1D28")
+        p.circle(cx + dz - 0.025, cy + 0.245, 0.03, "#FFFFFF")
     for k in range(5):
-        a = math.radians(-150 + k * 30)
-        p.circle(cx + math.cos(a) * 0.3, 3.7 + math.sin(a) * 0.18, 0.035, "#2B2B33")
-    # Arms on the middle ball.
-    p.line(cx - 0.8, 2.85, cx - 1.15, 3.2, 0.06, "#8E5A34")
-    p.line(cx + 0.8, 2.85, cx + 1.15, 3.2, 0.06, "#8E5A34")
+        a = math.radians(-145 + k * 27.5)
+        p.circle(cx + math.cos(a) * 0.38, cy - 0.05 + math.sin(a) * 0.25, 0.045, "#2B2B33")
+    p.circle(cx - 0.45, cy - 0.1, 0.1, "#FFC2CC")
+    p.circle(cx + 0.45, cy - 0.1, 0.1, "#FFC2CC")
     return p
 
 
+def wheel(p, cx, cy, r):
+    p.circle(cx, cy, r, "#2B2B33")
+    for k in range(16):
+        a = k * 2 * math.pi / 16
+        p.line(cx + math.cos(a) * r * 0.86, cy + math.sin(a) * r * 0.86, cx + math.cos(a) * r * 0.97,
+               cy + math.sin(a) * r * 0.97, 0.05, "#44444F")
+    p.circle(cx, cy, r * 0.58, "#C9D1DC")
+    p.circle(cx, cy, r * 0.46, "#8E9BAA")
+    for k in range(5):
+        a = k * 2 * math.pi / 5 + 0.3
+        p.line(cx, cy, cx + math.cos(a) * r * 0.46, cy + math.sin(a) * r * 0.46, 0.12, "#C9D1DC")
+    p.circle(cx, cy, r * 0.15, "#F4F1EA")
+
+
 def car():
-    """The car the second align puzzle finishes: body, cabin with windows, two wheels."""
+    """The car of the second align puzzle: its body with a door, lamps and a stripe, its cabin
+    with two windows, and a wheel."""
     w, h = SIZES["Car"]
     p = Picture(w, h, PPU, "#F0453A")
-    # Body (lower 0.8 .. 2.1): a red shell with a lighter band, a door and lamps.
-    p.vgradient(0, 0, w, 2.1, "#C7302A", "#FF6B5E")
-    p.rect(0, 1.5, w, 1.62, "#FFFFFF")
-    p.rect(2.0, 0.9, 2.05, 2.05, "#A8231D")
-    p.rect(2.2, 1.7, 2.5, 1.78, "#2B2D42", radius=0.03)
-    p.rect(5.25, 1.2, 5.55, 1.5, "#FFE066", radius=0.08)
-    p.rect(0.05, 1.2, 0.25, 1.45, "#FF3B30", radius=0.06)
-    # Cabin (2.1 .. 3.4): windows in a light frame.
-    p.rect(0, 2.1, w, h, "#5BC8FF")
-    p.vgradient(0, 2.1, w, h, "#F4F1EA", "#FFFFFF")
-    p.rect(1.5, 2.25, 2.7, 3.2, "#5BC8FF", radius=0.12, shade=lambda x, y: 0.8 + 0.25 * (y - 2.25))
-    p.rect(2.9, 2.25, 4.1, 3.2, "#5BC8FF", radius=0.12, shade=lambda x, y: 0.8 + 0.25 * (y - 2.25))
-    for x in (1.75, 3.15):
-        p.line(x, 2.5, x + 0.35, 3.0, 0.08, "#D8F3FF")
-    # Wheels (centres at y 0.75): tyre, rim and hub.
-    for cx in (1.35, 4.25):
-        p.circle(cx, 0.75, 0.75, "#2B2B33")
-        p.ring(cx, 0.75, 0.62, 0.05, "#3E3E4A")
-        p.circle(cx, 0.75, 0.42, "#C9D1DC")
-        p.circle(cx, 0.75, 0.34, "#8E9BAA")
-        for k in range(5):
-            a = k * 2 * math.pi / 5 + 0.3
-            p.circle(cx + math.cos(a) * 0.22, 0.75 + math.sin(a) * 0.22, 0.05, "#C9D1DC")
-        p.circle(cx, 0.75, 0.1, "#F4F1EA")
+    x, y, pw, ph = PANELS["Car"]["Body"]
+    p.vgradient(x, y, x + pw, y + ph, "#C7302A", "#FF6B5E")
+    p.rect(x, y + 0.78, x + pw, y + 0.9, "#FFFFFF")
+    p.rect(x + 2.55, y + 0.15, x + 2.6, y + 1.3, "#A8231D")
+    p.rect(x + 2.7, y + 0.98, x + 3.0, y + 1.06, "#2B2D42", radius=0.03)
+    p.rect(x + pw - 0.35, y + 0.45, x + pw - 0.02, y + 0.75, "#FFE066", radius=0.1)
+    p.rect(x + 0.02, y + 0.45, x + 0.25, y + 0.72, "#FF3B30", radius=0.08)
+    x, y, pw, ph = PANELS["Car"]["Cabin"]
+    p.vgradient(x, y, x + pw, y + ph, "#E9E4DA", "#FFFFFF")
+    glass = lambda px, py: 0.8 + 0.25 * (py - y)
+    p.rect(x + 0.5, y + 0.12, x + 1.32, y + 0.98, "#5BC8FF", radius=0.12, shade=glass)
+    p.rect(x + 1.48, y + 0.12, x + 2.3, y + 0.98, "#5BC8FF", radius=0.12, shade=glass)
+    for wx in (x + 0.65, x + 1.63):
+        p.line(wx, y + 0.35, wx + 0.3, y + 0.8, 0.07, "#D8F3FF")
+    x, y, pw, ph = PANELS["Car"]["Wheel"]
+    p.rect(x, y, x + pw, y + ph, "#2B2B33")
+    wheel(p, x + pw / 2, y + ph / 2, pw / 2)
     return p
 
 

@@ -268,10 +268,14 @@ double SignedArea(const std::vector<Vec2>& p) {
 void Triangulate(const std::vector<Vec2>& p, std::vector<uint32_t>& out) {
     std::vector<uint32_t> left(p.size());
     for (size_t i = 0; i < p.size(); ++i) left[i] = static_cast<uint32_t>(i);
-    // On the border counts as inside: an ear whose side runs through a corner lying straight
-    // between two others (where a knob leaves a flat edge) would leave a crack there.
+    // A corner inside the ear, or on the new side a-c it would cut, spoils it: a side running
+    // through a corner that lies straight between two others (where a knob leaves a flat edge)
+    // would leave a crack there. Corners on the outline's own sides a-b and b-c do not.
     auto inside = [](Vec2 x, Vec2 a, Vec2 b, Vec2 c) {
-        return Cross2(b - a, x - a) >= 0 && Cross2(c - b, x - b) >= 0 && Cross2(a - c, x - c) >= 0;
+        if (Cross2(b - a, x - a) > 0 && Cross2(c - b, x - b) > 0 && Cross2(a - c, x - c) > 0) return true;
+        Vec2 ac = c - a, ax = x - a;
+        float len2 = Vec2::Dot(ac, ac), along = Vec2::Dot(ax, ac);
+        return std::fabs(Cross2(ac, ax)) <= 1e-6f * len2 && along > 0 && along < len2;
     };
     while (left.size() > 3) {
         size_t n = left.size(), best = n;
@@ -387,6 +391,37 @@ MeshData Extrusion(const ExtrusionShape& s) {
         corners[i] = {nin, nout, mid * (-1.0f / cosHalf), nin.x * nout.x + nin.y * nout.y < 0.82f};
         if (!corners[i].sharp) corners[i].in = corners[i].out = mid;
     }
+    // A rounding deeper than a narrow neck of the outline is wide would fold the faces over
+    // themselves there: it is made shallower until the shrunk outline is simple again.
+    auto simpleAt = [&](float inset) {
+        std::vector<Vec2> q(n);
+        for (size_t i = 0; i < n; ++i) q[i] = pts[i] + corners[i].shrink * inset;
+        if (SignedArea(q) <= 0) return false;
+        // Sides that are not neighbours may not cross, touch or overlap (a neck shrunk past its
+        // width folds into sides lying on each other rather than crossing).
+        const float eps = 1e-7f * (Vec2::Dot(hi - lo, hi - lo) + 1e-12f);
+        auto side = [&](Vec2 a, Vec2 b, Vec2 c) {
+            float v = Cross2(b - a, c - a);
+            return v > eps ? 1 : v < -eps ? -1 : 0;
+        };
+        auto within = [](Vec2 a, Vec2 b, Vec2 x) {
+            return std::min(a.x, b.x) <= x.x && x.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= x.y &&
+                   x.y <= std::max(a.y, b.y);
+        };
+        for (size_t i = 0; i < n; ++i)
+            for (size_t j = i + 2; j < n; ++j) {
+                if (i == 0 && j == n - 1) continue;  // neighbours across the start
+                Vec2 a = q[i], b = q[(i + 1) % n], c = q[j], d = q[(j + 1) % n];
+                int d1 = side(a, b, c), d2 = side(a, b, d), d3 = side(c, d, a), d4 = side(c, d, b);
+                if (d1 * d2 < 0 && d3 * d4 < 0) return false;
+                if ((d1 == 0 && within(a, b, c)) || (d2 == 0 && within(a, b, d)) || (d3 == 0 && within(c, d, a)) ||
+                    (d4 == 0 && within(c, d, b)))
+                    return false;
+            }
+        return true;
+    };
+    while (r > 0 && !simpleAt(r)) r = r > 1e-3f ? r * 0.5f : 0;
+    if (r == 0) k = 0;
 
     // Rings of the rim from the front face round to the back: (inset, z, how far the normal
     // turns from facing front (0) to facing out (1) to facing back (2)).

@@ -89,6 +89,12 @@ std::vector<ShapeCase> Shapes() {
     ExtrusionShape clockwise = square;
     std::reverse(clockwise.outline.begin(), clockwise.outline.end());
     ExtrusionShape piece = Piece({1, -1, 0, 1}, 0);
+    // Two blocks joined by a neck narrower than the rounding asked for: the rounding gives way.
+    ExtrusionShape necked;
+    necked.outline = {{0, 0},    {1.5f, 0}, {1.5f, 0.45f}, {1.6f, 0.45f}, {1.6f, 0}, {3.1f, 0},
+                      {3.1f, 1}, {1.6f, 1}, {1.6f, 0.55f}, {1.5f, 0.55f}, {1.5f, 1}, {0, 1}};
+    necked.depth = 0.4f;
+    necked.bevel = 0.15f;
     BandStripShape arc;
     arc.length = 1, arc.width = 0.12f, arc.thickness = 0.03f, arc.arc = 90;
     BandStripShape curled = arc;
@@ -110,6 +116,7 @@ std::vector<ShapeCase> Shapes() {
          1e-4},
         {"Extrusion jigsaw piece", Primitives::Extrusion(Piece({-1, 1, -1, 1}, 0.04f)), true,
          OutlineArea(Piece({-1, 1, -1, 1}, 0).outline) * 0.2, 0.06},
+        {"Extrusion with a narrow neck", Primitives::Extrusion(necked), true, OutlineArea(necked.outline) * 0.4, 0.03},
         {"Plane", Primitives::Plane(4, 2, 5), false, 0, 0},
         {"Quad", Primitives::Quad(1, 2), false, 0, 0},
     };
