@@ -156,7 +156,8 @@ def number(name, digit, z, material, cy=5.4, w=1.7, h=3.4):
              deco("Rim", "RoundedBox", M["tileRim"], (-0.12, cy, z), size=(0.3, h + 1.3, w + 1.3), bevel=0.14)]
     for k, (y, sz, horiz) in enumerate(where[c] for c in "abcdefg"):
         size = (0.1, 0.2, w) if horiz else (0.1, h / 2, 0.2)
-        looks.append(deco(f"Slot{k + 1}", "RoundedBox", M["unlit"], (0.14, y, sz), size=size, bevel=0.04))
+        looks.append(deco(f"Slot{k + 1}", "RoundedBox", M["unlit"], (0.14, y, sz), size=size, bevel=0.04,
+                          bevelSegments=1))
     children = [node("Body", (0, 0, 0), children=looks)]
     for k, s in enumerate(SEGMENTS[digit]):
         y, sz, horiz = where[s]
@@ -206,7 +207,7 @@ def wall(gap, columns=7, rows=2, y0=7.6):
     # The gap to fill, marked faintly where its cells belong.
     for c, r in sorted(gap):
         cells.append(deco(f"Gap{r}{c}", "RoundedBox", M["gap"], (-0.1, y0 - r * CELL, z0 + c * CELL),
-                          size=(0.2, CELL * 0.9, CELL * 0.9), bevel=0.06))
+                          size=(0.2, CELL * 0.9, CELL * 0.9), bevel=0.06, bevelSegments=1))
     return node("Wall", (0, 0, 0), children=cells)
 
 
@@ -345,7 +346,7 @@ def bomb_level(name, wires, colour, comment):
         # Metal clips where the wire meets its lead and the board.
         for end, cy in (("Top", top + 0.1), ("Foot", top - length - 0.1)):
             children.append(deco(f"Clip{i + 1}{end}", "RoundedBox", M["clip"], (FRONT - 0.05, cy, z),
-                                 size=(0.3, 0.26, 0.42), bevel=0.07))
+                                 size=(0.3, 0.26, 0.42), bevel=0.07, bevelSegments=1))
         # A spark that runs up the cut wire's lead and goes out.
         spark = node(f"Spark{i + 1}", (0.5, y, z), None, 0.01, [mesh("Sphere", radius=0.25), renderer(M["spark"], False),
                      animator([anim_state("Run", [

@@ -59,7 +59,7 @@ def solid(name, position, size, material, rotation=None):
         [(0, 0, (long - 0.12) / 2), (0, 0, -(long - 0.12) / 2)]
     looks = [node("Shine", (DEPTH / 2 + 0.01, 0, 0) if along == 1 else (DEPTH / 2 + 0.01, size[1] * 0.2, 0), None,
                   None, [mesh("Box", size=streak), renderer(M["shine"], False)])]
-    looks += [node(f"Rim{k + 1}", e, None, None, [mesh("RoundedBox", size=rim, bevel=0.05), renderer(M["rim"])])
+    looks += [node(f"Rim{k + 1}", e, None, None, [mesh("RoundedBox", size=rim, bevel=0.05, bevelSegments=1), renderer(M["rim"])])
               for k, e in enumerate(ends)]
     return node(name, (BALL_X, position[0], position[1]), rotation, None,
                 [mesh("RoundedBox", size=size, bevel=0.06), renderer(material, False), box_collider(size)], looks)
@@ -160,9 +160,9 @@ def bucket(name, z, width=2.6, height=1.8):
              node("Back", (-depth / 2 + 0.05, height / 2, 0), None, None,
                   [mesh("RoundedBox", size=(0.1, height, width), bevel=0.04), renderer(M["bucketRim"])]),
              node("RimLeft", (0, height, -(width - wall) / 2), None, None,
-                  [mesh("RoundedBox", size=(depth + 0.1, 0.12, wall + 0.1), bevel=0.05), renderer(M["bucketRim"])]),
+                  [mesh("RoundedBox", size=(depth + 0.1, 0.12, wall + 0.1), bevel=0.05, bevelSegments=1), renderer(M["bucketRim"])]),
              node("RimRight", (0, height, (width - wall) / 2), None, None,
-                  [mesh("RoundedBox", size=(depth + 0.1, 0.12, wall + 0.1), bevel=0.05), renderer(M["bucketRim"])])]
+                  [mesh("RoundedBox", size=(depth + 0.1, 0.12, wall + 0.1), bevel=0.05, bevelSegments=1), renderer(M["bucketRim"])])]
     catch = {"type": "ParticleSystem", "playOnAwake": False, "duration": 0.6, "loop": False,
              "startLifetime": [0.4, 0.8], "startSpeed": [2, 5], "startSize": [0.1, 0.2], "startColor": "#FFE066",
              "gravityModifier": 0.8, "maxParticles": 40, "rateOverTime": 0, "bursts": [{"time": 0, "count": 14}],
