@@ -199,7 +199,7 @@ def car():
     p.rect(x + pw - 0.35, y + 0.45, x + pw - 0.02, y + 0.75, "#FFE066", radius=0.1)
     p.rect(x + 0.02, y + 0.45, x + 0.25, y + 0.72, "#FF3B30", radius=0.08)
     x, y, pw, ph = PANELS["Car"]["Cabin"]
-    p.vgradient(x, y, x + pw, y + ph, "#E9E4DA", "#FFFFFF")
+    p.vgradient(x, y, x + pw, y + ph, "#E0453C", "#FF7468")
     glass = lambda px, py: 0.8 + 0.25 * (py - y)
     p.rect(x + 0.5, y + 0.12, x + 1.32, y + 0.98, "#5BC8FF", radius=0.12, shade=glass)
     p.rect(x + 1.48, y + 0.12, x + 2.3, y + 0.98, "#5BC8FF", radius=0.12, shade=glass)

@@ -135,8 +135,10 @@ def board(width=8.6, height=13.0, cy=6.3):
 def floor():
     """The ground the missed balls land on, known to the balls by its name."""
     size = (3.0, 0.4, 12.0)
+    # Drawn a little taller than it is: its top would lie in the ground of the scene and flicker.
+    look = (size[0], size[1] + 0.06, size[2])
     return node("Plane", (0.4, -0.2, 0), None, None,
-                [mesh("RoundedBox", size=size, bevel=0.12), renderer(M["floor"]), box_collider(size)])
+                [mesh("RoundedBox", size=look, bevel=0.12), renderer(M["floor"]), box_collider(size)])
 
 
 def bucket(name, z, width=2.6, height=1.8):
