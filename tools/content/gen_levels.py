@@ -59,6 +59,7 @@ M = {
     "icing": mat("CakeIcing", "#FF9CC8", 60, 0.4),
     "cherry": mat("Cherry", "#D8142F", 110, 0.9),
     "turntable": mat("Turntable", "#FFFFFF", 40, 0.3),
+    "plate": mat("TurntablePlate", "#F3EFF8", 60, 0.4),
     "puppy": mat("PuppyFur", "#E9B872", 8, 0.04),
     "puppyDark": mat("PuppyPatch", "#8A5A33", 8, 0.04),
     "kitten": mat("KittenFur", "#B8BCC8", 8, 0.04),
@@ -749,7 +750,11 @@ def build(n, fn, path=None, game_type="Normal"):
     ball = fn in (level_beach_ball, level_basketball, level_totem)
     turn, look = rounded_cylinder(3.4, BASE)
     look["outline"] = [[round(x, 4), round(y, 4)] for x, y in circle(3.4, 64)]
-    turntable = node("Turntable", (0, BASE / 2, 0), turn, None, [look, renderer(M["turntable"])])
+    # A raised plate on the stand, its edge catching the light: the object stands on a product stand.
+    plate = mesh("Extrusion", outline=[[round(x, 4), round(y, 4)] for x, y in circle(3.0, 64)], thickness=0.08,
+                 bevel=0.035, bevelSegments=1)
+    turntable = node("Turntable", (0, BASE / 2, 0), turn, None, [look, renderer(M["turntable"])],
+                     [node("Plate", (0, 0, -BASE / 2), None, None, [plate, renderer(M["plate"])])])
     objects = node("Objects", (0, 0, 0), None, None, [{"type": "Objects", "speed": speed}], parts + bands.nodes)
     name = path.split("/")[-1] if path else f"Level{n}"
     children = [turntable, objects]
