@@ -63,6 +63,7 @@ M = {
     "ribbon": mat("GiftRibbon", "#FFE066", 60, 0.4),
     "candy": mat("Candy", "#FF6FB5", 110, 0.9),
     "candyStripe": mat("CandyStripe", "#FFFFFF", 110, 0.9),
+    "candyWrap": mat("CandyWrap", "#FFB3D9", 90, 0.7),
 }
 WIRE = {"Green": "BandGreen", "Red": "BandRed", "Blue": "BandBlue", "Yellow": "BandGold"}
 WIRE_COLOURS = ["Green", "Red", "Blue", "Yellow"]
@@ -366,6 +367,18 @@ BOX_Z = [-2.5, 0.0, 2.5]
 BOX_Y = 4.2
 
 
+def candy():
+    """A wrapped sweet: a striped ball with its wrapper twisted into a bow at each side."""
+    parts = [deco("Ball", "Sphere", M["candy"], (0, 0, 0), radius=0.45),
+             deco("Stripe", "Torus", M["candyStripe"], (0, 0, 0), (0, 0, 90), radius=0.42, thickness=0.1)]
+    for side, z in (("Left", -1), ("Right", 1)):
+        parts.append(deco(f"Twist{side}", "Cylinder", M["candy"], (0, 0, z * 0.5), (90, 0, 0), radius=0.09,
+                          height=0.16, segments=12))
+        parts.append(deco(f"Wrap{side}", "Sphere", M["candyWrap"], (0, 0, z * 0.78), None, (0.35, 1.0, 0.7),
+                          radius=0.36, segments=16, sides=10))
+    return parts
+
+
 def box(name, z, has_candy):
     """A box with a hinged lid; opening tips the lid back and shows what it holds."""
     children = [strap("StrapAcross", 0.2, 0, 1.9, "BandBlue", True, x=0.95),
@@ -382,9 +395,7 @@ def box(name, z, has_candy):
                          segments=16, sides=10),
                     deco("Knot", "Sphere", M["ribbon"], (0.25, 0.3, 0), radius=0.13, segments=12, sides=8)])]
     if has_candy:
-        children.append(node("Candy", (0.2, 0.5, 0), None, None, active=False, children=[
-            deco("Ball", "Sphere", M["candy"], (0, 0, 0), radius=0.45),
-            deco("Stripe", "Torus", M["candyStripe"], (0, 0, 0), (0, 0, 90), radius=0.42, thickness=0.1)]))
+        children.append(node("Candy", (0.2, 0.5, 0), None, None, active=False, children=candy()))
     tracks = [{"path": "Lid", "property": "localRotation", "ease": "easeOut", "keys": [[0, [0, 0, 0]], [0.5, [0, 0, 70]]]},
               {"path": "Lid", "property": "localPosition", "ease": "easeOut", "keys": [[0, [0, 0.9, 0]], [0.5, [-0.6, 1.5, 0]]]}]
     if has_candy:
@@ -430,9 +441,7 @@ def findobject_level(name, candy_box, moves, comment):
         box("SolutionBox", BOX_Z[candy_box], True),
         box("Box1", BOX_Z[(candy_box + 1) % 3], False),
         box("Box2", BOX_Z[(candy_box + 2) % 3], False),
-        node("ShowCandy", (0.6, 8.0, BOX_Z[candy_box]), None, None, active=False, children=[
-            deco("Ball", "Sphere", M["candy"], (0, 0, 0), radius=0.45),
-            deco("Stripe", "Torus", M["candyStripe"], (0, 0, 0), (0, 0, 90), radius=0.42, thickness=0.1)])])
+        node("ShowCandy", (0.6, 8.0, BOX_Z[candy_box]), None, None, active=False, children=candy())])
     manager = {"type": "FindObjectManager", **texts("FIND THE CANDY", "YOU FOUND IT!", "EMPTY BOX"),
                "SolutionBox": f"{name}/Boxes/SolutionBox", "Box1": f"{name}/Boxes/Box1", "Box2": f"{name}/Boxes/Box2",
                "anim": f"{name}/Boxes"}

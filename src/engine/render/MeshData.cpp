@@ -653,7 +653,7 @@ std::string PrimitiveShape::Check() const {
                 if (outline.size() < 3) return "an outline needs at least three points";
                 for (Vec2 p : outline)
                     if (!std::isfinite(p.x) || !std::isfinite(p.y)) return "an outline point is not a number";
-                if (Primitives::Extrusion(Extruded()).triangleCount() == 0) return "the outline encloses nothing";
+                if (std::fabs(Primitives::SignedArea(outline)) < 1e-9) return "the outline encloses nothing";
             }
             break;
         }
