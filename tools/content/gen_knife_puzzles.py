@@ -286,8 +286,9 @@ def ghost_disc(name, y, z, r):
 
 def ghost_shape(name, y, z, outline):
     """The faint place a part goes, in its own outline."""
-    return shape(name, "Extrusion", M["ghost"], (BOARD_X + 0.03, y, z), FACING, outline=outline, thickness=0.04,
-                 bevel=0.015, bevelSegments=1)
+    return node(name, (BOARD_X + 0.03, y, z), FACING, None,
+                [mesh("Extrusion", outline=outline, thickness=0.04, bevel=0.015, bevelSegments=1),
+                 renderer(M["ghost"], False)])
 
 
 def held_part(name, body, at, target, straps):
@@ -440,9 +441,11 @@ def jigsaw(name, tiles, frame_centre, spots, comment, strap_tags):
                           size=(0.1, h_all + 0.1, w_all + 0.1), bevel=0.03))
     ghost = picture_material(f"{name}Ghost", name, "59")
     for i, (_, (dy, dz), (h, w)) in enumerate(tiles):
-        children.append(shape(f"Slot{i + 1}", "Extrusion", ghost, (BOARD_X + 0.16, fy + dy, fz + dz), FACING,
-                              width=w, height=h, edges=edges[i], thickness=0.04, bevel=0.02, bevelSegments=1,
-                              pictureOrigin=(z_lo - dz, y_lo - dy), pictureSize=(w_all, h_all)))
+        # A print on the board: it casts no shadow.
+        children.append(node(f"Slot{i + 1}", (BOARD_X + 0.16, fy + dy, fz + dz), FACING, None,
+                             [mesh("Extrusion", width=w, height=h, edges=edges[i], thickness=0.04, bevel=0.02,
+                                   bevelSegments=1, pictureOrigin=(z_lo - dz, y_lo - dy), pictureSize=(w_all, h_all)),
+                              renderer(ghost, False)]))
     px = BOARD_X + 0.5
     pieces, indicators = [], []
     for i, ((_, (dy, dz), (h, w)), (sy, sz)) in enumerate(zip(tiles, spots)):
