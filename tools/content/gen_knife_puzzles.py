@@ -16,6 +16,7 @@ test checks). `--out DIR` writes elsewhere.
 """
 import math
 
+from gen_pictures import PANELS as PICTURE_PANELS, SIZES as PICTURE_SIZES
 from generator_common import BALLOON_KNOT, CUT_LAYER, box_collider, burst, capsule_collider, curling_ribbon, lathe, mat, mesh, mesh_collider, node, \
     parse_command_line, renderer, sphere_collider, standing_board, tube, write_json
 
@@ -57,6 +58,19 @@ M = {
     "ramp": mat("Ramp", "#FFC21F", 40, 0.3),
 }
 BALLOON_COLOURS = ["#FF4B6E", "#3D8BFF", "#FFD23A", "#3CCB5A", "#9B5CF0", "#FF8A1E", "#1EC8C0", "#FF6FB5"]
+
+
+# The flat puzzles' cut-outs stand in the y/z plane facing the knife: an extrusion is drawn in its
+# own xy plane facing -z, so turning it -90 degrees about y puts its x along z (across the screen)
+# and its front towards the camera.
+FACING = (0, -90, 0)
+
+
+def picture_material(name, picture, alpha=None):
+    m = mat(name, "#FFFFFF" + (alpha or ""), 30, 0.15, texture=f"Pictures/{picture}.png")
+    if alpha:
+        m["transparent"] = True
+    return m
 
 
 def balloon_mat(i, alpha=""):
@@ -346,13 +360,74 @@ def layer_pop():
 
 
 # ---- Align ---------------------------------------------------------------------------------------
+# The parts are painted cut-outs: each prints its own panel of the puzzle's picture sheet
+# (Pictures/<sheet>.png, PANELS in gen_pictures.py). A part's collider is the one it always had,
+# on the part's body; the cut-out is drawn on a child turned to face the knife.
+def cutout(sheet, panel, outline, depth, bevel, centre=(0.0, 0.0)):
+    """The mesh of a cut-out whose outline (around its own origin) lies with `centre` at the middle
+    of its panel on the sheet."""
+    x, y, w, h = PICTURE_PANELS[sheet][panel]
+    sw, sh = PICTURE_SIZES[sheet]
+    return mesh("Extrusion", outline=outline, thickness=depth, bevel=bevel,
+                pictureOrigin=(-(x + w / 2) + centre[0], -(y + h / 2) + centre[1]), pictureSize=(sw, sh))
+
+
+def disc(r, n=48):
+    return [(r * math.cos(2 * math.pi * k / n), r * math.sin(2 * math.pi * k / n)) for k in range(n)]
+
+
+def rounded_outline(w, h, r, n=6, bottom=None):
+    """A rectangle with round corners, w x h about the origin; a `bottom` half width wider than
+    w / 2 makes it a trapezoid standing on its wider side."""
+    top_half = w / 2 if bottom is None else w / 2
+    low_half = w / 2 if bottom is None else bottom
+    corners = [(low_half - r, -h / 2 + r, -90), (top_half - r, h / 2 - r, 0), (-top_half + r, h / 2 - r, 90),
+               (-low_half + r, -h / 2 + r, 180)]
+    pts = []
+    for cx, cy, start in corners:
+        for k in range(n + 1):
+            t = math.radians(start + 90 * k / n)
+            pts.append((cx + r * math.cos(t), cy + r * math.sin(t)))
+    return pts
+
+
+def car_body_outline(w, h, arch_z, arch_y, arch_r, corner=0.35, low=0.1):
+    """The car's body: a rounded slab with an arch over each wheel (wheels at (±arch_z, arch_y)
+    from the body's centre)."""
+    pts = []
+    # Along the bottom from the left, up over each arch, then round the top.
+    n = 12
+    # The low corners are tight: the arches come close to the ends.
+    pts.append((-w / 2 + low, -h / 2))
+    for az in (-arch_z, arch_z):
+        # Up and over the wheel: from where the arch leaves the bottom edge on the left, through
+        # its top, to where it meets the edge again on the right (clockwise on the circle).
+        dy = -h / 2 - arch_y
+        half = math.sqrt(max(arch_r ** 2 - dy ** 2, 0.0))
+        a0, a1 = math.atan2(dy, -half), math.atan2(dy, half)
+        for k in range(n + 1):
+            t = a0 + (a1 - a0) * k / n
+            pts.append((az + arch_r * math.cos(t), arch_y + arch_r * math.sin(t)))
+    for cx, cy, start, r in ((w / 2 - low, -h / 2 + low, -90, low), (w / 2 - corner, h / 2 - corner, 0, corner),
+                             (-w / 2 + corner, h / 2 - corner, 90, corner), (-w / 2 + low, -h / 2 + low, 180, low)):
+        for k in range(7):
+            t = math.radians(start + 90 * k / 6)
+            pts.append((cx + r * math.cos(t), cy + r * math.sin(t)))
+    assert all(a[0] < b[0] for a, b in zip(pts[:2 * n + 3], pts[1:2 * n + 3]) if a[1] == b[1] == -h / 2), \
+        "the arches fit between the body's ends"
+    return pts
+
+
 def ghost_disc(name, y, z, r):
     return shape(name, "Cylinder", M["ghost"], (BOARD_X + 0.02, y, z), (0, 0, 90), radius=r, height=0.04,
                  segments=40)
 
 
-def ghost_box(name, y, z, h, w):
-    return shape(name, "Box", M["ghost"], (BOARD_X + 0.02, y, z), size=(0.04, h, w))
+def ghost_shape(name, y, z, outline):
+    """The faint place a part goes, in its own outline."""
+    return node(name, (BOARD_X + 0.03, y, z), FACING, None,
+                [mesh("Extrusion", outline=outline, thickness=0.04, bevel=0.015, bevelSegments=1),
+                 renderer(M["ghost"], False)])
 
 
 def held_part(name, body, at, target, straps):
@@ -361,24 +436,33 @@ def held_part(name, body, at, target, straps):
     return node(name, at, None, None, [move_into_place(at, target)], [body] + straps)
 
 
+def painted_body(collider, look, depth_at=0.0):
+    """A part's body: its collider as it always was, the cut-out drawn on a child."""
+    return node("Body", (0, 0, 0), None, None, [collider], [node("Look", (depth_at, 0, 0), FACING, None, look)],
+                layer=CUT_LAYER)
+
+
 def align_1():
     name = "Align1"
-    bottom = shape("Bottom", "Sphere", M["snow"], (BOARD_X + 1.3, 3.2, 0), scale=(0.5, 1, 1), radius=1.6)
+    sheet = "Snowman"
+    bottom = node("Bottom", (BOARD_X + 0.55, 3.2, 0), FACING, None,
+                  [cutout(sheet, "Bottom", disc(1.6), 0.5, 0.22), renderer(picture_material("SnowmanPicture", sheet))])
     outline = [ghost_disc("OutlineMiddle", 5.6, 0, 1.15), ghost_disc("OutlineHead", 7.4, 0, 0.8)]
     px = BOARD_X + 1.0
-    middle = held_part("Middle", shape("Body", "Sphere", M["snow"], (0, 0, 0), scale=(0.5, 1, 1),
-                                       collider=sphere_collider(1.15), radius=1.15),
+    snow = picture_material("SnowmanPicture", sheet)
+    middle = held_part("Middle", painted_body(sphere_collider(1.15),
+                                              [cutout(sheet, "Middle", disc(1.15), 0.5, 0.2), renderer(snow)], 0.1),
                        (px, 8.0, -2.6), (px, 5.6, 0),
                        [strap("Band01", "Vertical", (0.75, 0, -0.3), 2.8, "BandBlue"),
                         strap("Band02", "Vertical", (0.75, 0, 0.4), 2.8, "BandRed")])
-    head = held_part("Head", shape("Body", "Sphere", M["snow"], (0, 0, 0), scale=(0.5, 1, 1),
-                                   collider=sphere_collider(0.8), radius=0.8),
+    head = held_part("Head", painted_body(sphere_collider(0.8),
+                                          [cutout(sheet, "Head", disc(0.8), 0.5, 0.18), renderer(snow)], 0.2),
                      (px, 8.2, 2.6), (px, 7.4, 0),
                      [strap("Band01", "Horizontal", (0.6, 0, 0), 2.0, "BandGreen"),
                       shape("Nose", "Capsule", M["carrot"], (0.55, 0, 0), (0, 0, 90), radius=0.1, height=0.6)])
     decoy = node("Block", (px, 3.0, 3.0), None, None, None,
-                 [shape("Body", "Box", M["decoy"], (0, 0, 0), collider=box_collider((0.8, 1.4, 1.4)),
-                        size=(0.8, 1.4, 1.4)),
+                 [shape("Body", "RoundedBox", M["decoy"], (0, 0, 0), collider=box_collider((0.8, 1.4, 1.4)),
+                        size=(0.8, 1.4, 1.4), bevel=0.18),
                   strap("Band01", "Vertical", (0.55, 0, 0), 2.0, "BandGold")])
     manager = {"type": "AlignManager", "parts": [f"{name}/Middle", f"{name}/Head"], "worngParts": [f"{name}/Block"],
                "miniGameText": "FREE THE PARTS THAT FIT", "miniGameSolutionText": "WELL BUILT!",
@@ -390,23 +474,29 @@ def align_1():
 
 def align_2():
     name = "Align2"
+    sheet = "Car"
+    paint = picture_material("CarPicture", sheet)
     px = BOARD_X + 0.9
-    car = shape("CarBody", "Box", M["carBody"], (BOARD_X + 0.5, 4.4, 0), size=(0.6, 1.3, 5.2))
+    car = node("CarBody", (BOARD_X + 0.5, 4.4, 0), FACING, None,
+               [cutout(sheet, "Body", car_body_outline(5.2, 1.3, 1.6, -1.0, 0.82), 0.6, 0.12), renderer(paint)])
+    cabin_outline = rounded_outline(2.2, 1.2, 0.25, bottom=1.4)
     outline = [ghost_disc("OutlineWheelFront", 3.4, 1.6, 0.75), ghost_disc("OutlineWheelBack", 3.4, -1.6, 0.75),
-               ghost_box("OutlineCabin", 5.65, -0.2, 1.2, 2.8)]
-    wheel = lambda: shape("Body", "Cylinder", M["tyre"], (0, 0, 0), (0, 0, 90), collider=sphere_collider(0.75),
-                          radius=0.75, height=0.5, segments=32)
+               ghost_shape("OutlineCabin", 5.65, -0.2, cabin_outline)]
+    wheel = lambda: painted_body(sphere_collider(0.75), [cutout(sheet, "Wheel", disc(0.75), 0.5, 0.15),
+                                                          renderer(paint)])
     front = held_part("WheelFront", wheel(), (px, 7.9, 2.75), (px, 3.4, 1.6),
                       [strap("Band01", "Vertical", (0.45, 0, 0), 2.0, "BandRed")])
     back = held_part("WheelBack", wheel(), (px, 7.9, -2.75), (px, 3.4, -1.6),
                      [strap("Band01", "Horizontal", (0.45, 0, 0), 2.0, "BandBlue")])
-    cabin = held_part("Cabin", shape("Body", "Box", M["carCabin"], (0, 0, 0), collider=box_collider((0.5, 1.2, 2.8)),
-                                     size=(0.5, 1.2, 2.8)),
+    cabin = held_part("Cabin", painted_body(box_collider((0.5, 1.2, 2.8)),
+                                            [cutout(sheet, "Cabin", cabin_outline, 0.5, 0.12), renderer(paint)]),
                       (px, 8.4, 0), (px, 5.65, -0.2),
                       [strap("Band01", "Vertical", (0.4, 0, -0.8), 1.8, "BandGreen"),
                        strap("Band02", "Vertical", (0.4, 0, 0.8), 1.8, "BandPurple")])
+    # A wheel that cannot roll: the wheel's print on a square.
     square = node("SquareWheel", (px, 1.8, -3.1), None, None, None,
-                  [shape("Body", "Box", M["decoy"], (0, 0, 0), collider=box_collider((0.5, 1.3, 1.3)), size=(0.5, 1.3, 1.3)),
+                  [painted_body(box_collider((0.5, 1.3, 1.3)),
+                                [cutout(sheet, "Wheel", rounded_outline(1.3, 1.3, 0.12), 0.5, 0.12), renderer(paint)]),
                    strap("Band01", "Vertical", (0.4, 0, 0), 1.8, "BandGold")])
     sausage = node("Sausage", (px, 1.8, 3.0), None, None, None,
                    [shape("Body", "Capsule", M["sausage"], (0, 0, 0), (90, 0, 0), collider=box_collider((0.5, 0.6, 1.8)),
@@ -422,33 +512,86 @@ def align_2():
 
 
 # ---- Jigsaw --------------------------------------------------------------------------------------
+PIECE_DEPTH = 0.3
+
+
+def arrow_outline():
+    """A fat arrow pointing down, its tip at the origin."""
+    return [(0, 0), (0.38, 0.42), (0.15, 0.42), (0.15, 1.0), (-0.15, 1.0), (-0.15, 0.42), (-0.38, 0.42)]
+
+
 def indicator(name, at):
     """A golden arrow bobbing above the piece whose turn it is."""
     anim = {"type": "Animator", "enabled": False, "controller": {"states": [{"name": "Point", "loop": True,
             "length": 0.8, "tracks": [{"property": "localPosition", "ease": "ease",
                                        "keys": [[0, list(at)], [0.4, [at[0], at[1] + 0.35, at[2]]], [0.8, list(at)]]}]}]}}
     return node(name, at, None, None, [anim],
-                [shape("Shaft", "Box", M["arrow"], (0, 0.45, 0), size=(0.2, 0.7, 0.3)),
-                 shape("Tip", "Box", M["arrow"], (0, 0, 0), (45, 0, 0), size=(0.2, 0.55, 0.55))], active=False)
+                [shape("Arrow", "Extrusion", M["arrow"], (0, -0.05, 0), FACING, outline=arrow_outline(), thickness=0.2,
+                       bevel=0.05)], active=False)
+
+
+def jigsaw_edges(tiles):
+    """Each tile's edges (top, right, bottom, left): where it meets a neighbour one of the two
+    carries a knob into the other's socket (the earlier tile in the order carries it), the rim of
+    the picture stays straight."""
+    def side_meets(a, b):
+        (ay, az), (ah, aw) = a[1], a[2]
+        (by, bz), (bh, bw) = b[1], b[2]
+        near = lambda u, v: abs(u - v) < 1e-6
+        if near(az, bz) and near(aw, bw):
+            if near(ay + ah / 2, by - bh / 2):
+                return 0  # b is above a: a's top
+            if near(ay - ah / 2, by + bh / 2):
+                return 2
+        if near(ay, by) and near(ah, bh):
+            if near(az + aw / 2, bz - bw / 2):
+                return 1
+            if near(az - aw / 2, bz + bw / 2):
+                return 3
+        return None
+    edges = [[0, 0, 0, 0] for _ in tiles]
+    for i, a in enumerate(tiles):
+        for j, b in enumerate(tiles):
+            side = side_meets(a, b) if i != j else None
+            if side is not None:
+                edges[i][side] = 1 if i < j else -1
+    return edges
 
 
 def jigsaw(name, tiles, frame_centre, spots, comment, strap_tags):
-    """`tiles`: (colour, offset in the frame (dy, dz), size (h, w)) in the order they go in;
-    `spots`: where each waits, held by its straps."""
+    """`tiles`: (offset in the frame (dy, dz), size (h, w)) in the order they go in;
+    `spots`: where each waits, held by its straps. One picture (Pictures/<name>.png) covers
+    the whole frame; each piece and its slot print their own part of it."""
     fy, fz = frame_centre
     children = board()
-    h_all = max(dy + s[0] / 2 for _, (dy, _), s in tiles) - min(dy - s[0] / 2 for _, (dy, _), s in tiles)
-    w_all = max(dz + s[1] / 2 for _, (_, dz), s in tiles) - min(dz - s[1] / 2 for _, (_, dz), s in tiles)
-    children.append(shape("Frame", "Box", M["frame"], (BOARD_X + 0.05, fy, fz), size=(0.1, h_all + 0.5, w_all + 0.5)))
-    # Each slot shows its tile faintly, so the picture to make is there from the start.
-    for i, (colour, (dy, dz), (h, w)) in enumerate(tiles):
-        children.append(shape(f"Slot{i + 1}", "Box", mat(f"Slot{i + 1}", colour + "66", 10, 0.0, transparent=True),
-                              (BOARD_X + 0.13, fy + dy, fz + dz), size=(0.02, h - 0.06, w - 0.06)))
+    tiles = [(None,) + t for t in tiles]
+    y_lo = min(dy - s[0] / 2 for _, (dy, _), s in tiles)
+    z_lo = min(dz - s[1] / 2 for _, (_, dz), s in tiles)
+    h_all = max(dy + s[0] / 2 for _, (dy, _), s in tiles) - y_lo
+    w_all = max(dz + s[1] / 2 for _, (_, dz), s in tiles) - z_lo
+    assert (round(w_all, 4), round(h_all, 4)) == PICTURE_SIZES[name], "the picture is painted to the puzzle's size"
+    edges = jigsaw_edges(tiles)
+    picture = picture_material(f"{name}Picture", name)
+    # A wooden frame round the picture's place; in it the picture printed faintly, cut along the
+    # pieces' outlines, so what to make is there from the start.
+    children.append(shape("Frame", "RoundedBox", M["frame"], (BOARD_X + 0.05, fy, fz),
+                          size=(0.14, h_all + 0.5, w_all + 0.5), bevel=0.06))
+    children.append(shape("Inset", "RoundedBox", M["board"], (BOARD_X + 0.09, fy, fz),
+                          size=(0.1, h_all + 0.1, w_all + 0.1), bevel=0.03))
+    ghost = picture_material(f"{name}Ghost", name, "59")
+    for i, (_, (dy, dz), (h, w)) in enumerate(tiles):
+        # A print on the board: it casts no shadow.
+        children.append(node(f"Slot{i + 1}", (BOARD_X + 0.16, fy + dy, fz + dz), FACING, None,
+                             [mesh("Extrusion", width=w, height=h, edges=edges[i], thickness=0.04, bevel=0.02,
+                                   bevelSegments=1, pictureOrigin=(z_lo - dz, y_lo - dy), pictureSize=(w_all, h_all)),
+                              renderer(ghost, False)]))
     px = BOARD_X + 0.5
     pieces, indicators = [], []
-    for i, ((colour, (dy, dz), (h, w)), (sy, sz)) in enumerate(zip(tiles, spots)):
-        body = shape("Body", "Box", mat(f"Tile{i + 1}", colour, 30, 0.2), (0, 0, 0),
-                     collider=box_collider((0.3, h, w)), size=(0.3, h, w))
+    for i, ((_, (dy, dz), (h, w)), (sy, sz)) in enumerate(zip(tiles, spots)):
+        body = node("Body", (0, 0, 0), FACING, None,
+                    [mesh("Extrusion", width=w, height=h, edges=edges[i], thickness=PIECE_DEPTH, bevel=0.06,
+                          pictureOrigin=(z_lo - dz, y_lo - dy), pictureSize=(w_all, h_all)),
+                     renderer(picture), box_collider((w, h, PIECE_DEPTH))], layer=CUT_LAYER)
         tag = strap_tags[i % len(strap_tags)]
         length = (h if tag == "Vertical" else w) + 0.6
         straps = [strap("Band01", tag, (0.3, 0, 0), length, ["BandRed", "BandBlue", "BandGreen", "BandPurple"][i % 4])]
@@ -466,18 +609,18 @@ def jigsaw(name, tiles, frame_centre, spots, comment, strap_tags):
 
 
 def jigsaw_1():
-    # A three-stripe flag, top stripe first.
-    tiles = [("#F2384A", (0.7, 0), (0.7, 3.0)), ("#FFF4E0", (0, 0), (0.7, 3.0)), ("#2F7DF6", (-0.7, 0), (0.7, 3.0))]
+    # A seaside picture in three strips, sky first.
+    tiles = [((0.7, 0), (0.7, 3.0)), ((0, 0), (0.7, 3.0)), ((-0.7, 0), (0.7, 3.0))]
     return jigsaw("JigSaw1", tiles, (7.8, 0), [(4.6, -2.2), (2.2, 0.2), (4.4, 2.4)],
-                  "A flag of three stripes: the arrow shows which stripe goes in next.", ["Vertical"])
+                  "A seaside picture in three strips: the arrow shows which strip goes in next.", ["Vertical"])
 
 
 def jigsaw_2():
-    # A picture of sky, sun, hill and field in four tiles.
-    tiles = [("#8FD3FF", (0.6, -0.8), (1.2, 1.6)), ("#FFC21F", (0.6, 0.8), (1.2, 1.6)),
-             ("#3CCB5A", (-0.6, -0.8), (1.2, 1.6)), ("#2E9E45", (-0.6, 0.8), (1.2, 1.6))]
+    # A countryside picture in four pieces.
+    tiles = [((0.6, -0.8), (1.2, 1.6)), ((0.6, 0.8), (1.2, 1.6)), ((-0.6, -0.8), (1.2, 1.6)), ((-0.6, 0.8), (1.2, 1.6))]
     return jigsaw("JigSaw2", tiles, (7.8, 0), [(4.6, 2.4), (1.9, -2.4), (4.6, -2.4), (1.9, 2.4)],
-                  "A four-tile landscape: the arrow shows which tile goes in next.", ["Vertical", "Horizontal"])
+                  "A countryside picture in four pieces: the arrow shows which piece goes in next.",
+                  ["Vertical", "Horizontal"])
 
 
 # ---- Cut the rope --------------------------------------------------------------------------------

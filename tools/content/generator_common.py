@@ -66,6 +66,14 @@ def write_json(rel, data):
         f.write("\n")
 
 
+def write_bytes(rel, data):
+    """A file that is not JSON (a painted picture), written as is."""
+    path = os.path.join(_out, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
 def r3(v):
     return [round(float(x), 4) for x in v]
 
@@ -95,7 +103,14 @@ def node(name, position=None, rotation=None, scale=None, components=None, childr
 def mesh(primitive, **shape):
     c = {"type": "MeshFilter", "primitive": primitive}
     for k, v in shape.items():
-        c[k] = r3(v) if isinstance(v, (list, tuple)) else (round(v, 4) if isinstance(v, float) else v)
+        if isinstance(v, (list, tuple)) and v and isinstance(v[0], (list, tuple)):
+            c[k] = [r3(p) for p in v]  # an outline: a list of points
+        elif k == "edges":
+            c[k] = [int(x) for x in v]  # a jigsaw piece's edge kinds
+        elif isinstance(v, (list, tuple)):
+            c[k] = r3(v)
+        else:
+            c[k] = round(v, 4) if isinstance(v, float) else v
     return c
 
 
@@ -152,10 +167,10 @@ def standing_board(x, face, edge, width, height, cy):
     """The upright board a flat puzzle stands on: its face at `x` (solid, on the cut layer, so a
     stroke against it stops) and a rim a little larger behind it."""
     front = node("Board", (x - 0.2, cy, 0), None, None,
-                 [mesh("Box", size=(0.4, height, width)), renderer(face), box_collider((0.4, height, width))],
-                 layer=CUT_LAYER)
+                 [mesh("RoundedBox", size=(0.4, height, width), bevel=0.12), renderer(face),
+                  box_collider((0.4, height, width))], layer=CUT_LAYER)
     rim = node("BoardEdge", (x - 0.3, cy, 0), None, None,
-               [mesh("Box", size=(0.3, height + 0.4, width + 0.4)), renderer(edge)])
+               [mesh("RoundedBox", size=(0.3, height + 0.4, width + 0.4), bevel=0.14), renderer(edge)])
     return [front, rim]
 
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -55,7 +57,44 @@ struct ShapeCase {
     double tolerance;
 };
 
+// A box with its edges rounded: the inner box grown by r in every direction (faces, quarter
+// cylinders along the edges, eighths of a sphere at the corners).
+double RoundedBoxVolume(Vec3 size, double r) {
+    double a = size.x - 2 * r, b = size.y - 2 * r, c = size.z - 2 * r;
+    return a * b * c + 2 * r * (a * b + b * c + c * a) + kPi * r * r * (a + b + c) + 4.0 / 3.0 * kPi * r * r * r;
+}
+
+double OutlineArea(const std::vector<Vec2>& p) {
+    double a = 0;
+    for (size_t i = 0; i < p.size(); ++i) a += p[i].x * p[(i + 1) % p.size()].y - p[(i + 1) % p.size()].x * p[i].y;
+    return a * 0.5;
+}
+
+ExtrusionShape Piece(std::array<int, 4> edges, float bevel, Vec2 size = {1.5f, 1.2f}) {
+    ExtrusionShape e;
+    e.outline = Primitives::JigsawOutline(size.x, size.y, edges.data());
+    e.depth = 0.2f;
+    e.bevel = bevel;
+    return e;
+}
+
 std::vector<ShapeCase> Shapes() {
+    ExtrusionShape square;
+    square.outline = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    square.depth = 0.4f;
+    square.bevel = 0.1f;
+    // The rim loses 2 (1 - pi / 4) r^2 per unit of its length, measured where the lost sliver's
+    // centre lies (0.2234 r in from the edge).
+    double squareVolume = 1.6 - 2 * (1 - kPi / 4) * 0.01 * 4 * (2 - 2 * 0.02234);
+    ExtrusionShape clockwise = square;
+    std::reverse(clockwise.outline.begin(), clockwise.outline.end());
+    ExtrusionShape piece = Piece({1, -1, 0, 1}, 0);
+    // Two blocks joined by a neck narrower than the rounding asked for: the rounding gives way.
+    ExtrusionShape necked;
+    necked.outline = {{0, 0},    {1.5f, 0}, {1.5f, 0.45f}, {1.6f, 0.45f}, {1.6f, 0}, {3.1f, 0},
+                      {3.1f, 1}, {1.6f, 1}, {1.6f, 0.55f}, {1.5f, 0.55f}, {1.5f, 1}, {0, 1}};
+    necked.depth = 0.4f;
+    necked.bevel = 0.15f;
     BandStripShape arc;
     arc.length = 1, arc.width = 0.12f, arc.thickness = 0.03f, arc.arc = 90;
     BandStripShape curled = arc;
@@ -87,6 +126,16 @@ std::vector<ShapeCase> Shapes() {
         {"Tube straight", Primitives::Tube(rod), true, kPi * 0.25 * 2, 0.01},
         {"Tube rope", Primitives::Tube(rope), true, 0, 0},
         {"Tube tapered", Primitives::Tube(lock), true, 0, 0},
+        {"RoundedBox", Primitives::RoundedBox({1, 2, 3}, 0.2f, 3), true, RoundedBoxVolume({1, 2, 3}, 0.2), 0.01},
+        {"RoundedBox thin tile", Primitives::RoundedBox({0.2f, 1, 1}, 0.1f, 2), true,
+         RoundedBoxVolume({0.2f, 1, 1}, 0.1), 0.02},
+        {"Extrusion square", Primitives::Extrusion(square), true, squareVolume, 0.01},
+        {"Extrusion clockwise outline", Primitives::Extrusion(clockwise), true, squareVolume, 0.01},
+        {"Extrusion jigsaw piece, no bevel", Primitives::Extrusion(piece), true, OutlineArea(piece.outline) * 0.2,
+         1e-4},
+        {"Extrusion jigsaw piece", Primitives::Extrusion(Piece({-1, 1, -1, 1}, 0.04f)), true,
+         OutlineArea(Piece({-1, 1, -1, 1}, 0).outline) * 0.2, 0.06},
+        {"Extrusion with a narrow neck", Primitives::Extrusion(necked), true, OutlineArea(necked.outline) * 0.4, 0.03},
         {"Plane", Primitives::Plane(4, 2, 5), false, 0, 0},
         {"Quad", Primitives::Quad(1, 2), false, 0, 0},
     };
@@ -256,10 +305,74 @@ TEST(Primitives, AShadowStandInKeepsTheOutlineAtAFractionOfTheTriangles) {
         EXPECT_EQ(Mesh::Primitive(s)->shadowStandIn, nullptr) << s.Key();
 }
 
+// Pieces of one jigsaw: a knob fills its neighbour's socket exactly, every piece's faces print
+// its own part of the one picture, and a piece stays a modest mesh (a puzzle draws several).
+TEST(Primitives, JigsawPiecesInterlockAndShareOnePicture) {
+    const float w = 1.5f, h = 1.2f;
+    // Knob and socket are the same curve: what one piece gains the other loses.
+    double body = w * h;
+    double knobbed = OutlineArea(Piece({0, 1, 0, 0}, 0, {w, h}).outline);
+    double socketed = OutlineArea(Piece({0, 0, 0, -1}, 0, {w, h}).outline);
+    EXPECT_GT(knobbed, body * 1.05);
+    EXPECT_NEAR(knobbed + socketed, 2 * body, 1e-4);
+    // The knob of the left piece, moved into the right piece's frame, traces its socket.
+    std::vector<Vec2> knob, socket;
+    for (Vec2 p : Piece({0, 1, 0, 0}, 0, {w, h}).outline)
+        if (p.x > w / 2 + 1e-4f) knob.push_back({p.x - w, p.y});
+    for (Vec2 p : Piece({0, 0, 0, -1}, 0, {w, h}).outline)
+        if (p.x > -w / 2 + 1e-4f && p.x < 0) socket.push_back(p);
+    ASSERT_EQ(knob.size(), socket.size());
+    std::reverse(socket.begin(), socket.end());  // traced the other way round
+    for (size_t i = 0; i < knob.size(); ++i) EXPECT_NEAR(Vec2::Dot(knob[i] - socket[i], knob[i] - socket[i]), 0, 1e-8);
+
+    // A 2 x 2 puzzle with one picture over its w*2 x h*2: each vertex's uv is where it lies in it.
+    const int layout[2][2][4] = {{{0, 1, -1, 0}, {0, 0, 1, -1}}, {{1, -1, 0, 0}, {-1, 0, 0, 1}}};  // [row][col]
+    for (int row = 0; row < 2; ++row)
+        for (int col = 0; col < 2; ++col) {
+            SCOPED_TRACE(testing::Message() << "piece " << row << "," << col);
+            Vec2 centre{(static_cast<float>(col) + 0.5f) * w, (1.5f - static_cast<float>(row)) * h};
+            ExtrusionShape e;
+            e.outline = Primitives::JigsawOutline(w, h, layout[row][col]);
+            e.depth = 0.2f;
+            e.pictureOrigin = centre * -1.0f;
+            e.pictureSize = {2 * w, 2 * h};
+            MeshData m = Primitives::Extrusion(e);
+            for (size_t i = 0; i < m.positions.size(); ++i) {
+                Vec2 at{m.positions[i].x + centre.x, m.positions[i].y + centre.y};
+                ASSERT_NEAR(m.uvs[i].x, at.x / (2 * w), 1e-5f);
+                ASSERT_NEAR(m.uvs[i].y, at.y / (2 * h), 1e-5f);
+                ASSERT_GE(m.uvs[i].x, -1e-5f);
+                ASSERT_LE(m.uvs[i].x, 1 + 1e-5f) << "an inner knob stays inside the picture";
+            }
+        }
+
+    // What content gets by default, and the shadow map's stand-in for it.
+    PrimitiveShape jig;
+    jig.primitive = PrimitiveType::Extrusion;
+    jig.width = w, jig.height = h, jig.thickness = 0.2f, jig.bevel = 0.05f;
+    jig.edges = {1, 1, -1, -1};
+    ASSERT_EQ(jig.Check(), "");
+    std::shared_ptr<Mesh> mesh = Mesh::Primitive(jig);
+    EXPECT_LE(mesh->data().triangleCount(), 1200u);
+    ASSERT_NE(mesh->shadowStandIn, nullptr);
+    EXPECT_LE(mesh->shadowStandIn->data().triangleCount(), mesh->data().triangleCount() / 4);
+    EXPECT_NEAR(mesh->shadowStandIn->bounds().size().x, mesh->bounds().size().x, 1e-3f);
+    PrimitiveShape tile;
+    tile.primitive = PrimitiveType::RoundedBox;
+    tile.size = {0.3f, 1, 1};
+    std::shared_ptr<Mesh> tileMesh = Mesh::Primitive(tile);
+    EXPECT_LE(tileMesh->data().triangleCount(), 300u);
+    ASSERT_NE(tileMesh->shadowStandIn, nullptr);
+    EXPECT_EQ(tileMesh->shadowStandIn->data().triangleCount(), 12u) << "a plain box";
+}
+
 TEST(Primitives, OutOfRangeNumbersStillMakeAValidMesh) {
     // Code may pass anything; the shapes clamp rather than emit garbage.
-    for (const MeshData& m : {Primitives::Torus(1, 5, 2, 1), Primitives::Sphere(-1, 0, 0), Primitives::Capsule(1, 0.5f),
-                              Primitives::Cylinder(0, 0, 1), Primitives::Box({0, 0, 0})}) {
+    for (const MeshData& m :
+         {Primitives::Torus(1, 5, 2, 1), Primitives::Sphere(-1, 0, 0), Primitives::Capsule(1, 0.5f),
+          Primitives::Cylinder(0, 0, 1), Primitives::Box({0, 0, 0}), Primitives::RoundedBox({1, 0, 1}, 5, 40),
+          Primitives::RoundedBox({-1, 1, 1}, -1, 0), Primitives::Extrusion({{{0, 0}, {1, 0}, {2, 0}}}),
+          Primitives::Extrusion({{{0, 0}, {1, 0}, {1, 1}, {0, 1}}, 0.1f, 9, 99})}) {
         EXPECT_EQ(m.Validate(), "");
         for (const Vec3& p : m.positions) ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
     }
@@ -337,6 +450,12 @@ TEST_F(MeshFilterTest, ContentDescribesThePrimitiveAndBadNumbersNameTheirPath) {
          "$.objects[0].components[0].primitive: unknown value \"Donut\""},
         {R"({"type": "MeshFilter", "primitive": "Sphere", "segments": 2})",
          "$.objects[0].components[0].segments: must be 0"},
+        {R"({"type": "MeshFilter", "primitive": "Extrusion", "edges": [1, 2, 0, 0]})",
+         "$.objects[0].components[0]: an edge is -1 (a socket), 0 (flat) or 1 (a knob)"},
+        {R"({"type": "MeshFilter", "primitive": "Extrusion", "outline": [[0, 0], [1, 0], [2, 0]]})",
+         "$.objects[0].components[0]: the outline encloses nothing"},
+        {R"({"type": "MeshFilter", "primitive": "RoundedBox", "bevelSegments": 20})",
+         "$.objects[0].components[0].bevelSegments: must be 0 (automatic) or 1 .. 16"},
     };
     for (const Bad& b : bad) {
         log::ClearCaptured();
