@@ -542,7 +542,9 @@ def main():
         maxParticles=count + 4, rateOverTime=0, bursts=burst(count), shape={"type": "Sphere", "radius": 0.2},
         colorOverLifetime={"enabled": True, "start": "#FFFFFF", "end": "#FFFFFF00"},
         sizeOverLifetime={"enabled": True, "start": 1, "end": 0.3})])
-    write_json("Cutting/BalloonBurst.json", node("BalloonBurst", components=[{"type": "ReturnToPool", "after": 1.4}],
+    # Its pop plays each time the pool hands the burst out.
+    write_json("Cutting/BalloonBurst.json", node("BalloonBurst", components=[
+        {"type": "AudioSource", "clip": "sounds/BalloonPop", "volume": 0.8}, {"type": "ReturnToPool", "after": 1.4}],
                                                  children=[puff("Flash", "#FFFFFF", [0.5, 1], 6, [0.5, 0.8]),
                                                            puff("Ring", "#FFF6D6", [5, 6], 16, [0.1, 0.15]),
                                                            puff("PuffA", "#FFE3F1", [1, 2], 8, [0.3, 0.5]),

@@ -2,8 +2,12 @@
 // level end whose controls lead nowhere stops it, naming where.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "app/Autoplay.h"
 #include "app/Options.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/fx/FxSystem.h"
 #include "game/GameFixture.h"
 #include "game/cutting/CutRandom.h"
 #include "game/cutting/CuttingFixture.h"
@@ -270,6 +274,60 @@ TEST_F(Bot, RetriesALostPullThePinInAnotherOrder) {
     Play(2);
     EXPECT_EQ(Played(), (std::vector<std::string>{"MiniGames/" + name + " lost", "MiniGames/" + name + " won"}))
         << bot->deadEnd();
+}
+
+// The gun from the knife offer on the align puzzle: its shots free the parts it is dragged over.
+// Fired only by the clock they slipped between the parts' thin bands and the level never ended.
+TEST_F(Bot, WinsTheAlignPuzzleWithTheGunFromTheKnifeOffer) {
+    Preset("CurrentKnife", 6);  // the Blaster
+    Preset("Knife6", 1);
+    Preset("VlevelCount", 18);
+    Preset("VchestLevelCount", 3);
+    Preset("VTotalLevel", 1);
+    Preset("VMiniGameCount", 6);  // Align1
+    Start();
+    eng::InstallParticles(*engine);  // the shots fly as the program's particle system moves them
+    SeedRandom(1);
+    bot = std::make_unique<LevelBot>(*engine);
+    ASSERT_TRUE(bot->Play(1, nullptr)) << bot->deadEnd();
+    EXPECT_EQ(Played(), std::vector<std::string>{"MiniGames/Align1 won"});
+}
+
+// What a player hears over the first levels: the jingle of each won level, the stick on the
+// pinata and its bursting, the balloons popping; and the loss, once the game-over screen shows.
+TEST_F(Bot, APlayerHearsTheWinTheBalloonsThePinataAndTheLoss) {
+    std::set<std::string> heard;
+    auto listen = [&] {
+        for (eng::AudioSource* s : engine->world().FindObjectsOfType<eng::AudioSource>())
+            if (s->isPlaying() && s->clip) heard.insert(s->clip->name);
+    };
+    Start();
+    eng::InstallParticles(*engine);
+    SeedRandom(1);
+    Frames(30);
+    listen();
+    for (const char* s : {"sounds/Win", "sounds/Lose", "sounds/BalloonPop", "sounds/PinataBreak"})
+        EXPECT_EQ(heard.count(s), 0u) << s << " plays before anything happened";
+    bot = std::make_unique<LevelBot>(*engine);
+    bot->fingerOut = [&](const eng::PointerEvent& e) {
+        listen();
+        eng::Input::Push(e);
+    };
+    ASSERT_TRUE(bot->Play(3, nullptr)) << bot->deadEnd();
+    ASSERT_EQ(Played(),
+              (std::vector<std::string>{"Levels/Level1 won", "MiniGames/BalloonPop1 won", "Piniata/Piniata1 won"}));
+    for (const char* s : {"sounds/Win", "sounds/BalloonPop", "sounds/PinataHit", "sounds/PinataBreak"})
+        EXPECT_EQ(heard.count(s), 1u) << s;
+    EXPECT_EQ(heard.count("sounds/Lose"), 0u);
+    Reload();
+    GameManager::Instance->CURRENTGAMEPLAYSTATE(GameManager::GamePlayState::Game);
+    GameManager::Instance->CURRENTGAMEPLAYSTATE(GameManager::GamePlayState::Lose);
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            listen();
+            return heard.count("sounds/Lose") > 0;
+        },
+        300));
 }
 
 }  // namespace
