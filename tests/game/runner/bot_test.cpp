@@ -2,6 +2,7 @@
 // level end whose controls lead nowhere stops it, naming where.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "app/Autoplay.h"
@@ -276,21 +277,37 @@ TEST_F(Bot, RetriesALostPullThePinInAnotherOrder) {
         << bot->deadEnd();
 }
 
-// The gun from the knife offer on the align puzzle: its shots free the parts it is dragged over.
-// Fired only by the clock they slipped between the parts' thin bands and the level never ended.
-TEST_F(Bot, WinsTheAlignPuzzleWithTheGunFromTheKnifeOffer) {
-    Preset("CurrentKnife", 6);  // the Blaster
-    Preset("Knife6", 1);
-    Preset("VlevelCount", 18);
-    Preset("VchestLevelCount", 3);
-    Preset("VTotalLevel", 1);
-    Preset("VMiniGameCount", 6);  // Align1
-    Start();
-    eng::InstallParticles(*engine);  // the shots fly as the program's particle system moves them
-    SeedRandom(1);
-    bot = std::make_unique<LevelBot>(*engine);
-    ASSERT_TRUE(bot->Play(1, nullptr)) << bot->deadEnd();
-    EXPECT_EQ(Played(), std::vector<std::string>{"MiniGames/Align1 won"});
+// Gun knives on the puzzles the bot once could not finish with one: the gun from the knife offer
+// on the align puzzle, the gift gun on the jigsaw and on the pull-the-pin level. Fired only by
+// the clock, a gun's shots slipped between thin bands and the level never ended; and a gun fires
+// on its way to the next band too, so the way there goes round the pieces whose turn has not come.
+TEST_F(Bot, FinishesThePuzzlesWithAGunKnife) {
+    std::vector<std::string> miniGames;
+    eng::Json lists = game_test::ReadJson(game_test::RealAssets() / "scenes/Level.json");
+    for (auto& o : lists["objects"])
+        for (auto& c : o.value("components", eng::Json::array()))
+            if (c.value("type", "") == "LevelManager") miniGames = c["MiniGameLevels"].get<std::vector<std::string>>();
+    struct Case {
+        const char* level;
+        int knife;
+    };
+    for (Case c : {Case{"Align1", 6}, Case{"JigSaw2", 21}, Case{"PullPin3", 21}}) {  // the Blaster, the Zapper
+        SCOPED_TRACE(c.level);
+        auto at = std::find(miniGames.begin(), miniGames.end(), c.level);
+        ASSERT_NE(at, miniGames.end());
+        Preset("CurrentKnife", c.knife);
+        Preset("Knife" + std::to_string(c.knife), 1);
+        Preset("VlevelCount", 60);
+        Preset("VchestLevelCount", 7);
+        Preset("VTotalLevel", 2);
+        Preset("VMiniGameCount", static_cast<int>(at - miniGames.begin()));
+        Start();
+        eng::InstallParticles(*engine);  // the shots fly as the program's particle system moves them
+        SeedRandom(1);
+        bot = std::make_unique<LevelBot>(*engine);
+        ASSERT_TRUE(bot->Play(1, nullptr)) << bot->deadEnd();
+        EXPECT_EQ(Played(), std::vector<std::string>{"MiniGames/" + std::string(c.level) + " won"});
+    }
 }
 
 // What a player hears over the first levels: the jingle of each won level, the stick on the
