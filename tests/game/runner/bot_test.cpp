@@ -9,10 +9,13 @@
 #include "app/Options.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/fx/FxSystem.h"
+#include "engine/ui/Image.h"
 #include "game/GameFixture.h"
 #include "game/cutting/CutRandom.h"
 #include "game/cutting/CuttingFixture.h"
 #include "game/cutting/MaterialManager.h"
+#include "game/shared/Widgets.h"
+#include "game/ui/UIController.h"
 
 using namespace twang;
 
@@ -345,6 +348,64 @@ TEST_F(Bot, APlayerHearsTheWinTheBalloonsThePinataAndTheLoss) {
             return heard.count("sounds/Lose") > 0;
         },
         300));
+}
+
+// The HUD's level strip shows the level in play and the ones after it: at every level of a run
+// with offers taken (chests, special levels, mystery levels), each node's picture is the kind of
+// level that was then played that many levels of the schedule later; the level in play is ringed.
+TEST_F(Bot, TheLevelStripShowsTheLevelsThatComeNext) {
+    Preset("mysteryCount", 8);  // the mystery offer comes early: a level the schedule waits behind
+    Start("test");
+    SeedRandom(1);
+    auto kindOf = [](const std::string& path) {
+        for (auto [folder, kind] :
+             {std::pair{"Levels/", LevelType::Level}, std::pair{"MiniGames/", LevelType::MiniGame},
+              std::pair{"Piniata/", LevelType::Pinata}, std::pair{"Mystery/", LevelType::MysteryLevel}})
+            if (path.rfind(folder, 0) == 0) return static_cast<int>(kind);
+        return -1;
+    };
+    std::vector<std::vector<int>> strips;  // per level in play: the kind each node shows
+    const GameManager* seen = nullptr;
+    bot = std::make_unique<LevelBot>(*engine);
+    bot->offers = OfferChoice::Accept;
+    bot->fingerOut = [&](const eng::PointerEvent& e) {
+        eng::Input::Push(e);
+        UIController* ui = UIController::instance;
+        LevelManager* lm = LevelManager::instance;
+        if (!ui || !lm || GameManager::Instance == seen || lm->loadedTemplate().empty() || !ui->hud.LevelUI) return;
+        seen = GameManager::Instance;
+        std::vector<int> shown;
+        for (int k = 0; k < ui->hud.LevelUI->transform.childCount(); ++k) {
+            eng::SceneObject* node = eng::ChildAt(ui->hud.LevelUI, k);
+            auto* picture = eng::ChildAt(node, 1)->GetComponent<eng::Image>();
+            auto at = std::find(lm->levelIcon.begin(), lm->levelIcon.end(), picture->sprite);
+            shown.push_back(
+                picture->enabled() && at != lm->levelIcon.end() ? static_cast<int>(at - lm->levelIcon.begin()) : -1);
+            EXPECT_EQ(eng::ChildAt(node, 0)->activeSelf(), k == 0) << "only the level in play is ringed";
+        }
+        strips.push_back(shown);
+    };
+    ASSERT_TRUE(bot->Play(14, nullptr)) << bot->deadEnd();
+    const auto& played = bot->results();
+    ASSERT_EQ(strips.size(), played.size());
+    std::set<int> kinds;
+    for (size_t i = 0; i < played.size(); ++i) {
+        ASSERT_TRUE(played[i].won()) << played[i].Line();
+        ASSERT_GE(strips[i].size(), 4u);
+        EXPECT_EQ(strips[i][0], kindOf(played[i].level)) << "level " << i + 1;
+        // A mystery level comes of an offer the player takes: the strip foresees the levels of
+        // the schedule, which go on after it.
+        size_t next = i + 1;
+        for (size_t k = 1; k < strips[i].size(); ++k, ++next) {
+            while (next < played.size() && kindOf(played[next].level) == static_cast<int>(LevelType::MysteryLevel))
+                ++next;
+            if (next >= played.size()) break;
+            EXPECT_EQ(strips[i][k], kindOf(played[next].level))
+                << "node " << k << " at " << played[i].level << ", level " << i + 1;
+        }
+        kinds.insert(kindOf(played[i].level));
+    }
+    EXPECT_EQ(kinds.size(), 4u) << "every kind of level came up";
 }
 
 }  // namespace
