@@ -237,7 +237,9 @@ void ParticleSystem::Clear() { count_ = 0; }
 
 bool ParticleSystem::isEmitting() const { return playing_ && (loop || time_ < duration); }
 
-void ParticleSystem::Emit(int n) {
+void ParticleSystem::Emit(int n) { EmitMany(n, {}, 0, 0); }
+
+void ParticleSystem::EmitMany(int n, Vec3 path, float owedBefore, float owedOnPath) {
     if (n <= 0 || !gameObject) return;
     Reserve();
     const Transform& t = *transform;
@@ -245,7 +247,13 @@ void ParticleSystem::Emit(int n) {
     Quat rot = t.rotation();
     Vec3 scale = t.lossyScale();
     size_t cap = std::min(particles_.size(), static_cast<size_t>(std::max(maxParticles, 0)));
-    for (int i = 0; i < n && count_ < cap; ++i) EmitOne(toWorld, rot, scale);
+    for (int i = 0; i < n && count_ < cap; ++i) {
+        // Along a path the i-th particle is due where the travelled distance reached its share:
+        // evenly spaced, continuing the spacing of the last step.
+        Vec3 shift;
+        if (owedOnPath > 0) shift = path * (Clamp01((static_cast<float>(i + 1) - owedBefore) / owedOnPath) - 1.0f);
+        EmitOne(toWorld, rot, scale, shift);
+    }
 }
 
 void ParticleSystem::EmitAlongPath() {
@@ -256,25 +264,12 @@ void ParticleSystem::EmitAlongPath() {
         return;
     }
     Vec3 path = to - pathFrom_;
-    float length = path.Length();
+    float owed = rateOverDistance * path.Length();
     float before = distanceCarry_;
-    distanceCarry_ += rateOverDistance * length;
+    distanceCarry_ += owed;
     int n = static_cast<int>(distanceCarry_);
     distanceCarry_ -= static_cast<float>(n);
-    if (n > 0) {
-        Reserve();
-        const Transform& t = *transform;
-        Mat4 toWorld = t.localToWorldMatrix();
-        Quat rot = t.rotation();
-        Vec3 scale = t.lossyScale();
-        size_t cap = std::min(particles_.size(), static_cast<size_t>(std::max(maxParticles, 0)));
-        // The k-th particle is due where the travelled distance reached its share: evenly spaced
-        // along the path, continuing the spacing of the last step.
-        for (int k = 0; k < n && count_ < cap; ++k) {
-            float due = (static_cast<float>(k + 1) - before) / (rateOverDistance * length);
-            EmitOne(toWorld, rot, scale, path * (Clamp01(due) - 1.0f));
-        }
-    }
+    EmitMany(n, path, before, owed);
     pathFrom_ = to;
 }
 

@@ -177,6 +177,9 @@ private:
     };
     void Reserve();
     void EmitOne(const Mat4& toWorld, const Quat& rotation, Vec3 scale, Vec3 shift = {});
+    // `n` particles as the shape would; with `owedOnPath` > 0 spread back along `path`, the
+    // step the emitter just travelled, which owed that many after `owedBefore` were owed before.
+    void EmitMany(int n, Vec3 path, float owedBefore, float owedOnPath);
     void EmitAlongPath();
     float Random();
     void RaiseCollisionCallbacks();
