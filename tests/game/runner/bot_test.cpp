@@ -8,7 +8,6 @@
 #include "app/Autoplay.h"
 #include "app/Options.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/fx/FxSystem.h"
 #include "engine/ui/Image.h"
 #include "game/GameFixture.h"
 #include "game/cutting/CutRandom.h"
@@ -305,7 +304,6 @@ TEST_F(Bot, FinishesThePuzzlesWithAGunKnife) {
         Preset("VTotalLevel", 2);
         Preset("VMiniGameCount", static_cast<int>(at - miniGames.begin()));
         Start();
-        eng::InstallParticles(*engine);  // the shots fly as the program's particle system moves them
         SeedRandom(1);
         bot = std::make_unique<LevelBot>(*engine);
         ASSERT_TRUE(bot->Play(1, nullptr)) << bot->deadEnd();
@@ -322,7 +320,6 @@ TEST_F(Bot, APlayerHearsTheWinTheBalloonsThePinataAndTheLoss) {
             if (s->isPlaying() && s->clip) heard.insert(s->clip->name);
     };
     Start();
-    eng::InstallParticles(*engine);
     SeedRandom(1);
     Frames(30);
     listen();
