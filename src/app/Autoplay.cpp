@@ -361,6 +361,7 @@ void LevelBot::Drive() {
 
 bool LevelBot::ClearWay(eng::Vec3 from, eng::Vec3 to, CutRotation stroke) {
     InputManager* knife = InputManager::instance;
+    if (knife->knifeType == KnifeType::Gun) return ShotsClear(from, to);
     // As the knife sweeps: a cube cast at each step, as deep as the surface it sat on a moment
     // ago or sits on now, looking at as many things as the knife's intensity lets it.
     eng::Vec3 path = to - from;
@@ -385,22 +386,72 @@ bool LevelBot::ClearWay(eng::Vec3 from, eng::Vec3 to, CutRotation stroke) {
     return true;
 }
 
+bool LevelBot::ShotsClear(eng::Vec3 from, eng::Vec3 to) {
+    InputManager* knife = InputManager::instance;
+    // A held gun fires all the way along: a shot cuts the first thing it meets into the screen.
+    // Looked at under the path and a shot's width and spread to either side of it.
+    constexpr float kBeside = 0.3f;
+    const eng::Vec3 beside[] = {{0, 0, 0}, {0, kBeside, 0}, {0, -kBeside, 0}, {0, 0, kBeside}, {0, 0, -kBeside}};
+    eng::Vec3 path = to - from;
+    int casts = std::max(1, static_cast<int>(std::ceil(path.Length() / kSweepSpacing)));
+    for (int i = 0; i <= casts; ++i) {
+        eng::Vec3 at = from + path * (static_cast<float>(i) / static_cast<float>(casts));
+        for (eng::Vec3 b : beside) {
+            eng::RaycastHit hit;
+            if (!eng::Physics::Raycast(at + b, {-1, 0, 0}, hit, kKnifeRayLength, knife->targetMask)) continue;
+            eng::SceneObject* o = hit.collider ? hit.collider->gameObject : nullptr;
+            if (o && o != plan_.band && o->activeInHierarchy() && ShotCuts(o->tag)) return false;
+        }
+    }
+    return true;
+}
+
+bool LevelBot::PlanGunDetour(eng::Vec3 rig, eng::Vec3 start) {
+    auto yz = [](eng::Vec3 a, eng::Vec3 b) { return std::hypot(a.y - b.y, a.z - b.z); };
+    float best = std::numeric_limits<float>::infinity();
+    eng::Vec3 first, second;
+    constexpr float kLane = 0.25f;
+    auto consider = [&](eng::Vec3 a, eng::Vec3 b, CutRotation firstLeg, CutRotation secondLeg) {
+        float length = yz(rig, a) + yz(a, b) + yz(b, start);
+        if (length >= best) return;
+        if (!ClearWay(rig, a, firstLeg) || !ClearWay(a, b, secondLeg) || !ClearWay(b, start, firstLeg)) return;
+        best = length;
+        first = a;
+        second = b;
+    };
+    // Sideways to a lane, up or down it, sideways again; or the other way round.
+    for (float z = kRigMinZ + 0.1f; z <= kRigMaxZ - 0.1f; z += kLane)
+        consider({rig.x, rig.y, z}, {rig.x, start.y, z}, CutRotation::Horizontal, CutRotation::Vertical);
+    for (float y = kRigMinY + 0.1f; y <= kRigMaxY - 0.1f; y += kLane)
+        consider({rig.x, y, rig.z}, {rig.x, y, start.z}, CutRotation::Vertical, CutRotation::Horizontal);
+    if (!std::isfinite(best)) return false;
+    plan_.corners[0] = first;
+    plan_.corners[1] = second;
+    plan_.cornerCount = 2;
+    return true;
+}
+
 void LevelBot::PlanRoute(eng::Vec3 start) {
     eng::Vec3 rig = RigWorld();
     start.x = rig.x;
     // A sideways leg (along z) is a sideways stroke, an up-or-down leg (along y) an up-or-down one.
     eng::Vec3 sidewaysFirst{rig.x, rig.y, start.z};
     eng::Vec3 upDownFirst{rig.x, start.y, rig.z};
+    plan_.route = Plan::Route::Legs;
+    plan_.cornerCount = 1;
+    plan_.cornersPassed = 0;
     if (ClearWay(rig, sidewaysFirst, CutRotation::Horizontal) &&
         ClearWay(sidewaysFirst, start, CutRotation::Vertical)) {
-        plan_.route = Plan::Route::Legs;
-        plan_.corner = sidewaysFirst;
+        plan_.corners[0] = sidewaysFirst;
     } else if (ClearWay(rig, upDownFirst, CutRotation::Vertical) &&
                ClearWay(upDownFirst, start, CutRotation::Horizontal)) {
-        plan_.route = Plan::Route::Legs;
-        plan_.corner = upDownFirst;
-    } else {
+        plan_.corners[0] = upDownFirst;
+    } else if (InputManager::instance->knifeType != KnifeType::Gun) {
         plan_.route = Plan::Route::Nudges;
+    } else if (!PlanGunDetour(rig, start)) {
+        // Nudging spares nothing from a gun's shots; with no clear way the shortest one is taken.
+        eng::log::Info("autoplay: no way to the next band spares the others from the gun's shots");
+        plan_.corners[0] = sidewaysFirst;
     }
 }
 
@@ -410,13 +461,15 @@ bool LevelBot::TravelTo(eng::Vec3 start) {
     if (yz(rig, start) < 0.03f) return true;
     if (plan_.route == Plan::Route::Unplanned) PlanRoute(start);
     if (plan_.route == Plan::Route::Legs) {
-        if (!plan_.pastCorner && yz(rig, plan_.corner) < 0.03f) {
-            // The second leg goes along the other axis: a new touch decides it afresh.
-            plan_.pastCorner = true;
+        bool cornerAhead = plan_.cornersPassed < plan_.cornerCount;
+        eng::Vec3 next = cornerAhead ? plan_.corners[plan_.cornersPassed] : start;
+        if (cornerAhead && yz(rig, next) < 0.03f) {
+            // The next leg goes along the other axis: a new touch decides it afresh.
+            ++plan_.cornersPassed;
             LiftFinger();
             return false;
         }
-        MoveRigToward(plan_.pastCorner ? start : plan_.corner, travelStep);
+        MoveRigToward(next, travelStep);
         return false;
     }
     // Nudges: one short move per touch, less than the knife needs to decide a stroke, so the

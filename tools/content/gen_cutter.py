@@ -414,12 +414,15 @@ KNIFE_EFFECT = {"Cleaver": "CutSparks", "Machete": "CutSparks", "Bowie Knife": "
                 "Bonus Knife": "CutCoins"}
 
 
-def shots(color, rate=14, speed=20):
+def shots(color, rate=14, speed=20, spacing=0.2):
     """A gun knife's shots: fired away from the camera while the finger is down; each one that
-    meets a band cuts it (ParticleCollision)."""
+    meets a band cuts it (ParticleCollision). Held still it fires `rate` a second; dragged, it also
+    fires one every `spacing` units it travels, so a quick drag across a band (0.22 wide, a shot
+    0.16) leaves no gap for the band to slip through."""
     return node("Shots", (0.6, 0, 0), (0, -90, 0), None, [
         particles(duration=1, loop=True, playOnAwake=False, startLifetime=0.6, startSpeed=speed,
-                  startSize=0.16, startColor=color, simulationSpace="World", maxParticles=24, rateOverTime=rate,
+                  startSize=0.16, startColor=color, simulationSpace="World", maxParticles=48, rateOverTime=rate,
+                  rateOverDistance=round(1 / spacing, 4),
                   shape={"type": "Cone", "angle": 2, "radius": 0.04},
                   collision={"enabled": True, "lifetimeLoss": 1, "bounce": 0, "collidesWith": CUT_MASK,
                              "radiusScale": 1}),
@@ -552,7 +555,9 @@ def main():
         maxParticles=count + 4, rateOverTime=0, bursts=burst(count), shape={"type": "Sphere", "radius": 0.2},
         colorOverLifetime={"enabled": True, "start": "#FFFFFF", "end": "#FFFFFF00"},
         sizeOverLifetime={"enabled": True, "start": 1, "end": 0.3})])
-    write_json("Cutting/BalloonBurst.json", node("BalloonBurst", components=[{"type": "ReturnToPool", "after": 1.4}],
+    # Its pop plays each time the pool hands the burst out.
+    write_json("Cutting/BalloonBurst.json", node("BalloonBurst", components=[
+        {"type": "AudioSource", "clip": "sounds/BalloonPop", "volume": 0.8}, {"type": "ReturnToPool", "after": 1.4}],
                                                  children=[puff("Flash", "#FFFFFF", [0.5, 1], 6, [0.5, 0.8]),
                                                            puff("Ring", "#FFF6D6", [5, 6], 16, [0.1, 0.15]),
                                                            puff("PuffA", "#FFE3F1", [1, 2], 8, [0.3, 0.5]),

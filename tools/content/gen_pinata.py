@@ -475,11 +475,14 @@ def level(name, build):
 
 
 def particles(name, color, end, count, speed, size, gravity, shape, lifetime=(0.6, 1.1), after=1.8, extra=None,
-              rotation=None):
+              rotation=None, sound=None):
     ps = burst(color, end, count, speed, size, gravity, shape, lifetime)
     if extra:
         ps.update(extra)
-    write_json(f"{FX}{name}.json", node(name, rotation=rotation, components=[ps, {"type": "ReturnToPool", "after": after}]))
+    # A sound plays each time the pool hands the effect out.
+    sounds = [{"type": "AudioSource", "clip": f"sounds/{sound}", "volume": 0.8}] if sound else []
+    write_json(f"{FX}{name}.json", node(name, rotation=rotation,
+                                        components=[ps] + sounds + [{"type": "ReturnToPool", "after": after}]))
 
 
 def effects():
@@ -489,14 +492,16 @@ def effects():
               {"type": "Cone", "angle": 35, "radius": 0.3}, lifetime=(0.8, 1.3), rotation=(-90, 0, 0),
               extra={"simulationSpace": "World"})
     particles("PinataHit", "#FFF2B0", "#FF6FB500", 16, (2, 4.5), (0.14, 0.24), 0.3, {"type": "Sphere", "radius": 0.2},
-              lifetime=(0.3, 0.5), after=0.8, extra={"sizeOverLifetime": {"enabled": True, "start": 1, "end": 0}})
+              lifetime=(0.3, 0.5), after=0.8, extra={"sizeOverLifetime": {"enabled": True, "start": 1, "end": 0}},
+              sound="PinataHit")
     # The breaking blast, spawned where the pinata hangs.
     blast = burst("#FF6FB5", "#6FD3FF00", 90, (5, 10), (0.16, 0.3), 1.2, {"type": "Sphere", "radius": 0.8}, (1.0, 1.8),
                   duration=1.2)
     stars = dict(blast, startColor="#FFE066", maxParticles=50, bursts=[{"time": 0, "count": 50}],
                  startSize=[0.12, 0.2], startSpeed=[3, 7])
     write_json(f"{FX}PinataBlast.json", node("PinataBlast", (0, HANG_Y, 0), components=[
-        blast, {"type": "ReturnToPool", "after": 2.5}], children=[node("Stars", components=[stars])]))
+        blast, {"type": "AudioSource", "clip": "sounds/PinataBreak", "volume": 0.9}, {"type": "ReturnToPool", "after": 2.5}],
+        children=[node("Stars", components=[stars])]))
     write_json(f"{FX}PinataHitText.json", label("PinataHitText", "+0", 96, "#FFE066", None, lifetime=0.9, rise=1.6))
 
 

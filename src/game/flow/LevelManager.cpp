@@ -68,10 +68,42 @@ void LevelManager::UpdateLevelStartType(int value) {
         LEVELSTARTTYPE = "new";
 }
 
-int LevelManager::MiniGameThreshold() {
-    int chests = CHESTLEVELCOUNT;
-    if (MOREPINATA != 0) return chests <= 7 ? 1 : 2;
-    return chests <= 4 ? 1 : 2;
+int LevelManager::MiniGameThreshold() { return MiniGameThreshold(MOREPINATA, CHESTLEVELCOUNT); }
+
+int LevelManager::MiniGameThreshold(int morePinata, int chestLevelsWon) {
+    if (morePinata != 0) return chestLevelsWon <= 7 ? 1 : 2;
+    return chestLevelsWon <= 4 ? 1 : 2;
+}
+
+LevelManager::Schedule LevelManager::StoredSchedule() const {
+    Schedule s;
+    s.totalLevels = TOTALLEVELCOUNT;
+    s.chestCount = CHESTCOUNT;
+    s.chestDue = ENABLECHEST != 0;
+    s.chestLevels = CHESTLEVELCOUNT;
+    s.morePinata = MOREPINATA;
+    s.chestRecords = PinataLevel.size();
+    return s;
+}
+
+LevelType LevelManager::NextKind(const Schedule& s) {
+    if (s.chestDue) return LevelType::Pinata;
+    if (s.totalLevels == MiniGameThreshold(s.morePinata, s.chestLevels)) return LevelType::MiniGame;
+    return LevelType::Level;
+}
+
+void LevelManager::AfterWin(Schedule& s, LevelType won) {
+    if (won == LevelType::Pinata) {
+        int chests = StoredInt::SaturatingAdd(s.chestLevels, 1);
+        if (chests == 2 || chests == 3) s.totalLevels = 0;
+        s.chestLevels = InRange(chests, s.chestRecords);
+        s.chestDue = false;
+        return;
+    }
+    s.totalLevels = won == LevelType::MiniGame ? 0 : StoredInt::SaturatingAdd(s.totalLevels, 1);
+    UIController::ChestCount chest = UIController::CheckBonusLevel(s.chestCount, s.morePinata, s.chestLevels);
+    s.chestCount = chest.count;
+    if (chest.due) s.chestDue = true;
 }
 
 void LevelManager::Init() {
@@ -179,6 +211,12 @@ eng::Sequence LevelManager::LoadLevel() {
         co_return;
     }
     if (loadedLevel) brokenInARow_ = 0;
+    offLevel_ = c.choice == Choice::Mystery || c.choice == Choice::Rescue;
+    kindInPlay_ = c.choice == Choice::Mystery                                        ? LevelType::MysteryLevel
+                  : c.choice == Choice::Chest                                        ? LevelType::Pinata
+                  : c.choice == Choice::MiniGame || c.choice == Choice::TestMiniGame ? LevelType::MiniGame
+                                                                                     : LevelType::Level;
+    if (UIController* ui = UIController::instance) ui->UpdateLevelIcon();
     auto label = [](const std::string& text) {
         if (UIController* ui = UIController::instance) ui->UpdateLevelCount(text);
     };

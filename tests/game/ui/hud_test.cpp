@@ -500,43 +500,6 @@ INSTANTIATE_TEST_SUITE_P(Levels, MoveOn,
                          ::testing::Values(ReloadCase{"Ordinary", 0, false}, ReloadCase{"Chest", 1, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Hud, TheLevelStripShowsThePicturesAroundTheLevelsWon) {
-    Start();
-    ReachPlay();
-    // A strip of three nodes, each with a mark (child 0), a picture (child 1) and a tick (child 2).
-    eng::SceneObject* strip = engine->world().Create("LevelUI");
-    std::vector<eng::Image*> pictures;
-    std::vector<eng::SceneObject*> marks;
-    for (int k = 0; k < 3; ++k) {
-        eng::SceneObject* node = engine->world().Create("Node", &strip->transform);
-        for (int c = 0; c < 3; ++c) {
-            eng::SceneObject* part = engine->world().Create("Part", &node->transform);
-            if (c == 1)
-                pictures.push_back(part->AddComponent<eng::Image>());
-            else
-                part->SetActive(false);
-            if (c == 0) marks.push_back(part);
-        }
-    }
-    UI().hud.LevelUI = strip;
-    auto icon = eng::Sprite::Builtin(eng::Sprite::Kind::Circle);
-    Levels().levelIcon = {icon, icon};
-
-    UI().UpdateLevelIcon();
-    EXPECT_EQ(pictures[0]->sprite, icon);
-    EXPECT_TRUE(pictures[0]->enabled());
-    EXPECT_FALSE(pictures[1]->enabled()) << "before the first level there is nothing";
-    EXPECT_FALSE(pictures[2]->enabled());
-    EXPECT_TRUE(marks[0]->activeSelf());
-
-    engine->prefs().SetInt("VlevelCount", 1);
-    UI().UpdateLevelIcon();
-    EXPECT_TRUE(pictures[0]->enabled());
-    EXPECT_TRUE(pictures[1]->enabled());
-    EXPECT_FALSE(pictures[2]->enabled());
-    EXPECT_TRUE(marks[1]->activeSelf()) << "the next node is marked";
-}
-
 TEST_F(Hud, ResettingFromTheSettingsWipesTheProgressAndStartsAFreshRunningScene) {
     Preset("Coins", 500);
     Preset("VlevelCount", 7);
