@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "game/GameFixture.h"
 #include "game/services/TestAdServices.h"
 #include "game/ui/ShopManager.h"
@@ -603,7 +604,43 @@ TEST_F(Hud, ClosingTheLevelSelectGoesBackToTheSettings) {
     EXPECT_TRUE(Shown(UI().menus.SettingsScreen));
 }
 
-// A label that stands in the 3D scene (a bucket's score, a "+50" over a hit) belongs to the scene,
+// A toast says why a press did nothing, so it shows over whatever screen the press was on: with
+// every screen of the play scene open at once (the offers, the shop, the quit question ...), both
+// toasts draw over all of them.
+TEST_F(Hud, ToastsDrawOverEveryScreen) {
+    Start();
+    ReachPlay();
+    eng::SceneObject* canvas = engine->world().Find("Canvas");
+    ASSERT_NE(canvas, nullptr);
+    const std::vector<eng::SceneObject*> toasts = {UI().hud.messagePopUp, ShopManager::instance->noCoins};
+    for (eng::Transform* screen : canvas->transform.children()) screen->gameObject()->SetActive(true);
+    for (eng::SceneObject* t : toasts) {
+        ASSERT_NE(t, nullptr);
+        t->SetActive(true);
+    }
+    eng::UiTree& tree = eng::UiTree::Shared();
+    tree.Build();
+    auto inToast = [&](const eng::Graphic* g) {
+        return std::any_of(toasts.begin(), toasts.end(),
+                           [&](eng::SceneObject* t) { return g->transform->IsChildOf(&t->transform); });
+    };
+    size_t firstToast = tree.items().size(), lastScreen = 0, screens = 0;
+    for (size_t i = 0; i < tree.items().size(); ++i) {
+        const eng::Graphic* g = tree.items()[i].graphic;
+        if (inToast(g)) {
+            firstToast = std::min(firstToast, i);
+        } else if (g->transform->IsChildOf(&canvas->transform)) {
+            lastScreen = i;
+            ++screens;
+        }
+    }
+    ASSERT_GT(screens, 100u);
+    ASSERT_LT(firstToast, tree.items().size());
+    EXPECT_GT(firstToast, lastScreen) << tree.items()[lastScreen].graphic->gameObject->name << " draws over a toast";
+}
+
+// A label that stands in the 3D scene (a bucket's score, a "+50" over a hit, the pinata's "TAP!"
+// and coins) belongs to the scene,
 // not to the interface: every one of them draws below the play scene's screens, so none shows
 // through a control or undimmed under the quit question.
 TEST(WorldLabels, DrawBelowEveryScreen) {
@@ -618,7 +655,7 @@ TEST(WorldLabels, DrawBelowEveryScreen) {
             if (!n.is_object()) return;
             bool label = underLabel;
             for (auto& c : n.value("components", eng::Json::array()))
-                if (c.value("type", "") == "WorldText") label = true;
+                if (c.value("type", "") == "WorldText" || c.value("type", "") == "PinataLabel") label = true;
             for (auto& c : n.value("components", eng::Json::array()))
                 if (label && c.value("type", "") == "Canvas") {
                     ++labels;
