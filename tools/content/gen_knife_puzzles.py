@@ -130,7 +130,8 @@ def hair_cutting_1():
         strands.append(hair_strand(len(strands) + 1, "Vertical", (1.0, top + 0.9, z), 2.2, M["hairBrown"]))
     for z in (-2.6, 2.6):
         strands.append(hair_strand(len(strands) + 1, "Vertical", (0.9, cy - 0.3, z), 3.0, M["hairBrown"]))
-    children = face(cy, r) + strands + [knife_start(cy + 2.0, 3.8)]
+    # Right of the head, between the mop and the lock below it: in sight on every phone from 9:16 to 9:21.
+    children = face(cy, r) + strands + [knife_start(cy + 1.0, 2.3)]
     return root("HairCutting1", f"A messy mop: {len(strands)} strands of hair to cut.",
                 [{"type": "BandManger", "currentGameType": "HairCutting"},
                  {"type": "HairCutting", "miniGameText": "CUT ALL THE HAIR", "KnifeStartPos": "HairCutting1/KnifeStart"}],
@@ -148,7 +149,8 @@ def hair_cutting_2():
     strands.append(hair_strand(len(strands) + 1, "Horizontal", (2.1, cy - 0.85, 0.8), 1.4, M["beard"]))
     for i, z in enumerate([-1.2, -0.4, 0.4, 1.2]):
         strands.append(hair_strand(len(strands) + 1, "Vertical", (0.9, cy + r + 0.5, z), 1.5, M["hairPink"]))
-    children = face(cy, r) + strands + [knife_start(cy - 3.5, 3.6)]
+    # Right of the beard, at its middle: in sight on every phone from 9:16 to 9:21.
+    children = face(cy, r) + strands + [knife_start(cy - 2.2, 2.3)]
     return root("HairCutting2", f"A bearded face with a pink crest: {len(strands)} strands to cut.",
                 [{"type": "BandManger", "currentGameType": "HairCutting"},
                  {"type": "HairCutting", "miniGameText": "GIVE HIM A SHAVE", "KnifeStartPos": "HairCutting2/KnifeStart"}],
@@ -197,7 +199,8 @@ def balloon_cut(name, radii, comment):
                "startPos": f"{name}/KnifeStart"}
     return root(name, comment, [{"type": "BandManger", "currentGameType": "BalloonCut",
                                  "balloonParticle": "Cutting/BalloonBurst"}, manager],
-                layers + [knot, tether, knife_start(cy, 3.8)])
+                # On the outer layer's right side, where every phone from 9:16 to 9:21 shows it.
+                layers + [knot, tether, knife_start(cy, 2.3)])
 
 
 def layer_pop():
