@@ -3,6 +3,8 @@
 // their load and let the game move on.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "KnifePuzzleFixture.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/Collider.h"
@@ -382,3 +384,44 @@ TEST_P(KnifeStart, EveryMiniGameShowsTheKnifeOnTheScreen) {
 
 INSTANTIATE_TEST_SUITE_P(Phones, KnifeStart, ::testing::Values(std::pair{1080, 1920}, std::pair{1080, 2520}),
                          [](const auto& i) { return i.param.second == 1920 ? std::string("Tall16") : "Tall21"; });
+
+// ---- What the menu says ---------------------------------------------------------------------------
+
+// Before PLAY the menu says how the level in view is played: an ordinary level asks for every band
+// cut; each mini-game says its own words (the prompt its template gives, the balloons' line, the
+// bomb's wire); find-the-object says to watch while its boxes shuffle.
+TEST_F(KnifePuzzleTest, EveryMiniGameSaysOnTheMenuHowItIsPlayed) {
+    Play();
+    eng::Text* hint = twang::UIController::instance->hud.levelHint;
+    ASSERT_NE(hint, nullptr);
+    auto said = [&] {
+        eng::Text* t = twang::UIController::instance->hud.levelHint;
+        t->Localize();
+        return t->phraseKey();
+    };
+    EXPECT_EQ(said(), "SWIPE TO CUT EVERY BAND");
+    std::vector<std::string> all = MiniGameNames();
+    for (size_t i = 0; i < all.size(); ++i) {
+        SCOPED_TRACE(all[i]);
+        eng::Json level = game_test::ReadJson(game_test::RealAssets() / ("MiniGames/" + all[i] + ".json"));
+        std::string kind, expected;
+        // The manager may sit on any object of the template (the pins' on their cup).
+        std::function<void(const eng::Json&)> read = [&](const eng::Json& n) {
+            for (auto& c : n.value("components", eng::Json::array())) {
+                if (c.value("type", "") == "BandManger") kind = c.value("currentGameType", "Normal");
+                for (const char* field : {"miniGameText", "hintText"})
+                    if (!c.value(field, "").empty()) expected = c.value(field, "");
+            }
+            for (auto& child : n.value("children", eng::Json::array())) read(child);
+        };
+        read(level);
+        if (kind == "BalloonPop") expected = "POP THE BALLOONS";
+        if (kind == "FindObject") expected = "WATCH CLOSELY!";
+        ASSERT_FALSE(expected.empty()) << "the template gives its kind no words";
+        twang::GameManager* before = twang::GameManager::Instance;
+        twang::UIController::instance->LoadMiniGame(static_cast<int>(i) + 1);
+        ASSERT_TRUE(RunUntil([&] { return twang::GameManager::Instance != before && InPlay(); }));
+        ASSERT_EQ(twang::GameManager::Instance->currentGamePlayState, twang::GameManager::GamePlayState::Menu);
+        EXPECT_EQ(said(), expected);
+    }
+}
