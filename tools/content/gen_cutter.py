@@ -362,12 +362,12 @@ def floating_knife():
                 "resizeTextForBestFit": True, "resizeTextMinSize": 24, "resizeTextMaxSize": 52,
                 "fontStyle": "Bold", "alignment": "MiddleCenter", "color": "#FFE066", "raycastTarget": False,
                 "outlineWidth": 6, "outlineColor": "#5A3300", "shadowColor": "#2B2D4266", "shadowOffset": [0, -5]}
-    cue = node("Cue", (0, -2.6, 0), None, None, [{"type": "WorldText", "text": "FloatingKnife/Bob/Cue/Canvas/Text"}],
+    cue = node("Cue", (0, -2.6, -0.85), None, None, [{"type": "WorldText", "text": "FloatingKnife/Bob/Cue/Canvas/Text"}],
                # Below the play scene's screens (order 0): a label of the scene, not of the interface.
                [node("Canvas", components=[{"type": "Canvas", "sortingOrder": -10}],
                      children=[node("Text", components=[
                          {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0],
-                          "sizeDelta": [300, 76]}, cue_text])])])
+                          "sizeDelta": [380, 76]}, cue_text])])])
     bob = node("Bob", (0, 0, 0), None, None, [{"type": "Animator", "controller": {"defaultState": "Hover", "states": [
         {"name": "Hover", "loop": True, "tracks": [
             {"property": "localPosition", "ease": "InOutSine",
