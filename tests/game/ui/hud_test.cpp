@@ -561,7 +561,8 @@ struct SelectCase {
     const char* name;
     const char* control;  // under Canvas/LevelScreen/Card
     const char* folder;
-    int index;  // in that folder's list
+    int index;          // in that folder's list
+    const char* label;  // what the level's label names
 };
 
 class LevelSelect : public Hud, public ::testing::WithParamInterface<SelectCase> {};
@@ -583,16 +584,52 @@ TEST_P(LevelSelect, TheChosenTemplateIsPlayedNext) {
                        : folder == "Piniata"   ? l.PinataLevel.at(c.index).Level
                                                : l.MysteryLevelTemplates.at(c.index);
     EXPECT_EQ(l.loadedTemplate(), folder + "/" + name);
+    EXPECT_EQ(TextOf(UI().hud.level), c.label);
     EXPECT_EQ(eng::Time::timeScale, 1.0f);
+    // A jump wins nothing: what the numbered levels won unlock (knives) stays where it was.
+    EXPECT_EQ(Stored("levelOrder"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, LevelSelect,
-                         ::testing::Values(SelectCase{"Level5", "Level5", "Levels", 4},
-                                           SelectCase{"Level16", "Level16", "Levels", 15},
-                                           SelectCase{"MiniGame2", "MiniGame2", "MiniGames", 1},
-                                           SelectCase{"Chest2", "Chest2", "Piniata", 1},
-                                           SelectCase{"Mystery", "Mystery1", "Mystery", 0}),
+                         ::testing::Values(SelectCase{"Level5", "Level5", "Levels", 4, "Level 5"},
+                                           SelectCase{"Level16", "Level16", "Levels", 15, "Level 16"},
+                                           SelectCase{"MiniGame2", "MiniGame2", "MiniGames", 1, "Special Level"},
+                                           SelectCase{"Chest2", "Chest2", "Piniata", 1, "Bonus Level"},
+                                           SelectCase{"Mystery", "Mystery1", "Mystery", 0, "Mystery Level"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// After a jump the numbering goes on from the level chosen, whatever was won before it, and a
+// jump back to the first level numbers from 1 again.
+TEST_F(Hud, TheLevelsAfterAJumpCountOnFromTheLevelChosen) {
+    Preset("levelOrder", 6);
+    Preset("VlevelCount", 6);
+    Start();
+    ReachPlay();
+    EXPECT_EQ(TextOf(UI().hud.level), "Level 7");
+    GameManager* before = GameManager::Instance;
+    UI().LoadLevel(16);
+    ASSERT_TRUE(Reloaded(before));
+    EXPECT_EQ(TextOf(UI().hud.level), "Level 16");
+    ASSERT_TRUE(Press("Canvas/MainMenuScreen/Start"));
+    End(State::Win);
+    EXPECT_EQ(Stored("levelOrder"), 7);
+    before = GameManager::Instance;
+    UI().NextLevel();
+    ASSERT_TRUE(Reloaded(before));
+    // A mini-game or a chest level may come first; the next numbered level goes on from 16.
+    while (Levels().loadedTemplate().rfind("Levels/", 0) != 0) {
+        if (Shown(UI().hud.MainMenuScreen)) ASSERT_TRUE(Press("Canvas/MainMenuScreen/Start"));
+        End(State::Win);
+        before = GameManager::Instance;
+        UI().NextLevel();
+        ASSERT_TRUE(Reloaded(before));
+    }
+    EXPECT_EQ(TextOf(UI().hud.level), "Level " + std::to_string(Stored("levelOrder") + 10));
+    before = GameManager::Instance;
+    UI().LoadLevel(1);
+    ASSERT_TRUE(Reloaded(before));
+    EXPECT_EQ(TextOf(UI().hud.level), "Level 1");
+}
 
 TEST_F(Hud, ClosingTheLevelSelectGoesBackToTheSettings) {
     Start();
