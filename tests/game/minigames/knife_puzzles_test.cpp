@@ -368,8 +368,9 @@ TEST_P(KnifeStart, EveryMiniGameShowsTheKnifeOnTheScreen) {
         ASSERT_TRUE(RunUntil([&] { return twang::GameManager::Instance != before && InPlay(); }));
         ASSERT_EQ(View().Level(), "MiniGames/" + all[i]);
         if (eng::SceneObject* menu = twang::UIController::instance->hud.MainMenuScreen;
-            menu && menu->activeInHierarchy())
+            menu && menu->activeInHierarchy()) {
             ASSERT_TRUE(Press("Canvas/MainMenuScreen/Start")) << lastPress;
+        }
         // The knife goes to its start with the prompt; a shuffle first hands it back afterwards.
         Seconds(0.5);
         RunUntil([&] { return !Knife().inputDisable; }, 900);
