@@ -59,8 +59,17 @@ eng::Vec2 ToScreen(eng::Vec3 w) {
     return {s.x, s.y};
 }
 
+// A point of a band the knife can be brought over: inside its play area and on the screen with a
+// little room, since the blade's point never leaves it.
 bool Usable(eng::Vec3 p) {
-    return p.y > kRigMinY + 0.1f && p.y < kRigMaxY - 0.1f && p.z > kRigMinZ + 0.1f && p.z < kRigMaxZ - 0.1f;
+    if (!(p.y > kRigMinY + 0.1f && p.y < kRigMaxY - 0.1f && p.z > kRigMinZ + 0.1f && p.z < kRigMaxZ - 0.1f))
+        return false;
+    eng::Camera* cam = eng::Camera::main;
+    if (!cam) return true;
+    eng::Vec2 s = ToScreen(p);
+    float w = static_cast<float>(cam->pixelWidth()), h = static_cast<float>(cam->pixelHeight());
+    float room = 0.03f * w;
+    return s.x > room && s.x < w - room && s.y > room && s.y < h - room;
 }
 
 // ---- Chest levels: a tap goes on the middle of a pinata piece that is still hanging ---------------

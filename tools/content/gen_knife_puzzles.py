@@ -259,7 +259,8 @@ def hair_cutting_1():
         strands.append(hair_strand(len(strands) + 1, "Vertical", (0.9, cy - 0.3, z), 3.0, M["hairBrown"], down=True,
                                    bend=0.15 * side, curl=-0.35 * side, phase=k + 1, reach=(0.45, -0.85 * side),
                                    thick=0.24))
-    children = face(cy, r) + [hair_cap(cy, r, M["crop"])] + strands + [knife_start(cy + 2.0, 3.8)]
+    # Right of the head, between the mop and the lock below it: in sight on every phone from 9:16 to 9:21.
+    children = face(cy, r) + [hair_cap(cy, r, M["crop"])] + strands + [knife_start(cy + 1.0, 2.3)]
     return root("HairCutting1", f"A messy mop: {len(strands)} strands of hair to cut.",
                 [{"type": "BandManger", "currentGameType": "HairCutting"},
                  {"type": "HairCutting", "miniGameText": "CUT ALL THE HAIR", "KnifeStartPos": "HairCutting1/KnifeStart"}],
@@ -280,8 +281,9 @@ def hair_cutting_2():
     for i, z in enumerate([-1.2, -0.4, 0.4, 1.2]):
         strands.append(hair_strand(len(strands) + 1, "Vertical", (0.9, cy + r + 0.5, z), 1.5, M["hairPink"],
                                    bend=0.3 * z, curl=0.25 * (1 if z > 0 else -1), phase=i + 2, thick=0.26))
+    # Right of the beard, at its middle: in sight on every phone from 9:16 to 9:21.
     children = face(cy, r) + [hair_cap(cy, r, M["cropGrey"], low=0.6), beard_base(cy, r, M["cropGrey"])] + strands + \
-        [knife_start(cy - 3.5, 3.6)]
+        [knife_start(cy - 2.2, 2.3)]
     return root("HairCutting2", f"A bearded face with a pink crest: {len(strands)} strands to cut.",
                 [{"type": "BandManger", "currentGameType": "HairCutting"},
                  {"type": "HairCutting", "miniGameText": "GIVE HIM A SHAVE", "KnifeStartPos": "HairCutting2/KnifeStart"}],
@@ -350,7 +352,8 @@ def balloon_cut(name, radii, comment):
                "startPos": f"{name}/KnifeStart"}
     return root(name, comment, [{"type": "BandManger", "currentGameType": "BalloonCut",
                                  "balloonParticle": "Cutting/BalloonBurst"}, manager],
-                layers + [tether, knife_start(cy, 3.8)])
+                # On the outer layer's right side, where every phone from 9:16 to 9:21 shows it.
+                layers + [tether, knife_start(cy, 2.3)])
 
 
 def layer_pop():

@@ -96,7 +96,8 @@ def label(name, text, size, color, position, lifetime=0.0, rise=0.0, active=None
          "fontStyle": "Bold", "alignment": "MiddleCenter",
          "color": color, "raycastTarget": False, "outlineWidth": max(4, size // 12), "outlineColor": "#5A3300",
          "shadowColor": "#2B2D4266", "shadowOffset": [0, -5]}])
-    canvas = node("Canvas", components=[{"type": "Canvas", "sortingOrder": 5}], children=[text_node])
+    # Below the play scene's screens (order 0): a label of the scene, not of the interface.
+    canvas = node("Canvas", components=[{"type": "Canvas", "sortingOrder": -10}], children=[text_node])
     comps = [{"type": "PinataLabel", "rise": rise, "lifetime": lifetime, "text": f"{path or name}/Canvas/Text"}]
     return node(name, position, components=comps, children=[canvas], active=active)
 

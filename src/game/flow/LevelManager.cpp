@@ -6,6 +6,7 @@
 #include "engine/scene/Pool.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/store/PreferenceStore.h"
 #include "engine/text/Localization.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -228,7 +229,7 @@ eng::Sequence LevelManager::LoadLevel() {
     // The numbers are the spawned level's: taken now, they cannot be those of a win that a
     // screen holding game time (the weapon choice) lets come first.
     pendingStart_ = PendingStart{c.choice, LEVELCOUNT.plus(1), CURRENTMYSTERYLEVEL.plus(1), MLFAILED != 0,
-                                 static_cast<long long>(LEVELORDER) + 1};
+                                 Progress::LevelLabelNumber()};
     co_await eng::Seconds(0.2f);
     SendLevelStart();
 }
@@ -319,9 +320,11 @@ void LevelManager::UpdateMiniGameCount() {
 }
 
 void LevelManager::LoadLevel(int level) {
+    eng::PreferenceStore::Transaction choice(eng::PreferenceStore::Current());
     CURRENTLEVEL = level - 1;
     TOTALLEVELCOUNT = 0;
     ENABLECHEST = 0;
+    Progress::NumberFrom(level);
     MainManager::SwitchScene("Gameplay");
 }
 

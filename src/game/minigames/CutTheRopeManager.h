@@ -44,6 +44,7 @@ public:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+    std::string Prompt() const override { return miniGameText; }
 
     // The win: the effects, a moment, then the solution line and the won state. A second
     // landing while the first is under way changes nothing. ChecKWinState, capital K included, is

@@ -30,6 +30,7 @@ void UIController::Hud::Describe(eng::Describer& d) {
     d.field("cheerText", cheerText);
     d.field("level", level);
     d.field("miniGameText", miniGameText);
+    d.field("levelHint", levelHint);
     d.field("miniGameSolution", miniGameSolution);
     d.field("LevelFailed", LevelFailed);
     d.field("MainMenuScreen", MainMenuScreen);

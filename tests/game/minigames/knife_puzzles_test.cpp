@@ -3,6 +3,8 @@
 // their load and let the game move on.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "KnifePuzzleFixture.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/Collider.h"
@@ -387,3 +389,82 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace
+
+// ---- Where the knife starts ---------------------------------------------------------------------
+
+// A mini-game that puts the knife in place puts it where the player sees it, beside what it is to
+// cut, on a phone as tall as 9:21 as well as on 9:16: every mini-game of the game, once it has
+// started (PLAY pressed, the level's own start done), shows the knife's point on the screen.
+class KnifeStart : public KnifePuzzleTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(KnifeStart, EveryMiniGameShowsTheKnifeOnTheScreen) {
+    const int savedW = eng::Screen::width, savedH = eng::Screen::height;
+    eng::Screen::width = GetParam().first;
+    eng::Screen::height = GetParam().second;
+    Play();
+    std::vector<std::string> all = MiniGameNames();
+    for (size_t i = 0; i < all.size(); ++i) {
+        SCOPED_TRACE(all[i]);
+        twang::GameManager* before = twang::GameManager::Instance;
+        twang::UIController::instance->LoadMiniGame(static_cast<int>(i) + 1);
+        ASSERT_TRUE(RunUntil([&] { return twang::GameManager::Instance != before && InPlay(); }));
+        ASSERT_EQ(View().Level(), "MiniGames/" + all[i]);
+        if (eng::SceneObject* menu = twang::UIController::instance->hud.MainMenuScreen;
+            menu && menu->activeInHierarchy()) {
+            ASSERT_TRUE(Press("Canvas/MainMenuScreen/Start")) << lastPress;
+        }
+        // The knife goes to its start with the prompt; a shuffle first hands it back afterwards.
+        Seconds(0.5);
+        RunUntil([&] { return !Knife().inputDisable; }, 900);
+        if (Knife().inputDisable) continue;
+        eng::Vec3 tip = eng::Camera::main->WorldToScreenPoint(Knife().CurrentKnifeModel()->transform.position());
+        EXPECT_TRUE(tip.x > 0 && tip.x < eng::Screen::width && tip.y > 0 && tip.y < eng::Screen::height)
+            << "the knife starts off the screen, at " << tip.x << ", " << tip.y;
+    }
+    eng::Screen::width = savedW;
+    eng::Screen::height = savedH;
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, KnifeStart, ::testing::Values(std::pair{1080, 1920}, std::pair{1080, 2520}),
+                         [](const auto& i) { return i.param.second == 1920 ? std::string("Tall16") : "Tall21"; });
+
+// ---- What the menu says ---------------------------------------------------------------------------
+
+// Before PLAY the menu says how the level in view is played: an ordinary level asks for every band
+// cut; each mini-game says its own words (the prompt its template gives, the balloons' line, the
+// bomb's wire); find-the-object says to watch while its boxes shuffle.
+TEST_F(KnifePuzzleTest, EveryMiniGameSaysOnTheMenuHowItIsPlayed) {
+    Play();
+    eng::Text* hint = twang::UIController::instance->hud.levelHint;
+    ASSERT_NE(hint, nullptr);
+    auto said = [&] {
+        eng::Text* t = twang::UIController::instance->hud.levelHint;
+        t->Localize();
+        return t->phraseKey();
+    };
+    EXPECT_EQ(said(), "SWIPE TO CUT EVERY BAND");
+    std::vector<std::string> all = MiniGameNames();
+    for (size_t i = 0; i < all.size(); ++i) {
+        SCOPED_TRACE(all[i]);
+        eng::Json level = game_test::ReadJson(game_test::RealAssets() / ("MiniGames/" + all[i] + ".json"));
+        std::string kind, expected;
+        // The manager may sit on any object of the template (the pins' on their cup).
+        std::function<void(const eng::Json&)> read = [&](const eng::Json& n) {
+            for (auto& c : n.value("components", eng::Json::array())) {
+                if (c.value("type", "") == "BandManger") kind = c.value("currentGameType", "Normal");
+                for (const char* field : {"miniGameText", "hintText"})
+                    if (!c.value(field, "").empty()) expected = c.value(field, "");
+            }
+            for (auto& child : n.value("children", eng::Json::array())) read(child);
+        };
+        read(level);
+        if (kind == "BalloonPop") expected = "POP THE BALLOONS";
+        if (kind == "FindObject") expected = "WATCH CLOSELY!";
+        ASSERT_FALSE(expected.empty()) << "the template gives its kind no words";
+        twang::GameManager* before = twang::GameManager::Instance;
+        twang::UIController::instance->LoadMiniGame(static_cast<int>(i) + 1);
+        ASSERT_TRUE(RunUntil([&] { return twang::GameManager::Instance != before && InPlay(); }));
+        ASSERT_EQ(twang::GameManager::Instance->currentGamePlayState, twang::GameManager::GamePlayState::Menu);
+        EXPECT_EQ(said(), expected);
+    }
+}
