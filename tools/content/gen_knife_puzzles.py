@@ -282,6 +282,37 @@ def align_2():
                 board() + [car] + outline + [front, back, cabin, square, sausage, knife_start(6.5, 0)])
 
 
+def align_3():
+    name = "Align3"
+    px = BOARD_X + 0.9
+    post = shape("Post", "Box", M["decoy"], (BOARD_X + 0.4, 3.0, 0), size=(0.4, 3.2, 0.5))
+    housing = shape("Housing", "Box", M["tyre"], (BOARD_X + 0.4, 6.6, 0), size=(0.5, 4.2, 1.8))
+    spots = [("Red", 7.9, "BandRed"), ("Amber", 6.6, "BandGold"), ("Green", 5.3, "BandGreen")]
+    outline = [ghost_disc(f"Outline{lamp}", y, 0, 0.55) for lamp, y, _ in spots]
+    lamp = lambda colour: shape("Body", "Cylinder", mat(f"Lamp{colour}", {"Red": "#F2384A", "Amber": "#FFC21F",
+                                                                       "Green": "#3CCB5A"}[colour], 90, 0.7),
+                                (0, 0, 0), (0, 0, 90), collider=sphere_collider(0.55), radius=0.55, height=0.3,
+                                segments=32)
+    parts = [held_part(colour, lamp(colour), (px, 9.4 - 2.2 * i, -3.0 if i % 2 == 0 else 3.0), (px, y, 0),
+                       [strap("Band01", "Vertical" if i % 2 == 0 else "Horizontal", (0.35, 0, 0), 1.6, band)])
+             for i, (colour, y, band) in enumerate(spots)]
+    square = node("Square", (px, 2.2, -2.8), None, None, None,
+                [shape("Body", "Box", M["decoy"], (0, 0, 0), collider=box_collider((0.5, 1.1, 1.1)), size=(0.5, 1.1, 1.1)),
+                 strap("Band01", "Vertical", (0.4, 0, 0), 1.6, "BandBlue")])
+    sausage = node("Sausage", (px, 2.2, 2.8), None, None, None,
+                   [shape("Body", "Capsule", M["sausage"], (0, 0, 0), (90, 0, 0), collider=box_collider((0.5, 0.6, 1.8)),
+                          radius=0.3, height=1.8),
+                    strap("Band01", "Vertical", (0.45, 0, 0), 1.4, "BandOrange")])
+    manager = {"type": "AlignManager", "parts": [f"{name}/{c}" for c, _, _ in spots],
+               "worngParts": [f"{name}/Square", f"{name}/Sausage"],
+               "miniGameText": "FREE THE PARTS THAT FIT", "miniGameSolutionText": "WELL BUILT!",
+               "miniGameWrongText": "THAT PART DID NOT FIT", "startPos": f"{name}/KnifeStart"}
+    return root(name, "Mend the traffic light: three round lamps fit, a square block and a sausage do not; the "
+                      "decoys hang low, where a stroke across the bottom of the board reaches them first.",
+                [{"type": "BandManger", "currentGameType": "Align"}, manager],
+                board() + [post, housing] + outline + parts + [square, sausage, knife_start(6.0, 0)])
+
+
 # ---- Jigsaw --------------------------------------------------------------------------------------
 def indicator(name, at):
     """A golden arrow bobbing above the piece whose turn it is."""
@@ -339,6 +370,15 @@ def jigsaw_2():
              ("#3CCB5A", (-0.6, -0.8), (1.2, 1.6)), ("#2E9E45", (-0.6, 0.8), (1.2, 1.6))]
     return jigsaw("JigSaw2", tiles, (7.8, 0), [(4.6, 2.4), (1.9, -2.4), (4.6, -2.4), (1.9, 2.4)],
                   "A four-tile landscape: the arrow shows which tile goes in next.", ["Vertical", "Horizontal"])
+
+
+def jigsaw_3():
+    # A flag of four upright stripes, left to right; the pieces wait in a zigzag, so the next one
+    # is never the nearest.
+    tiles = [("#2F7DF6", (0, -1.2), (2.0, 0.8)), ("#FFF4E0", (0, -0.4), (2.0, 0.8)),
+             ("#FFC21F", (0, 0.4), (2.0, 0.8)), ("#F2384A", (0, 1.2), (2.0, 0.8))]
+    return jigsaw("JigSaw3", tiles, (7.6, 0), [(2.4, 1.0), (4.6, -2.8), (2.4, -1.0), (4.6, 2.8)],
+                  "A four-stripe flag: the arrow shows which stripe goes in next.", ["Horizontal", "Vertical"])
 
 
 # ---- Cut the rope --------------------------------------------------------------------------------
@@ -453,7 +493,7 @@ TEMPLATES = [hair_cutting_1, hair_cutting_2,
                                                  (4.1, 1.8, 0.75)], "Nine bobbing balloons: pop them all.", bobbing=True),
              lambda: balloon_cut("BalloonCut1", [2.6, 1.8, 1.0], "Three balloons one inside the other."),
              lambda: balloon_cut("BalloonCut2", [3.0, 2.3, 1.6, 0.9], "Four balloons one inside the other."),
-             align_1, align_2, jigsaw_1, jigsaw_2, cut_the_rope_1, cut_the_rope_2]
+             align_1, align_2, jigsaw_1, jigsaw_2, cut_the_rope_1, cut_the_rope_2, align_3, jigsaw_3]
 
 if __name__ == "__main__":
     parse_command_line(__doc__)
