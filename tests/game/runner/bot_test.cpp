@@ -166,7 +166,7 @@ TEST_F(Bot, CheckContentPlaysEveryTemplateReachedThroughTheLevelSelect) {
                              "Mystery4   -> Mystery/Shooting4",
                              "with the Kitchen Knife (Light)\n",
                              "with the Cleaver (Heavy)\n",
-                             "117 templates, 117 reached through the level select, 2 knives"})
+                             "118 templates, 118 reached through the level select, 2 knives"})
         EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
     EXPECT_EQ(out.find("FAILED"), std::string::npos) << out;
 }
