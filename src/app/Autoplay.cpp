@@ -864,11 +864,11 @@ int RunCheckContent(eng::Engine& engine, const Options& o) {
         return ended;
     };
     // A puzzle that can be lost is lost once on purpose first: the game-over screen must show its
-    // failure line. Its retry brings the same template back for the win. False when the run
-    // cannot go on.
+    // failure line. Its retry brings the same template back for the win.
+    enum class Lost { Retried, Stuck, CannotGoOn };
     auto lose = [&](const std::string& control) {
         PuzzleEyes* eyes = EyesFor(view.LevelKind());
-        if (!eyes || !eyes->CanLose()) return true;
+        if (!eyes || !eyes->CanLose()) return Lost::Retried;
         AutoplayResult r;
         bot.aim = Aim::Lose;
         bool ended = bot.PlayCurrentLevel(r);
@@ -885,15 +885,25 @@ int RunCheckContent(eng::Engine& engine, const Options& o) {
                     step.empty() ? "" : "  FAILED at ", step.c_str());
         std::fflush(stdout);
         if (!step.empty()) ++failures;
-        if (!ended || !bot.deadEnd().empty()) return false;
-        if (!bot.MoveOn()) return false;
+        if (!bot.deadEnd().empty()) return Lost::CannotGoOn;
+        if (!ended) return Lost::Stuck;
+        if (!bot.MoveOn()) return Lost::CannotGoOn;
         if (view.Level() != r.level) {
             std::printf("check-content: %-10s -> %-20s FAILED retrying: the retry played %s\n",
                         ("lose " + control).c_str(), r.level.c_str(), view.Level().c_str());
             ++failures;
-            return false;
+            return Lost::CannotGoOn;
         }
-        return true;
+        return Lost::Retried;
+    };
+    // A level the knife cannot finish offers no way out but quitting: the check starts the play
+    // scene again (a player would restart the game) and goes on with the next template, so one
+    // such level does not hide the others.
+    auto startAgain = [&](const std::string& control, const std::string& level) {
+        std::printf("check-content: %-10s -> %-20s the play scene starts again\n", control.c_str(), level.c_str());
+        MainManager::SwitchScene("Gameplay");
+        int stuck = engine.scenes().activeSceneId();
+        return bot.PressUntil({}, [&] { return engine.scenes().activeSceneId() != stuck && atMenu(); });
     };
     // From the end of a level to the menu of a level, where the level select is. A level that
     // starts without a menu (a chest level) comes on the way: a player plays it.
@@ -948,21 +958,19 @@ int RunCheckContent(eng::Engine& engine, const Options& o) {
                     return engine.scenes().activeSceneId() != load && bot.InPlay() && !view.LevelOver();
                 }))
                 return failures + deadEnd("pressing " + control);
-            // The failure line of a puzzle is the same whatever the knife: it is lost on purpose once.
-            if (h == 0 && !lose(control)) return failures + deadEnd("retrying " + control);
             std::string level = view.Level();
-            if (!play(control)) {
+            // The failure line of a puzzle is the same whatever the knife: it is lost on purpose once.
+            Lost lost = h == 0 ? lose(control) : Lost::Retried;
+            if (lost == Lost::CannotGoOn) return failures + deadEnd("retrying " + control);
+            bool stuck = lost == Lost::Stuck;
+            if (!stuck && !play(control)) {
                 if (!bot.deadEnd().empty()) return failures + deadEnd("playing " + control);
-                // A level the knife cannot finish offers no way out but quitting: the check starts
-                // the play scene again (a player would restart the game) and goes on with the next
-                // template, so one such level does not hide the others.
-                std::printf("check-content: %-10s -> %-20s the play scene starts again\n", control.c_str(),
-                            level.c_str());
-                MainManager::SwitchScene("Gameplay");
-                int stuck = engine.scenes().activeSceneId();
-                if (!bot.PressUntil({}, [&] { return engine.scenes().activeSceneId() != stuck && atMenu(); }))
-                    return failures + deadEnd("starting again after " + control);
+                stuck = true;
+            }
+            if (stuck) {
+                if (!startAgain(control, level)) return failures + deadEnd("starting again after " + control);
                 restarted = true;
+                reached.insert(level);
             }
             reachedWith[h].insert(level);
         }
