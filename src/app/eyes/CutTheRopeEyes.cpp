@@ -27,7 +27,8 @@ public:
             if (top && top->activeInHierarchy()) out.push_back(top);
         // A player lets the sweet swing out after a cut and waits for it to hang still before
         // cutting the next rope.
-        if (m != level_ || out.size() != standing_) {
+        // (A clock behind the last cut is a new run of the engine.)
+        if (m != level_ || out.size() != standing_ || eng::Time::time < cutAt_) {
             level_ = m;
             standing_ = out.size();
             cutAt_ = eng::Time::time;
