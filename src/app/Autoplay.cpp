@@ -34,7 +34,9 @@
 #include "game/cutting/KnifeMotion.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
+#include "game/flow/MainManager.h"
 #include "game/minigames/PinataManager.h"
+#include "game/ui/ShopManager.h"
 
 namespace twang {
 
@@ -924,11 +926,11 @@ int RunCheckContent(eng::Engine& engine, const Options& o) {
         return ended;
     };
     // A puzzle that can be lost is lost once on purpose first: the game-over screen must show its
-    // failure line. Its retry brings the same template back for the win. False when the run
-    // cannot go on.
+    // failure line. Its retry brings the same template back for the win.
+    enum class Lost { Retried, Stuck, CannotGoOn };
     auto lose = [&](const std::string& control) {
         PuzzleEyes* eyes = EyesFor(view.LevelKind());
-        if (!eyes || !eyes->CanLose()) return true;
+        if (!eyes || !eyes->CanLose()) return Lost::Retried;
         AutoplayResult r;
         bot.aim = Aim::Lose;
         bool ended = bot.PlayCurrentLevel(r);
@@ -945,15 +947,25 @@ int RunCheckContent(eng::Engine& engine, const Options& o) {
                     step.empty() ? "" : "  FAILED at ", step.c_str());
         std::fflush(stdout);
         if (!step.empty()) ++failures;
-        if (!ended || !bot.deadEnd().empty()) return false;
-        if (!bot.MoveOn()) return false;
+        if (!bot.deadEnd().empty()) return Lost::CannotGoOn;
+        if (!ended) return Lost::Stuck;
+        if (!bot.MoveOn()) return Lost::CannotGoOn;
         if (view.Level() != r.level) {
             std::printf("check-content: %-10s -> %-20s FAILED retrying: the retry played %s\n",
                         ("lose " + control).c_str(), r.level.c_str(), view.Level().c_str());
             ++failures;
-            return false;
+            return Lost::CannotGoOn;
         }
-        return true;
+        return Lost::Retried;
+    };
+    // A level the knife cannot finish offers no way out but quitting: the check starts the play
+    // scene again (a player would restart the game) and goes on with the next template, so one
+    // such level does not hide the others.
+    auto startAgain = [&](const std::string& control, const std::string& level) {
+        std::printf("check-content: %-10s -> %-20s the play scene starts again\n", control.c_str(), level.c_str());
+        MainManager::SwitchScene("Gameplay");
+        int stuck = engine.scenes().activeSceneId();
+        return bot.PressUntil({}, [&] { return engine.scenes().activeSceneId() != stuck && atMenu(); });
     };
     // From the end of a level to the menu of a level, where the level select is. A level that
     // starts without a menu (a chest level) comes on the way: a player plays it.
@@ -965,28 +977,78 @@ int RunCheckContent(eng::Engine& engine, const Options& o) {
         }
         return false;
     };
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const std::string& entry = entries[i];
-        std::string control = entry.substr(entry.rfind('/') + 1);
-        if (i > 0) {
-            if (!toMenu()) return failures + deadEnd("moving on to " + control);
-            if (!openLevelSelect()) return failures + deadEnd("opening the level select for " + control);
+    // Every template once with each kind of knife a player may hold: the first of each kind in
+    // the catalogue. The knife is put in hand in the check's own store before each press of the
+    // level select, which loads the play scene that takes it up; this checks the content, not the
+    // shop, so it is not bought or chosen on screen.
+    struct Hand {
+        int id;
+        std::string name;
+        std::string kind;
+    };
+    std::vector<Hand> hands;
+    ShopManager* shop = ShopManager::instance;
+    for (const std::string& kind : o.knives) {
+        size_t k = 0;
+        while (shop && k < shop->Knifes.size() && eng::EnumName(shop->Knifes[k].knifeType) != kind) ++k;
+        if (shop && k < shop->Knifes.size()) {
+            hands.push_back({static_cast<int>(k), shop->Knifes[k].knifeName, kind});
+        } else {
+            std::printf("check-content: FAILED: the knife catalogue has no %s knife\n", kind.c_str());
+            ++failures;
         }
-        int load = engine.scenes().activeSceneId();
-        if (!bot.PressUntil(
-                entry, [&] { return engine.scenes().activeSceneId() != load && bot.InPlay() && !view.LevelOver(); }))
-            return failures + deadEnd("pressing " + control);
-        if (!lose(control)) return failures + deadEnd("retrying " + control);
-        if (!play(control)) {
-            if (!bot.deadEnd().empty()) return failures + deadEnd("playing " + control);
-            std::printf("check-content: FAILED: the run cannot go on from %s\n", control.c_str());
-            return 1;
+    }
+    std::vector<std::set<std::string>> reachedWith(hands.size());
+    for (size_t h = 0; h < hands.size(); ++h) {
+        const Hand& hand = hands[h];
+        std::printf("check-content: with the %s (%s)\n", hand.name.c_str(), hand.kind.c_str());
+        std::fflush(stdout);
+        bool restarted = false;
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const std::string& entry = entries[i];
+            std::string control = entry.substr(entry.rfind('/') + 1);
+            if ((i > 0 || h > 0) && !restarted) {
+                if (!toMenu()) return failures + deadEnd("moving on to " + control);
+            }
+            if ((i > 0 || h > 0) && !openLevelSelect())
+                return failures + deadEnd("opening the level select for " + control);
+            restarted = false;
+            LevelManager::CURRENTKNIFE = hand.id;
+            engine.prefs().SetInt(Progress::KnifeOwnedKey(hand.id), 1);
+            int load = engine.scenes().activeSceneId();
+            if (!bot.PressUntil(entry, [&] {
+                    return engine.scenes().activeSceneId() != load && bot.InPlay() && !view.LevelOver();
+                }))
+                return failures + deadEnd("pressing " + control);
+            std::string level = view.Level();
+            // The failure line of a puzzle is the same whatever the knife: it is lost on purpose once.
+            Lost lost = h == 0 ? lose(control) : Lost::Retried;
+            if (lost == Lost::CannotGoOn) return failures + deadEnd("retrying " + control);
+            bool stuck = lost == Lost::Stuck;
+            if (!stuck && !play(control)) {
+                if (!bot.deadEnd().empty()) return failures + deadEnd("playing " + control);
+                stuck = true;
+            }
+            if (stuck) {
+                if (!startAgain(control, level)) return failures + deadEnd("starting again after " + control);
+                restarted = true;
+                reached.insert(level);
+            }
+            reachedWith[h].insert(level);
         }
     }
 
     int loadedOnly = 0;
     for (const auto& [path, reachable] : templates) {
-        if (reached.count(path)) continue;
+        if (reached.count(path)) {
+            for (size_t h = 0; h < hands.size(); ++h)
+                if (!reachedWith[h].count(path)) {
+                    std::printf("check-content: %-31s FAILED: not played with the %s\n", path.c_str(),
+                                hands[h].name.c_str());
+                    ++failures;
+                }
+            continue;
+        }
         if (reachable) {
             std::printf("check-content: %-31s FAILED: no control reaches it\n", path.c_str());
             ++failures;
@@ -1007,9 +1069,9 @@ int RunCheckContent(eng::Engine& engine, const Options& o) {
         ++failures;
     }
     std::printf(
-        "check-content: %zu templates, %zu reached through the level select, %d levels played, %d only "
-        "loaded, %d failed\n",
-        templates.size(), entries.size(), played, loadedOnly, failures);
+        "check-content: %zu templates, %zu reached through the level select, %zu knives, %d levels played, %d "
+        "only loaded, %d failed\n",
+        templates.size(), entries.size(), hands.size(), played, loadedOnly, failures);
     return failures == 0 ? 0 : 1;
 }
 

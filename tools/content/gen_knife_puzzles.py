@@ -514,6 +514,39 @@ def align_2():
                 board() + [car] + outline + [front, back, cabin, square, sausage, knife_start(6.5, 0)])
 
 
+def align_3():
+    name = "Align3"
+    px = BOARD_X + 0.9
+    post = shape("Post", "Box", M["decoy"], (BOARD_X + 0.4, 3.0, 0), size=(0.4, 3.2, 0.5))
+    housing = shape("Housing", "Box", M["tyre"], (BOARD_X + 0.4, 6.6, 0), size=(0.5, 4.2, 1.8))
+    spots = [("Red", 7.9, "BandRed"), ("Amber", 6.6, "BandGold"), ("Green", 5.3, "BandGreen")]
+    # The outlines sit on the housing's face, where the lamps go.
+    outline = [shape(f"Outline{lamp}", "Cylinder", M["ghost"], (BOARD_X + 0.67, y, 0), (0, 0, 90), radius=0.55,
+                     height=0.04, segments=40) for lamp, y, _ in spots]
+    lamp = lambda colour: shape("Body", "Cylinder", mat(f"Lamp{colour}", {"Red": "#F2384A", "Amber": "#FFC21F",
+                                                                       "Green": "#3CCB5A"}[colour], 90, 0.7),
+                                (0, 0, 0), (0, 0, 90), collider=sphere_collider(0.55), radius=0.55, height=0.3,
+                                segments=32)
+    parts = [held_part(colour, lamp(colour), (px, 9.4 - 2.2 * i, -3.0 if i % 2 == 0 else 3.0), (px, y, 0),
+                       [strap("Band01", "Vertical" if i % 2 == 0 else "Horizontal", (0.35, 0, 0), 1.6, band)])
+             for i, (colour, y, band) in enumerate(spots)]
+    square = node("Square", (px, 2.2, -2.8), None, None, None,
+                [shape("Body", "Box", M["decoy"], (0, 0, 0), collider=box_collider((0.5, 1.1, 1.1)), size=(0.5, 1.1, 1.1)),
+                 strap("Band01", "Vertical", (0.4, 0, 0), 1.6, "BandBlue")])
+    sausage = node("Sausage", (px, 2.2, 2.8), None, None, None,
+                   [shape("Body", "Capsule", M["sausage"], (0, 0, 0), (90, 0, 0), collider=box_collider((0.5, 0.6, 1.8)),
+                          radius=0.3, height=1.8),
+                    strap("Band01", "Vertical", (0.45, 0, 0), 1.4, "BandOrange")])
+    manager = {"type": "AlignManager", "parts": [f"{name}/{c}" for c, _, _ in spots],
+               "worngParts": [f"{name}/Square", f"{name}/Sausage"],
+               "miniGameText": "FREE THE PARTS THAT FIT", "miniGameSolutionText": "WELL BUILT!",
+               "miniGameWrongText": "THAT PART DID NOT FIT", "startPos": f"{name}/KnifeStart"}
+    return root(name, "Mend the traffic light: three round lamps fit, a square block and a sausage do not; the "
+                      "decoys hang low, where a stroke across the bottom of the board reaches them first.",
+                [{"type": "BandManger", "currentGameType": "Align"}, manager],
+                board() + [post, housing] + outline + parts + [square, sausage, knife_start(6.0, 0)])
+
+
 # ---- Jigsaw --------------------------------------------------------------------------------------
 PIECE_DEPTH = 0.3
 
@@ -624,6 +657,15 @@ def jigsaw_2():
     return jigsaw("JigSaw2", tiles, (7.8, 0), [(4.6, 2.4), (1.9, -2.4), (4.6, -2.4), (1.9, 2.4)],
                   "A countryside picture in four pieces: the arrow shows which piece goes in next.",
                   ["Vertical", "Horizontal"])
+
+
+def jigsaw_3():
+    # A flag of four upright stripes, left to right; the pieces wait in a zigzag, so the next one
+    # is never the nearest.
+    tiles = [("#2F7DF6", (0, -1.2), (2.0, 0.8)), ("#FFF4E0", (0, -0.4), (2.0, 0.8)),
+             ("#FFC21F", (0, 0.4), (2.0, 0.8)), ("#F2384A", (0, 1.2), (2.0, 0.8))]
+    return jigsaw("JigSaw3", tiles, (7.6, 0), [(2.4, 1.0), (4.6, -2.8), (2.4, -1.0), (4.6, 2.8)],
+                  "A four-stripe flag: the arrow shows which stripe goes in next.", ["Horizontal", "Vertical"])
 
 
 # ---- Cut the rope --------------------------------------------------------------------------------
@@ -778,6 +820,24 @@ def cut_the_rope_2():
                         "A sweet on two ropes in a V above ramps that lead into the bucket.")
 
 
+def cut_the_rope_3():
+    # Two ropes in a V, the bucket under the right one's beam and nothing under the left one's:
+    # cut the left rope first and the sweet swings over the bucket, then the right. The other way
+    # round it swings to the left and falls past; cut both at once and it drops between them,
+    # beside the bucket. The air slows the sweet's swing, so it soon hangs still over the bucket.
+    t = cut_the_rope("CutTheRope3", [((9.2, -2.2), (0.4, -0.4), 5, "BandRed"),
+                                     ((9.2, 2.2), (0.4, 0.4), 5, "BandBlue")], (6.3, 0), 0.55, [],
+                     "A sweet on two ropes in a V, the bucket under the right rope: the left rope first.")
+    for o in t["children"]:
+        if o["name"] == "Sweet":
+            next(c for c in o["components"] if c["type"] == "Rigidbody")["drag"] = 1.5
+        if o["name"] == "Bucket":
+            o["position"][2] = 2.2
+    next(c for c in t["components"] if c["type"] == "CutTheRopeManager")["miniGameWrongText"] = \
+        "THE SWEET MISSED THE BUCKET"
+    return t
+
+
 TEMPLATES = [hair_cutting_1, hair_cutting_2,
              lambda: balloon_pop("BalloonPop1", [(6.8, -2.2, 0.9), (7.8, 0, 1.0), (7.0, 2.2, 0.9), (4.4, -1.1, 0.8),
                                                  (4.6, 1.2, 0.85)], "Five balloons on strings: pop them all."),
@@ -786,7 +846,8 @@ TEMPLATES = [hair_cutting_1, hair_cutting_2,
                                                  (4.1, 1.8, 0.75)], "Nine bobbing balloons: pop them all.", bobbing=True),
              lambda: balloon_cut("BalloonCut1", [2.6, 1.8, 1.0], "Three balloons one inside the other."),
              lambda: balloon_cut("BalloonCut2", [3.0, 2.3, 1.6, 0.9], "Four balloons one inside the other."),
-             align_1, align_2, jigsaw_1, jigsaw_2, cut_the_rope_1, cut_the_rope_2]
+             align_1, align_2, jigsaw_1, jigsaw_2, cut_the_rope_1, cut_the_rope_2, align_3, jigsaw_3,
+             cut_the_rope_3]
 
 if __name__ == "__main__":
     parse_command_line(__doc__)

@@ -539,11 +539,25 @@ LEVELS = {
     "Lights2": lambda n: lights_level(n, "LIGHT THE BULBS", [("wire", -3.0), ("fault", -1.5), ("wire", 0.0),
                                                              ("fault", 1.5), ("wire", 3.0)],
                                       "Lights: three wires, two frayed bands."),
+    # The third of each kind puts what must not be cut where a stroke that does not look reaches first.
+    "Math3": lambda n: math_level(n, "3 + 3", 6, 9, False, "BandGreen", "Math: 3 + 3, a 6 against a 9."),
+    "Tetris3": lambda n: tetris_level(n, "FILL THE GAP", {(2, 0), (3, 0), (3, 1), (4, 1)},
+                                      [(0, 1), (1, 1), (1, 0), (2, 0)], [(0, 0), (1, 0), (2, 0), (2, 1)], False,
+                                      "Tetris: a Z-shaped gap, a Z against an L."),
+    "TicTacToe3": lambda n: tictactoe_level(n, "WIN FOR X", [("X", 2, 0), ("X", 2, 1), ("O", 1, 0), ("O", 1, 1),
+                                                                          ("O", 0, 0)], (2, 2), (0, 2),
+                                            "Tic-tac-toe: two X down the right column."),
+    "FindObject3": lambda n: findobject_level(n, 1, [(1, 2), (0, 1), (0, 2), (0, 1), (1, 2)],
+                                              "Find the candy: five swaps, and it ends on the right."),
+    "Lights3": lambda n: lights_level(n, "LIGHT THE BULBS", [("fault", -3.0), ("wire", -1.8), ("fault", -0.6),
+                                                             ("wire", 0.6), ("fault", 1.8), ("wire", 3.0)],
+                                      "Lights: three wires, a frayed band left of each."),
 }
 
 # The order a player meets them in: one of each kind first, the easier set-up of each.
 ORDER = ["Math1", "Lights1", "Bomb1", "TicTacToe1", "Tetris1", "FindObject1", "Math2", "Bomb2", "Lights2",
-         "TicTacToe2", "Tetris2", "Bomb3", "FindObject2", "Bomb4"]
+         "TicTacToe2", "Tetris2", "Bomb3", "FindObject2", "Bomb4", "Math3", "Lights3", "TicTacToe3", "Tetris3",
+         "FindObject3"]
 
 if __name__ == "__main__":
     parse_command_line(__doc__)

@@ -316,6 +316,41 @@ TEST_F(KnifePuzzleTest, TheSweetLandsAndGoesTheEffectsPlayAndTheWinComesHalfASec
     EXPECT_FALSE(Shown(Hud().hud.miniGameText));
 }
 
+// A sweet that no rope holds and that lies still outside the bucket, or falls past it, has missed:
+// the level is lost with the template's failure line (or the game's own when it writes none),
+// never left open. While it hangs it may lie as still as it likes.
+struct MissCase {
+    const char* name;
+    bool ledge;  // a ledge under the sweet catches it; without one it falls past the bucket
+    const char* wrongText;
+    const char* shown;
+};
+
+class SweetMisses : public KnifePuzzleTest, public ::testing::WithParamInterface<MissCase> {};
+
+TEST_P(SweetMisses, TheLevelIsLostWithItsLine) {
+    const MissCase& c = GetParam();
+    eng::Json level = Rope();
+    for (auto& o : level["children"])
+        if (o["name"] == "Floor") o["position"] = {1.2, 0.3, 4.0};  // the bucket stands aside
+    if (c.ledge)
+        level["children"].push_back(cutting_test::Box("Ledge", {1.2f, 2.0f, 0}, {1.6f, 0.2f, 2.0f}, "", "BandBlue"));
+    for (auto& comp : level["components"])
+        if (comp["type"] == "CutTheRopeManager") comp["miniGameWrongText"] = c.wrongText;
+    PlayPuzzle(level);
+    Seconds(3.0);
+    EXPECT_EQ(State(), "Game") << "a hanging sweet at rest is not lost";
+    CutAt(0);
+    ASSERT_TRUE(RunUntil([&] { return State() == "Lose"; }, 90 * 6)) << "the level stayed open";
+    EXPECT_EQ(twang::TextOf(Hud().hud.LevelFailed), c.shown);
+    EXPECT_TRUE(twang::CutTheRopeManager::instance->joint->gameObject->activeSelf()) << "it never reached the bucket";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rope, SweetMisses,
+                         ::testing::Values(MissCase{"OnALedge", true, "", "THE SWEET MISSED THE BUCKET"},
+                                           MissCase{"PastTheBucket", false, "MISSED!", "MISSED!"}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
 TEST_F(KnifePuzzleTest, ABucketInALevelOfAnotherKindNeverReacts) {
     PlayPuzzle(Rope("ChestBox"));
     eng::SceneObject* sweet = twang::CutTheRopeManager::instance->joint->gameObject;

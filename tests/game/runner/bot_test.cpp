@@ -145,19 +145,35 @@ TEST_F(Bot, TakesTheFloatingKnifeWhenAVideoIsReady) {
 TEST_F(Bot, CheckContentPlaysEveryTemplateReachedThroughTheLevelSelect) {
     Start();
     testing::internal::CaptureStdout();
-    int code = RunCheckContent(*engine, Options{});
+    // Every template with a knife of each kind that cuts by its strokes; the gun's shots are
+    // checked by `twang check-content`, whose default takes a gun too.
+    Options o;
+    o.knives = {"Light", "Heavy"};
+    int code = RunCheckContent(*engine, o);
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(code, 0) << out;
     // A puzzle is lost on purpose first (its failure line checked), then won.
-    for (const char* line :
-         {"Level5     -> Levels/Pumpkin", "Level17    -> Levels/Level16", "Level65    -> Levels/Level64",
-          "MiniGame3  -> MiniGames/HairCutting1", "lose MiniGame6 -> MiniGames/Bomb1      lost on purpose\n",
-          "MiniGame6  -> MiniGames/Bomb1", "lose MiniGame7 -> MiniGames/Align1     lost on purpose\n",
-          "MiniGame7  -> MiniGames/Align1", "MiniGame28 -> MiniGames/Bomb4", "Chest2     -> Piniata/Piniata2",
-          "Chest9     -> Piniata/Piniata9", "Rescue1    -> Rescue/Rescue1", "Rescue3    -> Rescue/Rescue3",
-          "lose MiniGame29 -> MiniGames/PullPin3   lost on purpose\n", "MiniGame29 -> MiniGames/PullPin3",
-          "lose Mystery1 -> Mystery/Shooting1    lost on purpose\n", "Mystery1   -> Mystery/Shooting1",
-          "Mystery4   -> Mystery/Shooting4", "110 templates, 110 reached through the level select"})
+    for (const char* line : {"Level5     -> Levels/Pumpkin",
+                             "Level17    -> Levels/Level16",
+                             "Level65    -> Levels/Level64",
+                             "MiniGame3  -> MiniGames/HairCutting1",
+                             "lose MiniGame6 -> MiniGames/Bomb1      lost on purpose\n",
+                             "MiniGame6  -> MiniGames/Bomb1",
+                             "lose MiniGame7 -> MiniGames/Align1     lost on purpose\n",
+                             "MiniGame7  -> MiniGames/Align1",
+                             "MiniGame28 -> MiniGames/Bomb4",
+                             "Chest2     -> Piniata/Piniata2",
+                             "Chest9     -> Piniata/Piniata9",
+                             "Rescue1    -> Rescue/Rescue1",
+                             "Rescue3    -> Rescue/Rescue3",
+                             "lose MiniGame29 -> MiniGames/PullPin3   lost on purpose\n",
+                             "MiniGame29 -> MiniGames/PullPin3",
+                             "lose Mystery1 -> Mystery/Shooting1    lost on purpose\n",
+                             "Mystery1   -> Mystery/Shooting1",
+                             "Mystery4   -> Mystery/Shooting4",
+                             "with the Kitchen Knife (Light)\n",
+                             "with the Cleaver (Heavy)\n",
+                             "118 templates, 118 reached through the level select, 2 knives"})
         EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
     EXPECT_EQ(out.find("FAILED"), std::string::npos) << out;
 }
@@ -185,7 +201,9 @@ TEST_F(Bot, CheckContentPlaysALevelAddedAsOneFileAndOneListEntry) {
     assets = testAssets.path();
     Start();
     testing::internal::CaptureStdout();
-    int code = RunCheckContent(*engine, Options{});
+    Options o;
+    o.knives = {"Light"};
+    int code = RunCheckContent(*engine, o);
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(code, 0) << out;
     std::string line = "Level" + std::to_string(count);
