@@ -662,8 +662,7 @@ def jigsaw_2():
 def jigsaw_3():
     # A flag of four upright stripes, left to right; the pieces wait in a zigzag, so the next one
     # is never the nearest.
-    tiles = [("#2F7DF6", (0, -1.2), (2.0, 0.8)), ("#FFF4E0", (0, -0.4), (2.0, 0.8)),
-             ("#FFC21F", (0, 0.4), (2.0, 0.8)), ("#F2384A", (0, 1.2), (2.0, 0.8))]
+    tiles = [((0, -1.2), (2.0, 0.8)), ((0, -0.4), (2.0, 0.8)), ((0, 0.4), (2.0, 0.8)), ((0, 1.2), (2.0, 0.8))]
     return jigsaw("JigSaw3", tiles, (7.6, 0), [(2.4, 1.0), (4.6, -2.8), (2.4, -1.0), (4.6, 2.8)],
                   "A four-stripe flag: the arrow shows which stripe goes in next.", ["Horizontal", "Vertical"])
 

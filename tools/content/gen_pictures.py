@@ -15,7 +15,7 @@ from picture_painter import Picture, mix
 PPU = 120  # pixels per unit: a piece of 1.5 units is about as many pixels as it covers on a phone
 
 # Whole-picture sizes in units (width, height); the puzzles are laid out to match.
-SIZES = {"JigSaw1": (3.0, 2.1), "JigSaw2": (3.2, 2.4), "Snowman": (7.1, 3.2), "Car": (5.2, 2.8)}
+SIZES = {"JigSaw1": (3.0, 2.1), "JigSaw2": (3.2, 2.4), "JigSaw3": (3.2, 2.0), "Snowman": (7.1, 3.2), "Car": (5.2, 2.8)}
 
 
 def cloud(p, x, y, s):
@@ -211,7 +211,24 @@ def car():
     return p
 
 
-PICTURES = {"JigSaw1": seaside, "JigSaw2": countryside, "Snowman": snowman, "Car": car}
+def flag():
+    """A flag of four upright stripes, one a piece, with a sun across the two middle ones and the
+    cloth's folds shaded over all of them, so each stripe still shows where it goes."""
+    w, h = SIZES["JigSaw3"]
+    p = Picture(w, h, PPU, "#FFFFFF")
+    for i, colour in enumerate(("#2F7DF6", "#FFF4E0", "#FFC21F", "#F2384A")):
+        p.rect(i * 0.8, 0, (i + 1) * 0.8, h, colour)
+    p.star(1.6, 1.0, 0.46, "#FF8A3D", inner=0.55)
+    p.circle(1.6, 1.0, 0.3, "#FFE58A")
+    p.circle(1.6, 1.0, 0.22, "#FFC21F")
+    # Folds: soft darker and lighter bands running down the cloth.
+    for k in range(8):
+        x = 0.2 + k * 0.4
+        p.line(x, 0, x + 0.05, h, 0.06, "#00000014")
+    return p
+
+
+PICTURES = {"JigSaw1": seaside, "JigSaw2": countryside, "JigSaw3": flag, "Snowman": snowman, "Car": car}
 
 if __name__ == "__main__":
     parse_command_line(__doc__)
