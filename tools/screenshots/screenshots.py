@@ -31,6 +31,17 @@ def pinata_taps(n, between):
     return steps
 
 
+def bomb_lost():
+    steps = [PLAY, {"click": "Canvas/MainMenuScreen/Start"}, {"frames": 20}, {"down": [700, 1000]}]
+    steps += [{"move": [700 - 20 * i, 1000]} for i in range(1, 12)]
+    steps += [{"move": [480, 1000 - 20 * i]} for i in range(1, 9)]
+    steps += [{"move": [480 - 20 * i, 840]} for i in range(1, 20)]
+    return steps + [{"up": [100, 840]}, {"until": "screen:GameOverScreen", "limit": 600}]
+
+
+BOMB_LOST = bomb_lost()
+
+
 # screen: (stored values, replay steps or None for the level bot, extra options)
 SCREENS = {
     "menu": ({}, [PLAY, {"frames": 30}], []),
@@ -55,6 +66,16 @@ SCREENS = {
     "chest-taps": ({"EnableChest": 1}, pinata_taps(3, 0), []),
     "chest-end": ({"EnableChest": 1}, pinata_taps(7, 12) + [{"until": "screen:chestScreen", "limit": 900},
                                                            {"frames": 30}], []),
+    # A bomb level lost on purpose: the finger goes left clear of the safe middle wire, drops to
+    # the red wire's height and crosses it; the game-over card then stands over the blast.
+    "gameover": ({"VTotalLevel": 1, "VMiniGameCount": 5}, BOMB_LOST + [{"frames": 40}], []),
+    # The missions, opened from the menu once three levels are won, and the mystery level's offer
+    # after a won level (the level bot wins it and answers nothing).
+    "missions": ({"isMission": 1, "VlevelCount": 3}, [PLAY, {"frames": 5}, {"click": "Canvas/MainMenuScreen/Missions"},
+                                                      {"frames": 30}], []),
+    "daily": ({"isDailyMission": 1, "VlevelCount": 3}, [PLAY, {"frames": 5},
+                                                        {"click": "Canvas/MainMenuScreen/Missions"}, {"frames": 30}], []),
+    "mystery-offer": ({"mysteryCount": 8}, None, ["--autoplay", "1", "--end-watch", "4000"]),
     "landscape": ({}, [PLAY, {"frames": 30}], ["--window", "1920x1080"]),
     # The end screen's knife meter climbing, and on the win that unlocks the knife its offer.
     "meter": ({"knifeCount": 1}, None, ["--autoplay", "1", "--end-watch", "3300"]),
@@ -67,6 +88,8 @@ SCREENS = {
     # The shop's first page with the video knives locked, the second with the gifts' mission locks,
     # and the toast of a knife the coins do not reach.
     "shop": ({}, SHOP + [{"frames": 20}], []),
+    "shop-last": ({}, SHOP + [{"click": "Canvas/ShopScreen/Pages/Right"}, {"frames": 30},
+                              {"click": "Canvas/ShopScreen/Pages/Right"}, {"frames": 30}], []),
     "shop-gifts": ({"isMission": 1}, SHOP + [{"click": "Canvas/ShopScreen/Pages/Right"}, {"frames": 40}], []),
     # The toast closes after a second of real time: caught two frames in.
     "shop-toast": ({}, SHOP + [{"click": "Canvas/ShopScreen/View/Panel/Slot02"}, {"frames": 2}], []),

@@ -119,7 +119,12 @@ BandPuzzle::Verdict BombDiffuseManager::Recount() {
 }
 
 void BombDiffuseManager::OnLost() {
-    if (UIController* ui = UIController::instance) Show(ui->hud.BombText, false);
+    if (UIController* ui = UIController::instance) {
+        Show(ui->hud.BombText, false);
+        // The level's own blast booms and is gone by the time the game-over card comes; the card
+        // then stands in front of a blast of its own, which frames it instead of covering it.
+        Show(ui->levelEnd.gameOverBlast, true);
+    }
     if (failAnim) failAnim->SetEnabled(true);
 }
 

@@ -83,6 +83,8 @@ public:
     struct LevelEnd {
         eng::SceneObject* EndScreen = nullptr;
         eng::SceneObject* GameOverScreen = nullptr;
+        // The blast behind the game-over card of a lost bomb level (shown by the bomb's loss).
+        eng::SceneObject* gameOverBlast = nullptr;
         eng::SceneObject* chestScreen = nullptr;
         eng::SceneObject* levelCompleted = nullptr;
         // The win screen's reward line: the coins paid for the level just won ("+35").

@@ -40,6 +40,7 @@ void MakeInert(eng::Button* b) {
 void UIController::LevelEnd::Describe(eng::Describer& d) {
     d.field("EndScreen", EndScreen);
     d.field("GameOverScreen", GameOverScreen);
+    d.field("gameOverBlast", gameOverBlast);
     d.field("chestScreen", chestScreen);
     d.field("levelCompleted", levelCompleted);
     d.field("levelRewardText", levelRewardText);
