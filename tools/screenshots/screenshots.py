@@ -69,13 +69,11 @@ SCREENS = {
     # A bomb level lost on purpose: the finger goes left clear of the safe middle wire, drops to
     # the red wire's height and crosses it; the game-over card then stands over the blast.
     "gameover": ({"VTotalLevel": 1, "VMiniGameCount": 5}, BOMB_LOST + [{"frames": 40}], []),
-    # The missions, opened from the menu once three levels are won, and the mystery level's offer
-    # after a won level (the level bot wins it and answers nothing).
+    # The missions and the daily missions, opened from the menu once three levels are won.
     "missions": ({"isMission": 1, "VlevelCount": 3}, [PLAY, {"frames": 5}, {"click": "Canvas/MainMenuScreen/Missions"},
                                                       {"frames": 30}], []),
     "daily": ({"isDailyMission": 1, "VlevelCount": 3}, [PLAY, {"frames": 5},
                                                         {"click": "Canvas/MainMenuScreen/Missions"}, {"frames": 30}], []),
-    "mystery-offer": ({"mysteryCount": 8}, None, ["--autoplay", "1", "--end-watch", "4000"]),
     "landscape": ({}, [PLAY, {"frames": 30}], ["--window", "1920x1080"]),
     # The end screen's knife meter climbing, and on the win that unlocks the knife its offer.
     "meter": ({"knifeCount": 1}, None, ["--autoplay", "1", "--end-watch", "3300"]),
