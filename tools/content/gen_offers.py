@@ -183,9 +183,11 @@ def opening(veil, parts):
     (the screens that stop game time open too). The animator then rests in a state with no
     tracks, so a screen at rest costs nothing to keep."""
     tracks = [{"property": "colour", "component": "Image", "ease": "OutQuad", "keys": [[0, veil[:7] + "00"], [0.2, veil]]}]
-    tracks += [{"path": p, "property": "localScale", "ease": "OutBack", "keys": [[0, [0.86, 0.86, 1]], [0.3, [1, 1, 1]]]}
-               for p in parts]
-    a = animator([{"name": "Opening", "length": 0.3, "tracks": tracks}, {"name": "Open", "tracks": []}], "Opening",
+    # Held at full size for a moment before the animator moves on: the pose it rests in is the
+    # last one applied, and the overshoot of the ease must not be it.
+    tracks += [{"path": p, "property": "localScale", "ease": "OutBack",
+                "keys": [[0, [0.86, 0.86, 1]], [0.3, [1, 1, 1]], [0.4, [1, 1, 1]]]} for p in parts]
+    a = animator([{"name": "Opening", "length": 0.4, "tracks": tracks}, {"name": "Open", "tracks": []}], "Opening",
                  transitions=[{"from": "Opening", "to": "Open", "exitTime": 1}])
     a["unscaledTime"] = True
     return a

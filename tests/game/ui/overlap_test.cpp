@@ -121,7 +121,7 @@ TEST_P(Overlaps, TheChestBurstStandsClearOfTheChestScreensTitleAndControls) {
         }
         ASSERT_FALSE(PinataManager::instance->crack) << "seven taps break the pinata";
         ASSERT_TRUE(RunUntil([&] { return Shown(Hud().levelEnd.chestScreen); }, 1000));
-        Seconds(0.4);  // the card as it stands once it has opened
+        Seconds(0.5);  // the card as it stands once it has opened
         eng::Text* burst = PinataManager::instance->burstText->GetComponentInChildren<eng::Text>(true);
         eng::SceneObject* card = eng::ChildAt(Hud().levelEnd.chestScreen, 0);
         eng::Text* title = engine->world().Find("Canvas/chestScreen/Card/Header/Title")->GetComponent<eng::Text>();
@@ -149,7 +149,7 @@ TEST_P(Overlaps, TheLevelCompleteBannerDoesNotPokeOutOfTheEndCard) {
     eng::Text* banner = Hud().levelEnd.levelCompleted->GetComponentInChildren<eng::Text>(true);
     EXPECT_TRUE(Inside(Ink(banner), ScreenOf(Hud().levelEnd.levelCompleted))) << "the banner's text fits its ribbon";
     ASSERT_TRUE(RunUntil([&] { return Shown(Hud().levelEnd.EndScreen); }, 600));
-    Seconds(0.4);  // the card as it stands once it has opened
+    Seconds(0.5);  // the card as it stands once it has opened
     eng::Rect card = ScreenOf(eng::ChildAt(Hud().levelEnd.EndScreen, 0));
     for (eng::SceneObject* o : {Hud().levelEnd.levelCompleted, Hud().hud.ImageCheer})
         if (Shown(o)) {
@@ -255,6 +255,9 @@ protected:
         for (eng::SceneObject* o : {ui.hud.MainMenuScreen, ui.hud.GamePlayScreen}) o->SetActive(false);
         screen->SetActive(true);
         Seconds(0.5);
+        // Opened, every part stands at its own size: the opening's ease overshoots on the way.
+        for (eng::Transform* part : screen->transform.children())
+            EXPECT_EQ(part->localScale().x, 1.0f) << part->gameObject()->name << " of " << screen->name;
     }
 };
 
