@@ -80,7 +80,8 @@ def knife_meter():
                              text("NEXT KNIFE", 46, GREY, localized=True, **fit(46))])
     percent = ui("Percentage", [rect((1, 0.5), pos=(-230, 50), size=(400, 150)),
                                 text("0%", 120, PINK, 7, **fit(120))])
-    description = ui("Description", [rect((1, 0.5), pos=(-230, 60), size=(420, 150)),
+    # Under the caption, not up to it: a three-line description shrinks rather than touch it.
+    description = ui("Description", [rect((1, 0.5), pos=(-230, 45), size=(420, 130)),
                                      text("", 44, INK, **fit(44, 18))],
                      [ui("Power", [rect((0.5, 0), pos=(0, -35), size=(420, 60)),
                                    text("", 40, ORANGE, **fit(40))])], active=False)

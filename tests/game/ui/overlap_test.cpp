@@ -280,6 +280,14 @@ TEST_P(CardLayouts, NothingOnACardRunsIntoAnythingElseInAnyLanguage) {
         }
         ui.hud.MainMenuScreen->SetActive(false);
 
+        // Play: the title, a mini-game's prompt and the line under it, the coins.
+        ui.hud.miniGameText->text = loc.Translate("FREE THE PIECES IN ORDER");
+        ui.hud.miniGameSolution->text = loc.Translate("BOMB DEFUSED!");
+        for (eng::Text* t : {ui.hud.miniGameText, ui.hud.miniGameSolution}) t->gameObject->SetActive(true);
+        ShowAlone(ui.hud.GamePlayScreen);
+        ExpectNoCollisions(ui.hud.GamePlayScreen, "play");
+        ui.hud.GamePlayScreen->SetActive(false);
+
         // The game-over card of a bomb level: its blast, the hint of the safe wire, the retry.
         ui.levelEnd.gameOverBlast->SetActive(true);
         eng::SceneObject* hint = eng::ChildAt(eng::ChildAt(ui.levelEnd.GameOverScreen, 2), 0);
@@ -304,6 +312,24 @@ TEST_P(CardLayouts, NothingOnACardRunsIntoAnythingElseInAnyLanguage) {
             ExpectNoCollisions(screen, screen->name);
             screen->SetActive(false);
         }
+    }
+}
+
+// The win that fills the knife meter: the knife's picture, its description and power, the
+// unlocked line, the video control and, 3 s later, the decline.
+TEST_P(CardLayouts, TheKnifeOfferOnTheEndCardStandsApartInAnyLanguage) {
+    for (const char* language : {"English", "German", "Russian"}) {
+        SCOPED_TRACE(language);
+        presets.clear();
+        if (engine) engine->prefs().DeleteAll();  // each language from a first start
+        Preset("knifeCount", 3);
+        Start("test", language);
+        ReachPlay();
+        Hud().StartGame();
+        Game().CURRENTGAMEPLAYSTATE(GameManager::GamePlayState::Win);
+        ASSERT_TRUE(RunUntil([&] { return Shown(Hud().offers.NoThanks[0]); }, 1500));
+        Seconds(0.5);
+        ExpectNoCollisions(Hud().levelEnd.EndScreen, "knife offer");
     }
 }
 
