@@ -9,6 +9,10 @@ program maps them. minigame_shots.sh beside it shoots the mini-games at their st
 
     python3 tools/screenshots/screenshots.py [--twang build/release/twang] [--out shots]
         [--languages English,German,Russian,Japanese] [--screens menu,settings,...] [-j 4]
+        [--window 360x640]
+
+--window shoots in a window of that size instead (a taller phone, 1080x2520, or small pictures for
+the documents, 360x640); a screen that asks for its own window keeps it.
 """
 import argparse
 import concurrent.futures
@@ -94,14 +98,14 @@ SCREENS = {
 }
 
 
-def shoot(twang, out, language, screen):
+def shoot(twang, out, language, screen, window=WINDOW):
     prefs, replay, extra = SCREENS[screen]
     path = os.path.join(out, f"{language}-{screen}.png")
     with tempfile.TemporaryDirectory() as data:
         cmd = [twang, "--data-dir", data, "--language", language, "--screenshot", path, "--log", "warn"]
         # The program takes each option once: a screen's own window replaces the portrait one.
         if "--window" not in extra:
-            cmd += ["--window", WINDOW]
+            cmd += ["--window", window]
         for k, v in prefs.items():
             cmd += ["--set", f"{k}={v}"]
         if replay is not None:
@@ -125,6 +129,7 @@ def main():
     p.add_argument("--languages", default="English,German,Russian,Japanese")
     p.add_argument("--screens", default=",".join(SCREENS))
     p.add_argument("-j", type=int, default=2)
+    p.add_argument("--window", default=WINDOW)
     a = p.parse_args()
     os.makedirs(a.out, exist_ok=True)
     jobs = [(lang, s) for lang in a.languages.split(",") for s in a.screens.split(",")]
@@ -133,7 +138,7 @@ def main():
             sys.exit(f"unknown screen {s}; known: {', '.join(SCREENS)}")
     failed = 0
     with concurrent.futures.ThreadPoolExecutor(max_workers=a.j) as pool:
-        for path, ok, last in pool.map(lambda j: shoot(a.twang, a.out, *j), jobs):
+        for path, ok, last in pool.map(lambda j: shoot(a.twang, a.out, *j, window=a.window), jobs):
             print(("wrote " if ok else "FAILED ") + path + ("" if ok else ": " + last))
             failed += not ok
     sys.exit(1 if failed else 0)
