@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/text/Localization.h"
 #include "engine/ui/Text.h"
+#include "game/minigames/MiniGameHud.h"
 #include "game/shared/Widgets.h"
 #include "game/ui/UIController.h"
 
@@ -119,12 +120,8 @@ BandPuzzle::Verdict BombDiffuseManager::Recount() {
 }
 
 void BombDiffuseManager::OnLost() {
-    if (UIController* ui = UIController::instance) {
-        Show(ui->hud.BombText, false);
-        // The level's own blast booms and is gone by the time the game-over card comes; the card
-        // then stands in front of a blast of its own, which frames it instead of covering it.
-        Show(ui->levelEnd.gameOverBlast, true);
-    }
+    if (UIController* ui = UIController::instance) Show(ui->hud.BombText, false);
+    minigame_hud::ShowGameOverBlast();
     if (failAnim) failAnim->SetEnabled(true);
 }
 
