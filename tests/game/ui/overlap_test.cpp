@@ -296,6 +296,7 @@ TEST_P(CardLayouts, NothingOnACardRunsIntoAnythingElseInAnyLanguage) {
         eng::ChildAt(hint, 0)->SetActive(english);
         eng::ChildAt(hint, 1)->SetActive(!english);
         eng::ChildAt(hint, 1)->GetComponent<eng::Text>()->text = loc.Translate("THE GREEN WIRE WAS THE SAFE ONE");
+        eng::ChildAt(ui.levelEnd.GameOverScreen, 4)->SetActive(true);  // a shooting level's skip
         ShowAlone(ui.levelEnd.GameOverScreen);
         ExpectNoCollisions(ui.levelEnd.GameOverScreen, "game over");
         eng::Rect card = ScreenOf(eng::ChildAt(ui.levelEnd.GameOverScreen, 0));
