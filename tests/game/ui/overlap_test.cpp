@@ -313,6 +313,16 @@ TEST_P(CardLayouts, NothingOnACardRunsIntoAnythingElseInAnyLanguage) {
             ExpectNoCollisions(screen, screen->name);
             screen->SetActive(false);
         }
+        // The chest bonus in both its variants, under the pinata's picture, with the decline.
+        eng::Transform* found = ui.levelEnd.chestScreen->transform.Find("Card/ChestBonus");
+        ASSERT_NE(found, nullptr);
+        eng::SceneObject* bonus = found->gameObject();
+        for (int variant : {0, 1}) {
+            for (int i = 0; i < 3; ++i) eng::ChildAt(bonus, i)->SetActive(i == variant || i == 2);
+            ShowAlone(ui.levelEnd.chestScreen);
+            ExpectNoCollisions(ui.levelEnd.chestScreen, variant ? "standard chest bonus" : "playable chest bonus");
+            ui.levelEnd.chestScreen->SetActive(false);
+        }
     }
 }
 
