@@ -260,6 +260,25 @@ def shop_screen():
     return root
 
 
+VEIL = "#2B2D428C"
+
+
+def opening(veil, parts):
+    """A screen's way in: its veil darkens from clear while its parts grow into place, in real time
+    (the screens that stop game time open too). The animator then rests in a state with no
+    tracks, so a screen at rest costs nothing to keep."""
+    tracks = [{"property": "colour", "component": "Image", "ease": "OutQuad", "keys": [[0, veil[:7] + "00"], [0.2, veil]]}]
+    # A small growth without overshoot: the controls stay under the finger that presses them as
+    # the screen opens (a press lands where the control was a frame before). Held at full size
+    # for a moment before the animator moves on: the pose it rests in is the last one applied.
+    tracks += [{"path": p, "property": "localScale", "ease": "OutCubic",
+                "keys": [[0, [0.94, 0.94, 1]], [0.3, [1, 1, 1]], [0.4, [1, 1, 1]]]} for p in parts]
+    return {"type": "Animator", "unscaledTime": True, "controller": {
+        "defaultState": "Opening",
+        "states": [{"name": "Opening", "length": 0.4, "tracks": tracks}, {"name": "Open", "tracks": []}],
+        "transitions": [{"from": "Opening", "to": "Open", "exitTime": 1}]}}
+
+
 def offer_card(name, title, color, height, children):
     card = ui("Card", [rect(pos=(0, 40), size=(900, height)), image(WHITE, radius=72, shadow="#00000070")], [
         ui("Header", [rect((0, 1), (1, 1), pos=(0, -20), size=(-60, 200), pivot=(0.5, 1)),
@@ -268,7 +287,8 @@ def offer_card(name, title, color, height, children):
                          text(title, 84, WHITE, 7, localized=True, shadowColor="#2B2D4266", shadowOffset=[0, -6],
                               **fit(84))])])]
           + children)
-    return ui(name, [rect(**FULL), image("#2B2D428C", sprite=None, raycast=True)], [card], active=False)
+    return ui(name, [rect(**FULL), image(VEIL, sprite=None, raycast=True), opening(VEIL, ["Card"])], [card],
+              active=False)
 
 
 def weapon_screen():
