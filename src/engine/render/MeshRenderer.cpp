@@ -31,6 +31,7 @@ namespace {
 // that has not made its own copy yet): the next renderer that needs a copy writes over one that
 // nobody holds any more instead of allocating another. Game thread only, like material().
 constexpr size_t kSpareCopies = 64;
+constexpr size_t kCopyNameRoom = 64;
 std::vector<std::shared_ptr<Material>>& SpareCopies() {
     static auto* spares = [] {
         auto* v = new std::vector<std::shared_ptr<Material>>;
@@ -70,6 +71,15 @@ Material* MeshRenderer::material() {
     instance_->name += kSuffix;
     sharedMaterial = instance_;
     return instance_.get();
+}
+
+void MeshRenderer::OnDespawn() {
+    if (instance_) return;
+    const std::shared_ptr<Material>& source = sharedMaterial ? sharedMaterial : Material::Default();
+    instance_ = std::make_shared<Material>(*source);
+    // Room for the names the materials handed to a piece carry ("BandRed (Instance)" and the
+    // copy's own suffix), so the copy is written over where it is.
+    instance_->name.reserve(kCopyNameRoom);
 }
 
 void MeshRenderer::SetMaterial(Material* m) { SetMaterial(Material::Share(m)); }

@@ -54,6 +54,9 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    // A pooled piece waits with its own copy already made (not yet assigned), so its first
+    // material() read in play writes over it instead of allocating.
+    void OnDespawn() override;
 
 private:
     void Unlist();

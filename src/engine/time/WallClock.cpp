@@ -1,5 +1,6 @@
 #include "engine/time/WallClock.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <ctime>
@@ -53,6 +54,11 @@ WallClock::TimePoint WallClock::Now() {
 void WallClock::Shift(double seconds) { shift_ += seconds; }
 
 std::string WallClock::FormatLocal(TimePoint t) {
+    LocalText out;
+    return std::string(FormatLocal(t, out));
+}
+
+std::string_view WallClock::FormatLocal(TimePoint t, LocalText& out) {
     auto ms = std::chrono::floor<Ms>(t);
     auto secs = std::chrono::floor<std::chrono::seconds>(ms);
     int millis = static_cast<int>((ms - secs).count());
@@ -62,11 +68,10 @@ std::string WallClock::FormatLocal(TimePoint t) {
     long offset = local.tm_gmtoff;  // seconds east of UTC
     char sign = offset < 0 ? '-' : '+';
     long a = offset < 0 ? -offset : offset;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d %c%02ld%02ld", local.tm_year + 1900,
-                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, millis, sign, a / 3600,
-                  (a % 3600) / 60);
-    return buf;
+    int n = std::snprintf(out.data(), out.size(), "%04d-%02d-%02d %02d:%02d:%02d.%03d %c%02ld%02ld",
+                          local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                          local.tm_sec, millis, sign, a / 3600, (a % 3600) / 60);
+    return {out.data(), n < 0 ? 0 : std::min(static_cast<size_t>(n), out.size() - 1)};
 }
 
 std::optional<WallClock::TimePoint> WallClock::ParseLocal(std::string_view s) {

@@ -7,6 +7,7 @@
 // it does in frames, however fast the machine plays it. Either can be moved on by hand (a
 // replay step, a test that reopens the game ten minutes later); the shift lasts until the next
 // engine starts.
+#include <array>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -29,6 +30,10 @@ public:
     // "2026-12-23 18:58:03.250 +0100": the offset makes the text name one moment even in the
     // hour that repeats when the clocks go back.
     static std::string FormatLocal(TimePoint t);
+    // The same text written into `out`, for a caller that must not allocate (a period's stamps
+    // written in the middle of play); the view is into `out`.
+    using LocalText = std::array<char, 48>;
+    static std::string_view FormatLocal(TimePoint t, LocalText& out);
     // The moment a FormatLocal text names; nothing when the text is not in that form.
     static std::optional<TimePoint> ParseLocal(std::string_view text);
 

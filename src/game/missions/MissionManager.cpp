@@ -67,6 +67,10 @@ void MissionManager::Awake() {
     eng::ClaimInstance(instance, this);
     for (DailyMissions& m : dailyMissions) m.BindKeys(DailyMissions::kPrefix);
     for (NormalMissions& m : normalMissions) m.BindKeys(NormalMissions::kPrefix);
+    // The daily group's number is stored from the first scene on, so the period's turnover in
+    // the middle of play writes over it in place instead of adding the key (which allocates).
+    if (eng::PreferenceStore* s = eng::PreferenceStore::Current(); s && !s->HasKey(DAILYYMISSIONID.key()))
+        DAILYYMISSIONID = 0;
     // Events can arrive before the first frame (a piece cut in the level's first frame): they
     // count towards the stored groups.
     ReadGroups();
@@ -316,9 +320,11 @@ void MissionManager::ResetDailyMissions() {
     DAILYYMISSIONID += 1;
     if (DAILYYMISSIONID >= DailyGroups()) {
         DAILYYMISSIONID = 0;
+        // A task with nothing to wipe is left alone: writing its zero would add a key (and
+        // allocate) in the middle of play for no change.
         for (DailyMissions& m : dailyMissions) {
-            m.CURRENTCOUNT(0);
-            m.COMPLETED(0);
+            if (m.CURRENTCOUNT() != 0) m.CURRENTCOUNT(0);
+            if (m.COMPLETED() != 0) m.COMPLETED(0);
         }
     }
     CheckMissionID();

@@ -32,10 +32,13 @@ void TimeManager::Start() { CheckTime(); }
 void TimeManager::OnDestroy() { eng::ReleaseInstance(Instance, this); }
 
 void TimeManager::NewPeriod() {
+    // Written in place over the last period's stamps: a turnover in the middle of play
+    // allocates nothing.
+    Clock::LocalText stamp;
     startTime = currentTime;
-    L::STARTTIME = Clock::FormatLocal(startTime);
+    L::STARTTIME = Clock::FormatLocal(startTime, stamp);
     endTime = startTime + kPeriod;
-    L::ENDTIME = Clock::FormatLocal(endTime);
+    L::ENDTIME = Clock::FormatLocal(endTime, stamp);
     L::TIMESET = 1;
     timerSet = true;
 }
