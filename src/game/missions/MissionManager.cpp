@@ -123,10 +123,16 @@ void MissionManager::DrawSlots(std::vector<M>& list, std::vector<MissionSlots>& 
         const M& mission = list[m];
         MissionSlots& s = slots[i];
         int count = mission.CURRENTCOUNT();
-        SetText(s.missionsText, TaskText(mission));
-        SetText(s.CoinText, std::to_string(mission.cash));
+        unsigned phrases = eng::Localization::Get().revision();
+        if (s.shownMission != m || s.shownCount != count || s.shownPhrases != phrases) {
+            s.shownMission = m;
+            s.shownCount = count;
+            s.shownPhrases = phrases;
+            SetText(s.missionsText, TaskText(mission));
+            SetText(s.CoinText, std::to_string(mission.cash));
+            SetText(s.Progress, std::to_string(count) + "/" + std::to_string(mission.Target()));
+        }
         SetFill(s.barFill, std::min(1.0f, static_cast<float>(count) / static_cast<float>(mission.Target())));
-        SetText(s.Progress, std::to_string(count) + "/" + std::to_string(mission.Target()));
         bool reached = count >= mission.Target();
         bool claimed = reached && mission.Claimed();
         Show(s.ClaimButton, reached && !claimed);

@@ -67,6 +67,11 @@ struct MissionSlots {
     eng::SceneObject* ClaimButton = nullptr;
     eng::SceneObject* Completed = nullptr;  // the claimed mark
     eng::Button* missionButton = nullptr;   // the claim control's button
+    // What the texts were last written from: the same task, count and phrases write the same
+    // texts, so a redraw that changes nothing here (the other set's turnover) builds no strings.
+    size_t shownMission = static_cast<size_t>(-1);
+    int shownCount = -1;
+    unsigned shownPhrases = 0;
 
     void Describe(eng::Describer& d);
 };

@@ -11,7 +11,8 @@ void Show(eng::SceneObject* o, bool on) {
 }
 
 void SetText(eng::Text* t, std::string_view value) {
-    if (t) t->text = std::string(value);
+    // Written over in place: a label rewritten with a text of its size allocates nothing.
+    if (t && t->text != value) t->text.assign(value);
 }
 std::string TextOf(const eng::Text* t) { return t ? t->text : std::string(); }
 void SetFill(eng::Image* i, float amount) {
