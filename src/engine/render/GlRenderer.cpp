@@ -14,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/Gpu.h"
+#include "engine/render/KeptPicture.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -198,8 +199,7 @@ GlRenderer::~GlRenderer() {
         GLuint textures[2] = {white_, shadowMap_};
         glDeleteTextures(2, textures);
         if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
-        if (restFbo_) glDeleteFramebuffers(1, &restFbo_);
-        if (restTexture_) glDeleteTextures(1, &restTexture_);
+        rest_.Release();
         if (spriteVao_) glDeleteVertexArrays(1, &spriteVao_);
         // Meshes still alive keep their GPU copy until they go; they check the generation.
     }
@@ -658,7 +658,7 @@ void GlRenderer::RenderCamera(Camera& cam, RenderStats& stats) {
     const bool unchanged = restful && SceneUnchanged(cam, viewProj);
     stats.prepareMicroseconds +=
         std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
-    if (unchanged && restValid_ && PutBackPicture()) {
+    if (unchanged && rest_.PutBack()) {
         stats.sceneReused = true;
         stats.particles += static_cast<int>(spriteData_.size() / 8);  // shown, if not drawn again
         return;
@@ -730,7 +730,10 @@ void GlRenderer::RenderCamera(Camera& cam, RenderStats& stats) {
     }
     DrawParticles(cam, viewProj, stats);
     glBindVertexArray(0);
-    restValid_ = unchanged && KeepPicture();
+    if (unchanged)
+        rest_.Keep(samples_, hardwareSrgb_);
+    else
+        rest_.Forget();
 }
 
 bool GlRenderer::SceneUnchanged(const Camera& cam, const Mat4& viewProj) {
@@ -771,49 +774,6 @@ bool GlRenderer::SceneUnchanged(const Camera& cam, const Mat4& viewProj) {
     bool same = signature_ == lastSignature_;
     std::swap(signature_, lastSignature_);
     return same;
-}
-
-bool GlRenderer::KeepPicture() {
-    // Only a single-sampled framebuffer can take the picture back by a blit.
-    if (samples_ > 0) return false;
-    int w = std::max(1, Screen::width), h = std::max(1, Screen::height);
-    if (!restFbo_ || restWidth_ != w || restHeight_ != h) {
-        if (!restFbo_) {
-            glGenFramebuffers(1, &restFbo_);
-            glGenTextures(1, &restTexture_);
-        }
-        glBindTexture(GL_TEXTURE_2D, restTexture_);
-        // The framebuffer's own encoding, so the copies there and back move bytes unchanged.
-        glTexImage2D(GL_TEXTURE_2D, 0, hardwareSrgb_ ? GL_SRGB8_ALPHA8 : GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glBindTexture(GL_TEXTURE_2D, 0);
-        glBindFramebuffer(GL_FRAMEBUFFER, restFbo_);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, restTexture_, 0);
-        bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        restWidth_ = complete ? w : 0;
-        restHeight_ = complete ? h : 0;
-        if (!complete) return false;
-    }
-    platform::SetFramebufferSrgb(false);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, restFbo_);
-    glBlitFramebuffer(Screen::x, Screen::y, Screen::x + w, Screen::y + h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    return true;
-}
-
-bool GlRenderer::PutBackPicture() {
-    int w = std::max(1, Screen::width), h = std::max(1, Screen::height);
-    if (!restFbo_ || restWidth_ != w || restHeight_ != h) return false;
-    platform::SetFramebufferSrgb(false);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, restFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, w, h, Screen::x, Screen::y, Screen::x + w, Screen::y + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    return true;
 }
 
 void GlRenderer::GatherParticles(const Camera& cam) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/KeptPicture.h"
 #include "engine/render/RenderSystem.h"
 
 namespace eng {
@@ -100,8 +101,6 @@ private:
     // A scene at rest (a screen that pauses the game over it): the frame's inputs are the last
     // frame's, byte for byte; that picture is kept and put back instead of drawn again.
     bool SceneUnchanged(const Camera& cam, const Mat4& viewProj);
-    bool KeepPicture();
-    bool PutBackPicture();
     void BindInstances(uint32_t first, bool withNormals);
     bool EnsureMesh(Mesh& mesh);
     unsigned TextureFor(const Material& m);
@@ -128,9 +127,7 @@ private:
     float shadowTexelWorld_ = 0;
     unsigned spriteVao_ = 0, spriteCorners_ = 0, spriteBuffer_ = 0;
     std::vector<uint8_t> signature_, lastSignature_;
-    unsigned restFbo_ = 0, restTexture_ = 0;
-    int restWidth_ = 0, restHeight_ = 0;
-    bool restValid_ = false;
+    KeptPicture rest_;
     size_t spriteCapacity_ = 0;
 
     std::vector<Camera*> cameras_;

@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <cstddef>
+#include <cstring>
 #include <string>
+#include <utility>
 
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
@@ -125,6 +127,7 @@ UiRenderer::~UiRenderer() {
         page.texture = 0;
     }
     if (!live) return;
+    kept_.Release();
     for (const Program& p : programs_) glDeleteProgram(p.id);
     GLuint bufs[2] = {vbo_, ibo_};
     glDeleteBuffers(2, bufs);
@@ -252,10 +255,50 @@ void UiRenderer::UploadAtlas() {
     }
 }
 
-void UiRenderer::Draw(const UiMesh& mesh, int w, int h) {
+bool UiRenderer::SameAsLast(const UiMesh& mesh, int w, int h) const {
+    return w == lastWidth_ && h == lastHeight_ && batches_ == lastBatches_ &&
+           mesh.vertices.size() == lastVertices_.size() && mesh.indices.size() == lastIndices_.size() &&
+           std::memcmp(mesh.vertices.data(), lastVertices_.data(), mesh.vertices.size() * sizeof(UiVertex)) == 0 &&
+           std::memcmp(mesh.indices.data(), lastIndices_.data(), mesh.indices.size() * sizeof(uint32_t)) == 0;
+}
+
+void UiRenderer::RememberDrawn(const UiMesh& mesh, int w, int h) {
+    lastVertices_.assign(mesh.vertices.begin(), mesh.vertices.end());
+    lastIndices_.assign(mesh.indices.begin(), mesh.indices.end());
+    std::swap(batches_, lastBatches_);
+    lastWidth_ = w;
+    lastHeight_ = h;
+}
+
+void UiRenderer::Draw(const UiMesh& mesh, int w, int h, bool steadyBase, int samples, bool hardwareSrgb) {
     drawCalls_ = 0;
-    if (!ready() || mesh.indices.empty() || w <= 0 || h <= 0) return;
+    reused_ = false;
+    if (!ready() || mesh.indices.empty() || w <= 0 || h <= 0) {
+        kept_.Forget();
+        lastVertices_.clear();
+        lastIndices_.clear();
+        lastBatches_.clear();
+        return;
+    }
     UploadAtlas();
+
+    // Every batch's textures by name (uploading a sprite the first time it shows): the same
+    // geometry over other textures is another picture.
+    auto& pages = GlyphAtlas::Get().pages();
+    batches_.clear();
+    for (const UiBatch& b : mesh.batches) {
+        if (b.indexCount == 0) continue;
+        GLuint font =
+            (b.fontPage >= 0 && b.fontPage < static_cast<int>(pages.size())) ? pages[b.fontPage].texture : white_;
+        batches_.push_back({b.firstIndex, b.indexCount, b.program, SpriteTexture(b.sprite), font});
+    }
+    const bool same = steadyBase && SameAsLast(mesh, w, h);
+    if (same) {
+        bool srgbWrites = platform::FramebufferSrgb();
+        reused_ = kept_.PutBack();
+        if (srgbWrites) platform::SetFramebufferSrgb(true);
+        if (reused_) return;
+    }
 
     // The interface blends in display space, the way its colours were picked.
     bool srgb = platform::FramebufferSrgb(), depth = glIsEnabled(GL_DEPTH_TEST), cull = glIsEnabled(GL_CULL_FACE),
@@ -284,10 +327,8 @@ void UiRenderer::Draw(const UiMesh& mesh, int w, int h) {
     }
     glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ib), mesh.indices.data());
 
-    auto& pages = GlyphAtlas::Get().pages();
     const Program* bound = nullptr;
-    for (const UiBatch& b : mesh.batches) {
-        if (b.indexCount == 0) continue;
+    for (const DrawnBatch& b : batches_) {
         const Program& prog = programs_[static_cast<size_t>(b.program)];
         if (&prog != bound) {
             glUseProgram(prog.id);
@@ -295,11 +336,9 @@ void UiRenderer::Draw(const UiMesh& mesh, int w, int h) {
             bound = &prog;
         }
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, SpriteTexture(b.sprite));
+        glBindTexture(GL_TEXTURE_2D, b.sprite);
         glActiveTexture(GL_TEXTURE1);
-        GLuint font =
-            (b.fontPage >= 0 && b.fontPage < static_cast<int>(pages.size())) ? pages[b.fontPage].texture : white_;
-        glBindTexture(GL_TEXTURE_2D, font);
+        glBindTexture(GL_TEXTURE_2D, b.font);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<uintptr_t>(b.firstIndex) * sizeof(uint32_t)));
         ++drawCalls_;
@@ -308,6 +347,14 @@ void UiRenderer::Draw(const UiMesh& mesh, int w, int h) {
     glBindVertexArray(0);
     glUseProgram(0);
 
+    // A second frame alike keeps its picture for the frames after it; a frame that differs
+    // lets the kept one go and is remembered to compare the next against.
+    if (same)
+        kept_.Keep(samples, hardwareSrgb);
+    else {
+        kept_.Forget();
+        RememberDrawn(mesh, w, h);
+    }
     if (srgb) platform::SetFramebufferSrgb(true);
     if (depth) glEnable(GL_DEPTH_TEST);
     if (cull) glEnable(GL_CULL_FACE);

@@ -348,7 +348,15 @@ void UiSystem::Draw() {
     // The tree is as BeforeDraw built it: nothing in between changes the interface.
     mesh_.Clear();
     UiTree::Shared().BuildMesh(mesh_);
-    if (renderer_) renderer_->Draw(mesh_, Screen::width, Screen::height);
+    if (renderer_) {
+        // Under the interface this frame is what was there the frame before when an opaque
+        // screen hid the scene both times, or the scene's picture was put back unchanged.
+        RenderSystem* rs = RenderSystem::Current();
+        bool hidden = rs && rs->drawing() && rs->stats().sceneHidden;
+        bool steady = rs && rs->drawing() && (hidden ? lastHidden_ : rs->stats().sceneReused);
+        lastHidden_ = hidden;
+        renderer_->Draw(mesh_, Screen::width, Screen::height, steady, rs ? rs->samples() : 0, rs && rs->hardwareSrgb());
+    }
     if (w->TakeKey(SDLK_F1)) devPanel_->Toggle();
     devPanel_->Draw(w);
     // The panel's clicks are its own: the window keeps them from the game.

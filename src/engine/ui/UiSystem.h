@@ -109,6 +109,7 @@ private:
     UiMesh mesh_;
     std::unique_ptr<UiRenderer> renderer_;
     bool rendererFailed_ = false;
+    bool lastHidden_ = false;  // the scene was hidden under an opaque screen the frame before
     std::unique_ptr<DevPanel> devPanel_;
     std::vector<Graphic*> hits_;
     // The press in progress; ids guard against objects destroyed in between.

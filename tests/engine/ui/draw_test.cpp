@@ -338,6 +338,70 @@ TEST_F(UiCover, AnOpaqueFullScreenHidesTheSceneAndWhatLiesUnderIt) {
     EXPECT_TRUE(Near(At(5, 5), {255, 0, 0})) << "the camera's clear shows again";
 }
 
+// A screen at rest over a steady picture (an opaque screen, or a scene put back) is drawn twice,
+// then put back from the kept picture, byte for byte what drawing it again gives; whatever
+// changes a pixel of it (a text, a colour, a move, the scene showing through) draws it afresh.
+TEST_F(UiCover, AScreenAtRestIsPutBackUntilSomethingOnItChanges) {
+    SceneObject* cam = world().Create("Main Camera");
+    cam->tag = "MainCamera";
+    cam->AddComponent<Camera>()->backgroundColor = {1, 0, 0, 1};
+    SceneObject* canvas = MakeCanvas();
+    SceneObject* screen = MakeRect(canvas, "Screen", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    auto* bg = screen->AddComponent<Image>();
+    bg->color = {0.2f, 0.4f, 0.8f, 1};
+    SceneObject* button = MakeRect(screen, "Button", {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 100}, {400, 200});
+    auto* face = button->AddComponent<Image>();
+    face->color = {1, 1, 1, 1};
+    SceneObject* label = MakeRect(screen, "Label", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1000, 300});
+    auto* text = label->AddComponent<Text>();
+    text->text = "Level 12";
+    text->fontSize = 200;
+    text->alignment = TextAnchor::MiddleCenter;
+    UiSystem* ui = UiSystem::Current();
+
+    Frames(1);
+    EXPECT_GT(ui->drawCalls(), 0) << "a new screen";
+    Frames(1);
+    EXPECT_GT(ui->drawCalls(), 0) << "the first frame alike is drawn, and kept";
+    const std::vector<uint8_t> drawn = shot.rgba;
+    Frames(1);
+    EXPECT_EQ(ui->drawCalls(), 0) << "put back";
+    EXPECT_TRUE(shot.rgba == drawn) << "the picture put back is the one drawn";
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"a text", [&] { text->text = "Level 13"; }},
+        {"a colour",
+         [&] {
+             face->color = {1, 0.8f, 0, 1};
+         }},
+        {"a move",
+         [&] {
+             RectTransform::Of(button)->anchoredPosition = {0, 140};
+         }},
+        {"the scene showing through", [&] { bg->color.a = 0.5f; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<uint8_t> before = shot.rgba;
+        c.change();
+        Frames(1);
+        EXPECT_GT(ui->drawCalls(), 0);
+        EXPECT_FALSE(shot.rgba == before) << "the change shows";
+        Frames(3);
+        EXPECT_EQ(ui->drawCalls(), 0) << "and is kept once it rests";
+    }
+    // Over a scene that moves, nothing under the screen is steady: it is drawn every frame.
+    for (int i = 0; i < 3; ++i) {
+        cam->transform.SetLocalPosition({0.1f * static_cast<float>(i + 1), 0, 0});
+        Frames(1);
+        EXPECT_GT(ui->drawCalls(), 0);
+    }
+}
+
 class UiLandscape : public UiDraw {
 protected:
     UiLandscape() {
