@@ -19,7 +19,8 @@ import sys
 import tempfile
 
 WINDOW = "1080x1920"
-PLAY = {"until": "scene:Gameplay"}
+# A loaded machine takes a while over the boot on a software renderer.
+PLAY = {"until": "scene:Gameplay", "limit": 6000}
 SHOP = [PLAY, {"frames": 5}, {"click": "Canvas/MainMenuScreen/Shop"}, {"until": "screen:ShopScreen", "limit": 10}]
 
 
@@ -31,6 +32,32 @@ def pinata_taps(n, between):
     return steps
 
 
+def sweep(y):
+    """A finger run across the whole width at height y, as a player's stroke through the object."""
+    return [{"down": [40, y]}] + [{"move": [x, y]} for x in range(160, 1081, 120)] + [{"up": [1080, y]}]
+
+
+def tap(x, y):
+    """A quick tap, and the shot's flight."""
+    return [{"down": [x, y]}, {"up": [x, y]}, {"frames": 40}]
+
+
+def mini_game(name):
+    """The stored values that serve the mini-game or mystery template NAME next (one win before a
+    mini-game's slot; a mystery level due, which starts by itself)."""
+    level = os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../assets/scenes/Level.json")
+    for o in json.load(open(level))["objects"]:
+        for c in o.get("components", []):
+            if c.get("type") != "LevelManager":
+                continue
+            if name in c["MysteryLevelTemplates"]:
+                return {"MysteryLevel": 1, "currentMysteryLevel": c["MysteryLevelTemplates"].index(name)}
+            return {"VTotalLevel": 1, "VMiniGameCount": c["MiniGameLevels"].index(name)}
+    raise KeyError(name)
+
+
+MISSIONS = {"isMission": 1, "VlevelCount": 3}
+DAILY = {"isDailyMission": 1, "VlevelCount": 3}
 # screen: (stored values, replay steps or None for the level bot, extra options)
 SCREENS = {
     "menu": ({}, [PLAY, {"frames": 30}], []),
@@ -70,7 +97,43 @@ SCREENS = {
     "shop-gifts": ({"isMission": 1}, SHOP + [{"click": "Canvas/ShopScreen/Pages/Right"}, {"frames": 40}], []),
     # The toast closes after a second of real time: caught two frames in.
     "shop-toast": ({}, SHOP + [{"click": "Canvas/ShopScreen/View/Panel/Slot02"}, {"frames": 2}], []),
+    # The shop's last page: as many pages as the catalogue fills, the arrow clear of the last card.
+    "shop-last": ({}, SHOP + [{"click": "Canvas/ShopScreen/Pages/Right"}, {"frames": 20},
+                              {"click": "Canvas/ShopScreen/Pages/Right"}, {"frames": 40}], []),
+    # A finger run past the right edge and held there: the knife stays in sight at the edge.
+    "knife-edge": ({}, [PLAY, {"frames": 5}, {"click": "Canvas/MainMenuScreen/Start"}, {"frames": 20},
+                        {"down": [540, 700]}] + [{"move": [x, 700]} for x in (700, 900, 1080, 1080, 1080)] +
+                   [{"frames": 10}], []),
+    # A stroke from the menu through the object: it starts the level as PLAY does.
+    "menu-cut": ({}, [PLAY, {"frames": 30}] + sweep(1000) + [{"frames": 40}], []),
+    # The level select's jump to 16, and the level it plays, labelled so.
+    "levels-16": ({}, [PLAY, {"frames": 5}, {"click": "Canvas/MainMenuScreen/Settings"}, {"frames": 5},
+                       {"click": "Canvas/SettingsScreen/Card/Levels"}, {"frames": 5},
+                       {"click": "Canvas/LevelScreen/Card/Level16"}, PLAY, {"frames": 30}], []),
+    # The menu of a mini-game with the mission button in: the level title, the shop and missions buttons.
+    "menu-missions": ({**mini_game("PullPin1"), **MISSIONS}, [PLAY, {"frames": 30}], []),
+    # The bucket's count stands in the scene: dimmed under the quit question like the rest of it.
+    "quit-world-text": (mini_game("PullPin1"), [PLAY, {"frames": 5}, {"back": True}, {"frames": 20}], []),
+    "missions": (MISSIONS, [PLAY, {"frames": 5}, {"click": "Canvas/MainMenuScreen/Missions"}, {"frames": 20}], []),
+    # The back key on the missions screen closes it; the second press asks to quit.
+    "missions-back": (MISSIONS, [PLAY, {"frames": 5}, {"click": "Canvas/MainMenuScreen/Missions"}, {"frames": 10},
+                                 {"back": True}, {"frames": 5}, {"back": True}, {"frames": 20}], []),
+    "daily": (DAILY, [PLAY, {"frames": 5}, {"click": "Canvas/MainMenuScreen/Missions"}, {"frames": 20}], []),
+    # A network with no video to serve: the toast over the rescue offer's control.
+    "rescue-toast": ({}, [PLAY, {"frames": 5}, {"click": "Canvas/MainMenuScreen/Rescue"}, {"frames": 20},
+                          {"click": "Canvas/RescueLevel/Card/Watch"}, {"frames": 2}], ["--ads", "test", "--no-video-fill"]),
+    # Two targets of the shooting level, then a bomb: a loss, and the game-over card.
+    "game-over": (mini_game("Shooting1"), [PLAY, {"frames": 60}] + tap(107, 946) + tap(537, 946) + tap(320, 946) +
+                  [{"until": "screen:GameOverScreen", "limit": 1500}, {"frames": 60}], []),
 }
+# Each kind's own prompt on the menu, before PLAY.
+for _name in ("BalloonPop1", "Math1", "PullPin1", "Shooting1", "Bomb1"):
+    SCREENS["prompt-" + _name] = (mini_game(_name), [PLAY, {"frames": 30}], [])
+# The same screens on a 9:21 phone.
+TALL = "1080x2520"
+for _name in ("menu-missions", "daily", "game-over", "shop-last"):
+    _prefs, _steps, _extra = SCREENS[_name]
+    SCREENS[_name + "-tall"] = (_prefs, _steps, _extra + ["--window", TALL])
 
 
 def shoot(twang, out, language, screen):
