@@ -16,11 +16,16 @@ raw=$(mktemp -d)
 trap 'rm -rf "$raw"' EXIT
 languages="English German Russian Japanese"
 screens="menu,prompt-BalloonPop1,prompt-Math1,prompt-PullPin1,prompt-Shooting1,prompt-Bomb1,knife-edge,menu-cut,\
-levels,levels-16,floating-knife,meter-unlock-offline,play,quit-world-text,rescue-toast,menu-missions,\
-menu-missions-tall,daily,daily-tall,missions,missions-back,game-over,game-over-tall,shop,shop-last,shop-last-tall"
+levels,levels-16,floating-knife,meter-unlock-offline,play,quit-world-text,rescue-toast,menu-missions,daily,\
+missions,missions-back,gameover,shop,shop-last"
+# The screens whose layout is to hold on a 9:21 phone too.
+tall="menu-missions,daily,gameover,shop-last"
 cd "$root"
 python3 tools/screenshots/screenshots.py --out "$raw" --languages "$(echo $languages | tr ' ' ,)" \
     --screens "$screens" -j "$jobs" || echo "first_minute_shots.sh: some screens failed (above)" >&2
+python3 tools/screenshots/screenshots.py --out "$raw/921" --languages "$(echo $languages | tr ' ' ,)" \
+    --screens "$tall" --window 1080x2520 -j "$jobs" || echo "first_minute_shots.sh: some screens failed (above)" >&2
+for f in "$raw"/921/*.png; do [ -e "$f" ] && mv "$f" "$raw/$(basename "$f" .png)-tall.png"; done
 # The mini-games that put the knife or the board in place, just after PLAY, in each language.
 for lang in $languages; do
     (LANGUAGE=$lang WINDOW=1080x1920 tools/screenshots/minigame_shots.sh "$raw/mini" HairCutting1 FindObject1 JigSaw1 CutTheRope1
@@ -87,8 +92,8 @@ POINTS = [
     ("The daily screen's close control and \"NEW TASKS IN\"",
      "The daily missions at 1080 x 1920 and 1080 x 2520.", ["daily", "daily-tall"]),
     ("The game-over card",
-     "Two targets of the shooting level and then a bomb: the game-over card, at 1080 x 1920 and "
-     "1080 x 2520.", ["game-over", "game-over-tall"]),
+     "A bomb level lost on purpose: the game-over card over the blast, at 1080 x 1920 and "
+     "1080 x 2520.", ["gameover", "gameover-tall"]),
     ("Jigsaw and cut-the-rope boards within the screen",
      "Just after PLAY, at 1080 x 1920 and 1080 x 2520.",
      ["JigSaw1", "CutTheRope1", "JigSaw1-tall", "CutTheRope1-tall"]),

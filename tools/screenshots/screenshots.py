@@ -9,6 +9,10 @@ program maps them. minigame_shots.sh beside it shoots the mini-games at their st
 
     python3 tools/screenshots/screenshots.py [--twang build/release/twang] [--out shots]
         [--languages English,German,Russian,Japanese] [--screens menu,settings,...] [-j 4]
+        [--window 360x640]
+
+--window shoots in a window of that size instead (a taller phone, 1080x2520, or small pictures for
+the documents, 360x640); a screen that asks for its own window keeps it.
 """
 import argparse
 import concurrent.futures
@@ -32,14 +36,20 @@ def pinata_taps(n, between):
     return steps
 
 
+def bomb_lost():
+    steps = [PLAY, {"click": "Canvas/MainMenuScreen/Start"}, {"frames": 20}, {"down": [700, 1000]}]
+    steps += [{"move": [700 - 20 * i, 1000]} for i in range(1, 12)]
+    steps += [{"move": [480, 1000 - 20 * i]} for i in range(1, 9)]
+    steps += [{"move": [480 - 20 * i, 840]} for i in range(1, 20)]
+    return steps + [{"up": [100, 840]}, {"until": "screen:GameOverScreen", "limit": 600}]
+
+
+BOMB_LOST = bomb_lost()
+
+
 def sweep(y):
     """A finger run across the whole width at height y, as a player's stroke through the object."""
     return [{"down": [40, y]}] + [{"move": [x, y]} for x in range(160, 1081, 120)] + [{"up": [1080, y]}]
-
-
-def tap(x, y):
-    """A quick tap, and the shot's flight."""
-    return [{"down": [x, y]}, {"up": [x, y]}, {"frames": 40}]
 
 
 def mini_game(name):
@@ -56,8 +66,6 @@ def mini_game(name):
     raise KeyError(name)
 
 
-MISSIONS = {"isMission": 1, "VlevelCount": 3}
-DAILY = {"isDailyMission": 1, "VlevelCount": 3}
 # screen: (stored values, replay steps or None for the level bot, extra options)
 SCREENS = {
     "menu": ({}, [PLAY, {"frames": 30}], []),
@@ -82,6 +90,14 @@ SCREENS = {
     "chest-taps": ({"EnableChest": 1}, pinata_taps(3, 0), []),
     "chest-end": ({"EnableChest": 1}, pinata_taps(7, 12) + [{"until": "screen:chestScreen", "limit": 900},
                                                            {"frames": 30}], []),
+    # A bomb level lost on purpose: the finger goes left clear of the safe middle wire, drops to
+    # the red wire's height and crosses it; the game-over card then stands over the blast.
+    "gameover": ({"VTotalLevel": 1, "VMiniGameCount": 5}, BOMB_LOST + [{"frames": 40}], []),
+    # The missions and the daily missions, opened from the menu once three levels are won.
+    "missions": ({"isMission": 1, "VlevelCount": 3}, [PLAY, {"frames": 5}, {"click": "Canvas/MainMenuScreen/Missions"},
+                                                      {"frames": 30}], []),
+    "daily": ({"isDailyMission": 1, "VlevelCount": 3}, [PLAY, {"frames": 5},
+                                                        {"click": "Canvas/MainMenuScreen/Missions"}, {"frames": 30}], []),
     "landscape": ({}, [PLAY, {"frames": 30}], ["--window", "1920x1080"]),
     # The end screen's knife meter climbing, and on the win that unlocks the knife its offer.
     "meter": ({"knifeCount": 1}, None, ["--autoplay", "1", "--end-watch", "3300"]),
@@ -94,12 +110,11 @@ SCREENS = {
     # The shop's first page with the video knives locked, the second with the gifts' mission locks,
     # and the toast of a knife the coins do not reach.
     "shop": ({}, SHOP + [{"frames": 20}], []),
+    "shop-last": ({}, SHOP + [{"click": "Canvas/ShopScreen/Pages/Right"}, {"frames": 30},
+                              {"click": "Canvas/ShopScreen/Pages/Right"}, {"frames": 30}], []),
     "shop-gifts": ({"isMission": 1}, SHOP + [{"click": "Canvas/ShopScreen/Pages/Right"}, {"frames": 40}], []),
     # The toast closes after a second of real time: caught two frames in.
     "shop-toast": ({}, SHOP + [{"click": "Canvas/ShopScreen/View/Panel/Slot02"}, {"frames": 2}], []),
-    # The shop's last page: as many pages as the catalogue fills, the arrow clear of the last card.
-    "shop-last": ({}, SHOP + [{"click": "Canvas/ShopScreen/Pages/Right"}, {"frames": 20},
-                              {"click": "Canvas/ShopScreen/Pages/Right"}, {"frames": 40}], []),
     # A finger run past the right edge and held there: the knife stays in sight at the edge.
     "knife-edge": ({}, [PLAY, {"frames": 5}, {"click": "Canvas/MainMenuScreen/Start"}, {"frames": 20},
                         {"down": [540, 700]}] + [{"move": [x, 700]} for x in (700, 900, 1080, 1080, 1080)] +
@@ -111,39 +126,30 @@ SCREENS = {
                        {"click": "Canvas/SettingsScreen/Card/Levels"}, {"frames": 5},
                        {"click": "Canvas/LevelScreen/Card/Level16"}, PLAY, {"frames": 30}], []),
     # The menu of a mini-game with the mission button in: the level title, the shop and missions buttons.
-    "menu-missions": ({**mini_game("PullPin1"), **MISSIONS}, [PLAY, {"frames": 30}], []),
+    "menu-missions": ({**mini_game("PullPin1"), "isMission": 1, "VlevelCount": 3}, [PLAY, {"frames": 30}], []),
     # The bucket's count stands in the scene: dimmed under the quit question like the rest of it.
     "quit-world-text": (mini_game("PullPin1"), [PLAY, {"frames": 5}, {"back": True}, {"frames": 20}], []),
-    "missions": (MISSIONS, [PLAY, {"frames": 5}, {"click": "Canvas/MainMenuScreen/Missions"}, {"frames": 20}], []),
     # The back key on the missions screen closes it; the second press asks to quit.
-    "missions-back": (MISSIONS, [PLAY, {"frames": 5}, {"click": "Canvas/MainMenuScreen/Missions"}, {"frames": 10},
-                                 {"back": True}, {"frames": 5}, {"back": True}, {"frames": 20}], []),
-    "daily": (DAILY, [PLAY, {"frames": 5}, {"click": "Canvas/MainMenuScreen/Missions"}, {"frames": 20}], []),
+    "missions-back": ({"isMission": 1, "VlevelCount": 3}, [PLAY, {"frames": 5}, {"click": "Canvas/MainMenuScreen/Missions"},
+                                                           {"frames": 10}, {"back": True}, {"frames": 5}, {"back": True},
+                                                           {"frames": 20}], []),
     # A network with no video to serve: the toast over the rescue offer's control.
     "rescue-toast": ({}, [PLAY, {"frames": 5}, {"click": "Canvas/MainMenuScreen/Rescue"}, {"frames": 20},
                           {"click": "Canvas/RescueLevel/Card/Watch"}, {"frames": 2}], ["--ads", "test", "--no-video-fill"]),
-    # Two targets of the shooting level, then a bomb: a loss, and the game-over card.
-    "game-over": (mini_game("Shooting1"), [PLAY, {"frames": 60}] + tap(107, 946) + tap(537, 946) + tap(320, 946) +
-                  [{"until": "screen:GameOverScreen", "limit": 1500}, {"frames": 60}], []),
 }
 # Each kind's own prompt on the menu, before PLAY.
 for _name in ("BalloonPop1", "Math1", "PullPin1", "Shooting1", "Bomb1"):
     SCREENS["prompt-" + _name] = (mini_game(_name), [PLAY, {"frames": 30}], [])
-# The same screens on a 9:21 phone.
-TALL = "1080x2520"
-for _name in ("menu-missions", "daily", "game-over", "shop-last"):
-    _prefs, _steps, _extra = SCREENS[_name]
-    SCREENS[_name + "-tall"] = (_prefs, _steps, _extra + ["--window", TALL])
 
 
-def shoot(twang, out, language, screen):
+def shoot(twang, out, language, screen, window=WINDOW):
     prefs, replay, extra = SCREENS[screen]
     path = os.path.join(out, f"{language}-{screen}.png")
     with tempfile.TemporaryDirectory() as data:
         cmd = [twang, "--data-dir", data, "--language", language, "--screenshot", path, "--log", "warn"]
         # The program takes each option once: a screen's own window replaces the portrait one.
         if "--window" not in extra:
-            cmd += ["--window", WINDOW]
+            cmd += ["--window", window]
         for k, v in prefs.items():
             cmd += ["--set", f"{k}={v}"]
         if replay is not None:
@@ -167,6 +173,7 @@ def main():
     p.add_argument("--languages", default="English,German,Russian,Japanese")
     p.add_argument("--screens", default=",".join(SCREENS))
     p.add_argument("-j", type=int, default=2)
+    p.add_argument("--window", default=WINDOW)
     a = p.parse_args()
     os.makedirs(a.out, exist_ok=True)
     jobs = [(lang, s) for lang in a.languages.split(",") for s in a.screens.split(",")]
@@ -175,7 +182,7 @@ def main():
             sys.exit(f"unknown screen {s}; known: {', '.join(SCREENS)}")
     failed = 0
     with concurrent.futures.ThreadPoolExecutor(max_workers=a.j) as pool:
-        for path, ok, last in pool.map(lambda j: shoot(a.twang, a.out, *j), jobs):
+        for path, ok, last in pool.map(lambda j: shoot(a.twang, a.out, *j, window=a.window), jobs):
             print(("wrote " if ok else "FAILED ") + path + ("" if ok else ": " + last))
             failed += not ok
     sys.exit(1 if failed else 0)
