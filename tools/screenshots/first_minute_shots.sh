@@ -55,8 +55,10 @@ POINTS = [
      "the rig follows again on the way back (`KnifeReach.NoDragLeavesThePlayAreaOrTheScreenAndTheKnife"
      "ComesBackUnderTheFinger`, `KnifeMotion.TheOffsetCountsOnceAndEveryAxisIsHeld`).", ["knife-edge"]),
     ("A stroke from the menu starts the level",
-     "A stroke across the object from the menu: the menu, PLAY and the hint are gone and the level "
-     "plays (`CuttingTest.AStrokeThatCutsFromTheMenuStartsTheLevelAsPlayDoes`).", ["menu-cut"]),
+     "A stroke across the object from the menu. Where it cut a band (English and German in the "
+     "committed run) the menu, PLAY and the hint are gone and the level plays; where the window's "
+     "frames carried the stroke past the bands without a cut (Japanese, Russian) the menu stays "
+     "(`CuttingTest.AStrokeThatCutsFromTheMenuStartsTheLevelAsPlayDoes`).", ["menu-cut"]),
     ("The knife in the state dump",
      f"`--dump-state` has `knife`: [x, y] on the 1080 x 1920 layout; after the drag above it reads "
      f"`{knife}` (the rig root, which stands nearer the camera than the blade's point and may be past "
@@ -66,12 +68,13 @@ POINTS = [
      "the test does: `CuttingTest.AFingerHeldAcrossTheMoveOnCutsNothingInTheNextLevel`.", []),
     ("Each kind says how it is played before PLAY",
      "Bands, balloons, numbers, pull-the-pin, shooting (a mystery level, which starts by itself) and "
-     "the bomb, each with its own line above PLAY.",
+     "the bomb, each with its own line (the shooting level, which has no PLAY, its own).",
      ["menu", "prompt-BalloonPop1", "prompt-Math1", "prompt-PullPin1", "prompt-Shooting1", "prompt-Bomb1"]),
     ("Hair cutting, find-the-object, the floating knife",
      "Hair cutting just after PLAY: the knife stands beside the head, in sight. Find-the-object "
      "while its boxes shuffle: \"WATCH CLOSELY!\" in the player's language. The floating bonus "
-     "knife: \"TAP TO TRY!\" beside it, clear of the level title.", ["HairCutting1", "FindObject1", "floating-knife"]),
+     "knife: \"TAP TO TRY!\" beside it, clear of the level title (in German and Russian the cue "
+     "is small, on two lines).", ["HairCutting1", "FindObject1", "floating-knife"]),
     ("The knife records' POWER line is a phrase",
      "The next knife's card on the end screen: its description and power line (\"POWER 3\", "
      "\"STÄRKE 3\", \"СИЛА 3\", \"パワー 3\") in the player's language.", ["meter-unlock-offline"]),
@@ -87,18 +90,23 @@ POINTS = [
      "The rescue offer on the simulated network with no video to serve: \"NO ADS AVAILABLE\" "
      "is drawn over the offer's controls.", ["rescue-toast"]),
     ("The level title, the shop and missions buttons, 9:16 and 9:21",
-     "A mini-game's menu with the mission button in, at 1080 x 1920 and 1080 x 2520.",
+     "A mini-game's menu with the mission button in, at 1080 x 1920 and 1080 x 2520. In Russian "
+     "the title reaches from the mission button to the shop button.",
      ["menu-missions", "menu-missions-tall"]),
     ("The daily screen's close control and \"NEW TASKS IN\"",
-     "The daily missions at 1080 x 1920 and 1080 x 2520.", ["daily", "daily-tall"]),
+     "The daily missions at 1080 x 1920 and 1080 x 2520: German \"NEUE AUFGABEN IN\" on one "
+     "line; the close control stands on the title card's corner in every language.", ["daily", "daily-tall"]),
     ("The game-over card",
      "A bomb level lost on purpose: the game-over card over the blast, at 1080 x 1920 and "
      "1080 x 2520.", ["gameover", "gameover-tall"]),
     ("Jigsaw and cut-the-rope boards within the screen",
-     "Just after PLAY, at 1080 x 1920 and 1080 x 2520.",
+     "Just after PLAY, at 1080 x 1920 and 1080 x 2520: the jigsaw's right-hand piece reaches the "
+     "right edge; cut-the-rope's board is within the screen, its prompt \"CUT THE ROPE!\" in "
+     "English in every language.",
      ["JigSaw1", "CutTheRope1", "JigSaw1-tall", "CutTheRope1-tall"]),
     ("The shop's pages and arrow",
-     "The shop's first page, and two arrow presses on, at 1080 x 1920 and 1080 x 2520.",
+     "The shop's first page, and two arrow presses on, at 1080 x 1920 and 1080 x 2520: three "
+     "page dots, the last page ending in a \"?\" card, the arrow clear of it.",
      ["shop", "shop-last", "shop-last-tall"]),
     ("The back key closes the top screen first",
      "The missions screen, then the back key twice: the missions close, then the quit question "

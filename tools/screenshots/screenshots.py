@@ -49,7 +49,7 @@ BOMB_LOST = bomb_lost()
 
 def sweep(y):
     """A finger run across the whole width at height y, as a player's stroke through the object."""
-    return [{"down": [40, y]}] + [{"move": [x, y]} for x in range(160, 1081, 120)] + [{"up": [1080, y]}]
+    return [{"down": [40, y]}] + [{"move": [x, y]} for x in range(100, 1081, 60)] + [{"up": [1080, y]}]
 
 
 def mini_game(name):
