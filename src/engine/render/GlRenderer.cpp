@@ -123,6 +123,8 @@ GlRenderer::GlRenderer() {
     lit_.specular = u(lit_.id, "u_specular");
     lit_.shininess = u(lit_.id, "u_shininess");
     lit_.flags = u(lit_.id, "u_flags");
+    lit_.detail = u(lit_.id, "u_detail");
+    lit_.patternScale = u(lit_.id, "u_patternScale");
     lit_.texture = u(lit_.id, "u_texture");
     lit_.shadowMap = u(lit_.id, "u_shadowMap");
     lit_.shadowStrength = u(lit_.id, "u_shadowStrength");
@@ -566,6 +568,9 @@ void GlRenderer::DrawBatches(const std::vector<Batch>& batches, RenderStats& sta
             SetColor3(lit_.emission, m.emission);
             glUniform1f(lit_.specular, std::max(0.0f, m.specular));
             glUniform1f(lit_.shininess, std::clamp(m.shininess, 1.0f, 512.0f));
+            float kind = static_cast<float>(static_cast<int>(m.pattern)) - 1.0f;
+            glUniform4f(lit_.detail, std::max(0.0f, m.rim), kind, kind < 0 ? 0.0f : m.patternStrength, 0.0f);
+            glUniform2f(lit_.patternScale, m.patternScale.x, m.patternScale.y);
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, TextureFor(m));
             if (m.doubleSided)

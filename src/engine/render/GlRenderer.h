@@ -63,7 +63,7 @@ private:
         unsigned id = 0;
         int viewProj, shadowMatrix, normalBias, color, emission, specular, shininess, flags, texture, shadowMap,
             shadowStrength, shadowTexel, shadowSoftness, lightDir, lightColor, skyColor, groundColor, cameraPos,
-            fogColor, fog;
+            fogColor, fog, detail, patternScale;
     };
     struct DepthProgram {
         unsigned id = 0;

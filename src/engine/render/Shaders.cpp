@@ -67,6 +67,8 @@ uniform vec3 u_emission;       // linear
 uniform float u_specular;
 uniform float u_shininess;
 uniform int u_flags;           // 1: unlit, 2: receives shadows
+uniform vec4 u_detail;         // rim light, pattern (0 dots, 1 stripes, 2 diamonds), its strength, unused
+uniform vec2 u_patternScale;   // pattern marks across and along the texture
 uniform sampler2D u_texture;
 uniform sampler2DShadow u_shadowMap;
 uniform float u_shadowStrength;
@@ -109,8 +111,21 @@ vec3 encode(vec3 c) {
 #endif
 }
 
+// How much of a pattern mark covers this pixel. No branches: a software renderer would run every
+// side. The marks fade out where they would be finer than a couple of pixels, rather than shimmer.
+float patternAt(vec2 uv) {
+    vec2 c = fract(uv * u_patternScale) - 0.5;
+    float s1 = abs(c.x + c.y) * 0.7071;
+    float k = u_detail.y;
+    float d = mix(length(c), mix(s1, min(s1, abs(c.x - c.y) * 0.7071), step(1.5, k)), step(0.5, k));
+    float r = mix(0.2, 0.09, step(0.5, k));
+    float w = fwidth(d);
+    return (1.0 - smoothstep(r - w, r + w, d)) * (1.0 - smoothstep(0.08, 0.25, w));
+}
+
 void main() {
     vec4 base = u_color * v_color * texture(u_texture, v_uv);
+    base.rgb *= 1.0 - u_detail.z * patternAt(v_uv);
     vec3 col;
     if ((u_flags & 1) != 0) {
         col = base.rgb + u_emission;
@@ -132,7 +147,7 @@ void main() {
         edge *= edge;
         float rim = edge * edge * 0.10;
         col = base.rgb * (ambient + u_lightColor * diffuse * shadow) + u_lightColor * highlight * shadow
-            + u_skyColor * rim;
+            + u_skyColor * rim + u_lightColor * (edge * edge * u_detail.x);
         // A soft shoulder instead of clipping: brightly lit light colours keep their shading.
         col = mix(col, 0.8 + 0.2 * (1.0 - exp((0.8 - col) * 5.0)), step(vec3(0.8), col)) + u_emission;
     }
