@@ -9,6 +9,7 @@
 #include "engine/text/Localization.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/cutting/EnvironmentManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/MainManager.h"
 #include "game/services/AnalyticsManager.h"
@@ -179,6 +180,8 @@ eng::Sequence LevelManager::LoadLevel() {
         co_return;
     }
     if (loadedLevel) brokenInARow_ = 0;
+    if (EnvironmentManager* env = EnvironmentManager::instance)
+        env->ShowBackdrop(loadedLevel, c.choice == Choice::Rescue);
     auto label = [](const std::string& text) {
         if (UIController* ui = UIController::instance) ui->UpdateLevelCount(text);
     };
