@@ -177,16 +177,6 @@ def shelf(name, x, y, z, width, things):
     return out
 
 
-def lamp(name, x, y, z, shade="#FFFFFF", bulb="#FFF3C4"):
-    """A pendant lamp from the top of the view."""
-    return [prop(name + "Cord", "Cylinder", material("Cord", "#6B6B6B"), (x, y + 6, z), radius=0.06, height=12,
-                 segments=6),
-            prop(name + "Shade", "Sphere", material("Paint" + shade[1:], shade), (x, y, z), scale=(1.4, 0.9, 1.4),
-                 radius=1, segments=14, sides=7),
-            prop(name + "Bulb", "Sphere", material("Glow" + bulb[1:], bulb, unlit=True), (x, y - 0.75, z), radius=0.45,
-                 segments=10, sides=5)]
-
-
 def bunting(name, x, y, z0, z1, colours, count=14, sag=1.6):
     """Little flags on a sagging string, turned to show a diamond each."""
     out = [prop(name + "String", "Box", material("Cord", "#6B6B6B"), (x, y + 0.15, (z0 + z1) / 2),
@@ -347,8 +337,7 @@ def rooms():
              frame("Board", -27.5, 16, 0, 16, 6.5, "#3E6B57", border="#B5835A") +
              [prop("Chalk0", "Box", material("Chalk", "#F4F4F0", unlit=True), (-26.9, 17.5, -3), size=(0.1, 0.18, 5)),
               prop("Chalk1", "Box", material("Chalk", "#F4F4F0", unlit=True), (-26.9, 15.5, 2.5), size=(0.1, 0.18, 4)),
-              prop("Chalk2", "Box", material("Chalk", "#F4F4F0", unlit=True), (-26.9, 14.2, -1), size=(0.1, 0.18, 3))] +
-             [],
+              prop("Chalk2", "Box", material("Chalk", "#F4F4F0", unlit=True), (-26.9, 14.2, -1), size=(0.1, 0.18, 3))],
              fog=(0, 0), comment="Number puzzles: a classroom with a chalk board.")
     backdrop("Playroom", "#EAF8F2", "#DDB98A",
              room("#C9EEDC", "#A9DEC6", rug="#FFC1A8") +
@@ -368,8 +357,7 @@ def rooms():
              room("#E6DAF5", "#CDBCE8", rug="#F7B2C4") +
              frame("PictureL", -27.5, 16, -7, 4.5, 5.5, "#7AD3FF", border="#E0B55A") +
              frame("PictureM", -27.5, 17.5, 0.5, 5, 3.5, "#FFB870", border="#E0B55A") +
-             frame("PictureR", -27.5, 15.5, 7.5, 4, 4, "#9BE37A", border="#E0B55A") +
-             lamp("Lamp", -18, 18, 0, "#E6DAF5"),
+             frame("PictureR", -27.5, 15.5, 7.5, 4, 4, "#9BE37A", border="#E0B55A"),
              fog=(0, 0), comment="Align: a gallery of framed pictures.")
     backdrop("Den", "#FFF0E4", "#CFA276",
              room("#FFD9BF", "#F2BE9C", rug="#8CC7E8") +
@@ -385,8 +373,7 @@ def rooms():
     backdrop("Library", "#EEF5E8", "#C59A6E",
              room("#D7E8CC", "#B9D3A9", rug="#E8A0A0") +
              shelf("ShelfL", -27.5, 16, -7, 6, books) + shelf("ShelfL2", -27.5, 12, -7, 6, books[::-1]) +
-             shelf("ShelfR", -27.5, 16, 7, 6, books[2:] + books[:2]) + shelf("ShelfR2", -27.5, 12, 7, 6, books[3:]) +
-             lamp("Lamp", -18, 18, 0, "#B9D3A9"),
+             shelf("ShelfR", -27.5, 16, 7, 6, books[2:] + books[:2]) + shelf("ShelfR2", -27.5, 12, 7, 6, books[3:]),
              fog=(0, 0), comment="Find the object: a library of full shelves.")
     pole = stripes("BarberPole", ["#F25F5C", "#FFFFFF", "#5DADE2", "#FFFFFF"], 2, 64)
     backdrop("Salon", "#FFF0F4", "#E2C0B4",
@@ -413,8 +400,7 @@ def workshops():
              room("#CFE0EE", "#B3CBE0", trim="#F4F1EA") +
              shelf("ShelfL", -27.5, 15, -7, 6.5, crates) + shelf("ShelfR", -27.5, 15, 7, 6.5, crates[::-1]) +
              shelf("ShelfR2", -27.5, 10.8, 7, 6.5, [("Box", "#9BE37A", (1.2, 2.4, 1.2)),
-                                                     ("Box", "#B48EF0", (2.4, 1.2, 1.2))]) +
-             lamp("Lamp", -18, 18, 0, "#FFD166"),
+                                                     ("Box", "#B48EF0", (2.4, 1.2, 1.2))]),
              fog=(0, 0), comment="Block puzzles: a toy workshop with shelves of blocks.")
     caution = stripes("Caution", ["#FFD23F", "#3D3D3D"], 10)
     backdrop("Lab", "#E8EEF0", "#B7BDC2",
