@@ -106,10 +106,11 @@ def prop(name, primitive, mat, position, rotation=None, scale=None, receive=Fals
 
 
 def sky(texture):
-    """The gradient behind everything, past the ground's far edge; lit by nothing."""
+    """The gradient behind everything, past the ground's far edge, from just under the horizon up
+    (the ground covers the rest, and a pixel drawn twice costs a phone's fill); lit by nothing."""
     return prop("Sky", "Quad", material("Sky" + texture.split("/")[-1][:-4], "#FFFFFF", unlit=True, texture=texture,
                                         double=True),
-                (-64, 20, 0), (0, 90, 0), width=260, height=80)
+                (-64, 24, 0), (0, 90, 0), width=260, height=52)
 
 
 def hills(colours, far=-52, near=-42, top=11):
@@ -120,7 +121,7 @@ def hills(colours, far=-52, near=-42, top=11):
             z = i * spread + offset + (3 if i % 2 else -2)
             h = height * (0.8 + 0.25 * ((i * 7 + row * 3) % 5) / 4)
             out.append(prop(f"Hill{row}{i + 3}", "Sphere", material(f"Hill{colours[row][1:]}", colours[row]),
-                            (x, -1, z), scale=(9, h + 1, spread * 0.75), radius=1, segments=18, sides=8))
+                            (x, -1, z), scale=(9, h + 1, spread * 0.75), radius=1, segments=14, sides=6))
     return out
 
 
@@ -130,7 +131,7 @@ def clouds(colour="#FFFFFF", spots=((-56, 19, -11), (-58, 23, 9), (-54, 15, 15),
     for n, (x, y, z) in enumerate(spots):
         for k, (dy, dz, s) in enumerate([(0, 0, 2.6), (0.6, 2.4, 2.0), (-0.3, -2.5, 1.8), (-0.6, 4.2, 1.3)]):
             out.append(prop(f"Cloud{n}{k}", "Sphere", mat, (x, y + dy, z + dz * (1 if n % 2 else -1)),
-                            scale=(1.2 * s, s * 0.8, 1.6 * s), radius=1, segments=12, sides=6))
+                            scale=(1.2 * s, s * 0.8, 1.6 * s), radius=1, segments=10, sides=5))
     return out
 
 
