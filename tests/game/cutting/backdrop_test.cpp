@@ -119,3 +119,36 @@ TEST_F(CuttingTest, ACutShakesThePictureButNotTheKnifesRayAndSettles) {
 }
 
 }  // namespace cutting_test
+
+namespace cutting_test {
+
+// A snapped piece stretches in flight and squashes where it lands, and is back at its own scale
+// before the pool takes it back: a piece handed out again must not start out squashed.
+TEST_F(CuttingTest, ASnappedPieceStretchesInFlightAndLandsBackAtItsOwnScale) {
+    UseLevel(TestLevel({{"Horizontal", 8}, {"Horizontal", 4}}));
+    Play();
+    Down(Screen(Rig()));
+    RigTo(10.5f, 0.0f, 8);
+    eng::SceneObject* piece = nullptr;
+    for (int i = 0; i < 40 && !piece; ++i) {
+        eng::Vec3 r = Rig();
+        RigTo(r.y - 0.15f, 0.0f, 1);
+        piece = engine->world().Find("bandH");
+    }
+    Up(finger);
+    ASSERT_NE(piece, nullptr) << "the stroke snapped the upper band";
+    float longest = 0;
+    for (int i = 0; i < 20; ++i) {
+        engine->Frame();
+        longest = std::max(longest, piece->transform.localScale().x);
+    }
+    EXPECT_GT(longest, 1.05f) << "stretched along its length in flight";
+    Seconds(0.1);  // the landing's squash is over, the piece not yet handed back
+    ASSERT_TRUE(piece->activeInHierarchy()) << "still lying where it landed";
+    eng::Vec3 s = piece->transform.localScale();
+    EXPECT_FLOAT_EQ(s.x, 1.0f);
+    EXPECT_FLOAT_EQ(s.y, 1.0f);
+    EXPECT_FLOAT_EQ(s.z, 1.0f);
+}
+
+}  // namespace cutting_test
