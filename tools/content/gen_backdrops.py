@@ -106,11 +106,12 @@ def prop(name, primitive, mat, position, rotation=None, scale=None, receive=Fals
 
 
 def sky(texture):
-    """The gradient behind everything, past the ground's far edge, from just under the horizon up
-    (the ground covers the rest, and a pixel drawn twice costs a phone's fill); lit by nothing."""
+    """The band of gradient along the horizon, past the ground's far edge: from just under the
+    horizon up to where it reaches the colour of the sky above it, which is the camera's clear
+    colour (a cleared pixel costs nothing; a drawn one costs a phone's fill). Lit by nothing."""
     return prop("Sky", "Quad", material("Sky" + texture.split("/")[-1][:-4], "#FFFFFF", unlit=True, texture=texture,
                                         double=True),
-                (-64, 24, 0), (0, 90, 0), width=260, height=52)
+                (-64, 7, 0), (0, 90, 0), width=260, height=18)
 
 
 def hills(colours, far=-52, near=-42, top=11):
@@ -142,11 +143,11 @@ def tree(name, x, z, height, crown, trunk="#A7795A"):
                  scale=(height * 0.32, height * 0.36, height * 0.32), radius=1, segments=10, sides=6)]
 
 
-def room(wall, dado, trim="#FFFFFF", rug=None, x=-27.5):
-    """A back wall across the view with a panelled lower part, a rail and a skirting board, and a
-    round rug under the object (the one piece that takes its shadow)."""
-    out = [prop("Wall", "Box", material("Wall" + wall[1:], wall), (x - 0.5, 25, 0), size=(1, 60, 200)),
-           prop("Dado", "Box", material("Wall" + dado[1:], dado), (x + 0.15, 4.5, 0), size=(0.3, 9, 200)),
+def room(dado, trim="#FFFFFF", rug=None, x=-27.5):
+    """The lower part of a back wall across the view, panelled, with a rail and a skirting board,
+    and a round rug under the object (the one piece that takes its shadow). The wall above is the
+    camera's clear colour: it hides the floor behind it, and a cleared pixel costs no fill."""
+    out = [prop("Dado", "Box", material("Wall" + dado[1:], dado), (x + 0.15, 4.5, 0), size=(0.3, 9, 200)),
            prop("Rail", "Box", material("Trim" + trim[1:], trim, shininess=30, specular=0.15), (x + 0.35, 9.1, 0),
                 size=(0.5, 0.45, 200)),
            prop("Skirting", "Box", material("Trim" + trim[1:], trim, shininess=30, specular=0.15), (x + 0.4, 0.6, 0),
@@ -255,7 +256,7 @@ def backdrop(name, sky_colour, ground, props, fog=(45, 150), comment=""):
 # ---- The backdrops -------------------------------------------------------------------------------------
 def outdoors():
     day = gradient("SkyDay", [(0, "#5FB8F2"), (0.55, "#A9DCFA"), (0.78, "#DFF3FF"), (1, "#EAF7FF")])
-    backdrop("Meadow", "#E4F5FF", "#BFE29C",
+    backdrop("Meadow", "#5FB8F2", "#BFE29C",
              [sky(day)] + hills(["#A6D98A", "#8CCB72"]) + clouds() +
              tree("TreeL", -30, -10.5, 6, "#79C26A") + tree("TreeR", -34, 11.5, 7, "#8ACF6C") +
              tree("TreeFar", -44, -16, 8, "#8ACF6C"),
@@ -263,7 +264,7 @@ def outdoors():
 
     candy = gradient("SkyCandy", [(0, "#9CD8FF"), (0.6, "#FFD9EC"), (1, "#FFF0F6")])
     lolly = stripes("Lolly", ["#FF8FB8", "#FFFFFF"], 4)
-    backdrop("CandyHills", "#FFEFF6", "#F6C9DA",
+    backdrop("CandyHills", "#9CD8FF", "#F6C9DA",
              [sky(candy)] + hills(["#FFB8D2", "#C9A6F0"]) + clouds("#FFFFFF") +
              [prop("LollyL", "Cylinder", material("Lolly", "#FFFFFF", texture=lolly), (-26, 7.5, -9.5), (90, 0, 0),
                    radius=2.2, height=0.5, segments=20),
@@ -277,7 +278,7 @@ def outdoors():
 
     high = gradient("SkyHigh", [(0, "#4FA7EE"), (0.6, "#9FD5FA"), (1, "#E6F5FF")])
     stripe = stripes("BalloonStripes", ["#FF6F61", "#FFD166"], 3)
-    backdrop("BalloonSky", "#E6F5FF", "#C3E4A4",
+    backdrop("BalloonSky", "#4FA7EE", "#C3E4A4",
              [sky(high)] + hills(["#B3DE95", "#98D07E"], top=8) +
              clouds(spots=((-56, 21, -12), (-58, 27, 8), (-55, 14, 16), (-57, 8, -16))) +
              hot_air_balloon("BalloonL", -50, 19, -9.5, 2.4, "#FF6F61", stripe) +
@@ -288,7 +289,7 @@ def outdoors():
     fair = gradient("SkyFair", [(0, "#7CC4F5"), (0.6, "#FFDCC2"), (1, "#FFEBD9")])
     tents = stripes("TentRed", ["#FF6B6B", "#FFF4E6"], 8)
     tents2 = stripes("TentBlue", ["#5DADE2", "#FFF4E6"], 8)
-    backdrop("Fairground", "#FFEEDF", "#EFD3A2",
+    backdrop("Fairground", "#7CC4F5", "#EFD3A2",
              [sky(fair)] + hills(["#B8DC9C", "#A2D08A"], top=7) + clouds() +
              ferris_wheel(-50, 17, -12, 10) +
              tent("TentL", -30, -11, 3.2, 4, tents, "#FF6B6B") + tent("TentR", -34, 12, 3.8, 4.6, tents2, "#5DADE2") +
@@ -296,7 +297,7 @@ def outdoors():
              comment="Balloon pop: a fairground by day with a big wheel, tents and bunting.")
 
     night = gradient("SkyNight", [(0, "#27335E"), (0.55, "#4D4A86"), (0.85, "#B0709A"), (1, "#E59C8C")])
-    backdrop("FairgroundNight", "#D98E8A", "#D9B99C",
+    backdrop("FairgroundNight", "#27335E", "#D9B99C",
              [sky(night)] + hills(["#4E5F86", "#3F4F74"], top=7) +
              ferris_wheel(-50, 17, 12, 10, rim="#FFE7A8") +
              tent("TentL", -32, -12, 3.6, 4.4, tents, "#FF6B6B") +
@@ -304,14 +305,14 @@ def outdoors():
              fog=(60, 200), comment="Shooting: the fairground at dusk, strung with bulbs.")
 
     fiesta = gradient("SkyFiesta", [(0, "#6EC3F0"), (0.6, "#FFE3A3"), (1, "#FFF1CF")])
-    backdrop("Fiesta", "#FFF2D6", "#F0CF98",
+    backdrop("Fiesta", "#6EC3F0", "#F0CF98",
              [sky(fiesta)] + hills(["#F2C27E", "#E8A866"], top=8) + clouds() +
              bunting("BuntingHigh", -17, 16.5, -9, 9, ["#FF5C8A", "#FFD23F", "#3BCEAC", "#7B6CF6", "#FF8C42"], 16) +
              bunting("BuntingLow", -22, 14.5, -11, 11, ["#3BCEAC", "#FF8C42", "#FF5C8A", "#FFD23F"], 14, 1.2),
              comment="Chest levels (the pinata): a sunny fiesta under rows of paper flags.")
 
     sea_sky = gradient("SkySea", [(0, "#5AA9E6"), (0.6, "#BFE1F7"), (1, "#FCE8D2")])
-    backdrop("Seaside", "#FCE8D2", "#F0D5A8",
+    backdrop("Seaside", "#5AA9E6", "#F0D5A8",
              [sky(sea_sky),
               prop("Sea", "Box", material("Sea", "#6CC3E8", shininess=60, specular=0.3), (-50, 0.05, 0),
                    size=(26, 0.1, 260)),
@@ -333,35 +334,35 @@ def outdoors():
 
 
 def rooms():
-    backdrop("Classroom", "#FFF6E0", "#D9AE7E",
-             room("#FBE7B5", "#E9C98F", rug="#9FD3C7") +
+    backdrop("Classroom", "#FBE7B5", "#D9AE7E",
+             room("#E9C98F", rug="#9FD3C7") +
              frame("Board", -27.5, 16, 0, 16, 6.5, "#3E6B57", border="#B5835A") +
              [prop("Chalk0", "Box", material("Chalk", "#F4F4F0", unlit=True), (-26.9, 17.5, -3), size=(0.1, 0.18, 5)),
               prop("Chalk1", "Box", material("Chalk", "#F4F4F0", unlit=True), (-26.9, 15.5, 2.5), size=(0.1, 0.18, 4)),
               prop("Chalk2", "Box", material("Chalk", "#F4F4F0", unlit=True), (-26.9, 14.2, -1), size=(0.1, 0.18, 3))],
              fog=(0, 0), comment="Number puzzles: a classroom with a chalk board.")
-    backdrop("Playroom", "#EAF8F2", "#DDB98A",
-             room("#C9EEDC", "#A9DEC6", rug="#FFC1A8") +
+    backdrop("Playroom", "#C9EEDC", "#DDB98A",
+             room("#A9DEC6", rug="#FFC1A8") +
              frame("Window", -27.5, 16.5, -7, 6, 6, "#BFE6FF", unlit_face=True) +
              frame("Picture", -27.5, 15.5, 7.5, 4, 3, "#FFD166") +
              shelf("Shelf", -27.5, 11.5, 7.5, 6, [("Box", "#FF6B6B", (1, 1, 1)), ("Sphere", "#5DADE2", (0.7, 0.7, 0.7)),
                                                   ("Box", "#9BE37A", (1, 1.4, 1))]),
              fog=(0, 0), comment="Noughts and crosses: a playroom with a window and a toy shelf.")
-    backdrop("EveningRoom", "#2F3558", "#B89A7F",
-             room("#4A4F7A", "#3C4068", trim="#D8D2E8", rug="#7F6BB0") +
+    backdrop("EveningRoom", "#4A4F7A", "#B89A7F",
+             room("#3C4068", trim="#D8D2E8", rug="#7F6BB0") +
              frame("Window", -27.5, 16.5, 0, 8, 6, "#24305A", border="#D8D2E8", unlit_face=True) +
              [prop("Moon", "Sphere", material("GlowFFF3C4", "#FFF3C4", unlit=True), (-26.9, 18, 2), scale=(0.2, 1, 1),
                    radius=1, segments=12, sides=6)] +
              bulbs("Bulbs", -20, 19, -9, 9, "#FFD27A", 14, 1.4),
              fog=(0, 0), comment="Lights: a room in the evening, strung with warm bulbs.")
-    backdrop("Gallery", "#F4EEFB", "#CDB08A",
-             room("#E6DAF5", "#CDBCE8", rug="#F7B2C4") +
+    backdrop("Gallery", "#E6DAF5", "#CDB08A",
+             room("#CDBCE8", rug="#F7B2C4") +
              frame("PictureL", -27.5, 16, -7, 4.5, 5.5, "#7AD3FF", border="#E0B55A") +
              frame("PictureM", -27.5, 17.5, 0.5, 5, 3.5, "#FFB870", border="#E0B55A") +
              frame("PictureR", -27.5, 15.5, 7.5, 4, 4, "#9BE37A", border="#E0B55A"),
              fog=(0, 0), comment="Align: a gallery of framed pictures.")
-    backdrop("Den", "#FFF0E4", "#CFA276",
-             room("#FFD9BF", "#F2BE9C", rug="#8CC7E8") +
+    backdrop("Den", "#FFD9BF", "#CFA276",
+             room("#F2BE9C", rug="#8CC7E8") +
              frame("Puzzle", -27.5, 16.5, -6.5, 6, 4.5, "#9FD8A4", border="#A87A55") +
              frame("Window", -27.5, 16.5, 7, 5, 6, "#CDEBFF", unlit_face=True) +
              [prop("Plant", "Sphere", material("Crown79C26A", "#79C26A"), (-25.5, 2.8, -10), scale=(1.5, 2, 1.5),
@@ -371,14 +372,14 @@ def rooms():
              fog=(0, 0), comment="Jigsaw: a cosy den with a finished puzzle on the wall.")
     books = [("Box", c, (0.9, h, 0.45)) for c, h in [("#FF6B6B", 1.6), ("#5DADE2", 1.9), ("#FFD166", 1.4),
                                                         ("#9BE37A", 1.8), ("#B48EF0", 1.5), ("#FF9F68", 1.7)]]
-    backdrop("Library", "#EEF5E8", "#C59A6E",
-             room("#D7E8CC", "#B9D3A9", rug="#E8A0A0") +
+    backdrop("Library", "#D7E8CC", "#C59A6E",
+             room("#B9D3A9", rug="#E8A0A0") +
              shelf("ShelfL", -27.5, 16, -7, 6, books) + shelf("ShelfL2", -27.5, 12, -7, 6, books[::-1]) +
              shelf("ShelfR", -27.5, 16, 7, 6, books[2:] + books[:2]) + shelf("ShelfR2", -27.5, 12, 7, 6, books[3:]),
              fog=(0, 0), comment="Find the object: a library of full shelves.")
     pole = stripes("BarberPole", ["#F25F5C", "#FFFFFF", "#5DADE2", "#FFFFFF"], 2, 64)
-    backdrop("Salon", "#FFF0F4", "#E2C0B4",
-             room("#FFD6E2", "#F7B9CC", rug="#C9B3F0") +
+    backdrop("Salon", "#FFD6E2", "#E2C0B4",
+             room("#F7B9CC", rug="#C9B3F0") +
              [prop("MirrorFrame", "Cylinder", material("TrimE0B55A", "#E0B55A", shininess=30, specular=0.15),
                    (-27.2, 14.5, -6.5), (0, 0, 90), scale=(1, 1, 0.8), radius=3.6, height=0.3, segments=28),
               prop("Mirror", "Cylinder", material("GlowDDF1FA", "#DDF1FA", unlit=True), (-27.0, 14.5, -6.5), (0, 0, 90),
@@ -397,15 +398,15 @@ def rooms():
 
 def workshops():
     crates = [("Box", c, (1.6, 1.6, 1.6)) for c in ("#FF6B6B", "#FFD166", "#5DADE2")]
-    backdrop("ToyWorkshop", "#EAF2F8", "#C9BBA8",
-             room("#CFE0EE", "#B3CBE0", trim="#F4F1EA") +
+    backdrop("ToyWorkshop", "#CFE0EE", "#C9BBA8",
+             room("#B3CBE0", trim="#F4F1EA") +
              shelf("ShelfL", -27.5, 15, -7, 6.5, crates) + shelf("ShelfR", -27.5, 15, 7, 6.5, crates[::-1]) +
              shelf("ShelfR2", -27.5, 10.8, 7, 6.5, [("Box", "#9BE37A", (1.2, 2.4, 1.2)),
                                                      ("Box", "#B48EF0", (2.4, 1.2, 1.2))]),
              fog=(0, 0), comment="Block puzzles: a toy workshop with shelves of blocks.")
     caution = stripes("Caution", ["#FFD23F", "#3D3D3D"], 10)
-    backdrop("Lab", "#E8EEF0", "#B7BDC2",
-             room("#D3DEE2", "#A9B9C0", trim="#E9EEF0") +
+    backdrop("Lab", "#D3DEE2", "#B7BDC2",
+             room("#A9B9C0", trim="#E9EEF0") +
              [prop("CautionBand", "Box", material("CautionBand", "#FFFFFF", texture=caution), (-27.0, 9.1, 0),
                    size=(0.3, 0.9, 200))] +
              frame("Panel", -27.5, 15.5, -7, 5, 4, "#3D4A52", border="#9AA8AE") +
@@ -420,8 +421,8 @@ def workshops():
               prop("BeaconBase", "Box", material("Paint3D4A52", "#3D4A52"), (-26.8, 18.2, 7), size=(0.6, 0.5, 1.6))],
              fog=(0, 0), comment="Bomb defusing: a lab with a control panel and a beacon.")
     pipe = material("Pipe", "#8FB3C4", shininess=60, specular=0.5)
-    backdrop("Workshop", "#EEF3F1", "#C8BBA6",
-             room("#D6E6E1", "#B6CFC8", trim="#F1EDE4") +
+    backdrop("Workshop", "#D6E6E1", "#C8BBA6",
+             room("#B6CFC8", trim="#F1EDE4") +
              [prop("PipeH", "Cylinder", pipe, (-26.6, 18.5, 0), (90, 0, 0), radius=0.45, height=200, segments=12),
               prop("PipeL", "Cylinder", pipe, (-26.6, 13.5, -8), radius=0.45, height=10, segments=12),
               prop("PipeR", "Cylinder", pipe, (-26.6, 13.5, 8.5), radius=0.45, height=10, segments=12),

@@ -67,8 +67,6 @@ uniform vec3 u_emission;       // linear
 uniform float u_specular;
 uniform float u_shininess;
 uniform int u_flags;           // 1: unlit, 2: receives shadows
-uniform vec4 u_detail;         // rim light, pattern (0 dots, 1 stripes, 2 diamonds), its strength, unused
-uniform vec2 u_patternScale;   // pattern marks across and along the texture
 uniform sampler2D u_texture;
 uniform sampler2DShadow u_shadowMap;
 uniform float u_shadowStrength;
@@ -83,6 +81,10 @@ uniform vec3 u_fogColor;
 uniform vec2 u_fog;            // start, end; off when end <= start
 
 layout(location = 0) out vec4 o_color;
+
+// A material's detail: a rim of the sun's light along the outline, and a faint pattern.
+uniform vec4 u_detail;         // rim light, pattern (0 dots, 1 stripes, 2 diamonds), its strength, unused
+uniform vec2 u_patternScale;   // pattern marks across and along the texture
 
 // Four taps of the hardware's own 2x2 comparison, on a square turned 30 degrees so no two share a
 // row or column of texels: a soft edge in 16 texels. Twelve taps looked no different, and on a
@@ -100,17 +102,6 @@ float shadowAt(vec3 p) {
     return mix(1.0, s, clamp(min(edge.x, edge.y) * 20.0, 0.0, 1.0));
 }
 
-// ENCODE_SRGB (defined when the program is made) is 1 when the framebuffer does not encode by
-// itself. A define, not a uniform: a software renderer would work out both sides of the choice
-// for every pixel.
-vec3 encode(vec3 c) {
-#if ENCODE_SRGB
-    return linearToSrgb(c);
-#else
-    return c;
-#endif
-}
-
 // How much of a pattern mark covers this pixel. No branches: a software renderer would run every
 // side. The marks fade out where they would be finer than a couple of pixels, rather than shimmer.
 float patternAt(vec2 uv) {
@@ -123,9 +114,19 @@ float patternAt(vec2 uv) {
     return (1.0 - smoothstep(r - w, r + w, d)) * (1.0 - smoothstep(0.08, 0.25, w));
 }
 
+// ENCODE_SRGB (defined when the program is made) is 1 when the framebuffer does not encode by
+// itself. A define, not a uniform: a software renderer would work out both sides of the choice
+// for every pixel.
+vec3 encode(vec3 c) {
+#if ENCODE_SRGB
+    return linearToSrgb(c);
+#else
+    return c;
+#endif
+}
+
 void main() {
     vec4 base = u_color * v_color * texture(u_texture, v_uv);
-    base.rgb *= 1.0 - u_detail.z * patternAt(v_uv);
     vec3 col;
     if ((u_flags & 1) != 0) {
         col = base.rgb + u_emission;
@@ -141,6 +142,7 @@ void main() {
         float shadow = 1.0;
         if ((u_flags & 2) != 0 && u_shadowStrength > 0.0) shadow = mix(1.0, shadowAt(v_shadow), u_shadowStrength);
         vec3 ambient = mix(u_groundColor, u_skyColor, n.y * 0.5 + 0.5);
+        base.rgb *= 1.0 - u_detail.z * patternAt(v_uv);
         vec3 h = normalize(l + v);
         float highlight = pow(max(dot(n, h), 0.0), u_shininess) * u_specular * smoothstep(0.0, 0.25, ndl);
         float edge = 1.0 - max(dot(n, v), 0.0);
