@@ -29,6 +29,9 @@ namespace {
 constexpr uint32_t kCast = 1, kReceive = 2, kMirrored = 4;
 // Shadows are fitted around casters this close to the camera; farther ones cast none.
 constexpr float kShadowDistance = 40.0f;
+// Opaque things whose middle lies farther from the eye draw after the rest (a backdrop behind the
+// play): by then the depth buffer knows what covers them.
+constexpr float kFarScenery = 40.0f;
 // Half width of the soft edge of shadows, in world units.
 constexpr float kShadowPenumbra = 0.035f;
 
@@ -439,6 +442,11 @@ void GlRenderer::Collect(Camera& cam, const Mat4& viewProj, Vec3 camPos, RenderS
         }
     }
     auto byState = [](const Item& x, const Item& y) {
+        // The far scenery after everything nearer and front to back, so the depth test spares the
+        // pixels that something in front hides (each would run the whole lighting first).
+        bool xFar = x.depth > kFarScenery, yFar = y.depth > kFarScenery;
+        if (xFar != yFar) return yFar;
+        if (xFar && x.depth != y.depth) return x.depth < y.depth;
         if (x.material != y.material) return x.material < y.material;
         if (x.mesh != y.mesh) return x.mesh < y.mesh;
         if (x.flags != y.flags) return x.flags < y.flags;
