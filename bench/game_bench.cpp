@@ -46,6 +46,7 @@
 #include "engine/app/Engine.h"
 #include "engine/app/Window.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/fx/FxSystem.h"
 #include "engine/haptics/Haptics.h"
@@ -89,6 +90,7 @@ struct Summary {
     double reloadHeaviestCpuMs = -1, reloadHeaviestWallMs = -1;
     double startFirstRunS = -1, startReturningS = -1;
     double bareWindowS = -1, quitMs = -1;
+    double cutCpuP99Us = -1, cutAllocsPerFrame = -1;
     std::vector<std::pair<int, double>> memoryMb;  // levels played, peak
     std::map<std::string, SceneFigures> framesAllCores, framesTwoCores;
 } gSummary;
@@ -121,7 +123,7 @@ struct Game {
 // The game as the program sets it up; null when a window was wanted and none opens.
 // `paced`: the window's frame-rate cap and wall clock, as a player gets them; otherwise every
 // frame is 1/90 s of game time and runs as fast as it can.
-Game MakeGame(bool window, const std::string& dataDir, bool paced) {
+Game MakeGame(bool window, const std::string& dataDir, bool paced, eng::WindowConfig windowConfig = {}) {
     eng::log::SetLevel("error");
     eng::EngineConfig cfg;
     cfg.headless = !window;
@@ -134,7 +136,7 @@ Game MakeGame(bool window, const std::string& dataDir, bool paced) {
     g.engine = std::make_unique<eng::Engine>(cfg);
     eng::Engine& e = *g.engine;
     if (window) {
-        auto w = std::make_unique<eng::Window>(eng::WindowConfig{});
+        auto w = std::make_unique<eng::Window>(windowConfig);
         if (!w->ok()) return {};
         e.AddSystem(std::move(w));
         if (!paced) e.SetClock(std::make_unique<eng::FixedClock>());
@@ -288,6 +290,7 @@ int ChildLevels(int levels, const std::string& dir) {
 constexpr double kCapMs = 1000.0 / 90.0;  // the game's 90 fps cap
 constexpr double kLevel16P99TargetMs = 16.7;
 constexpr double kLevel16TwoCoresP50TargetMs = 22;
+constexpr double kPacerCpuTargetPercent = 5;
 
 // Pins this process, and every thread it starts from now on (the driver's drawing threads among
 // them), to the first `cores` processors, as `taskset -c 0,1` does for two.
@@ -522,15 +525,15 @@ struct Child {
     double spawned = 0;
 };
 
-// Starts this program again with `args`, its standard output on a pipe.
-bool Spawn(const std::vector<std::string>& args, Child& c) {
+// Starts `program` (this program again when empty) with `args`, its standard output on a pipe.
+bool Spawn(const std::vector<std::string>& args, Child& c, const std::string& program = {}) {
     int fds[2];
     if (pipe(fds) != 0) return false;
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_adddup2(&fa, fds[1], 1);
     posix_spawn_file_actions_addclose(&fa, fds[0]);
-    std::string self = "/proc/self/exe";
+    std::string self = program.empty() ? "/proc/self/exe" : program;
     std::vector<std::string> copy = args;
     std::vector<char*> argv{self.data()};
     for (std::string& a : copy) argv.push_back(a.data());
@@ -599,7 +602,8 @@ int ChildBare() {
 
 // `--child quit DIR`: plays into the first level's menu, opens the quit screen with the back key
 // and presses YES, then ends the way the program does (app/Boot's EndProcess). Prints the moment
-// YES was taken and whether the window was gone with that frame; the parent sees the end.
+// the finger came down on YES and whether the window was gone with the frame that took it; the
+// parent sees the end.
 int ChildQuit(const std::string& dir) {
     Game g = MakeGame(true, dir, true);
     if (!g.engine) return 3;
@@ -608,8 +612,9 @@ int ChildQuit(const std::string& dir) {
     for (int i = 0; i < 90; ++i) e.Frame();  // the menu settles (its fade-in ends)
     eng::Input::PushBack();
     for (int i = 0; i < 30 && !twang::GameView(e).ScreenShown("quitScreen"); ++i) e.Frame();
-    twang::PressResult r = twang::Press(e, "Canvas/quitScreen/Card/Yes");
+    // From the finger coming down on YES: the frames of the press itself count.
     double yes = Now();
+    twang::PressResult r = twang::Press(e, "Canvas/quitScreen/Card/Yes");
     if (!r.landed || r.alive) return 4;
     eng::Window* w = e.GetSystem<eng::Window>();
     bool hidden = w && (SDL_GetWindowFlags(w->sdl()) & SDL_WINDOW_HIDDEN) != 0;
@@ -648,12 +653,14 @@ void Quitting(int runs) {
         hiddenAtOnce, runs, Median(ended) * 1e3, *std::max_element(ended.begin(), ended.end()) * 1e3);
 }
 
-// `--shots DIR`: a picture of every frame scene on the fixed frame clock, so two builds can be
-// set side by side pixel for pixel: DIR/<scene>.png after a second and a half in it (the band
-// levels and the mini-game started, nothing cut), and Level16's menu.
-int Shots(const std::string& out) {
+// `--shots DIR [WxH]`: a picture of every frame scene on the fixed frame clock, so two builds can
+// be set side by side pixel for pixel: DIR/<scene>.png after a second and a half in it (the band
+// levels and the mini-game started, nothing cut), and Level16's menu; in a window of W x H.
+int Shots(const std::string& out, const char* size) {
     std::filesystem::path dir = FreshDir("shots");
-    Game g = MakeGame(true, dir.string(), false);
+    eng::WindowConfig wc;
+    if (size && std::sscanf(size, "%dx%d", &wc.width, &wc.height) != 2) return 2;
+    Game g = MakeGame(true, dir.string(), false, wc);
     if (!g.engine) return 3;
     eng::Engine& e = *g.engine;
     eng::RenderSystem* rs = eng::RenderSystem::Current();
@@ -730,6 +737,36 @@ int Compare(const std::string& a, const std::string& b) {
         stbi_image_free(p2);
     }
     return missing ? 1 : 0;
+}
+
+// ---- Cutting: the game thread's frame and its allocations -------------------------------------
+
+// cutting_bench's frame while the level bot cuts Level16 (headless, 60 pieces in flight), run
+// beside this program: its game-thread CPU p99 and the allocations a frame.
+void Cutting() {
+    std::printf("\nThe cutting frame on Level16 while the bot cuts (cutting_bench, headless, the game thread)\n");
+    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "cutting_bench";
+    Child c;
+    std::string out;
+    if (!Spawn({"--benchmark_filter=BM_FrameWhileTheBotCuts", "--benchmark_format=json"}, c, program.string()) ||
+        !Collect(c, out)) {
+        std::printf("  did not run (%s)\n", program.string().c_str());
+        return;
+    }
+    eng::Json j;
+    std::string error;
+    if (!eng::ReadJson(out, j, error) || !j.contains("benchmarks") || j["benchmarks"].empty()) {
+        std::printf("  its figures did not read: %s\n", error.c_str());
+        return;
+    }
+    const eng::Json& b = j["benchmarks"][0];
+    gSummary.cutCpuP99Us = b.value("cpu_p99_us", -1.0);
+    gSummary.cutAllocsPerFrame = b.value("allocs_per_frame", -1.0);
+    std::printf(
+        "  game thread CPU a frame: median %.0f us, p99 %.0f us; %.4f allocations a frame over %.0f frames "
+        "(%.0f cuts)\n",
+        b.value("cpu_median_us", 0.0), gSummary.cutCpuP99Us, gSummary.cutAllocsPerFrame, b.value("iterations", 0.0),
+        b.value("cuts", 0.0));
 }
 
 // One line of a frames child: the scene's name, then its figures (or "unreached").
@@ -942,6 +979,13 @@ void PrintSummary() {
     for (const char* screen : {"shop", "settings", "level select"})
         frames(gSummary.framesTwoCores, screen, &SceneFigures::p50,
                (std::string(screen) + " frame p50, 2 cores").c_str(), kCapMs);
+    // The pacer: of every scene that waits for the cap (a millisecond or more a frame), the
+    // largest share of its waits the main thread spent on the CPU. A spinning wait is all CPU.
+    double pacer = -1;
+    for (const auto* m : {&gSummary.framesAllCores, &gSummary.framesTwoCores})
+        for (const auto& [name, f] : *m)
+            if (f.paced >= 1.0) pacer = std::max(pacer, f.pacerCpu);
+    line("frame pacer's CPU while it waits, the most of any scene", pacer, "%", kPacerCpuTargetPercent, 1);
     line("reload into Level16, headless, game thread CPU", gSummary.reloadHeaviestCpuMs, "ms", kReloadTargetMs, 1);
     line("reload into Level16, headless, wall clock", gSummary.reloadHeaviestWallMs, "ms", kReloadTargetMs, 1);
     line("cold start to the first play frame, window, first run", gSummary.startFirstRunS, "s", kColdStartTargetS, 3);
@@ -960,12 +1004,17 @@ void PrintSummary() {
         std::string what = "peak memory with a window after " + std::to_string(levels) + " levels";
         line(what.c_str(), mb, "MB", kMemoryTargetMb, 1);
     }
-    std::printf("  %-58s %12s   (target <= 1100 us)\n", "cutting frame on Level16, game thread CPU p99",
-                "cutting_bench");
+    line("cutting frame on Level16, game thread CPU p99", gSummary.cutCpuP99Us, "us", 1100, 0);
+    // Printed to four places: a few allocations in thousands of frames still count.
+    if (gSummary.cutAllocsPerFrame < 0)
+        std::printf("  %-58s %12s   (target 0 a frame)\n", "allocations a frame while the bot cuts Level16", "not run");
+    else
+        std::printf("  %-58s %12.4f      (target 0 a frame) %s\n", "allocations a frame while the bot cuts Level16",
+                    gSummary.cutAllocsPerFrame, gSummary.cutAllocsPerFrame == 0 ? "met" : "NOT met");
 }
 
 const char kUsage[] =
-    "usage: game_bench [--only frames|start|quit|memory|reload] [--runs N] [--seconds S] [--scene NAME]\n"
+    "usage: game_bench [--only frames|start|quit|cuts|memory|reload] [--runs N] [--seconds S] [--scene NAME]\n"
     "                  [--levels A,B]\n"
     "                  [benchmark flags for the reload group]\n"
     "  frames   play in a paced window with this machine's cores and with 2: p50/p95/p99 and the worst\n"
@@ -975,9 +1024,10 @@ const char kUsage[] =
     "  start    cold starts to the first interactive play frame, headless and in a window, beside a bare\n"
     "           window's start (the same window opened and shown once)\n"
     "  quit     from YES on the quit screen to the process's end\n"
+    "  cuts     cutting_bench's frame while the bot cuts Level16: game-thread CPU, allocations a frame\n"
     "  memory   peak memory after playing A,B levels with a window (default 12,50)\n"
     "  reload   the reload of the play scene into Level16 and Level1\n"
-    "game_bench --shots DIR saves a picture of every scene above on the fixed frame clock;\n"
+    "game_bench --shots DIR [WxH] saves a picture of every scene above on the fixed frame clock;\n"
     "game_bench --compare A B says how far the pictures of two such runs differ.\n"
     "Every group runs when --only is not given; each figure is the median of N runs (default 5).\n"
     "Windowed groups need a display or SDL_VIDEODRIVER=offscreen.\n";
@@ -995,7 +1045,8 @@ int main(int argc, char** argv) {
             return ChildFrames(std::atoi(argv[3]), argv[4], std::atof(argv[5]), argc >= 7 ? argv[6] : "");
         return 2;
     }
-    if (argc == 3 && std::strcmp(argv[1], "--shots") == 0) return Shots(argv[2]);
+    if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--shots") == 0)
+        return Shots(argv[2], argc == 4 ? argv[3] : nullptr);
     if (argc == 4 && std::strcmp(argv[1], "--compare") == 0) return Compare(argv[2], argv[3]);
     int runs = 5;
     double seconds = 4;
@@ -1022,7 +1073,7 @@ int main(int argc, char** argv) {
         } else
             rest.push_back(argv[i]);
     }
-    if (!only.empty() && only != "frames" && only != "start" && only != "quit" && only != "memory" &&
+    if (!only.empty() && only != "frames" && only != "start" && only != "quit" && only != "cuts" && only != "memory" &&
         only != "reload") {
         std::fprintf(stderr, "game_bench: unknown group \"%s\"\n\n%s", only.c_str(), kUsage);
         return 2;
@@ -1030,6 +1081,7 @@ int main(int argc, char** argv) {
     if (only.empty() || only == "frames") FrameTimes(runs, seconds, scene);
     if (only.empty() || only == "start") ColdStarts(runs);
     if (only.empty() || only == "quit") Quitting(runs);
+    if (only.empty() || only == "cuts") Cutting();
     if (only.empty() || only == "memory") PeakMemory(runs, levelCounts);
     if (only.empty() || only == "reload") {
         int n = static_cast<int>(rest.size());

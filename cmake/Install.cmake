@@ -21,10 +21,13 @@ install(TARGETS twang RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/ DESTINATION ${TWANG_INSTALL_ASSETS})
 # The fonts the build copied from Debian's font packages: the content folder is one of the places
 # the interface looks for them, so the installed game never reads the system's fonts.
+# With each font go the glyph fields the build made for it (tools/glyph_fields).
 foreach(font ${TWANG_FONT_FILES})
   get_filename_component(name ${font} NAME)
+  get_filename_component(stem ${font} NAME_WE)
   if(EXISTS ${TWANG_FONT_DIR}/${name})
     install(FILES ${TWANG_FONT_DIR}/${name} DESTINATION ${TWANG_INSTALL_ASSETS}/fonts)
+    install(FILES ${TWANG_FONT_DIR}/${stem}.fields DESTINATION ${TWANG_INSTALL_ASSETS}/fonts OPTIONAL)
   endif()
 endforeach()
 

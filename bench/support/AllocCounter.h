@@ -5,5 +5,8 @@
 #include <cstddef>
 
 namespace bench_support {
+// Heap allocations made so far by the calling thread.
 size_t AllocationCount();
+// And by every thread of the process.
+size_t AllocationCountAllThreads();
 }  // namespace bench_support

@@ -34,7 +34,9 @@
 #include "game/cutting/KnifeMotion.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
+#include "game/flow/MainManager.h"
 #include "game/minigames/PinataManager.h"
+#include "game/ui/ShopManager.h"
 
 namespace twang {
 
@@ -59,8 +61,17 @@ eng::Vec2 ToScreen(eng::Vec3 w) {
     return {s.x, s.y};
 }
 
+// A point of a band the knife can be brought over: inside its play area and on the screen with a
+// little room, since the blade's point never leaves it.
 bool Usable(eng::Vec3 p) {
-    return p.y > kRigMinY + 0.1f && p.y < kRigMaxY - 0.1f && p.z > kRigMinZ + 0.1f && p.z < kRigMaxZ - 0.1f;
+    if (!(p.y > kRigMinY + 0.1f && p.y < kRigMaxY - 0.1f && p.z > kRigMinZ + 0.1f && p.z < kRigMaxZ - 0.1f))
+        return false;
+    eng::Camera* cam = eng::Camera::main;
+    if (!cam) return true;
+    eng::Vec2 s = ToScreen(p);
+    float w = static_cast<float>(cam->pixelWidth()), h = static_cast<float>(cam->pixelHeight());
+    float room = 0.03f * w;
+    return s.x > room && s.x < w - room && s.y > room && s.y < h - room;
 }
 
 // ---- Chest levels: a tap goes on the middle of a pinata piece that is still hanging ---------------
@@ -361,6 +372,7 @@ void LevelBot::Drive() {
 
 bool LevelBot::ClearWay(eng::Vec3 from, eng::Vec3 to, CutRotation stroke) {
     InputManager* knife = InputManager::instance;
+    if (knife->knifeType == KnifeType::Gun) return ShotsClear(from, to);
     // As the knife sweeps: a cube cast at each step, as deep as the surface it sat on a moment
     // ago or sits on now, looking at as many things as the knife's intensity lets it.
     eng::Vec3 path = to - from;
@@ -385,22 +397,72 @@ bool LevelBot::ClearWay(eng::Vec3 from, eng::Vec3 to, CutRotation stroke) {
     return true;
 }
 
+bool LevelBot::ShotsClear(eng::Vec3 from, eng::Vec3 to) {
+    InputManager* knife = InputManager::instance;
+    // A held gun fires all the way along: a shot cuts the first thing it meets into the screen.
+    // Looked at under the path and a shot's width and spread to either side of it.
+    constexpr float kBeside = 0.3f;
+    const eng::Vec3 beside[] = {{0, 0, 0}, {0, kBeside, 0}, {0, -kBeside, 0}, {0, 0, kBeside}, {0, 0, -kBeside}};
+    eng::Vec3 path = to - from;
+    int casts = std::max(1, static_cast<int>(std::ceil(path.Length() / kSweepSpacing)));
+    for (int i = 0; i <= casts; ++i) {
+        eng::Vec3 at = from + path * (static_cast<float>(i) / static_cast<float>(casts));
+        for (eng::Vec3 b : beside) {
+            eng::RaycastHit hit;
+            if (!eng::Physics::Raycast(at + b, {-1, 0, 0}, hit, kKnifeRayLength, knife->targetMask)) continue;
+            eng::SceneObject* o = hit.collider ? hit.collider->gameObject : nullptr;
+            if (o && o != plan_.band && o->activeInHierarchy() && ShotCuts(o->tag)) return false;
+        }
+    }
+    return true;
+}
+
+bool LevelBot::PlanGunDetour(eng::Vec3 rig, eng::Vec3 start) {
+    auto yz = [](eng::Vec3 a, eng::Vec3 b) { return std::hypot(a.y - b.y, a.z - b.z); };
+    float best = std::numeric_limits<float>::infinity();
+    eng::Vec3 first, second;
+    constexpr float kLane = 0.25f;
+    auto consider = [&](eng::Vec3 a, eng::Vec3 b, CutRotation firstLeg, CutRotation secondLeg) {
+        float length = yz(rig, a) + yz(a, b) + yz(b, start);
+        if (length >= best) return;
+        if (!ClearWay(rig, a, firstLeg) || !ClearWay(a, b, secondLeg) || !ClearWay(b, start, firstLeg)) return;
+        best = length;
+        first = a;
+        second = b;
+    };
+    // Sideways to a lane, up or down it, sideways again; or the other way round.
+    for (float z = kRigMinZ + 0.1f; z <= kRigMaxZ - 0.1f; z += kLane)
+        consider({rig.x, rig.y, z}, {rig.x, start.y, z}, CutRotation::Horizontal, CutRotation::Vertical);
+    for (float y = kRigMinY + 0.1f; y <= kRigMaxY - 0.1f; y += kLane)
+        consider({rig.x, y, rig.z}, {rig.x, y, start.z}, CutRotation::Vertical, CutRotation::Horizontal);
+    if (!std::isfinite(best)) return false;
+    plan_.corners[0] = first;
+    plan_.corners[1] = second;
+    plan_.cornerCount = 2;
+    return true;
+}
+
 void LevelBot::PlanRoute(eng::Vec3 start) {
     eng::Vec3 rig = RigWorld();
     start.x = rig.x;
     // A sideways leg (along z) is a sideways stroke, an up-or-down leg (along y) an up-or-down one.
     eng::Vec3 sidewaysFirst{rig.x, rig.y, start.z};
     eng::Vec3 upDownFirst{rig.x, start.y, rig.z};
+    plan_.route = Plan::Route::Legs;
+    plan_.cornerCount = 1;
+    plan_.cornersPassed = 0;
     if (ClearWay(rig, sidewaysFirst, CutRotation::Horizontal) &&
         ClearWay(sidewaysFirst, start, CutRotation::Vertical)) {
-        plan_.route = Plan::Route::Legs;
-        plan_.corner = sidewaysFirst;
+        plan_.corners[0] = sidewaysFirst;
     } else if (ClearWay(rig, upDownFirst, CutRotation::Vertical) &&
                ClearWay(upDownFirst, start, CutRotation::Horizontal)) {
-        plan_.route = Plan::Route::Legs;
-        plan_.corner = upDownFirst;
-    } else {
+        plan_.corners[0] = upDownFirst;
+    } else if (InputManager::instance->knifeType != KnifeType::Gun) {
         plan_.route = Plan::Route::Nudges;
+    } else if (!PlanGunDetour(rig, start)) {
+        // Nudging spares nothing from a gun's shots; with no clear way the shortest one is taken.
+        eng::log::Info("autoplay: no way to the next band spares the others from the gun's shots");
+        plan_.corners[0] = sidewaysFirst;
     }
 }
 
@@ -410,13 +472,15 @@ bool LevelBot::TravelTo(eng::Vec3 start) {
     if (yz(rig, start) < 0.03f) return true;
     if (plan_.route == Plan::Route::Unplanned) PlanRoute(start);
     if (plan_.route == Plan::Route::Legs) {
-        if (!plan_.pastCorner && yz(rig, plan_.corner) < 0.03f) {
-            // The second leg goes along the other axis: a new touch decides it afresh.
-            plan_.pastCorner = true;
+        bool cornerAhead = plan_.cornersPassed < plan_.cornerCount;
+        eng::Vec3 next = cornerAhead ? plan_.corners[plan_.cornersPassed] : start;
+        if (cornerAhead && yz(rig, next) < 0.03f) {
+            // The next leg goes along the other axis: a new touch decides it afresh.
+            ++plan_.cornersPassed;
             LiftFinger();
             return false;
         }
-        MoveRigToward(plan_.pastCorner ? start : plan_.corner, travelStep);
+        MoveRigToward(next, travelStep);
         return false;
     }
     // Nudges: one short move per touch, less than the knife needs to decide a stroke, so the
@@ -862,11 +926,11 @@ int RunCheckContent(eng::Engine& engine, const Options& o) {
         return ended;
     };
     // A puzzle that can be lost is lost once on purpose first: the game-over screen must show its
-    // failure line. Its retry brings the same template back for the win. False when the run
-    // cannot go on.
+    // failure line. Its retry brings the same template back for the win.
+    enum class Lost { Retried, Stuck, CannotGoOn };
     auto lose = [&](const std::string& control) {
         PuzzleEyes* eyes = EyesFor(view.LevelKind());
-        if (!eyes || !eyes->CanLose()) return true;
+        if (!eyes || !eyes->CanLose()) return Lost::Retried;
         AutoplayResult r;
         bot.aim = Aim::Lose;
         bool ended = bot.PlayCurrentLevel(r);
@@ -883,15 +947,25 @@ int RunCheckContent(eng::Engine& engine, const Options& o) {
                     step.empty() ? "" : "  FAILED at ", step.c_str());
         std::fflush(stdout);
         if (!step.empty()) ++failures;
-        if (!ended || !bot.deadEnd().empty()) return false;
-        if (!bot.MoveOn()) return false;
+        if (!bot.deadEnd().empty()) return Lost::CannotGoOn;
+        if (!ended) return Lost::Stuck;
+        if (!bot.MoveOn()) return Lost::CannotGoOn;
         if (view.Level() != r.level) {
             std::printf("check-content: %-10s -> %-20s FAILED retrying: the retry played %s\n",
                         ("lose " + control).c_str(), r.level.c_str(), view.Level().c_str());
             ++failures;
-            return false;
+            return Lost::CannotGoOn;
         }
-        return true;
+        return Lost::Retried;
+    };
+    // A level the knife cannot finish offers no way out but quitting: the check starts the play
+    // scene again (a player would restart the game) and goes on with the next template, so one
+    // such level does not hide the others.
+    auto startAgain = [&](const std::string& control, const std::string& level) {
+        std::printf("check-content: %-10s -> %-20s the play scene starts again\n", control.c_str(), level.c_str());
+        MainManager::SwitchScene("Gameplay");
+        int stuck = engine.scenes().activeSceneId();
+        return bot.PressUntil({}, [&] { return engine.scenes().activeSceneId() != stuck && atMenu(); });
     };
     // From the end of a level to the menu of a level, where the level select is. A level that
     // starts without a menu (a chest level) comes on the way: a player plays it.
@@ -903,28 +977,78 @@ int RunCheckContent(eng::Engine& engine, const Options& o) {
         }
         return false;
     };
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const std::string& entry = entries[i];
-        std::string control = entry.substr(entry.rfind('/') + 1);
-        if (i > 0) {
-            if (!toMenu()) return failures + deadEnd("moving on to " + control);
-            if (!openLevelSelect()) return failures + deadEnd("opening the level select for " + control);
+    // Every template once with each kind of knife a player may hold: the first of each kind in
+    // the catalogue. The knife is put in hand in the check's own store before each press of the
+    // level select, which loads the play scene that takes it up; this checks the content, not the
+    // shop, so it is not bought or chosen on screen.
+    struct Hand {
+        int id;
+        std::string name;
+        std::string kind;
+    };
+    std::vector<Hand> hands;
+    ShopManager* shop = ShopManager::instance;
+    for (const std::string& kind : o.knives) {
+        size_t k = 0;
+        while (shop && k < shop->Knifes.size() && eng::EnumName(shop->Knifes[k].knifeType) != kind) ++k;
+        if (shop && k < shop->Knifes.size()) {
+            hands.push_back({static_cast<int>(k), shop->Knifes[k].knifeName, kind});
+        } else {
+            std::printf("check-content: FAILED: the knife catalogue has no %s knife\n", kind.c_str());
+            ++failures;
         }
-        int load = engine.scenes().activeSceneId();
-        if (!bot.PressUntil(
-                entry, [&] { return engine.scenes().activeSceneId() != load && bot.InPlay() && !view.LevelOver(); }))
-            return failures + deadEnd("pressing " + control);
-        if (!lose(control)) return failures + deadEnd("retrying " + control);
-        if (!play(control)) {
-            if (!bot.deadEnd().empty()) return failures + deadEnd("playing " + control);
-            std::printf("check-content: FAILED: the run cannot go on from %s\n", control.c_str());
-            return 1;
+    }
+    std::vector<std::set<std::string>> reachedWith(hands.size());
+    for (size_t h = 0; h < hands.size(); ++h) {
+        const Hand& hand = hands[h];
+        std::printf("check-content: with the %s (%s)\n", hand.name.c_str(), hand.kind.c_str());
+        std::fflush(stdout);
+        bool restarted = false;
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const std::string& entry = entries[i];
+            std::string control = entry.substr(entry.rfind('/') + 1);
+            if ((i > 0 || h > 0) && !restarted) {
+                if (!toMenu()) return failures + deadEnd("moving on to " + control);
+            }
+            if ((i > 0 || h > 0) && !openLevelSelect())
+                return failures + deadEnd("opening the level select for " + control);
+            restarted = false;
+            LevelManager::CURRENTKNIFE = hand.id;
+            engine.prefs().SetInt(Progress::KnifeOwnedKey(hand.id), 1);
+            int load = engine.scenes().activeSceneId();
+            if (!bot.PressUntil(entry, [&] {
+                    return engine.scenes().activeSceneId() != load && bot.InPlay() && !view.LevelOver();
+                }))
+                return failures + deadEnd("pressing " + control);
+            std::string level = view.Level();
+            // The failure line of a puzzle is the same whatever the knife: it is lost on purpose once.
+            Lost lost = h == 0 ? lose(control) : Lost::Retried;
+            if (lost == Lost::CannotGoOn) return failures + deadEnd("retrying " + control);
+            bool stuck = lost == Lost::Stuck;
+            if (!stuck && !play(control)) {
+                if (!bot.deadEnd().empty()) return failures + deadEnd("playing " + control);
+                stuck = true;
+            }
+            if (stuck) {
+                if (!startAgain(control, level)) return failures + deadEnd("starting again after " + control);
+                restarted = true;
+                reached.insert(level);
+            }
+            reachedWith[h].insert(level);
         }
     }
 
     int loadedOnly = 0;
     for (const auto& [path, reachable] : templates) {
-        if (reached.count(path)) continue;
+        if (reached.count(path)) {
+            for (size_t h = 0; h < hands.size(); ++h)
+                if (!reachedWith[h].count(path)) {
+                    std::printf("check-content: %-31s FAILED: not played with the %s\n", path.c_str(),
+                                hands[h].name.c_str());
+                    ++failures;
+                }
+            continue;
+        }
         if (reachable) {
             std::printf("check-content: %-31s FAILED: no control reaches it\n", path.c_str());
             ++failures;
@@ -945,9 +1069,9 @@ int RunCheckContent(eng::Engine& engine, const Options& o) {
         ++failures;
     }
     std::printf(
-        "check-content: %zu templates, %zu reached through the level select, %d levels played, %d only "
-        "loaded, %d failed\n",
-        templates.size(), entries.size(), played, loadedOnly, failures);
+        "check-content: %zu templates, %zu reached through the level select, %zu knives, %d levels played, %d "
+        "only loaded, %d failed\n",
+        templates.size(), entries.size(), hands.size(), played, loadedOnly, failures);
     return failures == 0 ? 0 : 1;
 }
 

@@ -111,12 +111,14 @@ private:
         eng::Vec3 dir;    // sweep direction (y/z plane)
         int leg = 0;      // 0: travel to the start, 1: sweep across
         int frames = 0;
-        // A puzzle's travel to the start: not yet planned, along two legs that each keep to one
-        // axis (the finger lifted at the corner so each leg decides its own stroke), or, where
-        // neither way is clear, in nudges too short for the knife to decide a stroke at all.
+        // A puzzle's travel to the start: not yet planned, along legs that each keep to one axis
+        // (the finger lifted at each corner so each leg decides its own stroke), or, where no
+        // such way is clear, in nudges too short for the knife to decide a stroke at all. A gun
+        // fires whatever the stroke, so its legs may take a third one round what it must spare.
         enum class Route { Unplanned, Legs, Nudges } route = Route::Unplanned;
-        eng::Vec3 corner;
-        bool pastCorner = false;
+        eng::Vec3 corners[2];
+        int cornerCount = 0;
+        int cornersPassed = 0;
         bool nudged = false;  // this touch has moved: the next nudge starts a new one
     };
 
@@ -145,8 +147,11 @@ private:
     // On a puzzle, the way to the next band must not cut another: picks the route to `start`.
     void PlanRoute(eng::Vec3 start);
     // A drag from `from` to `to` on `stroke` cuts nothing but the planned band, by the knife's
-    // own sweep and cut rule.
+    // own sweep and cut rule (a gun's: by where its shots land).
     bool ClearWay(eng::Vec3 from, eng::Vec3 to, CutRotation stroke);
+    bool ShotsClear(eng::Vec3 from, eng::Vec3 to);
+    // A gun's way round: three legs through a lane its shots may cross, the shortest clear one.
+    bool PlanGunDetour(eng::Vec3 rig, eng::Vec3 start);
     // One frame of a puzzle's travel to `start`; true once the knife is there.
     bool TravelTo(eng::Vec3 start);
     void Push(eng::PointerEvent::Kind kind, eng::Vec2 p);

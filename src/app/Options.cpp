@@ -63,6 +63,7 @@ bool CheckCombination(const Options& o, std::string& error) {
     if (o.offersGiven && o.autoplay == 0 && !o.checkContent)
         return refuse("--offers does nothing without --autoplay or check-content");
     if (o.endWatchGiven && o.autoplay == 0) return refuse("--end-watch does nothing without --autoplay");
+    if (o.knivesGiven && !o.checkContent) return refuse("--knives does nothing without check-content");
     if (o.checkContent) {
         const char* ignored = !o.replay.empty()      ? "--replay"
                               : o.autoplay > 0       ? "--autoplay"
@@ -122,6 +123,8 @@ Options (a value may also follow an equals sign: --frames=300):
   --end-watch MS         how long the level bot watches the end of a level before it goes
                          on, or stops after the last one (default 2200; a screenshot of a
                          level just won wants less)
+  --knives LIST          check-content: the kinds of knife every template is played with, the
+                         first of each kind in the catalogue (default Light,Heavy,Gun)
 )";
 }
 
@@ -234,6 +237,20 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             if (c != "accept" && c != "decline") return fail("--offers takes accept or decline");
             o.acceptOffers = c == "accept";
             o.offersGiven = true;
+        } else if (a == "--knives") {
+            const char* v = need(i, a);
+            if (!v) return false;
+            o.knives.clear();
+            std::string list = v;
+            for (size_t at = 0; at <= list.size();) {
+                size_t comma = std::min(list.find(',', at), list.size());
+                std::string kind = list.substr(at, comma - at);
+                if (kind != "Light" && kind != "Heavy" && kind != "Gun")
+                    return fail("--knives takes Light, Heavy and Gun, separated by commas, found \"" + kind + "\"");
+                o.knives.push_back(kind);
+                at = comma + 1;
+            }
+            o.knivesGiven = true;
         } else if (a == "--log") {
             const char* v = need(i, a);
             if (!v) return false;

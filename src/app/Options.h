@@ -37,6 +37,9 @@ struct Options {
     int endWatchMs = 2200;          // --end-watch MS: how long the bot watches a level's end
     bool offersGiven = false;
     bool endWatchGiven = false;
+    // --knives Light,Heavy,Gun: the kinds of knife check-content plays every template with
+    std::vector<std::string> knives = {"Light", "Heavy", "Gun"};
+    bool knivesGiven = false;
 };
 
 // Parses argv; on a bad option, a stray word or options that do nothing together returns false

@@ -4,7 +4,8 @@ committed assets/. The committed files are what the game ships, and anyone may r
 generator edited without regenerating, or a generated file edited by hand, fails here with the
 first differing file named. Files are compared byte for byte; JSON whose numbers differ by no more
 than the generators' rounding step still counts as the same, so another C library's sin and cos
-landing on the other side of a rounding cannot fail it.
+landing on the other side of a rounding cannot fail it, and a PNG whose pixels are the same counts
+as the same whichever zlib packed it.
 
 Usage: generated_assets.py [--repo DIR]   (default: the repository this file is in)
 """
@@ -15,6 +16,7 @@ import os
 import subprocess
 import sys
 import tempfile
+import zlib
 
 # The generators round to four decimals (generator_common.py); one step of that is not a change.
 ROUNDING = 1e-4
@@ -65,6 +67,31 @@ def same_json(old, new):
         return False
 
 
+def png_pixels(data):
+    """A PNG's header and its inflated image data, or None: two pictures with the same pixels are
+    the same picture, whichever zlib packed them."""
+    if not data.startswith(b"\x89PNG\r\n\x1a\n"):
+        return None
+    at, head, packed = 8, b"", b""
+    while at + 8 <= len(data):
+        size = int.from_bytes(data[at:at + 4], "big")
+        kind, body = data[at + 4:at + 8], data[at + 8:at + 8 + size]
+        if kind == b"IHDR":
+            head = body
+        elif kind == b"IDAT":
+            packed += body
+        at += 12 + size
+    try:
+        return head, zlib.decompress(packed)
+    except zlib.error:
+        return None
+
+
+def same_png(old, new):
+    a, b = png_pixels(old), png_pixels(new)
+    return a is not None and a == b
+
+
 def first_difference(a, b):
     """1-based line of the first difference between two texts, with both lines."""
     la, lb = a.splitlines(), b.splitlines()
@@ -110,7 +137,8 @@ def main():
                 new = f.read()
             with open(committed, "rb") as f:
                 old = f.read()
-            if new != old and not (rel.endswith(".json") and same_json(old, new)):
+            if new != old and not (rel.endswith(".json") and same_json(old, new)) and \
+                    not (rel.endswith(".png") and same_png(old, new)):
                 where = first_difference(old.decode("utf-8", "replace"), new.decode("utf-8", "replace"))
                 print(f"FAILED: assets/{rel} differs from what the generators write")
                 if where:

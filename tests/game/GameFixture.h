@@ -24,6 +24,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Json.h"
 #include "engine/core/Registry.h"
+#include "engine/fx/FxSystem.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -48,6 +49,7 @@ inline std::filesystem::path RealAssets() { return TWANG_SOURCE_ASSETS; }
 // The systems the game program installs, in its order.
 inline void InstallEngineSystems(eng::Engine& e) {
     eng::InstallPhysics(e);
+    eng::InstallParticles(e);
     eng::InstallAnim(e);
     eng::InstallRender(e);
     eng::InstallUi(e);

@@ -59,6 +59,7 @@ M = {
     "icing": mat("CakeIcing", "#FF9CC8", 60, 0.4),
     "cherry": mat("Cherry", "#D8142F", 110, 0.9),
     "turntable": mat("Turntable", "#FFFFFF", 40, 0.3),
+    "plate": mat("TurntablePlate", "#F3EFF8", 60, 0.4),
     "puppy": mat("PuppyFur", "#E9B872", 8, 0.04),
     "puppyDark": mat("PuppyPatch", "#8A5A33", 8, 0.04),
     "kitten": mat("KittenFur", "#B8BCC8", 8, 0.04),
@@ -140,13 +141,36 @@ def ellipsoid(name, material, c, a, b):
     return part(name, "Sphere", material, c, scale=(a * 2, b * 2, a * 2), collider=mesh_collider(), radius=0.5)
 
 
+def rim_bevel(*sizes):
+    """How much a hard edge is rounded: a turned or moulded object's rim catches the light."""
+    return round(min(0.16, 0.45 * min(sizes)), 4)
+
+
+def circle(r, n=40):
+    return [(r * math.cos(2 * math.pi * k / n), r * math.sin(2 * math.pi * k / n)) for k in range(n)]
+
+
+def rounded_cylinder(r, h):
+    """A cylinder with rounded rims: a disc outline drawn `h` deep, stood up (its depth runs
+    along z, a quarter turn about x puts it along y)."""
+    return (90, 0, 0), mesh("Extrusion", outline=circle(r), thickness=h, bevel=rim_bevel(r, h / 2), bevelSegments=3)
+
+
 def cylinder(name, material, c, r, h, collider=True):
-    return part(name, "Cylinder", material, c, collider=mesh_collider() if collider else None, radius=r, height=h,
-                segments=40)
+    """A cylinder drawn with rounded rims. Its collider stays the plain cylinder the knife has
+    always met (the drawn rounding is a look, not a new surface), so it sits on the object and the
+    rounded look on a child."""
+    turn, look = rounded_cylinder(r, h)
+    shape = node("Look", (0, 0, 0), turn, None, [look, renderer(material)])
+    if not collider:
+        return node(name, c, None, None, None, [shape])
+    return node(name, c, None, None, [mesh("Cylinder", radius=r, height=h, segments=40), mesh_collider()], [shape],
+                layer=CUT_LAYER)
 
 
 def box(name, material, c, size, rotation=None, collider=False):
-    return part(name, "Box", material, c, rotation, collider=box_collider(size) if collider else None, size=size)
+    col = box_collider(size) if collider else None
+    return part(name, "RoundedBox", material, c, rotation, collider=col, size=size, bevel=rim_bevel(*size) / 2)
 
 
 def capsule(name, material, c, r, h, rotation=None, collider=True):
@@ -742,8 +766,13 @@ def series_level(n):
 def build(n, fn, path=None, game_type="Normal"):
     title, parts, bands, speed = fn()
     ball = fn in (level_beach_ball, level_basketball, level_totem)
-    turntable = node("Turntable", (0, BASE / 2, 0), None, None,
-                     [mesh("Cylinder", radius=3.4, height=BASE, segments=64), renderer(M["turntable"])])
+    turn, look = rounded_cylinder(3.4, BASE)
+    look["outline"] = [[round(x, 4), round(y, 4)] for x, y in circle(3.4, 64)]
+    # A raised plate on the stand, its edge catching the light: the object stands on a product stand.
+    plate = mesh("Extrusion", outline=[[round(x, 4), round(y, 4)] for x, y in circle(3.0, 64)], thickness=0.08,
+                 bevel=0.035, bevelSegments=1)
+    turntable = node("Turntable", (0, BASE / 2, 0), turn, None, [look, renderer(M["turntable"])],
+                     [node("Plate", (0, 0, -BASE / 2), None, None, [plate, renderer(M["plate"])])])
     objects = node("Objects", (0, 0, 0), None, None, [{"type": "Objects", "speed": speed}], parts + bands.nodes)
     name = path.split("/")[-1] if path else f"Level{n}"
     children = [turntable, objects]

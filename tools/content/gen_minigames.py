@@ -29,28 +29,41 @@ M = {
     "frame": mat("PuzzleFrame", "#5B4A8B", 30, 0.2),
     "tile": mat("PuzzleTile", "#FFFFFF", 30, 0.2),
     "tileAlt": mat("PuzzleTileAlt", "#FFE9B0", 30, 0.2),
+    "tileRim": mat("PuzzleTileRim", "#FFC21F", 60, 0.4),
+    "unlit": mat("UnlitStroke", "#E9E2D3", 10, 0.05),
     "ink": mat("GridInk", "#2B2D42", 10, 0.05),
     "x": mat("MarkX", "#E63946", 60, 0.4),
     "o": mat("MarkO", "#2F7DF6", 60, 0.4),
-    "wall": mat("BlockWall", "#8D99AE", 30, 0.2),
+    "wall": mat("BlockWall", "#7D8BB0", 40, 0.25),
+    "gap": mat("BlockGap", "#D9CFBD", 10, 0.05),
+    "block": mat("BlockCell", "#FF9F1C", 50, 0.3),
     "tick": mat("BoardTick", "#3CCB5A", 60, 0.4, emission="#0C3A16"),
     "cross": mat("BoardCross", "#E63946", 60, 0.4, emission="#3A0C0C"),
     "bomb": mat("BombShell", "#22232E", 120, 0.9),
     "bombCap": mat("BombCap", "#8E9BAA", 100, 0.8),
     "bombLight": mat("BombLight", "#FF3B30", 80, 0.6, emission="#7A0A05"),
+    "timer": mat("BombTimer", "#3A3D4A", 90, 0.6),
+    "clip": mat("WireClip", "#C9D1DC", 100, 0.8),
+    "digit": mat("TimerDigit", "#FF5A4E", 10, 0.1, emission="#FF2A1A"),
     "fuse": mat("BombFuse", "#C8A97E", 10, 0.05),
     "spark": mat("Spark", "#FFE066", 10, 0.1, emission="#FFB000"),
     "blast": mat("Blast", "#FF7B1C", 10, 0.1, emission="#FF3B00"),
     "battery": mat("Battery", "#2B2D42", 60, 0.5),
     "batteryTop": mat("BatteryTop", "#FFC21F", 90, 0.8),
-    "bulbOff": mat("BulbGlassOff", "#6E7380", 110, 0.9),
+    "bulbOff": mat("BulbGlassOff", "#D2E4F7A6", 120, 1.0, transparent=True),
     "bulbBase": mat("BulbBase", "#B8C0CC", 100, 0.8),
     "glow": mat("BulbGlow", "#FFF3B0", 10, 0.1, emission="#FFD84A"),
+    "filament": mat("Filament", "#5A4A3A", 30, 0.3),
+    "bulbNeck": mat("BulbNeck", "#E8EEF5", 100, 0.8),
+    "batteryLabel": mat("BatteryLabel", "#3D8BFF", 60, 0.4),
     "fault": mat("WireFrayed", "#6B4A2B", 10, 0.05),
+    "copper": mat("Copper", "#E08A3C", 90, 0.7),
     "box": mat("GiftBox", "#FF8A1E", 30, 0.25),
     "boxLid": mat("GiftBoxLid", "#E0701A", 30, 0.25),
+    "ribbon": mat("GiftRibbon", "#FFE066", 60, 0.4),
     "candy": mat("Candy", "#FF6FB5", 110, 0.9),
     "candyStripe": mat("CandyStripe", "#FFFFFF", 110, 0.9),
+    "candyWrap": mat("CandyWrap", "#FFB3D9", 90, 0.7),
 }
 WIRE = {"Green": "BandGreen", "Red": "BandRed", "Blue": "BandBlue", "Yellow": "BandGold"}
 WIRE_COLOURS = ["Green", "Red", "Blue", "Yellow"]
@@ -76,13 +89,15 @@ def strap(name, y, z, length, material, horizontal, tag=None, x=FRONT):
 def board(height=8.0, width=7.4, y=BOARD_Y):
     """The board the puzzle hangs on; the knife's blade rests on it."""
     return node("Board", (BOARD_X, y, 0), None, None,
-                [mesh("Box", size=(0.4, height, width)), renderer(M["board"]),
+                [mesh("RoundedBox", size=(0.4, height, width), bevel=0.12), renderer(M["board"]),
                  {"type": "BoxCollider", "size": [0.4, height, width]}], layer=CUT_LAYER,
-                children=[deco("Frame", "Box", M["frame"], (-0.05, 0, 0), size=(0.35, height + 0.4, width + 0.4))])
+                children=[deco("Frame", "RoundedBox", M["frame"], (-0.05, 0, 0), size=(0.35, height + 0.4, width + 0.4),
+                               bevel=0.17)])
 
 
-def tile(name, y, z, h, w, material):
-    return deco(name, "Box", material, (-0.05, y, z), size=(0.2, h, w))
+def tile(name, y, z, h, w, material, bevel=0.1):
+    """A bevelled tile on the board, like a piece of a wooden game."""
+    return deco(name, "RoundedBox", material, (-0.05, y, z), size=(0.3, h, w), bevel=bevel)
 
 
 def anim_state(name, tracks, length=None, loop=False):
@@ -135,7 +150,16 @@ def number(name, digit, z, material, cy=5.4, w=1.7, h=3.4):
     where = {"a": (top, z, True), "g": (mid, z, True), "d": (bot, z, True),
              "f": ((top + mid) / 2, left, False), "b": ((top + mid) / 2, right, False),
              "e": ((mid + bot) / 2, left, False), "c": ((mid + bot) / 2, right, False)}
-    children = [tile("Body", cy, z, h + 1.0, w + 1.0, M["tile"])]
+    # The first child is the tile (the manager counts bands from the second on): a card in a golden
+    # rim on which every stroke's place shows faintly, like an unlit display, so the straps read
+    # as a number.
+    looks = [tile("Card", cy, z, h + 1.0, w + 1.0, M["tile"], bevel=0.14),
+             deco("Rim", "RoundedBox", M["tileRim"], (-0.12, cy, z), size=(0.3, h + 1.3, w + 1.3), bevel=0.14)]
+    for k, (y, sz, horiz) in enumerate(where[c] for c in "abcdefg"):
+        size = (0.1, 0.2, w) if horiz else (0.1, h / 2, 0.2)
+        looks.append(deco(f"Slot{k + 1}", "RoundedBox", M["unlit"], (0.14, y, sz), size=size, bevel=0.04,
+                          bevelSegments=1))
+    children = [node("Body", (0, 0, 0), children=looks)]
     for k, s in enumerate(SEGMENTS[digit]):
         y, sz, horiz = where[s]
         children.append(strap(f"Stroke{k + 1}", y, sz, w if horiz else h / 2, material, horiz))
@@ -161,7 +185,8 @@ def block(name, cells, z0, y0, material, colour):
     children = []
     for i, (c, r) in enumerate(cells):
         z, y = z0 + c * CELL, y0 + r * CELL
-        children.append(deco(f"Cell{i + 1}", "Box", colour, (0.05, y, z), size=(0.5, CELL * 0.92, CELL * 0.92)))
+        children.append(deco(f"Cell{i + 1}", "RoundedBox", colour, (0.05, y, z), size=(0.5, CELL * 0.92, CELL * 0.92),
+                             bevel=0.12))
     for i, (c, r) in enumerate(cells):
         z, y = z0 + c * CELL, y0 + r * CELL
         children.append(strap(f"Strap{i + 1}", y, z, CELL * 0.7, material, True))
@@ -169,15 +194,21 @@ def block(name, cells, z0, y0, material, colour):
 
 
 def wall(gap, columns=7, rows=2, y0=7.6):
-    """Rows of grey cells across the top with `gap` (column, row) cells missing: the shape to fill."""
+    """Rows of grey cells across the top with `gap` (column, row) cells missing: the shape to fill.
+    Row 0 is the top row, so a gap is written upside down to the blocks (whose row 0 is their
+    bottom): a block fits when its shape, seen on the board, is the gap's."""
     z0 = -(columns - 1) * CELL / 2
     cells = []
     for r in range(rows):
         for c in range(columns):
             if (c, r) in gap:
                 continue
-            cells.append(deco(f"Wall{r}{c}", "Box", M["wall"], (0.05, y0 - r * CELL, z0 + c * CELL),
-                              size=(0.5, CELL * 0.95, CELL * 0.95)))
+            cells.append(deco(f"Wall{r}{c}", "RoundedBox", M["wall"], (0.05, y0 - r * CELL, z0 + c * CELL),
+                              size=(0.5, CELL * 0.95, CELL * 0.95), bevel=0.1))
+    # The gap to fill, marked faintly where its cells belong.
+    for c, r in sorted(gap):
+        cells.append(deco(f"Gap{r}{c}", "RoundedBox", M["gap"], (-0.1, y0 - r * CELL, z0 + c * CELL),
+                          size=(0.2, CELL * 0.9, CELL * 0.9), bevel=0.06, bevelSegments=1))
     return node("Wall", (0, 0, 0), children=cells)
 
 
@@ -186,8 +217,8 @@ def tetris_level(name, prompt_key, gap, fit, other, fit_left, comment):
     manager = {"type": "TetrisManager", **texts(prompt_key, "PERFECT FIT!", "THAT BLOCK DOES NOT FIT"),
                "SolutionBlock": f"{name}/Fits", "WrongBlock": f"{name}/DoesNotFit"}
     return root(name, "Tetris", manager, [board(), wall(gap),
-                                          block("Fits", fit, zf, 2.6, "BandPurple", M["tileAlt"]),
-                                          block("DoesNotFit", other, zo, 2.6, "BandPurple", M["tileAlt"])], comment)
+                                          block("Fits", fit, zf, 2.6, "BandPurple", M["block"]),
+                                          block("DoesNotFit", other, zo, 2.6, "BandPurple", M["block"])], comment)
 
 
 # ---- Tic-tac-toe: a game in progress, two strapped marks in open cells -----------------------------
@@ -202,8 +233,10 @@ def cell_at(c, r):
 def grid():
     lines = []
     for i in (-0.5, 0.5):
-        lines.append(deco(f"Row{i:+.0f}", "Box", M["ink"], (0.0, GRID_Y + i * GRID, 0), size=(0.2, 0.12, 3 * GRID)))
-        lines.append(deco(f"Col{i:+.0f}", "Box", M["ink"], (0.0, GRID_Y, i * GRID), size=(0.2, 3 * GRID, 0.12)))
+        lines.append(deco(f"Row{i:+.0f}", "RoundedBox", M["ink"], (0.0, GRID_Y + i * GRID, 0), size=(0.2, 0.16, 3 * GRID),
+                          bevel=0.07))
+        lines.append(deco(f"Col{i:+.0f}", "RoundedBox", M["ink"], (0.0, GRID_Y, i * GRID), size=(0.2, 3 * GRID, 0.16),
+                          bevel=0.07))
     return lines
 
 
@@ -231,6 +264,12 @@ def strapped_mark(name, c, r, material):
 
 def tictactoe_level(name, prompt_key, marks, win_cell, other_cell, comment):
     children = [board()] + grid()
+    # The open and played cells are tiles of the game board; the two strapped moves bring their own.
+    for c in range(3):
+        for r in range(3):
+            if (c, r) not in (win_cell, other_cell):
+                y, z = cell_at(c, r)
+                children.append(tile(f"Cell{c}{r}", y, z, GRID * 0.9, GRID * 0.9, M["tile"]))
     for i, (kind, c, r) in enumerate(marks):
         children.append(drawn_mark(kind, c, r, i + 1))
     children += [strapped_mark("WinningMove", *win_cell, "BandRed"), strapped_mark("OtherMove", *other_cell, "BandRed")]
@@ -252,6 +291,25 @@ def lead(name, a, b):
                 radius=0.06, height=length + 0.12)
 
 
+def timer_digits(text, h=0.3, w=0.16):
+    """Lit strokes of a digital clock face (plain boxes: each is a dozen triangles)."""
+    out, z = [], -(len(text) - 1) * (w + 0.08) / 2
+    for k, ch in enumerate(text):
+        if ch == ":":
+            for dy in (-0.06, 0.06):
+                out.append(deco(f"Dot{k}{'ab'[dy > 0]}", "Box", M["digit"], (0, dy, z), size=(0.04, 0.035, 0.035)))
+        else:
+            spots = {"a": (h / 2, 0, True), "g": (0, 0, True), "d": (-h / 2, 0, True),
+                     "f": (h / 4, -w / 2, False), "b": (h / 4, w / 2, False),
+                     "e": (-h / 4, -w / 2, False), "c": (-h / 4, w / 2, False)}
+            for seg in SEGMENTS[int(ch)]:
+                y, dz, horiz = spots[seg]
+                size = (0.04, 0.03, w) if horiz else (0.04, h / 2, 0.03)
+                out.append(deco(f"Digit{k}{seg}", "Box", M["digit"], (0, y, z + dz), size=size))
+        z += w + 0.08
+    return out
+
+
 def bomb_level(name, wires, colour, comment):
     """`wires` are colours left to right; those of `colour` defuse it, any other sets it off.
     Wires hang at staggered heights so no stroke across one reaches its neighbour."""
@@ -262,7 +320,15 @@ def bomb_level(name, wires, colour, comment):
         deco("Shell", "Sphere", M["bomb"], (0, 0, 0), radius=1.15),
         deco("Cap", "Cylinder", M["bombCap"], (0, 1.1, 0), radius=0.35, height=0.35),
         deco("Fuse", "Capsule", M["fuse"], (0, 1.55, 0.25), (-30, 0, 0), radius=0.07, height=0.8),
-        deco("Light", "Sphere", M["bombLight"], (1.1, 0.1, 0), radius=0.18)])
+        deco("Light", "Sphere", M["bombLight"], (1.1, 0.1, 0), radius=0.18),
+        # A steel band round its middle with rivets, a timer on the front and a lit fuse.
+        deco("Band", "Torus", M["bombCap"], (0, 0, 0), radius=1.13, thickness=0.2, segments=48, sides=8),
+        *[deco(f"Rivet{k + 1}", "Sphere", M["bombCap"], (1.13 * math.cos(math.radians(a)), 0,
+                                                          1.13 * math.sin(math.radians(a))), radius=0.07,
+               segments=10, sides=6) for k, a in enumerate((-60, -30, 30, 60))],
+        deco("Timer", "RoundedBox", M["timer"], (1.02, -0.5, 0), size=(0.3, 0.5, 1.0), bevel=0.1),
+        node("Display", (1.19, -0.5, 0), children=timer_digits("0:05")),
+        deco("FuseSpark", "Sphere", M["spark"], (0, 1.9, 0.45), radius=0.13, segments=12, sides=8)])
     blast = node("Blast", (0.6, 8.1, 0), None, 0.01, [mesh("Sphere", radius=1.0), renderer(M["blast"], False),
                  animator([anim_state("Boom", [
                      {"property": "localScale", "ease": "easeOut", "keys": [[0, [0.01, 0.01, 0.01]], [0.35, [4, 4, 4]],
@@ -278,6 +344,10 @@ def bomb_level(name, wires, colour, comment):
         wname = f"Wire{i + 1}{c}"
         children.append(lead(f"Lead{i + 1}", (top, z), (7.1, z * 0.3)))
         children.append(strap(wname, y, z, length, WIRE[c], False))
+        # Metal clips where the wire meets its lead and the board.
+        for end, cy in (("Top", top + 0.1), ("Foot", top - length - 0.1)):
+            children.append(deco(f"Clip{i + 1}{end}", "RoundedBox", M["clip"], (FRONT - 0.05, cy, z),
+                                 size=(0.3, 0.26, 0.42), bevel=0.07, bevelSegments=1))
         # A spark that runs up the cut wire's lead and goes out.
         spark = node(f"Spark{i + 1}", (0.5, y, z), None, 0.01, [mesh("Sphere", radius=0.25), renderer(M["spark"], False),
                      animator([anim_state("Run", [
@@ -297,16 +367,35 @@ BOX_Z = [-2.5, 0.0, 2.5]
 BOX_Y = 4.2
 
 
+def candy():
+    """A wrapped sweet: a striped ball with its wrapper twisted into a bow at each side."""
+    parts = [deco("Ball", "Sphere", M["candy"], (0, 0, 0), radius=0.45),
+             deco("Stripe", "Torus", M["candyStripe"], (0, 0, 0), (0, 0, 90), radius=0.42, thickness=0.1)]
+    for side, z in (("Left", -1), ("Right", 1)):
+        parts.append(deco(f"Twist{side}", "Cylinder", M["candy"], (0, 0, z * 0.5), (90, 0, 0), radius=0.09,
+                          height=0.16, segments=12))
+        parts.append(deco(f"Wrap{side}", "Sphere", M["candyWrap"], (0, 0, z * 0.78), None, (0.35, 1.0, 0.7),
+                          radius=0.36, segments=16, sides=10))
+    return parts
+
+
 def box(name, z, has_candy):
     """A box with a hinged lid; opening tips the lid back and shows what it holds."""
     children = [strap("StrapAcross", 0.2, 0, 1.9, "BandBlue", True, x=0.95),
                 strap("StrapUp", 0.0, 0, 1.4, "BandBlue", False, x=0.95),
-                deco("Body", "Box", M["box"], (0, 0, 0), size=(1.6, 1.6, 1.6)),
-                node("Lid", (0, 0.9, 0), children=[deco("Top", "Box", M["boxLid"], (0, 0, 0), size=(1.8, 0.3, 1.8))])]
+                deco("Body", "RoundedBox", M["box"], (0, 0, 0), size=(1.6, 1.6, 1.6), bevel=0.12),
+                # A paper band down the front under the straps, and a bow on the lid that opens with it.
+                deco("Ribbon", "RoundedBox", M["ribbon"], (0.02, 0, 0), size=(1.62, 1.6, 0.36), bevel=0.05),
+                node("Lid", (0, 0.9, 0), children=[
+                    deco("Top", "RoundedBox", M["boxLid"], (0, 0, 0), size=(1.8, 0.3, 1.8), bevel=0.1),
+                    deco("RibbonTop", "RoundedBox", M["ribbon"], (0, 0.01, 0), size=(1.82, 0.3, 0.38), bevel=0.06),
+                    deco("BowLeft", "Sphere", M["ribbon"], (0.2, 0.3, -0.28), (0, 0, 0), (0.5, 0.7, 1.0), radius=0.3,
+                         segments=16, sides=10),
+                    deco("BowRight", "Sphere", M["ribbon"], (0.2, 0.3, 0.28), (0, 0, 0), (0.5, 0.7, 1.0), radius=0.3,
+                         segments=16, sides=10),
+                    deco("Knot", "Sphere", M["ribbon"], (0.25, 0.3, 0), radius=0.13, segments=12, sides=8)])]
     if has_candy:
-        children.append(node("Candy", (0.2, 0.5, 0), None, None, active=False, children=[
-            deco("Ball", "Sphere", M["candy"], (0, 0, 0), radius=0.45),
-            deco("Stripe", "Torus", M["candyStripe"], (0, 0, 0), (0, 0, 90), radius=0.42, thickness=0.1)]))
+        children.append(node("Candy", (0.2, 0.5, 0), None, None, active=False, children=candy()))
     tracks = [{"path": "Lid", "property": "localRotation", "ease": "easeOut", "keys": [[0, [0, 0, 0]], [0.5, [0, 0, 70]]]},
               {"path": "Lid", "property": "localPosition", "ease": "easeOut", "keys": [[0, [0, 0.9, 0]], [0.5, [-0.6, 1.5, 0]]]}]
     if has_candy:
@@ -352,9 +441,7 @@ def findobject_level(name, candy_box, moves, comment):
         box("SolutionBox", BOX_Z[candy_box], True),
         box("Box1", BOX_Z[(candy_box + 1) % 3], False),
         box("Box2", BOX_Z[(candy_box + 2) % 3], False),
-        node("ShowCandy", (0.6, 8.0, BOX_Z[candy_box]), None, None, active=False, children=[
-            deco("Ball", "Sphere", M["candy"], (0, 0, 0), radius=0.45),
-            deco("Stripe", "Torus", M["candyStripe"], (0, 0, 0), (0, 0, 90), radius=0.42, thickness=0.1)])])
+        node("ShowCandy", (0.6, 8.0, BOX_Z[candy_box]), None, None, active=False, children=candy())])
     manager = {"type": "FindObjectManager", **texts("FIND THE CANDY", "YOU FOUND IT!", "EMPTY BOX"),
                "SolutionBox": f"{name}/Boxes/SolutionBox", "Box1": f"{name}/Boxes/Box1", "Box2": f"{name}/Boxes/Box2",
                "anim": f"{name}/Boxes"}
@@ -364,13 +451,23 @@ def findobject_level(name, candy_box, moves, comment):
 # ---- Lights: wires from a battery to bulbs, frayed ones among them ---------------------------------
 def bulb(name, y, z):
     glow_track = [{"path": "Glass", "property": "colour", "component": "MeshRenderer",
-                   "keys": [[0, "#6E7380"], [0.25, "#FFE27A"]]},
+                   "keys": [[0, "#D2E4F7A6"], [0.25, "#FFE27AFF"]]},
                   {"path": "Glow", "property": "active", "keys": [[0, False], [0.1, True]]},
                   {"path": "Glow", "property": "localScale", "ease": "easeOut",
                    "keys": [[0.1, [0.6, 0.6, 0.6]], [0.35, [1.25, 1.25, 1.25]], [0.6, [1, 1, 1]]]}]
     return node(name, (0.2, y, z), None, None, [animator([anim_state("On", glow_track)])], [
         deco("Glass", "Sphere", M["bulbOff"], (0, 0, 0), radius=0.5),
-        deco("Base", "Cylinder", M["bulbBase"], (0, -0.6, 0), radius=0.26, height=0.4),
+        deco("Neck", "Cylinder", M["bulbNeck"], (0, -0.42, 0), radius=0.24, height=0.2, segments=24),
+        deco("Base", "Cylinder", M["bulbBase"], (0, -0.6, 0), radius=0.26, height=0.4, segments=24),
+        # The screw thread and the contact under it.
+        *[deco(f"Thread{k + 1}", "Torus", M["bulbBase"], (0, -0.5 - k * 0.11, 0), radius=0.26, thickness=0.07,
+               segments=24, sides=6) for k in range(3)],
+        deco("Contact", "Cylinder", M["battery"], (0, -0.83, 0), radius=0.12, height=0.08, segments=16),
+        # The filament on its two posts, seen through the glass.
+        deco("Filament", "Torus", M["filament"], (0.28, 0.02, 0), (0, 0, 90), radius=0.12, thickness=0.04,
+             segments=20, sides=6),
+        deco("PostLeft", "Cylinder", M["filament"], (0.28, -0.18, -0.1), radius=0.02, height=0.3, segments=6),
+        deco("PostRight", "Cylinder", M["filament"], (0.28, -0.18, 0.1), radius=0.02, height=0.3, segments=6),
         deco("Glow", "Sphere", M["glow"], (0, 0, 0), active=False, radius=0.72)])
 
 
@@ -378,8 +475,14 @@ def lights_level(name, prompt_key, layout, comment):
     """`layout` lists (kind, z) left to right: "wire" feeds the bulb above it, "fault" is frayed."""
     children = [board(),
                 node("Battery", (0.1, 2.2, 0), children=[
-                    deco("Cell", "Box", M["battery"], (0, 0, 0), size=(0.6, 0.9, 6.6)),
-                    deco("Top", "Box", M["batteryTop"], (0, 0, 3.45), size=(0.4, 0.5, 0.3))])]
+                    deco("Cell", "RoundedBox", M["battery"], (0, 0, 0), size=(0.6, 0.9, 6.6), bevel=0.2),
+                    # A copper-top end, a label band and the signs of its poles.
+                    deco("Cap", "RoundedBox", M["batteryTop"], (0.02, 0, 2.6), size=(0.62, 0.92, 1.4), bevel=0.2),
+                    deco("Label", "RoundedBox", M["batteryLabel"], (0.05, 0, -0.4), size=(0.56, 0.6, 3.4), bevel=0.1),
+                    deco("Top", "RoundedBox", M["bulbBase"], (0, 0, 3.4), size=(0.4, 0.5, 0.3), bevel=0.08),
+                    deco("PlusA", "Box", M["battery"], (0.34, 0, 2.6), size=(0.04, 0.08, 0.36)),
+                    deco("PlusB", "Box", M["battery"], (0.34, 0, 2.6), size=(0.04, 0.36, 0.08)),
+                    deco("Minus", "Box", M["batteryTop"], (0.34, 0, -2.75), size=(0.04, 0.08, 0.36))])]
     bulbs, wires, faults = [], [], []
     for i, (kind, z) in enumerate(layout):
         if kind == "wire":
@@ -394,6 +497,11 @@ def lights_level(name, prompt_key, layout, comment):
             # Low, below the knife's resting place (y 5.2): the knife starts clear of it.
             children.append(strap(f"Frayed{k}", 3.7, z, 1.6, M["fault"], False))
             children.append(deco(f"Tear{k}", "Sphere", M["spark"], (FRONT + 0.05, 3.7, z), radius=0.17))
+            # Bare copper strands sticking out where it is torn.
+            for a, (dy, dz) in enumerate(((0.12, 0.2), (-0.1, 0.22), (0.05, -0.24))):
+                children.append(deco(f"Strand{k}{a + 1}", "Capsule", M["copper"], (FRONT + 0.1, 3.7 + dy, z + dz),
+                                     (math.degrees(math.atan2(dz, dy)), 0, 0), radius=0.035, height=0.3,
+                                     segments=8, sides=3))
             faults.append(f"{name}/Frayed{k}")
     spark = node("FaultSpark", (0.8, 5.0, 0), None, None, active=False, children=[
         deco(f"Flash{i}", "Capsule", M["spark"], (0, 0, 0), (i * 45, 0, 0), radius=0.08, height=1.8) for i in range(4)])
@@ -407,7 +515,7 @@ def lights_level(name, prompt_key, layout, comment):
 LEVELS = {
     "Math1": lambda n: math_level(n, "2 + 5", 7, 4, True, "BandBlue", "Math: 2 + 5, a 7 against a 4."),
     "Math2": lambda n: math_level(n, "9 - 6", 3, 5, False, "BandRed", "Math: 9 - 6, a 3 against a 5."),
-    "Tetris1": lambda n: tetris_level(n, "FILL THE GAP", {(3, 1), (3, 0), (4, 1)},
+    "Tetris1": lambda n: tetris_level(n, "FILL THE GAP", {(3, 0), (4, 0), (3, 1)},
                                       [(0, 0), (0, 1), (1, 1)], [(0, 0), (1, 0), (0, 1), (1, 1)], True,
                                       "Tetris: an L-shaped gap, an L against a square."),
     "Tetris2": lambda n: tetris_level(n, "FILL THE GAP", {(2, 1), (3, 1), (4, 1), (3, 0)},
@@ -431,11 +539,25 @@ LEVELS = {
     "Lights2": lambda n: lights_level(n, "LIGHT THE BULBS", [("wire", -3.0), ("fault", -1.5), ("wire", 0.0),
                                                              ("fault", 1.5), ("wire", 3.0)],
                                       "Lights: three wires, two frayed bands."),
+    # The third of each kind puts what must not be cut where a stroke that does not look reaches first.
+    "Math3": lambda n: math_level(n, "3 + 3", 6, 9, False, "BandGreen", "Math: 3 + 3, a 6 against a 9."),
+    "Tetris3": lambda n: tetris_level(n, "FILL THE GAP", {(2, 0), (3, 0), (3, 1), (4, 1)},
+                                      [(0, 1), (1, 1), (1, 0), (2, 0)], [(0, 0), (1, 0), (2, 0), (2, 1)], False,
+                                      "Tetris: a Z-shaped gap, a Z against an L."),
+    "TicTacToe3": lambda n: tictactoe_level(n, "WIN FOR X", [("X", 2, 0), ("X", 2, 1), ("O", 1, 0), ("O", 1, 1),
+                                                                          ("O", 0, 0)], (2, 2), (0, 2),
+                                            "Tic-tac-toe: two X down the right column."),
+    "FindObject3": lambda n: findobject_level(n, 1, [(1, 2), (0, 1), (0, 2), (0, 1), (1, 2)],
+                                              "Find the candy: five swaps, and it ends on the right."),
+    "Lights3": lambda n: lights_level(n, "LIGHT THE BULBS", [("fault", -3.0), ("wire", -1.8), ("fault", -0.6),
+                                                             ("wire", 0.6), ("fault", 1.8), ("wire", 3.0)],
+                                      "Lights: three wires, a frayed band left of each."),
 }
 
 # The order a player meets them in: one of each kind first, the easier set-up of each.
 ORDER = ["Math1", "Lights1", "Bomb1", "TicTacToe1", "Tetris1", "FindObject1", "Math2", "Bomb2", "Lights2",
-         "TicTacToe2", "Tetris2", "Bomb3", "FindObject2", "Bomb4"]
+         "TicTacToe2", "Tetris2", "Bomb3", "FindObject2", "Bomb4", "Math3", "Lights3", "TicTacToe3", "Tetris3",
+         "FindObject3"]
 
 if __name__ == "__main__":
     parse_command_line(__doc__)

@@ -7,8 +7,8 @@ Run from anywhere: python3 tools/content/gen_pinata.py [--out DIR]. The JSON is 
 regeneration must leave it unchanged (the content test checks)."""
 import math
 
-from generator_common import (box_collider, burst, capsule_collider, mat, mesh, node, parse_command_line, renderer,
-                            sphere_collider, write_json)
+from generator_common import (box_collider, burst, capsule_collider, lathe, mat, mesh, node, parse_command_line,
+                            renderer, sphere_collider, tube, write_json)
 
 PIECE_TAG = "PiniataObjects"
 FX = "Piniata/fx/"
@@ -40,13 +40,41 @@ CRACK_STAGES = [mat("Crack1", "#3A241870", 10, 0.0, transparent=True),
                 mat("Crack3", "#2A1810", 10, 0.0)]
 
 
-def piece(name, primitive, material, position, collider, rotation=None, scale=None, children=None, **shape):
-    return node(name, position, rotation, scale, [mesh(primitive, **shape), renderer(material), collider],
+def piece(name, primitive, material, position, collider, rotation=None, scale=None, children=None, shape=None, **dims):
+    """A part that takes the taps and flies off on the break; `shape` is a ready MeshFilter."""
+    return node(name, position, rotation, scale, [shape or mesh(primitive, **dims), renderer(material), collider],
                 children=children, tag=PIECE_TAG)
 
 
-def deco(name, primitive, material, position, rotation=None, scale=None, **shape):
-    return node(name, position, rotation, scale, [mesh(primitive, **shape), renderer(material, shadows=False)])
+def deco(name, primitive, material, position, rotation=None, scale=None, shape=None, **dims):
+    """Something to look at on a piece, casting no shadow; `shape` is a ready MeshFilter."""
+    return node(name, position, rotation, scale, [shape or mesh(primitive, **dims), renderer(material, shadows=False)])
+
+
+def frill(name, material, r, h, flare=0.12, y=0.0, lobes=36, axis="y"):
+    """A skirt of crinkled paper round a body of radius `r`: it hugs the body at its top, fans out
+    by `flare` of the radius towards its lower edge (height `h` below its top at `y`) and is
+    gathered in pleats, as the layers of a pinata are glued on. Turned about `axis`."""
+    top, bottom = y, y - h
+    edge = r * (1 + flare)
+    profile = [(bottom, edge - 0.05), (bottom + 0.03, edge), (bottom + 0.45 * h, r * (1 + 0.45 * flare)), (top, r * 1.01)]
+    # Two vertices to a strip: the section zigzags, each strip a fold catching the light on one side.
+    return deco(name, None, material, (0, 0, 0), shape=lathe(profile, axis=axis, sides=lobes * 2, segments=4,
+                                                             lobes=lobes, lobe_depth=0.05 + 0.5 * flare))
+
+
+def streamer(name, material, top, length, k):
+    """A crepe-paper streamer hanging from `top`: a flat ribbon rippling as it falls."""
+    pts = [(0, -length * j / 8, 0.07 * math.sin(j * 1.3 + k)) for j in range(9)]
+    return deco(name, None, material, top, (0, 0, 4 * (k - 2)), (0.3, 1, 1),
+                shape=tube(pts, radii=[0.13] * 8 + [0.1], sides=8, segments=16))
+
+
+def pompom(name, material, position, r, tufts=9):
+    """A ball of paper fringe: a round tuft whose ridges are the cut strips."""
+    profile = [(-r, 0.0), (-0.7 * r, 0.72 * r), (0.0, r), (0.7 * r, 0.72 * r), (r, 0.0)]
+    return deco(name, None, material, position, shape=lathe(profile, sides=tufts * 2, segments=8, lobes=tufts,
+                                                            lobe_depth=0.35, twist=25))
 
 
 def crack_lines(front_x, spots):
@@ -68,7 +96,8 @@ def label(name, text, size, color, position, lifetime=0.0, rise=0.0, active=None
          "fontStyle": "Bold", "alignment": "MiddleCenter",
          "color": color, "raycastTarget": False, "outlineWidth": max(4, size // 12), "outlineColor": "#5A3300",
          "shadowColor": "#2B2D4266", "shadowOffset": [0, -5]}])
-    canvas = node("Canvas", components=[{"type": "Canvas", "sortingOrder": 5}], children=[text_node])
+    # Below the play scene's screens (order 0): a label of the scene, not of the interface.
+    canvas = node("Canvas", components=[{"type": "Canvas", "sortingOrder": -10}], children=[text_node])
     comps = [{"type": "PinataLabel", "rise": rise, "lifetime": lifetime, "text": f"{path or name}/Canvas/Text"}]
     return node(name, position, components=comps, children=[canvas], active=active)
 
@@ -119,12 +148,11 @@ def drum_pinata(level):
     slices, h, r = 6, 0.6, 1.7
     y0 = -slices * h / 2
     # Streamers hang from the lowest slice (not the squashed bottom dome, which would squash them).
-    streamers = [deco(f"Streamer{k + 1}", "Box", PAPER[(k + 2) % len(PAPER)],
-                      (0.9, -h / 2 - 1.15, -1.0 + 0.5 * k), (0, 0, 4 * (k - 2)), size=(0.06, 1.7, 0.24))
+    streamers = [streamer(f"Streamer{k + 1}", PAPER[(k + 2) % len(PAPER)], (0.9, -h / 2 - 0.3, -1.0 + 0.5 * k), 1.8, k)
                  for k in range(5)]
     for i in range(slices):
         y = y0 + h * (i + 0.5)
-        fringe = deco("Fringe", "Torus", FRINGE, (0, h / 2, 0), radius=r, thickness=0.12, segments=48)
+        fringe = frill("Fringe", PAPER[i % len(PAPER)], r, h * 0.95, flare=0.09, y=h / 2 + 0.02)
         pieces.append(piece(f"Slice{i + 1}", "Cylinder", PAPER[i % len(PAPER)], (0, y, 0),
                             box_collider((2 * r, h, 2 * r)), children=[fringe] + (streamers if i == 0 else []),
                             radius=r, height=h, segments=40))
@@ -152,10 +180,12 @@ def star_pinata(level):
         d = core_r + spike_len / 2 - 0.35
         pos = (0, d * math.sin(a), d * math.cos(a))
         # A capsule runs along its own y; turning it about x by (90 - angle) points it outwards.
-        tip = deco("Tip", "Sphere", FRINGE, (0, spike_len / 2, 0), radius=0.32)
-        pieces.append(piece(f"Spike{k + 1}", "Capsule", PAPER[[0, 2, 3, 4, 5][k]], pos,
-                            capsule_collider(0.5, spike_len), rotation=(90 - math.degrees(a), 0, 0),
-                            children=[tip], radius=0.5, height=spike_len))
+        tip = pompom("Tip", FRINGE, (0, spike_len / 2, 0), 0.4)
+        # A paper cone, pleated where the paper was folded round it, on the capsule's collider.
+        cone = lathe([(-spike_len / 2, 0.0), (-spike_len / 2 + 0.02, 0.56), (0.0, 0.42), (spike_len / 2 - 0.05, 0.2),
+                      (spike_len / 2, 0.0)], sides=48, segments=8, lobes=24, lobe_depth=0.12)
+        pieces.append(piece(f"Spike{k + 1}", None, PAPER[[0, 2, 3, 4, 5][k]], pos, capsule_collider(0.5, spike_len),
+                            rotation=(90 - math.degrees(a), 0, 0), children=[tip], shape=cone))
     cracks = crack_lines(core_r + 0.02, [(0.5, -0.2, 0.8, 30), (-0.3, 0.4, 0.9, -40), (-0.5, -0.5, 0.6, 60),
                                          (0.1, 0.8, 0.5, -10)])
     # The crack lines sit on a round face: nudge the outer ones back onto the surface.
@@ -178,7 +208,7 @@ def donkey_pinata(level):
     pieces = []
     for i in range(rings):
         z = z0 + ring * (i + 0.5)
-        fringe = deco("Fringe", "Torus", FRINGE, (0, ring / 2, 0), radius=r, thickness=0.1, segments=40)
+        fringe = frill("Fringe", colours[i], r, ring * 0.95, flare=0.1, y=ring / 2 + 0.02, lobes=20)
         # A cylinder stands along its own y: turned about x it lies along z, the screen's width.
         pieces.append(piece(f"Ring{i + 1}", "Cylinder", colours[i], (0, 0, z), box_collider((2 * r, ring, 2 * r)),
                             rotation=(90, 0, 0), children=[fringe], radius=r, height=ring, segments=36))
@@ -225,14 +255,25 @@ def fish_pinata(level):
         pieces.append(piece(f"Stripe{k + 1}", "Torus", [PAPER[1], PAPER[3], PAPER[1]][k], (0, 0, z),
                             box_collider((2, 0.3, 2)), rotation=(90, 0, 0),
                             scale=(a * rz, 1, b * rz), radius=1.0, thickness=0.16, segments=48))
+    # Tail and fins are pleated paper fans, flat sheets gathered at the body and spread at the edge.
+    def fan(name, material, length, width, axis="y", wide_end=1):
+        k = [(-1, 0.25), (-0.5, 0.55), (0.2, 0.9), (0.8, 1.0), (1, 0.0)]
+        profile = [(wide_end * t * length / 2, w * width / 2) for t, w in k]
+        if wide_end < 0:
+            profile.reverse()
+        return deco(name, None, material, (0, 0, 0), scale=(0.22, 1, 1),
+                    shape=lathe(profile, axis=axis, sides=24, segments=10, lobes=12, lobe_depth=0.35))
     pieces.append(piece("TailUp", "Box", PAPER[0], (0, 0.55, -c - 0.35), box_collider((0.25, 1.4, 0.55)),
-                        rotation=(-40, 0, 0), size=(0.25, 1.4, 0.55)))
+                        rotation=(-40, 0, 0), children=[fan("Fan", PAPER[0], 1.5, 0.8)], size=(0.1, 1.2, 0.2)))
     pieces.append(piece("TailDown", "Box", PAPER[0], (0, -0.55, -c - 0.35), box_collider((0.25, 1.4, 0.55)),
-                        rotation=(40, 0, 0), size=(0.25, 1.4, 0.55)))
+                        rotation=(40, 0, 0), children=[fan("Fan", PAPER[0], 1.5, 0.8, wide_end=-1)],
+                        size=(0.1, 1.2, 0.2)))
     pieces.append(piece("FinTop", "Box", PAPER[4], (0, b + 0.05, -0.2), box_collider((0.2, 0.8, 1.5)),
-                        rotation=(-20, 0, 0), size=(0.2, 0.8, 1.5)))
+                        rotation=(-20, 0, 0), children=[fan("Fan", PAPER[4], 1.6, 0.8, axis="z", wide_end=-1)],
+                        size=(0.1, 0.3, 1.2)))
     pieces.append(piece("FinBottom", "Box", PAPER[4], (0, -b - 0.05, 0.1), box_collider((0.2, 0.6, 1.0)),
-                        rotation=(25, 0, 0), size=(0.2, 0.6, 1.0)))
+                        rotation=(25, 0, 0), children=[fan("Fan", PAPER[4], 1.1, 0.55, axis="z", wide_end=-1)],
+                        size=(0.1, 0.25, 0.8)))
     pieces.append(piece("Lips", "Sphere", PAPER[0], (0, -0.25, c - 0.05), sphere_collider(0.3), scale=(1, 0.6, 1),
                         radius=0.3))
     eye_y, eye_z = 0.45, 1.15
@@ -250,18 +291,22 @@ def cactus_pinata(level):
     """A saguaro in a flower pot: a tall ribbed trunk, two raised arms and a bloom on top. Tall
     and heavy, it barely bounces; the cracks run down its trunk."""
     body = "Cactus"
-    green, dark = PAPER[5], mat("CactusRib", "#239A45", 20, 0.1)
+    green = PAPER[5]
     trunk_r, trunk_h = 0.85, 3.4
-    ribs = [deco(f"Rib{k + 1}", "Box", dark, (trunk_r * math.cos(math.radians(a)), 0, trunk_r * math.sin(math.radians(a))),
-                 (0, -a, 0), size=(0.1, trunk_h - 0.3, 0.12)) for k, a in enumerate(range(-60, 61, 40))]
-    pieces = [piece("Trunk", "Capsule", green, (0, 0.2, 0), capsule_collider(trunk_r, trunk_h + 2 * trunk_r),
-                    children=ribs, radius=trunk_r, height=trunk_h + 2 * trunk_r)]
+    # Ribs are the lobes of a turned trunk, rounded over at its top like a saguaro's; the grooves
+    # between them fall darker.
+    def ribbed(r, h, lobes=8):
+        top = h / 2
+        return lathe([(-top - r * 0.6, r * 0.8), (-top, r), (top, r), (top + r * 0.55, r * 0.8), (top + r, 0.0)],
+                     sides=lobes * 4, segments=14, lobes=lobes, lobe_depth=0.16)
+    pieces = [piece("Trunk", None, green, (0, 0.2, 0), capsule_collider(trunk_r, trunk_h + 2 * trunk_r),
+                    shape=ribbed(trunk_r, trunk_h))]
     for k, side in enumerate((-1, 1)):
         up = 0.9 if side < 0 else 0.4
         pieces.append(piece(f"Elbow{k + 1}", "Capsule", green, (0, up - 0.2, side * 1.35), capsule_collider(0.42, 1.5),
                             rotation=(side * 90, 0, 0), radius=0.42, height=1.5))
-        pieces.append(piece(f"Arm{k + 1}", "Capsule", green, (0, up + 0.55, side * 1.8), capsule_collider(0.42, 1.8),
-                            radius=0.42, height=1.8))
+        pieces.append(piece(f"Arm{k + 1}", None, green, (0, up + 0.55, side * 1.8), capsule_collider(0.42, 1.8),
+                            shape=ribbed(0.42, 1.8 - 0.84, lobes=6)))
     bloom = [deco(f"Petal{k + 1}", "Sphere", PAPER[0], (0.15, 0.12 * math.sin(k * 1.3), 0.3 * math.cos(k * 1.26)),
                   radius=0.2) for k in range(5)]
     pieces.append(piece("Bloom", "Sphere", PAPER[1], (0, 0.2 + trunk_h / 2 + trunk_r + 0.05, 0.1), sphere_collider(0.3),
@@ -301,8 +346,12 @@ def candy_pinata(level):
                             rotation=(90, 0, 0), radius=0.28, height=0.5, segments=24))
         # The wrapper's frill: folds fanning out from the twist, each a thin sheet.
         colour = PAPER[[1, 2][k]]
-        folds = [deco(f"Fold{f + 1}", "Box", colour, (0, -0.55 * math.sin(math.radians(a)), side * 0.55 * math.cos(math.radians(a))),
-                      (side * a, 0, 0), size=(0.14, 0.45, 1.2)) for f, a in enumerate((-52, -26, 0, 26, 52))]
+        # Gathered tight at the twist, fanning out in pleats to a crinkled edge.
+        fan = [(-side * 0.1, 0.22), (side * 0.15, 0.3), (side * 0.55, 0.62), (side * 0.95, 0.8), (side * 1.02, 0.0)]
+        if side < 0:
+            fan.reverse()
+        folds = [deco("Fan", None, colour, (0, 0, 0), shape=lathe(fan, axis="z", sides=32, segments=10, lobes=16,
+                                                                   lobe_depth=0.4, twist=side * 20))]
         pieces.append(piece(f"Frill{k + 1}", "Box", colour, (0, 0, z + side * 0.25), box_collider((0.5, 1.6, 1.2)),
                             children=folds, size=(0.1, 0.3, 0.3)))
     cracks = crack_lines(r, [(0.55, -0.4, 0.7, 55), (-0.35, 0.45, 0.8, -45), (0.1, 1.0, 0.5, 10), (-0.7, -0.6, 0.5, -70),
@@ -323,8 +372,13 @@ def heart_pinata(level):
         pieces.append(piece(f"Lobe{k + 1}", "Sphere", [red, rose][k], (0, 0.45, side * 0.8),
                             sphere_collider(lobe * 0.85), scale=(depth, 1, 1), radius=lobe))
     # A square turned on its corner makes the point.
+    # The point: a pleated paper cone under the lobes, flattened to the heart's depth (on the
+    # square's collider, turned back upright).
+    cone = lathe([(-1.9, 0.0), (-1.3, 0.5), (-0.5, 1.15), (0.0, 1.45), (0.3, 1.2), (0.45, 0.0)], sides=48, segments=12,
+                 lobes=24, lobe_depth=0.06)
     pieces.append(piece("Point", "Box", red, (0, -0.7, 0), box_collider((1.35, 2.05, 2.05)), rotation=(45, 0, 0),
-                        size=(1.35, 2.05, 2.05)))
+                        children=[deco("Cone", None, red, (0, 0, 0), (-45, 0, 0), (depth * 0.62, 1, 1), shape=cone)],
+                        size=(0.6, 1.0, 1.0)))
     bow = [deco(f"Loop{k + 1}", "Sphere", PAPER[1], (0.1, 0, side * 0.32), scale=(0.35, 0.6, 0.9), radius=0.45)
            for k, side in enumerate((-1, 1))]
     pieces.append(piece("Bow", "Sphere", PAPER[1], (depth * 0.5, 1.35, 0), sphere_collider(0.3), children=bow,
@@ -386,8 +440,10 @@ def rocket_pinata(level):
     bands = 4
     for i in range(bands):
         y = -h / 2 + h / bands * (i + 0.5)
-        pieces.append(piece(f"Section{i + 1}", "Cylinder", [white, PAPER[6]][i % 2], (0, y, 0),
-                            box_collider((2 * r, h / bands, 2 * r)), radius=r, height=h / bands, segments=36))
+        colour = [white, PAPER[6]][i % 2]
+        fringe = frill("Fringe", colour, r, h / bands * 0.95, flare=0.1, y=h / bands / 2 + 0.02, lobes=28)
+        pieces.append(piece(f"Section{i + 1}", "Cylinder", colour, (0, y, 0), box_collider((2 * r, h / bands, 2 * r)),
+                            children=[fringe], radius=r, height=h / bands, segments=36))
     pieces.append(piece("Nose", "Sphere", red, (0, h / 2, 0), sphere_collider(r), scale=(1, 1.7, 1), radius=r))
     window = [deco("Rim", "Torus", PAPER[1], (0.02, 0, 0), (0, 0, 90), radius=0.36, thickness=0.1, segments=32),
               deco("Glass", "Sphere", mat("RocketGlass", "#5BC8FF", 120, 0.9), (0, 0, 0), scale=(0.3, 1, 1),
@@ -420,11 +476,14 @@ def level(name, build):
 
 
 def particles(name, color, end, count, speed, size, gravity, shape, lifetime=(0.6, 1.1), after=1.8, extra=None,
-              rotation=None):
+              rotation=None, sound=None):
     ps = burst(color, end, count, speed, size, gravity, shape, lifetime)
     if extra:
         ps.update(extra)
-    write_json(f"{FX}{name}.json", node(name, rotation=rotation, components=[ps, {"type": "ReturnToPool", "after": after}]))
+    # A sound plays each time the pool hands the effect out.
+    sounds = [{"type": "AudioSource", "clip": f"sounds/{sound}", "volume": 0.8}] if sound else []
+    write_json(f"{FX}{name}.json", node(name, rotation=rotation,
+                                        components=[ps] + sounds + [{"type": "ReturnToPool", "after": after}]))
 
 
 def effects():
@@ -434,14 +493,16 @@ def effects():
               {"type": "Cone", "angle": 35, "radius": 0.3}, lifetime=(0.8, 1.3), rotation=(-90, 0, 0),
               extra={"simulationSpace": "World"})
     particles("PinataHit", "#FFF2B0", "#FF6FB500", 16, (2, 4.5), (0.14, 0.24), 0.3, {"type": "Sphere", "radius": 0.2},
-              lifetime=(0.3, 0.5), after=0.8, extra={"sizeOverLifetime": {"enabled": True, "start": 1, "end": 0}})
+              lifetime=(0.3, 0.5), after=0.8, extra={"sizeOverLifetime": {"enabled": True, "start": 1, "end": 0}},
+              sound="PinataHit")
     # The breaking blast, spawned where the pinata hangs.
     blast = burst("#FF6FB5", "#6FD3FF00", 90, (5, 10), (0.16, 0.3), 1.2, {"type": "Sphere", "radius": 0.8}, (1.0, 1.8),
                   duration=1.2)
     stars = dict(blast, startColor="#FFE066", maxParticles=50, bursts=[{"time": 0, "count": 50}],
                  startSize=[0.12, 0.2], startSpeed=[3, 7])
     write_json(f"{FX}PinataBlast.json", node("PinataBlast", (0, HANG_Y, 0), components=[
-        blast, {"type": "ReturnToPool", "after": 2.5}], children=[node("Stars", components=[stars])]))
+        blast, {"type": "AudioSource", "clip": "sounds/PinataBreak", "volume": 0.9}, {"type": "ReturnToPool", "after": 2.5}],
+        children=[node("Stars", components=[stars])]))
     write_json(f"{FX}PinataHitText.json", label("PinataHitText", "+0", 96, "#FFE066", None, lifetime=0.9, rise=1.6))
 
 

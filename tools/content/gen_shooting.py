@@ -14,7 +14,10 @@ given by LINE_Y (front rail) and LINE_Y_BACK. Run from anywhere; the JSON it wri
 committed, and a regeneration must leave it unchanged (the content test checks). `--out DIR`
 writes elsewhere.
 """
-from generator_common import box_collider, burst, mat, mesh, node, parse_command_line, renderer, sphere_collider, write_json
+from math import pi as math_pi, sin as math_sin
+
+from generator_common import BALLOON_KNOT, box_collider, burst, curling_ribbon, lathe, mat, mesh, node, parse_command_line, renderer, sphere_collider, \
+    tube, write_json
 
 HAND = (10.5, 2.2, 0.0)
 HAND_SCALE = 1.3
@@ -42,6 +45,11 @@ M = {
     "counterRed": mat("CounterRed", "#F0453A", 40, 0.3),
     "counterWhite": mat("CounterWhite", "#FFF4E0", 40, 0.3),
     "rail": mat("Rail", "#6B7A8F", 80, 0.6),
+    "railDark": mat("RailTrack", "#3A4352", 40, 0.3),
+    "brass": mat("RailBrass", "#E0A93A", 100, 0.8),
+    "metal": mat("TargetMetal", "#AEB6C2", 90, 0.7),
+    "wave": mat("WaterWave", "#2F7DF6", 80, 0.5),
+    "waveCrest": mat("WaterCrest", "#8FD3FF", 80, 0.5),
     "skin": mat("Skin", "#FFD2B0", 20, 0.1),
     "wood": mat("SlingWood", "#8E5A34", 30, 0.2),
     "targetWhite": mat("TargetWhite", "#FFFFFF", 40, 0.3),
@@ -50,15 +58,21 @@ M = {
     "duck": mat("DuckYellow", "#FFD23A", 60, 0.4),
     "beak": mat("DuckBeak", "#FF8A1E", 40, 0.3),
     "eye": mat("Eye", "#1D1D28", 120, 0.9),
+    "eyeWhite": mat("EyeWhite", "#FFFFFF", 60, 0.4),
+    "wing": mat("DuckWing", "#F5BE1E", 60, 0.4),
     "string": mat("BalloonString", "#F4F1EA", 10, 0.05),
     "bomb": mat("BombShell", "#2B2B33", 90, 0.7),
+    "bombShine": mat("BombShine", "#6E7380", 120, 0.9),
+    "fuse": mat("BombFuse", "#C8A97E", 10, 0.05),
+    "spark": mat("Spark", "#FFE066", 10, 0.1, emission="#FFB000"),
 }
 BALLOON_COLOURS = ["#FF4B6E", "#3D8BFF", "#3CCB5A", "#9B5CF0", "#FF8A1E", "#1EC8C0"]
 BAND_COLOURS = ["BandRed", "BandBlue", "BandGreen", "BandGold", "BandPurple", "BandPink"]
 
 
-def part(name, primitive, material, position, rotation=None, scale=None, **shape):
-    return node(name, position, rotation, scale, [mesh(primitive, **shape), renderer(material)])
+def part(name, primitive, material, position, rotation=None, scale=None, shape=None, shadows=True, **dims):
+    """A visible piece; `shape` is a ready MeshFilter (a tube or a turned shape)."""
+    return node(name, position, rotation, scale, [shape or mesh(primitive, **dims), renderer(material, shadows)])
 
 
 def states(*s, transitions=None):
@@ -90,24 +104,41 @@ def hit_animator(tracks_, length):
 
 # ---- The things on the rails ---------------------------------------------------------------------
 def range_target(name, z):
-    """A round target on a post; its pivot is the post's foot, so a hit tips it over backwards."""
-    looks = [part("Post", "Cylinder", M["post"], (0, 0.45, 0), radius=0.06, height=0.9, segments=12),
-             part("Face", "Cylinder", M["targetWhite"], (0, 1.0, 0), (0, 0, 90), radius=0.6, height=0.1, segments=40),
-             part("Ring", "Cylinder", M["targetRed"], (0.04, 1.0, 0), (0, 0, 90), radius=0.44, height=0.04, segments=40),
-             part("Inner", "Cylinder", M["targetWhite"], (0.07, 1.0, 0), (0, 0, 90), radius=0.28, height=0.04,
-                  segments=32),
-             part("Bull", "Cylinder", M["targetRed"], (0.1, 1.0, 0), (0, 0, 90), radius=0.12, height=0.04, segments=24)]
+    """A round target on a post; its pivot is the post's foot, so a hit tips it over backwards.
+    The face is a thick bevelled board with a raised red rim and rings."""
+    board = lathe([(-0.1, 0.0), (-0.09, 0.58), (-0.03, 0.63), (0.05, 0.6), (0.08, 0.0)], axis="x", sides=32, segments=5)
+    looks = [part("Post", None, M["post"], (0, 0, 0),
+                  shape=lathe([(0.0, 0.16), (0.08, 0.16), (0.12, 0.07), (0.9, 0.055)], sides=10, segments=4)),
+             part("Face", None, M["targetWhite"], (0, 1.0, 0), shape=board),
+             # The board throws the target's shadow; what is painted and raised on it adds none.
+             part("Rim", "Torus", M["targetRed"], (-0.03, 1.0, 0), (0, 0, 90), radius=0.605, thickness=0.07,
+                  segments=32, sides=6, shadows=False),
+             part("Ring", "Cylinder", M["targetRed"], (0.06, 1.0, 0), (0, 0, 90), radius=0.46, height=0.03, segments=32,
+                  shadows=False),
+             part("Inner", "Cylinder", M["targetWhite"], (0.075, 1.0, 0), (0, 0, 90), radius=0.3, height=0.03,
+                  segments=32, shadows=False),
+             part("Bull", "Sphere", M["targetRed"], (0.08, 1.0, 0), scale=(0.3, 1, 1), radius=0.14, segments=16,
+                  sides=8, shadows=False)]
     comps = [{"type": "BoxCollider", "center": [0, 1.0, 0], "size": [0.4, 1.2, 1.2]},
              hit_animator([track("localRotation", [(0, (0, 0, 0)), (0.35, (0, 0, 88))], ease="OutBack")], 0.35)]
     return node(name, (0, -1.0, z), None, None, comps, looks, tag="Target")
 
 
 def duck(name, z):
-    looks = [part("Body", "Sphere", M["duck"], (0, 0.5, 0), scale=(0.55, 0.7, 1.0), radius=0.6),
-             part("Head", "Sphere", M["duck"], (0, 1.1, 0.32), radius=0.32),
-             part("Beak", "Box", M["beak"], (0, 1.05, 0.7), size=(0.2, 0.12, 0.3)),
-             part("Eye", "Sphere", M["eye"], (0.26, 1.2, 0.4), radius=0.06),
-             part("Tail", "Box", M["duck"], (0, 0.75, -0.6), (30, 0, 0), size=(0.3, 0.25, 0.3))]
+    """A fairground duck gliding to the right (+z): a plump turned body with its tail up, a round
+    head on a short neck, a flat bill, a folded wing and a bright eye."""
+    # The body runs along z from the tail (up and back) to the breast.
+    body = tube([(0, 0.78, -0.75), (0, 0.6, -0.55), (0, 0.48, -0.1), (0, 0.5, 0.35), (0, 0.62, 0.6)],
+                radii=[0.02, 0.3, 0.52, 0.48, 0.05], sides=20, segments=18)
+    bill = tube([(0, 0.02, 0.5), (0, -0.01, 0.72), (0, -0.02, 0.86)], radii=[0.13, 0.1, 0.0], sides=10, segments=6)
+    looks = [part("Body", None, M["duck"], (0, 0, 0), scale=(0.85, 1, 1), shape=body),
+             part("Neck", "Capsule", M["duck"], (0, 0.85, 0.32), (-15, 0, 0), radius=0.2, height=0.6),
+             part("Head", "Sphere", M["duck"], (0, 1.12, 0.32), radius=0.3, segments=28, sides=14),
+             part("Beak", None, M["beak"], (0, 1.04, 0), scale=(1.0, 0.55, 1), shape=bill),
+             part("Wing", "Sphere", M["wing"], (0.36, 0.6, -0.12), (-12, 0, 0), scale=(0.3, 0.55, 1.0), radius=0.42,
+                  segments=24, sides=12),
+             part("EyeWhite", "Sphere", M["eyeWhite"], (0.22, 1.2, 0.42), scale=(0.5, 1, 1), radius=0.1),
+             part("Eye", "Sphere", M["eye"], (0.27, 1.21, 0.45), radius=0.055)]
     comps = [{"type": "BoxCollider", "center": [0, 0.7, 0.05], "size": [0.5, 1.3, 1.3]},
              hit_animator([track("localRotation", [(0, (0, 0, 0)), (0.35, (0, 0, 88))], ease="OutBack")], 0.35)]
     return node(name, (0, -0.7, z), None, None, comps, looks, tag="Target")
@@ -115,11 +146,13 @@ def duck(name, z):
 
 def balloon(name, z, i):
     colour = BALLOON_COLOURS[i % len(BALLOON_COLOURS)]
-    looks = [part("Skin", "Sphere", mat(f"ShotBalloon{i % len(BALLOON_COLOURS) + 1}", colour, 120, 0.9), (0, 0, 0),
-                  scale=(1, 1.15, 1), radius=0.55),
-             part("Knot", "Sphere", mat(f"ShotBalloon{i % len(BALLOON_COLOURS) + 1}", colour, 120, 0.9),
-                  (0, -0.66, 0), radius=0.08),
-             part("String", "Cylinder", M["string"], (0, -1.3, 0), radius=0.02, height=1.2, segments=8)]
+    skin = mat(f"ShotBalloon{i % len(BALLOON_COLOURS) + 1}", colour, 120, 0.9)
+    k = 0.55 ** 0.3
+    looks = [part("Skin", "Sphere", skin, (0, 0, 0), scale=(1, 1.15, 1), radius=0.55),
+             part("Knot", None, skin, (0, -0.63, 0), shape=lathe([(h * k, w * k) for h, w in BALLOON_KNOT], sides=12,
+                                                                  segments=10)),
+             part("String", None, M["string"], (0, -0.63 - 0.3 * k, 0),
+                  shape=tube(curling_ribbon(1.1, 2.5, 0.12, i * 1.3), radius=0.022, sides=5, segments=45))]
     comps = [sphere_collider(0.6),
              hit_animator([track("localScale", [(0, (1, 1, 1)), (0.06, (1.3, 1.3, 1.3)), (0.14, (0, 0, 0))])], 0.14)]
     return node(name, (0, 0, z), None, None, comps, looks, tag="Target")
@@ -131,13 +164,34 @@ def bomb(name, z, y=0.0):
     # The explosion comes first: a hit shows the bomb's first child.
     explosion = node("Explosion", (0, 0, 0), None, None, [blast], active=False)
     comps = [mesh("Sphere", radius=0.45), renderer(M["bomb"]), sphere_collider(0.5)]
-    return node(name, (0, y, z), None, None, comps, [explosion], tag="Bomb")
+    # The cap and the curling fuse with its spark make it a bomb at a glance.
+    looks = [part("Cap", "Cylinder", M["metal"], (0, 0.44, 0), radius=0.13, height=0.14, segments=16),
+             part("Fuse", None, M["fuse"], (0, 0, 0), shape=tube([(0, 0.48, 0), (0, 0.62, 0.05), (0, 0.7, 0.16), (0, 0.72, 0.27)],
+                                                                  radius=0.035, sides=6, segments=12)),
+             part("Spark", "Sphere", M["spark"], (0, 0.72, 0.29), radius=0.07, segments=12, sides=6),
+             part("Shine", "Sphere", M["bombShine"], (0.3, 0.2, -0.14), scale=(0.4, 1, 1), radius=0.1, segments=12,
+                  sides=6)]
+    return node(name, (0, y, z), None, None, comps, [explosion] + looks, tag="Bomb")
+
+
+def rail(name, x, y, ducks=False):
+    """The rail a row glides on: a brass bar on a dark track, with a strip of painted waves in
+    front for ducks to swim on."""
+    out = [part(f"{name}Track", "Box", M["railDark"], (x - 0.35, y - 0.05, 0), size=(0.3, 0.34, 12)),
+           part(f"{name}Bar", "Cylinder", M["brass"], (x - 0.15, y + 0.12, 0), (90, 0, 0), radius=0.08, height=12,
+                segments=16),
+           part(f"{name}Lip", "Box", M["rail"], (x - 0.2, y - 0.24, 0), size=(0.5, 0.08, 12))]
+    if ducks:
+        for k, (dx, dy, phase, m) in enumerate([(0.45, 0.05, 0.0, M["wave"]), (0.6, -0.15, 1.6, M["waveCrest"])]):
+            pts = [(0, 0.12 * math_sin(0.5 * math_pi * j + phase), -6.0 + 0.5 * j) for j in range(25)]
+            out.append(part(f"{name}Wave{k + 1}", None, m, (x + dx, y + dy + 0.2, 0), scale=(0.35, 1, 1),
+                            shape=tube(pts, radius=0.22, sides=8, segments=72)))
+    return out
 
 
 # ---- The booth, the hand and the rails -------------------------------------------------------------
 def booth():
     out = [part("Curtain", "Box", M["curtain"], (-3.0, 6.0, 0), size=(0.4, 16, 14)),
-           part("Rail", "Box", M["rail"], (RAIL_X - 0.3, LINE_Y - 1.15, 0), size=(0.2, 0.12, 12)),
            part("CounterTop", "Box", M["counterWhite"], (3.0, 2.9, 0), size=(1.4, 0.25, 12)),
            part("Counter", "Box", M["counterRed"], (3.0, 1.8, 0), size=(1.2, 2.0, 12)),
            part("PostLeft", "Box", M["frame"], (2.2, 6.0, -4.6), size=(0.4, 12, 0.4)),
@@ -190,7 +244,12 @@ def bob(path, z, amount, period, phase):
 
 
 def level(name, comment, target_type, prompt, solution, rails, tracks, period):
-    children = booth() + [hand(), node("StartPoint", START), node("EndPoint", AIM)]
+    children = booth()
+    # Each row's rail stands still under it while the row glides along it.
+    for r in rails:
+        x, y = r["position"][0], r["position"][1]
+        children += rail("Rail" if r["name"] == "Row" else f"Rail{r['name']}", x, y - 1.15, ducks=target_type == "Duck")
+    children += [hand(), node("StartPoint", START), node("EndPoint", AIM)]
     children.append(node("Range", (0, 0, 0), None, None,
                          [{"type": "Animator", "controller": states(state("Glide", period, tracks, loop=True))}], rails))
     manager = {"type": "ShootingManager", "StartPoint": f"{name}/StartPoint", "EndPoint": f"{name}/EndPoint",

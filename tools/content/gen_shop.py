@@ -68,6 +68,11 @@ def text(value, size, color=WHITE, outline=None, align="MiddleCenter", localized
     return c
 
 
+# The message toasts' own canvas: above every screen of the play scene (order 0) and the
+# scene's labels, below the scene change's fade (50).
+TOAST_CANVAS = {"type": "Canvas", "overrideSorting": True, "sortingOrder": 40}
+
+
 def ui(name, components, children=None, active=None):
     n = {"name": name}
     if active is not None:
@@ -247,7 +252,8 @@ def shop_screen():
             coin("Ring", (55, 0), 94),
             ui("Count", [rect(FULL["amin"], FULL["amax"], pos=(45, 0), size=(-130, 0)),
                          text("0", 60, WHITE, 4, align="MiddleRight", **fit(60, 24))])])])
-    message = ui("Message", [rect(pos=(0, -300), size=(900, 150)), image("#2B2D42E6", radius=75)],
+    # A toast sorts over every screen of the play scene, whichever opened after the shop.
+    message = ui("Message", [rect(pos=(0, -300), size=(900, 150)), image("#2B2D42E6", radius=75), TOAST_CANVAS],
                  [ui("Text", [rect(**FULL), text("", 56, WHITE)])], active=False)
     root = ui("ShopScreen", [rect(**FULL), image("#3A3D5C", sprite=None, raycast=True)],
               [header, view, pager, more, message], active=False)

@@ -66,6 +66,14 @@ def write_json(rel, data):
         f.write("\n")
 
 
+def write_bytes(rel, data):
+    """A file that is not JSON (a painted picture), written as is."""
+    path = os.path.join(_out, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
 def r3(v):
     return [round(float(x), 4) for x in v]
 
@@ -95,7 +103,14 @@ def node(name, position=None, rotation=None, scale=None, components=None, childr
 def mesh(primitive, **shape):
     c = {"type": "MeshFilter", "primitive": primitive}
     for k, v in shape.items():
-        c[k] = r3(v) if isinstance(v, (list, tuple)) else (round(v, 4) if isinstance(v, float) else v)
+        if isinstance(v, (list, tuple)) and v and isinstance(v[0], (list, tuple)):
+            c[k] = [r3(p) for p in v]  # an outline: a list of points
+        elif k == "edges":
+            c[k] = [int(x) for x in v]  # a jigsaw piece's edge kinds
+        elif isinstance(v, (list, tuple)):
+            c[k] = r3(v)
+        else:
+            c[k] = round(v, 4) if isinstance(v, float) else v
     return c
 
 
@@ -152,8 +167,55 @@ def standing_board(x, face, edge, width, height, cy):
     """The upright board a flat puzzle stands on: its face at `x` (solid, on the cut layer, so a
     stroke against it stops) and a rim a little larger behind it."""
     front = node("Board", (x - 0.2, cy, 0), None, None,
-                 [mesh("Box", size=(0.4, height, width)), renderer(face), box_collider((0.4, height, width))],
-                 layer=CUT_LAYER)
+                 [mesh("RoundedBox", size=(0.4, height, width), bevel=0.12), renderer(face),
+                  box_collider((0.4, height, width))], layer=CUT_LAYER)
     rim = node("BoardEdge", (x - 0.3, cy, 0), None, None,
-               [mesh("Box", size=(0.3, height + 0.4, width + 0.4)), renderer(edge)])
+               [mesh("RoundedBox", size=(0.3, height + 0.4, width + 0.4), bevel=0.14), renderer(edge)])
     return [front, rim]
+
+
+def tube(points, radii=None, radius=None, sides=None, segments=None, twist=None, lobes=None, lobe_depth=None):
+    """A MeshFilter sweeping a tube along the curve through `points`, eased between `radii` (one
+    per point) or one `radius`; `lobes` ridges `lobe_depth` deep, turned `twist` degrees over
+    the length, make a rope of strands, a pleated frill or a lock of hair."""
+    c = {"type": "MeshFilter", "primitive": "Tube", "points": [r3(p) for p in points]}
+    if radii is not None:
+        c["radii"] = [round(float(r), 4) for r in radii]
+    if radius is not None:
+        c["radius"] = round(float(radius), 4)
+    for key, v in (("sides", sides), ("segments", segments), ("lobes", lobes)):
+        if v is not None:
+            c[key] = int(v)
+    for key, v in (("twist", twist), ("lobeDepth", lobe_depth)):
+        if v is not None:
+            c[key] = round(float(v), 4)
+    return c
+
+
+def lathe(profile, axis="y", **kw):
+    """A turned shape about the object's `axis` from (height, radius) pairs, bottom to top."""
+    idx = "xyz".index(axis)
+    points = []
+    for h, _ in profile:
+        p = [0.0, 0.0, 0.0]
+        p[idx] = h
+        points.append(p)
+    return tube(points, radii=[r for _, r in profile], **kw)
+
+
+# The tied neck under a balloon of radius 1, as (height, radius) from its rolled lip up into the
+# balloon; scale by the balloon's radius to the power 0.3 (a big balloon's knot is not much bigger).
+BALLOON_KNOT = [(-0.3, 0.0), (-0.28, 0.1), (-0.22, 0.13), (-0.16, 0.07), (-0.06, 0.055), (0.06, 0.16)]
+
+
+def curling_ribbon(length, turns=3.0, coil=0.14, phase=0.0):
+    """Points of a curling ribbon hanging `length` down from its top (the origin): a coil that
+    opens out below the knot and loosens as it falls."""
+    steps = max(8, int(turns * 6))
+    pts = []
+    for k in range(steps + 1):
+        t = k / steps
+        a = 2 * math.pi * turns * t + phase
+        w = coil * (0.35 + 0.65 * math.sin(math.pi * min(1.0, t * 1.4)))
+        pts.append((w * math.sin(a) * 0.5, -length * t, w * (math.cos(a) - 1) if k else 0.0))
+    return pts

@@ -38,8 +38,12 @@ VARIANTS = {
     "more-chests": (["--ads", "offline", "--set", "isMorePinata=1"], "offline, the more-chests switch on"),
 }
 
-LINE = re.compile(r"autoplay: level (\d+)\s+(\S+)\s+(\S+)\s+(\S+)\s+(\d+) frames\s+coins (-?\d+)"
+# The result may be several words ("not won in 150 s (3 bands left)").
+LINE = re.compile(r"autoplay: level (\d+)\s+(\S+)\s+(\S+)\s+(.+?)\s+(\d+) frames\s+coins (-?\d+)"
                   r"(?:\s+offers seen \[(.*?)\] taken \[(.*?)\])?")
+# A prize claimed on a mission screen: on the way to the next level (its line follows) or at its menu.
+CLAIM = re.compile(r'autoplay: claimed "(.*)": \+(\d+) coins')
+DEAD_END = re.compile(r"autoplay: dead end: (.*)")
 
 
 def coin_knives(assets):
@@ -70,17 +74,31 @@ def play(twang, assets, name, levels):
     with tempfile.TemporaryDirectory(prefix=f"twang-economy-{name}-") as data:
         cmd = [twang, "--headless", "--log", "off", "--autoplay", str(levels), "--data-dir", data, "--assets", assets] + options
         run = subprocess.run(cmd, capture_output=True, text=True)
-    rows = []
+    rows, claims, stop = [], [], None
     for line in run.stdout.splitlines():
+        c = CLAIM.search(line)
+        if c:
+            claims.append(c.group(1))
+            continue
+        d = DEAD_END.search(line)
+        if d:
+            stop = "dead end: " + d.group(1)
+            continue
         m = LINE.search(line)
         if m:
             seen, taken = split(m.group(7)), split(m.group(8))
             rows.append({"level": int(m.group(1)), "template": m.group(2), "kind": m.group(3),
-                         "result": m.group(4), "coins": int(m.group(6)), "seen": seen, "taken": taken})
-    if run.returncode != 0 or len(rows) < levels:
-        sys.stderr.write(f"{name}: the bot stopped after {len(rows)} of {levels} levels (exit {run.returncode})\n"
-                         f"{run.stdout[-2000:]}{run.stderr[-2000:]}")
-    return rows
+                         "result": m.group(4), "coins": int(m.group(6)), "seen": seen, "taken": taken,
+                         "claimed": claims})
+            claims = []
+    if len(rows) < levels:
+        # What stopped it, in one line: the level the bot gave up on, a dead end, or the process.
+        if stop is None and rows and rows[-1]["result"] not in ("won", "lost"):
+            stop = f"{rows[-1]['template']} {rows[-1]['result']}"
+        if stop is None:
+            stop = f"the game ended with exit {run.returncode}" + (f": {run.stderr.strip()[-300:]}" if run.stderr.strip() else "")
+        sys.stderr.write(f"{name}: stopped after {len(rows)} of {levels} levels: {stop}\n")
+    return rows, stop
 
 
 def annotate(rows, knives):
@@ -95,7 +113,7 @@ def annotate(rows, knives):
         chests += r["kind"] == "Pinata" and r["result"] == "won"
         seen += len(r["seen"])
         taken += len(r["taken"])
-        claimed += sum(1 for s in r["taken"] if s.startswith("Mission"))
+        claimed += len(r["claimed"])
         while bought < len(knives) and earned - spent >= knives[bought][1]:
             spent += knives[bought][1]
             bought += 1
@@ -196,12 +214,14 @@ def main():
     knives = coin_knives(a.assets)
     with ThreadPoolExecutor(max_workers=a.jobs) as pool:
         runs = dict(zip(names, pool.map(lambda n: play(a.twang, a.assets, n, a.levels), names)))
-    results = {n: annotate(rows, knives) for n, rows in runs.items()}
+    results = {n: annotate(rows, knives) for n, (rows, _) in runs.items()}
+    stops = {n: stop for n, (_, stop) in runs.items()}
     summary = []
     for n, rows in results.items():
         write_csv(os.path.join(a.out, f"{n}.csv"), rows)
         last = rows[-1] if rows else {"earned": 0, "chests": 0, "offers_seen": 0, "offers_taken": 0, "missions": 0}
-        summary.append({"variant": n, "means": VARIANTS[n][1], "levels": len(rows), "earned": last["earned"],
+        summary.append({"variant": n, "means": VARIANTS[n][1], "levels": len(rows), "stopped": stops[n],
+                        "earned": last["earned"],
                         "per_level": round(last["earned"] / max(1, len(rows)), 1), "chests": last["chests"],
                         "offers_seen": last["offers_seen"], "offers_taken": last["offers_taken"],
                         "missions_claimed": last["missions"],
@@ -213,12 +233,13 @@ def main():
     for s in summary:
         print(f"{s['variant']:16} {s['levels']} levels  {s['earned']} coins ({s['per_level']}/level)  "
               f"chests {s['chests']}  offers {s['offers_taken']}/{s['offers_seen']}  missions {s['missions_claimed']}  "
-              "bought at " + " ".join(str(k['bought']) for k in s["knives"]))
+              "bought at " + " ".join(str(k['bought']) for k in s["knives"]) +
+              (f"  STOPPED: {s['stopped']}" if s["stopped"] else ""))
     try:
         plot(a.out, results, knives)
     except ImportError:
         print("no matplotlib: apt-get install -y python3-matplotlib, then run again for the plots")
-    return 0 if all(len(r) >= a.levels for r in runs.values()) else 1
+    return 0 if all(stop is None for stop in stops.values()) else 1
 
 
 if __name__ == "__main__":

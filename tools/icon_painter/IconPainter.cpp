@@ -47,7 +47,9 @@ eng::Json LookOnly(const eng::Json& node) {
     }
     if (!comps.empty()) out["components"] = comps;
     eng::Json children = eng::Json::array();
-    for (const eng::Json& c : node.value("children", eng::Json::array())) children.push_back(LookOnly(c));
+    for (const eng::Json& c : node.value("children", eng::Json::array()))
+        // A template placed in the level (the floating knife) is no part of the level's own look.
+        if (!c.contains("template")) children.push_back(LookOnly(c));
     if (!children.empty()) out["children"] = children;
     return out;
 }

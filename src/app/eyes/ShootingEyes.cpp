@@ -53,7 +53,8 @@ public:
         // A new level starts with fresh eyes. The manager's address alone does not tell: a retry's
         // manager may take the very memory of the last one, and the things seen there (their
         // places, by address too) would then give the new level's targets made-up speeds.
-        if (m != manager_ || eng::Time::frameCount - lastLook_ > kNewLevelFrames) {
+        // A frame count below the last look is a new run of the engine altogether.
+        if (m != manager_ || eng::Time::frameCount - lastLook_ > kNewLevelFrames || eng::Time::frameCount < lastLook_) {
             manager_ = m;
             seen_.clear();
             lastTap_ = -1e9;

@@ -161,6 +161,12 @@ Vec2 Window::ToWindowPoint(Vec2 p) const {
     return {x * static_cast<float>(ww) / dw, y * static_cast<float>(wh) / dh};
 }
 
+void Window::SetOverlay(Vec2 min, Vec2 max) {
+    overlay_ = true;
+    overlayMin_ = min;
+    overlayMax_ = max;
+}
+
 bool Window::TakeKey(int key) {
     if (pendingKey_ != key) return false;
     pendingKey_ = 0;
@@ -188,14 +194,25 @@ void Window::PollEvents() {
                 Application::Quit();
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT)
-                    Input::Push({PointerEvent::Kind::Down, toScreen(e.button.x, e.button.y)});
+                if (e.button.button != SDL_BUTTON_LEFT) break;
+                // A click on the developer panel works the panel, not the game under it.
+                if (overlay_ && e.button.x >= overlayMin_.x && e.button.x < overlayMax_.x &&
+                    e.button.y >= overlayMin_.y && e.button.y < overlayMax_.y) {
+                    overlayPress_ = true;
+                    break;
+                }
+                Input::Push({PointerEvent::Kind::Down, toScreen(e.button.x, e.button.y)});
                 break;
             case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT)
-                    Input::Push({PointerEvent::Kind::Up, toScreen(e.button.x, e.button.y)});
+                if (e.button.button != SDL_BUTTON_LEFT) break;
+                if (overlayPress_) {
+                    overlayPress_ = false;
+                    break;
+                }
+                Input::Push({PointerEvent::Kind::Up, toScreen(e.button.x, e.button.y)});
                 break;
             case SDL_MOUSEMOTION:
+                if (overlayPress_) break;
                 Input::Push({PointerEvent::Kind::Move, toScreen(e.motion.x, e.motion.y)});
                 break;
             case SDL_FINGERDOWN:

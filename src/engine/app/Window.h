@@ -58,6 +58,11 @@ public:
     SDL_Window* sdl() const { return window_; }
     // Keys the developer tools listen to (F1) are reported here, once per press.
     bool TakeKey(int sdlKeycode);
+    // A developer overlay drawn over the game (the F1 panel) covers this part of the window, in
+    // window coordinates (origin top left), until cleared: a press that begins on it is the
+    // overlay's, and neither it, its moves nor its lift reach the game.
+    void SetOverlay(Vec2 min, Vec2 max);
+    void ClearOverlay() { overlay_ = false; }
     // Seconds this frame's Draw waited for the driver to finish the frame before.
     double driverWait() const { return driverWait_; }
     // Raised after everything is drawn, just before the frame is shown (screenshots read the
@@ -70,6 +75,9 @@ private:
     bool Open(const WindowConfig& config, int samples);
     void Close();
     int pendingKey_ = 0;
+    bool overlay_ = false;
+    Vec2 overlayMin_, overlayMax_;
+    bool overlayPress_ = false;  // the mouse button went down on the overlay and is still down
     bool minimized_ = false;
     int swapInterval_ = 0;
     // Set when the last frame was handed to the driver; the next frame draws once it is done.

@@ -126,6 +126,7 @@ void ParticleSystem::Describe(Describer& d) {
     d.field("simulationSpeed", simulationSpeed);
     d.field("randomSeed", randomSeed);
     d.field("rateOverTime", rateOverTime);
+    d.field("rateOverDistance", rateOverDistance);
     d.field("bursts", bursts);
     d.field("shape", shape);
     d.field("colorOverLifetime", colorOverLifetime);
@@ -137,6 +138,8 @@ void ParticleSystem::Describe(Describer& d) {
     d.Require("simulationSpeed", simulationSpeed >= 0 && simulationSpeed <= kMaxSimulationSpeed,
               Between(0, kMaxSimulationSpeed));
     d.Require("rateOverTime", rateOverTime >= 0 && rateOverTime <= kMaxRate, Between(0, kMaxRate, " per s"));
+    d.Require("rateOverDistance", rateOverDistance >= 0 && rateOverDistance <= kMaxRate,
+              Between(0, kMaxRate, " per unit"));
     d.Require("startLifetime",
               startLifetime.min >= 0 && startLifetime.max >= 0 && startLifetime.min <= kMaxSeconds &&
                   startLifetime.max <= kMaxSeconds,
@@ -210,6 +213,9 @@ void ParticleSystem::Play() {
     playing_ = true;
     time_ = 0;
     emitCarry_ = 0;
+    distanceCarry_ = 0;
+    // The path starts where the emitter is at its first step: a jump before that is no travel.
+    pathKnown_ = false;
     burstFired_.assign(bursts.size(), 0);
     // Bursts due at the start go out at once, as the system appears.
     for (size_t i = 0; i < bursts.size(); ++i) {
@@ -231,7 +237,9 @@ void ParticleSystem::Clear() { count_ = 0; }
 
 bool ParticleSystem::isEmitting() const { return playing_ && (loop || time_ < duration); }
 
-void ParticleSystem::Emit(int n) {
+void ParticleSystem::Emit(int n) { EmitMany(n, {}, 0, 0); }
+
+void ParticleSystem::EmitMany(int n, Vec3 path, float owedBefore, float owedOnPath) {
     if (n <= 0 || !gameObject) return;
     Reserve();
     const Transform& t = *transform;
@@ -239,10 +247,33 @@ void ParticleSystem::Emit(int n) {
     Quat rot = t.rotation();
     Vec3 scale = t.lossyScale();
     size_t cap = std::min(particles_.size(), static_cast<size_t>(std::max(maxParticles, 0)));
-    for (int i = 0; i < n && count_ < cap; ++i) EmitOne(toWorld, rot, scale);
+    for (int i = 0; i < n && count_ < cap; ++i) {
+        // Along a path the i-th particle is due where the travelled distance reached its share:
+        // evenly spaced, continuing the spacing of the last step.
+        Vec3 shift;
+        if (owedOnPath > 0) shift = path * (Clamp01((static_cast<float>(i + 1) - owedBefore) / owedOnPath) - 1.0f);
+        EmitOne(toWorld, rot, scale, shift);
+    }
 }
 
-void ParticleSystem::EmitOne(const Mat4& toWorld, const Quat& rotation, Vec3 scale) {
+void ParticleSystem::EmitAlongPath() {
+    Vec3 to = transform->position();
+    if (!pathKnown_) {
+        pathFrom_ = to;
+        pathKnown_ = true;
+        return;
+    }
+    Vec3 path = to - pathFrom_;
+    float owed = rateOverDistance * path.Length();
+    float before = distanceCarry_;
+    distanceCarry_ += owed;
+    int n = static_cast<int>(distanceCarry_);
+    distanceCarry_ -= static_cast<float>(n);
+    EmitMany(n, path, before, owed);
+    pathFrom_ = to;
+}
+
+void ParticleSystem::EmitOne(const Mat4& toWorld, const Quat& rotation, Vec3 scale, Vec3 shift) {
     // Position and direction in the system's local space.
     Vec3 pos, dir{0, 0, 1};
     auto randomUnit = [this] {
@@ -303,7 +334,7 @@ void ParticleSystem::EmitOne(const Mat4& toWorld, const Quat& rotation, Vec3 sca
     localVelocities_[count_] = Vec3{localVel.x / (std::fabs(scale.x) > 1e-6f ? scale.x : 1.0f),
                                     localVel.y / (std::fabs(scale.y) > 1e-6f ? scale.y : 1.0f),
                                     localVel.z / (std::fabs(scale.z) > 1e-6f ? scale.z : 1.0f)};
-    p.position = toWorld.MultiplyPoint3x4(pos);
+    p.position = toWorld.MultiplyPoint3x4(pos) + shift;
     p.velocity = rotation * localVel;
     ++count_;
 }
@@ -426,6 +457,7 @@ void ParticleSystem::Simulate(float dt) {
             int n = static_cast<int>(emitCarry_);
             emitCarry_ -= static_cast<float>(n);
             Emit(n);
+            if (rateOverDistance > 0 && !local) EmitAlongPath();
             for (size_t b = 0; b < bursts.size(); ++b) {
                 const ParticleBurst& burst = bursts[b];
                 int cycles = std::max(burst.cycles, 1);

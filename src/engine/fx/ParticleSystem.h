@@ -127,6 +127,10 @@ public:
     uint32_t randomSeed = 0;  // 0: a seed of its own per system
     // Emission.
     float rateOverTime = 10;  // particles per second while emitting
+    // Particles per world unit the emitter travels while emitting, spread along its path (World
+    // simulation space only): a moving emitter leaves no gap wider than 1 / rateOverDistance,
+    // however fast it goes.
+    float rateOverDistance = 0;
     std::vector<ParticleBurst> bursts;
     // Modules.
     ParticleShape shape;
@@ -172,7 +176,11 @@ private:
         size_t firstEvent;
     };
     void Reserve();
-    void EmitOne(const Mat4& toWorld, const Quat& rotation, Vec3 scale);
+    void EmitOne(const Mat4& toWorld, const Quat& rotation, Vec3 scale, Vec3 shift = {});
+    // `n` particles as the shape would; with `owedOnPath` > 0 spread back along `path`, the
+    // step the emitter just travelled, which owed that many after `owedBefore` were owed before.
+    void EmitMany(int n, Vec3 path, float owedBefore, float owedOnPath);
+    void EmitAlongPath();
     float Random();
     void RaiseCollisionCallbacks();
 
@@ -182,6 +190,9 @@ private:
     bool playing_ = false;
     float time_ = 0;
     float emitCarry_ = 0;
+    float distanceCarry_ = 0;
+    bool pathKnown_ = false;  // pathFrom_ holds where the emitter was at the last step
+    Vec3 pathFrom_;
     std::vector<int> burstFired_;  // per burst: cycles fired this loop
     uint32_t rng_ = 0;
     std::vector<ParticleCollisionEvent> events_;

@@ -668,7 +668,8 @@ void GlRenderer::RenderCamera(Camera& cam, RenderStats& stats) {
     SetColor3(lit_.groundColor, l.ambientGroundColor, std::max(0.0f, l.ambientIntensity));
     glUniform3f(lit_.cameraPos, camPos.x, camPos.y, camPos.z);
     SetColor3(lit_.fogColor, cam.backgroundColor);
-    glUniform2f(lit_.fog, cam.fogStart, cam.fogEnd);
+    // The shader takes the fog's start and the inverse of its depth, 0 for none.
+    glUniform2f(lit_.fog, cam.fogStart, cam.fogEnd > cam.fogStart ? 1.0f / (cam.fogEnd - cam.fogStart) : 0.0f);
     glVertexAttrib4f(shaders::kColor, 1, 1, 1, 1);  // meshes without colours
 
     DrawBatches(opaqueBatches_, stats);

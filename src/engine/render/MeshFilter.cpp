@@ -15,6 +15,7 @@ ENG_COMPONENT(MeshFilter);
 
 void MeshFilter::Describe(Describer& d) {
     shape.Describe(d);
+    d.field("bendRange", bendRange);
     if (d.mode() == Describer::Mode::Read) {
         mesh_.reset();
         own_ = false;
@@ -39,6 +40,12 @@ void MeshFilter::SetShape(const PrimitiveShape& s) {
     ++replaced_;
 }
 
+void MeshFilter::Awake() {
+    // A strip finds its resting mesh when it is made (a pool's spare among them), not the first
+    // time it is handed out and straightened.
+    if (shape.primitive == PrimitiveType::BandStrip) RestStrip();
+}
+
 void MeshFilter::OnDestroy() {
     // Renderers keep a pointer to their filter; it must not outlive this one.
     std::vector<MeshRenderer*> renderers;
@@ -53,6 +60,8 @@ namespace {
 constexpr float kBendStep = 1.0f;
 // Strips nobody draws are let go once more than this many steps have been built.
 constexpr size_t kKeepUnusedSteps = 512;
+// Steps of a strip's range built ahead each time a strip of that shape bends.
+constexpr int kStepsAheadPerBend = 4;
 
 struct StepKey {
     float length, width, thickness, arc;
@@ -68,11 +77,20 @@ struct StepHash {
     }
 };
 
-// Every bent strip of the run, by shape and step, shared by all the pieces bent alike.
-std::shared_ptr<Mesh> BentStrip(const PrimitiveShape& shape, int step) {
-    static std::unordered_map<StepKey, std::shared_ptr<Mesh>, StepHash> steps;
+StepKey KeyOf(const PrimitiveShape& shape, int step) {
     BandStripShape s = shape.Strip();
-    StepKey key{s.length, s.width, s.thickness, s.arc, s.segments, step};
+    return {s.length, s.width, s.thickness, s.arc, s.segments, step};
+}
+
+// Every bent strip of the run, by shape and step, shared by all the pieces bent alike.
+std::unordered_map<StepKey, std::shared_ptr<Mesh>, StepHash>& Steps() {
+    static std::unordered_map<StepKey, std::shared_ptr<Mesh>, StepHash> steps;
+    return steps;
+}
+
+std::shared_ptr<Mesh> BentStrip(const PrimitiveShape& shape, int step) {
+    auto& steps = Steps();
+    StepKey key = KeyOf(shape, step);
     if (auto it = steps.find(key); it != steps.end()) return it->second;
     if (steps.size() >= kKeepUnusedSteps)
         std::erase_if(steps, [](const auto& kv) { return kv.second.use_count() == 1; });
@@ -81,6 +99,31 @@ std::shared_ptr<Mesh> BentStrip(const PrimitiveShape& shape, int step) {
     auto mesh = std::make_shared<Mesh>(bent.Build(), "BandStrip (bent)");
     steps.emplace(key, mesh);
     return mesh;
+}
+
+// The steps of a shape's range built so far, in order from -range to +range, held here so they
+// are never let go as unused.
+struct Ahead {
+    int next = 0;
+    bool started = false;
+    std::vector<std::shared_ptr<Mesh>> held;
+};
+
+void BuildAhead(const PrimitiveShape& shape, float rangeDegrees) {
+    static std::unordered_map<StepKey, Ahead, StepHash> ahead;
+    const int last = static_cast<int>(std::clamp(std::floor(rangeDegrees / kBendStep), 0.0f, 100000.0f));
+    Ahead& a = ahead[KeyOf(shape, last)];
+    if (!a.started) {
+        a.started = true;
+        a.next = -last;
+        a.held.reserve(static_cast<size_t>(2 * last));
+    }
+    for (int built = 0; built < kStepsAheadPerBend && a.next <= last; ++a.next) {
+        if (a.next == 0) continue;  // the resting strip is the shape's own
+        bool had = Steps().count(KeyOf(shape, a.next)) != 0;
+        a.held.push_back(BentStrip(shape, a.next));
+        built += had ? 0 : 1;
+    }
 }
 
 }  // namespace
@@ -109,6 +152,7 @@ void MeshFilter::SetBend(float degrees) {
     // A piece curling every frame swaps between pre-built strips; nothing is rebuilt once its
     // steps exist, and the strip at rest stays the one every unbent piece shares.
     std::shared_ptr<Mesh> next = step == 0 ? RestStrip() : BentStrip(shape, step);
+    if (bendRange > 0 && step != 0) BuildAhead(shape, bendRange);
     step_ = step;
     own_ = true;
     if (next == mesh_) return;

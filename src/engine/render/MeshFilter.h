@@ -14,6 +14,11 @@ class Describer;
 class MeshFilter : public Component {
 public:
     PrimitiveShape shape;
+    // Band strips: every curl step within this many degrees either way is built soon after the
+    // first strip of this shape bends (a few steps each time one bends), not in the frame a
+    // curl first reaches it, so a run soon builds and allocates nothing for curls. 0: each step
+    // when first reached.
+    float bendRange = 0;
 
     void Describe(Describer& d);
 
@@ -28,11 +33,12 @@ public:
     uint64_t meshVersion() { return sharedMesh()->version() + (replaced_ << 32); }
 
     // Curls a band strip's tip by `degrees` (see BandStripShape). The strip drawn is the shared
-    // one of the nearest whole degree, built once per run, so a piece can bend every frame
-    // without rebuilding or allocating; bend() keeps the exact value.
+    // one of the nearest whole degree, built once per run (and ahead within bendRange), so a
+    // piece can bend every frame without rebuilding or allocating; bend() keeps the exact value.
     void SetBend(float degrees);
     float bend() const { return shape.bend; }
 
+    void Awake() override;
     void OnDestroy() override;
 
 private:

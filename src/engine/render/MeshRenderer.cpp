@@ -1,5 +1,7 @@
 #include "engine/render/MeshRenderer.h"
 
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/SceneObject.h"
@@ -24,17 +26,48 @@ void MeshRenderer::Describe(Describer& d) {
     d.field("receiveShadows", receiveShadows);
 }
 
+namespace {
+// Copies a renderer let go of while something else still held them (a piece cut from a band
+// that has not made its own copy yet): the next renderer that needs a copy writes over one that
+// nobody holds any more instead of allocating another. Game thread only, like material().
+constexpr size_t kSpareCopies = 64;
+std::vector<std::shared_ptr<Material>>& SpareCopies() {
+    static auto* spares = [] {
+        auto* v = new std::vector<std::shared_ptr<Material>>;
+        v->reserve(kSpareCopies);
+        return v;
+    }();
+    return *spares;
+}
+}  // namespace
+
 Material* MeshRenderer::material() {
     if (hasInstance()) return instance_.get();
     const std::shared_ptr<Material>& source = sharedMaterial ? sharedMaterial : Material::Default();
+    static constexpr std::string_view kSuffix = " (Instance)";
     // A pooled piece takes a new band's material on every cut: the copy it made last time is
     // written over when nobody else took it, instead of allocating another.
-    if (instance_ && instance_.use_count() == 1 && instance_ != source) {
+    if (instance_ && instance_.use_count() > 1) {
+        std::vector<std::shared_ptr<Material>>& spares = SpareCopies();
+        std::shared_ptr<Material> held = std::move(instance_);
+        for (std::shared_ptr<Material>& spare : spares)
+            if (spare.use_count() == 1) {
+                instance_ = std::move(spare);
+                spare = std::move(held);
+                break;
+            }
+        if (held && spares.size() < kSpareCopies) spares.push_back(std::move(held));
+    }
+    if (instance_ && instance_.use_count() == 1) {
+        // Room for the longer names a later band may bring, so the copy fits where it is.
+        if (size_t need = source->name.size() + kSuffix.size(); instance_->name.capacity() < need)
+            instance_->name.reserve(need + 16);
         *instance_ = *source;
     } else {
         instance_ = std::make_shared<Material>(*source);
+        instance_->name.reserve(instance_->name.size() + kSuffix.size() + 16);
     }
-    instance_->name += " (Instance)";
+    instance_->name += kSuffix;
     sharedMaterial = instance_;
     return instance_.get();
 }

@@ -78,7 +78,7 @@ uniform vec3 u_skyColor;       // linear, times ambient intensity
 uniform vec3 u_groundColor;
 uniform vec3 u_cameraPos;
 uniform vec3 u_fogColor;
-uniform vec2 u_fog;            // start, end; off when end <= start
+uniform vec2 u_fog;            // start, 1 / (end - start); 0 when there is no fog
 
 layout(location = 0) out vec4 o_color;
 
@@ -127,6 +127,9 @@ vec3 encode(vec3 c) {
 
 void main() {
     vec4 base = u_color * v_color * texture(u_texture, v_uv);
+    // One length for the view direction and the fog.
+    vec3 toEye = u_cameraPos - v_world;
+    float eyeDistance = length(toEye);
     vec3 col;
     if ((u_flags & 1) != 0) {
         col = base.rgb + u_emission;
@@ -134,7 +137,7 @@ void main() {
         vec3 n = normalize(v_normal);
         if (!gl_FrontFacing) n = -n;
         vec3 l = u_lightDir;
-        vec3 v = normalize(u_cameraPos - v_world);
+        vec3 v = toEye / max(eyeDistance, 1e-6);
         float ndl = dot(n, l);
         // Wrapped diffuse: the light reaches a little past the terminator, so forms stay soft.
         float diffuse = clamp((ndl + 0.3) / 1.3, 0.0, 1.0);
@@ -153,10 +156,8 @@ void main() {
         // A soft shoulder instead of clipping: brightly lit light colours keep their shading.
         col = mix(col, 0.8 + 0.2 * (1.0 - exp((0.8 - col) * 5.0)), step(vec3(0.8), col)) + u_emission;
     }
-    if (u_fog.y > u_fog.x) {
-        float f = clamp((distance(u_cameraPos, v_world) - u_fog.x) / (u_fog.y - u_fog.x), 0.0, 1.0);
-        col = mix(col, u_fogColor, f * f);
-    }
+    float f = clamp((eyeDistance - u_fog.x) * u_fog.y, 0.0, 1.0);
+    col = mix(col, u_fogColor, f * f);
     o_color = vec4(encode(col), base.a);
 }
 )";

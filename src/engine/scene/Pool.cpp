@@ -14,6 +14,8 @@ namespace {
 
 class PoolMember;
 std::vector<PoolMember*> gMembers;
+// A pool that runs out grows by one in this many of the instances it has.
+constexpr size_t kGrowthShare = 4;
 
 // Marks a pooled instance; leaves the pool's books when its object is destroyed.
 class PoolMember final : public Component {
@@ -50,6 +52,20 @@ SceneObject* SpawnImpl(const std::shared_ptr<const Template>& t, Transform* pare
     auto* m = o->AddComponent<PoolMember>();
     m->source = t;
     gMembers.push_back(m);
+    // Every instance of this template is out: the pool grows by a quarter, the rest made now and
+    // handed back at once, as spares that were used and returned. Growing one at a time, a level
+    // whose cuts come in bursts made new pieces (and allocated) at every new peak; growing by a
+    // share, the peaks a level reaches are soon covered.
+    size_t have = 0;
+    for (PoolMember* p : gMembers) have += p->source == t ? 1 : 0;
+    for (size_t spare = 0; spare < have / kGrowthShare; ++spare) {
+        SceneObject* s = TryInstantiate(*t, parent, pos, rot, error);
+        if (!s) break;
+        auto* sm = s->AddComponent<PoolMember>();
+        sm->source = t;
+        gMembers.push_back(sm);
+        ObjectPool::Despawn(s);
+    }
     return o;
 }
 

@@ -408,19 +408,20 @@ void PreferenceStore::Persisted() {
     if (!txOpen_) platform::NoteDataWritten();
 }
 
-void PreferenceStore::Write(std::string_view key, const Value& v) {
+void PreferenceStore::Write(std::string_view key, const int64_t* number, std::string_view text) {
     if (!upsert_ || !Persistable()) return;
     sqlite3_reset(upsert_);
-    sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    if (auto* i = std::get_if<int64_t>(&v)) {
+    // Bound in place: the statement runs and is reset before this returns, so SQLite needs no
+    // copy of its own.
+    sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (number) {
         sqlite3_bind_int(upsert_, 2, 0);
-        sqlite3_bind_int64(upsert_, 3, *i);
+        sqlite3_bind_int64(upsert_, 3, *number);
         sqlite3_bind_null(upsert_, 4);
     } else {
-        const std::string& s = std::get<std::string>(v);
         sqlite3_bind_int(upsert_, 2, 1);
         sqlite3_bind_null(upsert_, 3);
-        sqlite3_bind_text(upsert_, 4, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(upsert_, 4, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
     }
     if (sqlite3_step(upsert_) != SQLITE_DONE)
         Fail(fmt::format("writing \"{}\" failed: {}", key, sqlite3_errmsg(db_)));
@@ -437,18 +438,24 @@ void PreferenceStore::SetInt64(std::string_view key, int64_t value) {
     } else {
         mirror_.emplace(std::string(key), value);
     }
-    Write(key, Value(value));
+    Write(key, &value, {});
 }
 
 void PreferenceStore::SetString(std::string_view key, std::string_view value) {
     auto it = mirror_.find(key);
     if (it != mirror_.end()) {
-        if (auto* cur = std::get_if<std::string>(&it->second); cur && *cur == value) return;
-        it->second = std::string(value);
+        auto* cur = std::get_if<std::string>(&it->second);
+        if (cur && *cur == value) return;
+        // In place where a text was: its storage is reused (a timer's stamp written every
+        // period allocates nothing).
+        if (cur)
+            cur->assign(value);
+        else
+            it->second = std::string(value);
     } else {
         mirror_.emplace(std::string(key), std::string(value));
     }
-    Write(key, Value(std::string(value)));
+    Write(key, nullptr, value);
 }
 
 void PreferenceStore::DeleteKey(std::string_view key) {

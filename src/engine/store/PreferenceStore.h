@@ -113,7 +113,8 @@ private:
     bool SetAside(bool keepMain);
     void CheckWal();
     bool Persistable();
-    void Write(std::string_view key, const Value& v);
+    // A number when `number` is given, else the text.
+    void Write(std::string_view key, const int64_t* number, std::string_view text);
     void Persisted();
     void Fail(const std::string& what);
     void Begin();

@@ -13,18 +13,16 @@ SequenceScheduler* gCurrent = nullptr;
 // Sequences run on the game's thread only, like the scheduler itself.
 constexpr size_t kFrameGrain = 64;
 constexpr size_t kPooledFrameMax = 4096;
-bool gFramesGone = false;  // set once the free lists are gone at exit: frames freed later go straight back
+constexpr size_t kFrameClasses = kPooledFrameMax / kFrameGrain;
 struct FreeFrames {
-    std::vector<void*> bySize[kPooledFrameMax / kFrameGrain];
-    ~FreeFrames() {
-        for (auto& list : bySize)
-            for (void* f : list) ::operator delete(f);
-        gFramesGone = true;
-    }
+    std::vector<void*> bySize[kFrameClasses];
+    size_t made[kFrameClasses] = {};  // frames of each size made so far, free or in use
 };
+// Never torn down: a sequence that ends during the program's exit (a static's destructor) still
+// hands its frame back here, and the blocks the frames are cut from go with the process.
 FreeFrames& Frames() {
-    static FreeFrames frames;
-    return frames;
+    static FreeFrames* frames = new FreeFrames;
+    return *frames;
 }
 // Under AddressSanitizer every frame is its own allocation, so a use after the end is caught.
 #if defined(__SANITIZE_ADDRESS__)
@@ -35,10 +33,23 @@ constexpr bool kPoolFrames = true;
 }  // namespace
 
 void* Sequence::promise_type::operator new(std::size_t size) {
-    if (!kPoolFrames || size == 0 || size > kPooledFrameMax || gFramesGone) return ::operator new(size);
+    if (!kPoolFrames || size == 0 || size > kPooledFrameMax) return ::operator new(size);
     size_t cls = (size - 1) / kFrameGrain;
-    auto& list = Frames().bySize[cls];
-    if (list.empty()) return ::operator new((cls + 1) * kFrameGrain);
+    FreeFrames& frames = Frames();
+    auto& list = frames.bySize[cls];
+    if (list.empty()) {
+        // More of these at once than ever before: half as many more as so far, cut from one
+        // block, so a count that creeps up now and then (sounds in flight while cutting) settles
+        // within a few such steps instead of allocating at every new high. The list gets room
+        // for every frame of its size, so handing one back never grows it.
+        const size_t bytes = (cls + 1) * kFrameGrain;
+        const size_t more = std::max<size_t>(16, frames.made[cls] / 2);
+        list.reserve(frames.made[cls] + more);
+        auto* block = static_cast<unsigned char*>(::operator new(bytes* more));
+        for (size_t i = 1; i < more; ++i) list.push_back(block + i * bytes);
+        frames.made[cls] += more;
+        return block;
+    }
     void* f = list.back();
     list.pop_back();
     return f;
@@ -46,15 +57,13 @@ void* Sequence::promise_type::operator new(std::size_t size) {
 
 void Sequence::promise_type::operator delete(void* frame, std::size_t size) noexcept {
     if (!frame) return;
-    if (!kPoolFrames || size == 0 || size > kPooledFrameMax || gFramesGone) {
+    if (!kPoolFrames || size == 0 || size > kPooledFrameMax) {
         ::operator delete(frame);
         return;
     }
-    try {
-        Frames().bySize[(size - 1) / kFrameGrain].push_back(frame);
-    } catch (...) {
-        ::operator delete(frame);  // no room to keep it: give it back
-    }
+    // Never grows the list (it has room for every frame of its size), so it cannot throw; and a
+    // frame cut from a block has no allocation of its own to give back.
+    Frames().bySize[(size - 1) / kFrameGrain].push_back(frame);
 }
 
 void Sequence::promise_type::unhandled_exception() {

@@ -97,7 +97,15 @@ void DevPanel::Tree(SceneObject* obj) {
     ImGui::PopID();
 }
 
+bool DevPanel::Area(Vec2& min, Vec2& max) const {
+    if (!visible_ || !drawn_) return false;
+    min = areaMin_;
+    max = areaMax_;
+    return true;
+}
+
 void DevPanel::Draw(Window* window) {
+    drawn_ = false;
     if (!visible_ || failed_ || !window || !window->ok()) return;
     if (!ready_) {
         ready_ = Init(window);
@@ -109,7 +117,13 @@ void DevPanel::Draw(Window* window) {
     ImGui::NewFrame();
     ImGui::SetNextWindowPos(ImVec2(8, 8), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(ImVec2(380, 560), ImGuiCond_FirstUseEver);
-    if (ImGui::Begin("Developer (F1)", &visible_)) {
+    bool open = ImGui::Begin("Developer (F1)", &visible_);
+    // Folded or not, the window takes the clicks that land on it.
+    ImVec2 at = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
+    areaMin_ = {at.x, at.y};
+    areaMax_ = {at.x + size.x, at.y + size.y};
+    drawn_ = true;
+    if (open) {
         std::vector<float> t = FrameTimes();
         float sum = 0, worst = 0;
         for (float v : t) {
@@ -163,6 +177,7 @@ void DevPanel::Draw(Window* window) {
 // Builds without Dear ImGui (the web) have no panel: it never opens and never takes the pointer.
 DevPanel::~DevPanel() = default;
 bool DevPanel::wantsPointer() const { return false; }
+bool DevPanel::Area(Vec2&, Vec2&) const { return false; }
 bool DevPanel::Init(Window*) { return false; }
 void DevPanel::Tree(SceneObject*) {}
 void DevPanel::Draw(Window*) {}

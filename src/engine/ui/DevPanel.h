@@ -9,6 +9,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/Math.h"
+
 namespace eng {
 
 class Engine;
@@ -27,6 +29,9 @@ public:
     void Toggle() { visible_ = !visible_; }
     // True while the panel is open and the pointer is over it (the game's widgets then ignore it).
     bool wantsPointer() const;
+    // Where the panel's window was drawn last, in window coordinates (origin top left); false
+    // while it is closed.
+    bool Area(Vec2& min, Vec2& max) const;
 
     void RecordFrame(float seconds);
     // Frame times in milliseconds, oldest first.
@@ -41,6 +46,8 @@ private:
     bool visible_ = false;
     bool ready_ = false;
     bool failed_ = false;
+    bool drawn_ = false;  // the last Draw put the panel's window on the screen
+    Vec2 areaMin_, areaMax_;
     std::array<float, 240> times_{};
     size_t head_ = 0, count_ = 0;
     std::vector<std::pair<std::string, std::variant<int64_t, std::string>>> prefs_;

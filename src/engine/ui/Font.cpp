@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
 #include "engine/scene/Resources.h"
+#include "engine/ui/GlyphFields.h"
 
 namespace eng {
 
@@ -38,6 +39,15 @@ FontFace::FontFace(std::string name, std::filesystem::path file, std::unique_ptr
 }
 
 FontFace::~FontFace() = default;
+
+const GlyphFields* FontFace::madeFields() const {
+    if (!fieldsLooked_ && ok_) {
+        fieldsLooked_ = true;
+        fields_ = GlyphFields::OpenBeside(file_, FontIdentity::Of(data_->data(), data_->size()), GlyphAtlas::kBaseSize,
+                                          GlyphAtlas::kSpread);
+    }
+    return fields_.get();
+}
 
 int FontFace::Glyph(uint32_t cp) const { return ok_ ? stbtt_FindGlyphIndex(info_.get(), static_cast<int>(cp)) : 0; }
 
@@ -206,16 +216,24 @@ const AtlasGlyph& GlyphAtlas::Glyph(const FontFace* face, int glyph) {
     if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
     AtlasGlyph g;
     int w = 0, h = 0, xoff = 0, yoff = 0;
-    float scale = stbtt_ScaleForMappingEmToPixels(face->info(), static_cast<float>(kBaseSize));
-    unsigned char* sdf =
-        stbtt_GetGlyphSDF(face->info(), scale, glyph, kSpread, 128, 128.0f / kSpread, &w, &h, &xoff, &yoff);
-    ++rasterised_;
+    unsigned char* sdf = nullptr;
+    const unsigned char* field = nullptr;
+    GlyphField made;
+    if (const GlyphFields* fields = face->madeFields(); fields && fields->Find(glyph, made)) {
+        field = made.pixels;
+        w = made.width, h = made.height, xoff = made.xoff, yoff = made.yoff;
+        ++copied_;
+    } else {
+        sdf = Rasterise(face, glyph, w, h, xoff, yoff);
+        field = sdf;
+        ++rasterised_;
+    }
     int page = 0, px = 0, py = 0;
-    if (sdf && w > 0 && h > 0 && Place(w, h, page, px, py)) {
+    if (field && w > 0 && h > 0 && Place(w, h, page, px, py)) {
         Page& pg = pages_[page];
         for (int row = 0; row < h; ++row)
-            std::memcpy(&pg.pixels[static_cast<size_t>(py + row) * kPageSize + px], sdf + static_cast<size_t>(row) * w,
-                        w);
+            std::memcpy(&pg.pixels[static_cast<size_t>(py + row) * kPageSize + px],
+                        field + static_cast<size_t>(row) * w, w);
         if (pg.dirtyX1 <= pg.dirtyX0) {
             pg.dirtyX0 = px;
             pg.dirtyY0 = py;
@@ -238,8 +256,18 @@ const AtlasGlyph& GlyphAtlas::Glyph(const FontFace* face, int glyph) {
         g.y0 = -(yoff + h) * em;  // bottom (the bitmap's y grows downwards)
         g.y1 = -yoff * em;        // top
     }
-    if (sdf) stbtt_FreeSDF(sdf, nullptr);
+    FreeField(sdf);
     return glyphs_.emplace(key, g).first->second;
+}
+
+unsigned char* GlyphAtlas::Rasterise(const FontFace* face, int glyph, int& w, int& h, int& xoff, int& yoff) {
+    w = h = xoff = yoff = 0;
+    float scale = stbtt_ScaleForMappingEmToPixels(face->info(), static_cast<float>(kBaseSize));
+    return stbtt_GetGlyphSDF(face->info(), scale, glyph, kSpread, 128, 128.0f / kSpread, &w, &h, &xoff, &yoff);
+}
+
+void GlyphAtlas::FreeField(unsigned char* pixels) {
+    if (pixels) stbtt_FreeSDF(pixels, nullptr);
 }
 
 }  // namespace eng

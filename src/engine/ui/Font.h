@@ -25,6 +25,8 @@ struct stbtt_fontinfo;
 
 namespace eng {
 
+class GlyphFields;
+
 class FontFace {
 public:
     // `data` is the font file, held for the face's life (stb_truetype reads it in place).
@@ -49,6 +51,9 @@ public:
     float Kern(int left, int right) const;
     const stbtt_fontinfo* info() const { return info_.get(); }
     float emScale() const { return emScale_; }  // font units to ems
+    // The distance fields made for this face ahead of time (GlyphFields.h), looked for beside the
+    // font file on first use; null when there are none for this font.
+    const GlyphFields* madeFields() const;
 
 private:
     std::string name_;
@@ -60,6 +65,8 @@ private:
     bool bold_ = false;
     float ascent_ = 0.8f, descent_ = -0.2f, lineGap_ = 0;
     float emScale_ = 0;
+    mutable std::unique_ptr<GlyphFields> fields_;
+    mutable bool fieldsLooked_ = false;
 };
 
 struct GlyphRef {
@@ -121,11 +128,18 @@ public:
     };
 
     static GlyphAtlas& Get();
-    // Rasterises the glyph into the atlas on first use; nothing to draw without a face.
+    // Rasterises the glyph into the atlas on first use (or copies its field made ahead of time);
+    // nothing to draw without a face.
     const AtlasGlyph& Glyph(const FontFace* face, int glyph);
+    // A glyph's distance field as the atlas makes it: pixels (free them with FreeField; null for
+    // a glyph with no outline, a space), size and bitmap offset.
+    static unsigned char* Rasterise(const FontFace* face, int glyph, int& w, int& h, int& xoff, int& yoff);
+    static void FreeField(unsigned char* pixels);
     std::vector<Page>& pages() { return pages_; }
-    // Glyphs rasterised so far (a warm screen adds none).
+    // Glyphs rasterised so far (a warm screen adds none), and those copied from fields made
+    // ahead of time instead.
     size_t rasterised() const { return rasterised_; }
+    size_t copied() const { return copied_; }
     size_t size() const { return glyphs_.size(); }
     // Forgets every glyph and page (the system is short of memory); what is drawn next is
     // rasterised again. Texts notice by the generation; the pages' GPU copies are handed to
@@ -138,7 +152,7 @@ private:
     bool Place(int w, int h, int& page, int& x, int& y);
     std::unordered_map<uint64_t, AtlasGlyph> glyphs_;
     std::vector<Page> pages_;
-    size_t rasterised_ = 0;
+    size_t rasterised_ = 0, copied_ = 0;
     uint32_t generation_ = 0;
     std::vector<uint32_t> retired_;
 };

@@ -34,15 +34,16 @@ struct UiVertex {
     float clip[4];  // screen-pixel clip rect: x0, y0, x1, y1
 };
 
-// The fragment program a shade is drawn with. Each kind of element has a program of its own,
-// with nothing else in it: a software renderer shades every pixel through every branch of a
-// shader, so one program for all kinds made a flat backdrop cost as much as text and shapes.
-enum class UiProgram : uint8_t { Flat = 0, Text = 1, RoundedRect = 2, Ellipse = 3, Count = 4 };
+// The fragment program a shade is drawn with: flat colours and pictures, text, and the analytic
+// shapes. A software renderer shades every pixel through every branch of a shader, so one
+// program for all made a flat backdrop cost as much as text and shapes; more than three would
+// each cost a start its own compile (about 3 ms each on a software renderer, even from its
+// cache) for little more gain.
+enum class UiProgram : uint8_t { Flat = 0, Text = 1, Shape = 2, Count = 3 };
 constexpr UiProgram ProgramFor(UiShade s) {
-    return s == UiShade::Text          ? UiProgram::Text
-           : s == UiShade::RoundedRect ? UiProgram::RoundedRect
-           : s == UiShade::Ellipse     ? UiProgram::Ellipse
-                                       : UiProgram::Flat;
+    return s == UiShade::Text                                   ? UiProgram::Text
+           : s == UiShade::RoundedRect || s == UiShade::Ellipse ? UiProgram::Shape
+                                                                : UiProgram::Flat;
 }
 
 struct UiBatch {

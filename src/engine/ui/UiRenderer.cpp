@@ -22,16 +22,19 @@ const char* kVertex = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aShade;
 layout(location = 4) in vec4 aParams;
 layout(location = 5) in vec4 aClip;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
+flat out float vShade;
 out vec4 vParams;
 flat out vec4 vClip;
 void main() {
     vUv = aUv;
     vColor = aColor;
+    vShade = aShade;
     vParams = aParams;
     vClip = aClip;
     gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
@@ -46,6 +49,7 @@ uniform sampler2D uSprite;
 uniform sampler2D uFont;
 in vec2 vUv;
 in vec4 vColor;
+flat in float vShade;
 in vec4 vParams;
 flat in vec4 vClip;
 out vec4 fragColor;
@@ -70,14 +74,14 @@ void main() {
     // far end of the stored field: fading out over its last texels keeps the glyph's quad from
     // showing as a box.
     c *= smoothstep(vParams.x - w, vParams.x + w, field) * clamp(field * 25.0, 0.0, 1.0);
-#elif KIND == 2
+#else
+    // Rounded rectangles (shade 3) and ellipses (shade 4).
     vec2 q = abs(vUv) - vParams.xy + vec2(vParams.z);
     float boxDist = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vParams.z;
-    c *= Cover(boxDist, max(fwidth(boxDist), 1e-4), vParams.w);
-#else
     vec2 e = vUv / max(vParams.xy, vec2(1e-4));
     float ellDist = (length(e) - 1.0) * min(vParams.x, vParams.y);
-    c *= Cover(ellDist, max(fwidth(ellDist), 1e-4), vParams.w);
+    float dist = vShade < 3.5 ? boxDist : ellDist;
+    c *= Cover(dist, max(fwidth(dist), 1e-4), vParams.w);
 #endif
     fragColor = c;
 }
@@ -131,8 +135,7 @@ UiRenderer::~UiRenderer() {
 }
 
 bool UiRenderer::Init() {
-    static const char* const kNames[] = {"interface (flat)", "interface (text)", "interface (rounded rectangle)",
-                                         "interface (ellipse)"};
+    static const char* const kNames[] = {"interface (flat)", "interface (text)", "interface (shapes)"};
     for (int kind = 0; kind < static_cast<int>(UiProgram::Count); ++kind) {
         std::string body = "#define KIND " + std::to_string(kind) + "\n" + kFragment;
         GLuint p = LinkProgram(kVertex, body.c_str(), platform::GlIsEs(), kNames[kind]);
@@ -167,7 +170,8 @@ bool UiRenderer::Init() {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, u)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(UiVertex, rgba)));
-    // Location 3 (the shade) is not read: the batch's program is the shade.
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, shade)));
     glEnableVertexAttribArray(4);
     glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, params)));
     glEnableVertexAttribArray(5);

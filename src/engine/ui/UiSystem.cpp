@@ -351,6 +351,12 @@ void UiSystem::Draw() {
     if (renderer_) renderer_->Draw(mesh_, Screen::width, Screen::height);
     if (w->TakeKey(SDLK_F1)) devPanel_->Toggle();
     devPanel_->Draw(w);
+    // The panel's clicks are its own: the window keeps them from the game.
+    Vec2 min, max;
+    if (devPanel_->Area(min, max))
+        w->SetOverlay(min, max);
+    else
+        w->ClearOverlay();
 }
 
 void UiSystem::EndFrame() { devPanel_->RecordFrame(Time::unscaledDeltaTime); }

@@ -88,6 +88,10 @@ void BandManger::Start() {
     FindTagged("Balloon", balloons);
     bands.clear();
     InitGame();
+    // The menu says how this level is played before PLAY is pressed: its kind's own words, or
+    // the menu's own line for a level of bands.
+    std::string prompt = MenuPrompt();
+    if (UIController* ui = UIController::instance; ui && !prompt.empty()) SetText(ui->hud.levelHint, prompt);
     if (InputManager::instance) InputManager::instance->Init();
     // Some levels open with the weapon choice; chest and shooting levels have no knife to choose.
     int levels = Progress::LEVELCOUNT;
@@ -117,6 +121,12 @@ void BandManger::InitGame() {
         case Start::Nothing:
             break;
     }
+}
+
+std::string BandManger::MenuPrompt() const {
+    if (currentGameType == GameType::BalloonPop) return "POP THE BALLOONS";
+    if (MiniGame* game = MiniGame::current) return game->Prompt();
+    return {};
 }
 
 void BandManger::KnifelessStart() {

@@ -4,6 +4,7 @@
 // knife reports comes through DecreaseBandCount, and an ordinary level is won when every
 // registered band is cut.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -50,6 +51,8 @@ public:
     void ResetBands();
     void DisableBand();
     void PlayAnimation();
+    // The phrase key of what the menu says about this level before PLAY; empty: the menu's own.
+    std::string MenuPrompt() const;
 
 private:
     void KnifelessStart();

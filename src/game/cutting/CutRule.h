@@ -27,4 +27,9 @@ inline bool Cuts(KnifeType knife, std::string_view tag, CutRotation stroke) {
     return CutFor(knife, tag, stroke) != CutAction::None;
 }
 
+// What a gun's shot cuts when it is the first thing the shot meets: every band and balloon.
+inline bool ShotCuts(std::string_view tag) {
+    return tag == "Horizontal" || tag == "Vertical" || tag == "Diagonal" || tag == "Balloon";
+}
+
 }  // namespace twang

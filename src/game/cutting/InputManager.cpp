@@ -20,6 +20,7 @@
 #include "engine/time/Sequence.h"
 #include "game/cutting/Band.h"
 #include "game/cutting/BandManger.h"
+#include "game/cutting/CutPiece.h"
 #include "game/cutting/CutRandom.h"
 #include "game/cutting/CutRule.h"
 #include "game/cutting/DynamicJoystick.h"
@@ -279,12 +280,27 @@ void InputManager::OnDrag() {
 
     float depth = cam->WorldToScreenPoint(rig.position()).z;
     eng::Vec3 world = cam->ScreenToWorldPoint({p.x * kDragFactor, p.y * kDragFactor, depth});
-    rig.SetPosition(RigPositionFor(world, offset));
+    eng::Vec3 to = RigPositionFor(world, offset);
+    eng::SceneObject* model = CurrentKnifeModel();
+    // Then on the screen: the blade's point, as deep as it rests on the object, never leaves the
+    // player's sight. (The rig root stands nearer the camera and may be past the edge while the
+    // point it cuts with is in view.)
+    if (model) {
+        eng::Vec3 point = to + eng::Vec3{model->transform.position().x - rig.position().x, 0, 0};
+        eng::Vec3 seen = cam->WorldToScreenPoint(point);
+        eng::Vec2 held = HeldOnScreen({seen.x, seen.y},
+                                      {static_cast<float>(cam->pixelWidth()), static_cast<float>(cam->pixelHeight())});
+        if (seen.z > 0 && (held.x != seen.x || held.y != seen.y)) {
+            eng::Vec3 kept = cam->ScreenToWorldPoint({held.x, held.y, seen.z});
+            to.y = kept.y;
+            to.z = kept.z;
+        }
+    }
+    rig.SetPosition(to);
 
     eng::Vec2 dir = joystick ? joystick->Direction() : eng::Vec2{};
     rig.SetLocalEulerAngles({startRot.x + KnifeTurnAngle(dir), startRot.y, startRot.z});
 
-    eng::SceneObject* model = CurrentKnifeModel();
     if (!model) return;
     if (jumped) {
         // The blade did not travel from where it was last swept: it starts again here, as deep
@@ -399,12 +415,20 @@ void InputManager::Cut(eng::SceneObject* other, eng::Vec3 point, const eng::Temp
     if (BandManger::instance) BandManger::instance->DecreaseBandCount();
 }
 
+namespace {
+// A band may name its own piece (a lock of hair); else the knife's band piece flies.
+const eng::TemplateRef& PieceOf(eng::SceneObject* band, const eng::TemplateRef& fallback) {
+    CutPiece* own = band ? band->GetComponent<CutPiece>() : nullptr;
+    return own && own->piece ? own->piece : fallback;
+}
+}  // namespace
+
 void InputManager::SpawnVerticalRubberband(eng::SceneObject* other, eng::Vec3 point) {
-    Cut(other, point, bandV, false);
+    Cut(other, point, PieceOf(other, bandV), false);
 }
 
 void InputManager::SpawnHorizontalRubberband(eng::SceneObject* other, eng::Vec3 point) {
-    Cut(other, point, bandH, false);
+    Cut(other, point, PieceOf(other, bandH), false);
 }
 
 void InputManager::SpawnRandomBands(eng::SceneObject* other, eng::Vec3 point, bool bands) {

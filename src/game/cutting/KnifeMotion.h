@@ -36,4 +36,11 @@ inline eng::Vec3 RigPositionFor(eng::Vec3 world, eng::Vec3 offset) {
             eng::Clamp(p.z, kRigMinZ, kRigMaxZ)};
 }
 
+// Where the knife's point may show on a screen of `size` pixels: on it. A finger that runs off the
+// glass leaves the knife at the edge, in sight and under the next stroke, instead of parked where
+// it can be neither seen nor brought to cut. Returns the screen point the rig root is held to.
+inline eng::Vec2 HeldOnScreen(eng::Vec2 screenPoint, eng::Vec2 size) {
+    return {eng::Clamp(screenPoint.x, 0.0f, size.x), eng::Clamp(screenPoint.y, 0.0f, size.y)};
+}
+
 }  // namespace twang

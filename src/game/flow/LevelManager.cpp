@@ -6,6 +6,7 @@
 #include "engine/scene/Pool.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/store/PreferenceStore.h"
 #include "engine/text/Localization.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -69,10 +70,42 @@ void LevelManager::UpdateLevelStartType(int value) {
         LEVELSTARTTYPE = "new";
 }
 
-int LevelManager::MiniGameThreshold() {
-    int chests = CHESTLEVELCOUNT;
-    if (MOREPINATA != 0) return chests <= 7 ? 1 : 2;
-    return chests <= 4 ? 1 : 2;
+int LevelManager::MiniGameThreshold() { return MiniGameThreshold(MOREPINATA, CHESTLEVELCOUNT); }
+
+int LevelManager::MiniGameThreshold(int morePinata, int chestLevelsWon) {
+    if (morePinata != 0) return chestLevelsWon <= 7 ? 1 : 2;
+    return chestLevelsWon <= 4 ? 1 : 2;
+}
+
+LevelManager::Schedule LevelManager::StoredSchedule() const {
+    Schedule s;
+    s.totalLevels = TOTALLEVELCOUNT;
+    s.chestCount = CHESTCOUNT;
+    s.chestDue = ENABLECHEST != 0;
+    s.chestLevels = CHESTLEVELCOUNT;
+    s.morePinata = MOREPINATA;
+    s.chestRecords = PinataLevel.size();
+    return s;
+}
+
+LevelType LevelManager::NextKind(const Schedule& s) {
+    if (s.chestDue) return LevelType::Pinata;
+    if (s.totalLevels == MiniGameThreshold(s.morePinata, s.chestLevels)) return LevelType::MiniGame;
+    return LevelType::Level;
+}
+
+void LevelManager::AfterWin(Schedule& s, LevelType won) {
+    if (won == LevelType::Pinata) {
+        int chests = StoredInt::SaturatingAdd(s.chestLevels, 1);
+        if (chests == 2 || chests == 3) s.totalLevels = 0;
+        s.chestLevels = InRange(chests, s.chestRecords);
+        s.chestDue = false;
+        return;
+    }
+    s.totalLevels = won == LevelType::MiniGame ? 0 : StoredInt::SaturatingAdd(s.totalLevels, 1);
+    UIController::ChestCount chest = UIController::CheckBonusLevel(s.chestCount, s.morePinata, s.chestLevels);
+    s.chestCount = chest.count;
+    if (chest.due) s.chestDue = true;
 }
 
 void LevelManager::Init() {
@@ -182,6 +215,12 @@ eng::Sequence LevelManager::LoadLevel() {
     if (loadedLevel) brokenInARow_ = 0;
     if (EnvironmentManager* env = EnvironmentManager::instance)
         env->ShowBackdrop(loadedLevel, c.choice == Choice::Rescue);
+    offLevel_ = c.choice == Choice::Mystery || c.choice == Choice::Rescue;
+    kindInPlay_ = c.choice == Choice::Mystery                                        ? LevelType::MysteryLevel
+                  : c.choice == Choice::Chest                                        ? LevelType::Pinata
+                  : c.choice == Choice::MiniGame || c.choice == Choice::TestMiniGame ? LevelType::MiniGame
+                                                                                     : LevelType::Level;
+    if (UIController* ui = UIController::instance) ui->UpdateLevelIcon();
     auto label = [](const std::string& text) {
         if (UIController* ui = UIController::instance) ui->UpdateLevelCount(text);
     };
@@ -193,7 +232,7 @@ eng::Sequence LevelManager::LoadLevel() {
     // The numbers are the spawned level's: taken now, they cannot be those of a win that a
     // screen holding game time (the weapon choice) lets come first.
     pendingStart_ = PendingStart{c.choice, LEVELCOUNT.plus(1), CURRENTMYSTERYLEVEL.plus(1), MLFAILED != 0,
-                                 static_cast<long long>(LEVELORDER) + 1};
+                                 Progress::LevelLabelNumber()};
     co_await eng::Seconds(0.2f);
     SendLevelStart();
 }
@@ -284,9 +323,11 @@ void LevelManager::UpdateMiniGameCount() {
 }
 
 void LevelManager::LoadLevel(int level) {
+    eng::PreferenceStore::Transaction choice(eng::PreferenceStore::Current());
     CURRENTLEVEL = level - 1;
     TOTALLEVELCOUNT = 0;
     ENABLECHEST = 0;
+    Progress::NumberFrom(level);
     MainManager::SwitchScene("Gameplay");
 }
 

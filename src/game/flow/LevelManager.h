@@ -79,6 +79,26 @@ public:
 
     // The mini-game threshold: ordinary wins before a mini-game comes.
     static int MiniGameThreshold();
+    static int MiniGameThreshold(int morePinata, int chestLevelsWon);
+
+    // The ordinary schedule as the stored counters stand, for looking ahead (the level strip):
+    // which kind of level the counters choose next, and how a win of that kind moves them, by the
+    // same rules the win stores. Mystery and rescue levels come only of offers the player takes,
+    // so no look ahead foresees them.
+    struct Schedule {
+        int totalLevels = 0;  // TOTALLEVELCOUNT
+        int chestCount = 0;   // CHESTCOUNT
+        bool chestDue = false;
+        int chestLevels = 0;  // CHESTLEVELCOUNT
+        int morePinata = 0;
+        size_t chestRecords = 0;
+    };
+    Schedule StoredSchedule() const;
+    static LevelType NextKind(const Schedule& s);
+    static void AfterWin(Schedule& s, LevelType won);
+    // The kind of level this scene plays (the ordinary schedule's, a mystery or a rescue one).
+    LevelType KindInPlay() const { return kindInPlay_; }
+    bool PlaysOffLevel() const { return offLevel_; }
     // `index` if it names an entry of a list of `count`, else 0: where a stored index starts again.
     static int InRange(int index, size_t count) { return index >= 0 && static_cast<size_t>(index) < count ? index : 0; }
 
@@ -106,6 +126,8 @@ private:
     static inline int brokenInARow_ = 0;
     eng::SequenceHandle loadSequence_;
     std::string loadedTemplate_;
+    LevelType kindInPlay_ = LevelType::Level;
+    bool offLevel_ = false;  // a mystery or rescue level: the ordinary schedule waits behind it
     struct PendingStart {
         Choice choice;
         int levelNumber;    // LEVELCOUNT + 1 at the spawn

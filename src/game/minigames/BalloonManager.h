@@ -40,6 +40,7 @@ public:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+    std::string Prompt() const override { return miniGameText; }
 
     void CheckNumberBands() override { CheckBaloonNumbers(); }
     void CheckBaloonNumbers();

@@ -29,6 +29,7 @@ public:
     std::string miniGameWrongText;
 
     void CheckNumberBands() final;
+    std::string Prompt() const override { return miniGameText; }
     bool decided() const { return decided_; }
 
     // Bands of a group still standing.

@@ -42,6 +42,8 @@ public:
     void Start() override;
     void OnDestroy() override;
     void GetTotalNumberBands() override;
+    // The wire to cut, in the hint's words.
+    std::string Prompt() const override { return hintText; }
 
 protected:
     Verdict Recount() override;

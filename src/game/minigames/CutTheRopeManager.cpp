@@ -8,6 +8,7 @@
 #include "engine/physics/Joint.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/time/Time.h"
 #include "game/cutting/BandManger.h"
 #include "game/flow/GameManager.h"
 #include "game/minigames/MiniGameHud.h"
@@ -46,6 +47,60 @@ void CutTheRopeManager::OnDestroy() {
 }
 
 void CutTheRopeManager::Start() { minigame_hud::ShowPrompt(miniGameText); }
+
+namespace {
+
+// The failure line of a template that writes none.
+constexpr const char* kMissedText = "THE SWEET MISSED THE BUCKET";
+
+// Joints on `o` that hold it now.
+void HoldingJoints(eng::SceneObject* o, std::vector<eng::Joint*>& out) {
+    out.clear();
+    if (!o) return;
+    o->GetComponents(out);
+    std::erase_if(out, [](eng::Joint* j) { return !j->enabled() || !j->holding(); });
+}
+
+}  // namespace
+
+eng::SceneObject* CutTheRopeManager::Sweet() const { return joint ? joint->gameObject : nullptr; }
+
+bool CutTheRopeManager::Hanging() const {
+    // Up each rope from the sweet; a rope has a few dozen links at most, and a chain that loops
+    // back on itself is not held from above.
+    std::vector<eng::Joint*> joints, above;
+    HoldingJoints(Sweet(), joints);
+    for (eng::Joint* j : joints) {
+        eng::Joint* at = j;
+        for (int guard = 0; at && guard < 256; ++guard) {
+            eng::Rigidbody* next = at->connectedBody.get();
+            if (!next) return true;  // held to the world
+            HoldingJoints(next->gameObject, above);
+            at = above.empty() ? nullptr : above.front();
+        }
+    }
+    return false;
+}
+
+void CutTheRopeManager::Update() {
+    GameManager* gm = GameManager::Instance;
+    if (landed_ || !gm || gm->CURRENTGAMEPLAYSTATE() != GameManager::GamePlayState::Game) return;
+    // Like the bucket, the rule belongs to cut-the-rope levels only.
+    BandManger* bm = BandManger::instance;
+    if (!bm || bm->currentGameType != GameType::CutTheRope) return;
+    eng::SceneObject* sweet = Sweet();
+    if (!sweet || !sweet->activeInHierarchy()) return;
+    bool fellPast = bucket && sweet->transform.position().y < bucket->transform->position().y - kBelowBucket;
+    if (!fellPast) {
+        eng::Rigidbody* body = sweet->GetComponent<eng::Rigidbody>();
+        bool still = !body || body->IsSleeping() || body->velocity().Length() < kRestSpeed;
+        restTime_ = still && !Hanging() ? restTime_ + eng::Time::deltaTime : 0;
+        if (restTime_ < kRestAsMissed) return;
+    }
+    minigame_hud::HidePromptShowSolution();
+    minigame_hud::SetFailure(minigame_hud::Localised(miniGameWrongText.empty() ? kMissedText : miniGameWrongText));
+    minigame_hud::Lose();
+}
 
 eng::Sequence CutTheRopeManager::ChecKWinState() {
     if (landed_) co_return;

@@ -1,7 +1,9 @@
 #pragma once
 // Cut-the-rope levels: a sweet hangs on a rope of band links above a bucket. The knife cuts the
 // rope, physics lets the sweet fall, and the level is won half a second after it lands in the
-// bucket. Cuts are not counted here and the level cannot be lost.
+// bucket. Cuts are not counted here. A sweet that no rope holds any more and that has come to
+// rest outside the bucket (on a shelf, beside it), or has fallen past it, has missed: the level
+// is lost, so a wrong cut never leaves the player in a level that cannot end.
 //
 // Bucket sits on the bucket's solid floor and hears the landing.
 #include <string>
@@ -34,16 +36,30 @@ public:
     eng::Joint* joint = nullptr;
     // Shown as written.
     std::string miniGameText, miniGameSolutionText, miniGameWrongText;
-    // Where the sweet has to land, and the top link of every rope, where it hangs from its beam.
+    // Where the sweet has to land, and the top link of every rope, where it hangs from its beam, in
+    // the order the ropes are to be cut.
     Bucket* bucket = nullptr;
     std::vector<eng::SceneObject*> rope;
 
     static constexpr float kWinDelay = 0.5f;
+    // A loose sweet slower than this counts as lying still; still this long, it has missed.
+    static constexpr float kRestSpeed = 0.05f;
+    static constexpr float kRestAsMissed = 2.0f;
+    // A sweet this far below the bucket's floor fell past it.
+    static constexpr float kBelowBucket = 1.0f;
 
     void Describe(eng::Describer& d);
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+    std::string Prompt() const override { return miniGameText; }
+    void Update() override;
+
+    // The sweet: the object of `joint`, held by its joints to the ropes' links.
+    eng::SceneObject* Sweet() const;
+    // Some rope still holds the sweet from its beam: an unbroken chain of holding joints from the
+    // sweet up to one held to the world.
+    bool Hanging() const;
 
     // The win: the effects, a moment, then the solution line and the won state. A second
     // landing while the first is under way changes nothing. ChecKWinState, capital K included, is
@@ -52,6 +68,7 @@ public:
 
 private:
     bool landed_ = false;
+    float restTime_ = 0;
 };
 
 // On the bucket's floor it hears the sweet land; on a trigger filling the bucket it hears the

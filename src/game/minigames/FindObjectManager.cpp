@@ -54,20 +54,33 @@ void FindObjectManager::Start() { StartSequence(Intro()); }
 
 bool FindObjectManager::Shuffling() const { return anim && anim->enabled(); }
 
+std::string FindObjectManager::Prompt() const {
+    if (!shuffled_) return kWatchPrompt;
+    // The key is upper-cased, not its translation: the phrase files hold the upper-case keys.
+    std::string key = miniGameText;
+    for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return key;
+}
+
+void FindObjectManager::Say(const std::string& key) {
+    UIController* ui = UIController::instance;
+    if (!ui) return;
+    Show(ObjectOf(ui->hud.miniGameText), true);
+    SetText(ui->hud.miniGameText, eng::Localization::Get().Translate(key));
+    SetText(ui->hud.levelHint, key);
+}
+
 eng::Sequence FindObjectManager::Intro() {
     if (InputManager* knife = InputManager::instance) knife->DisableCutter();
+    // The boxes move while the player looks on: what to do meanwhile is to watch them.
+    Say(Prompt());
     if (anim) {
         anim->SetEnabled(true);
         co_await eng::StatePlayed(*anim);
     }
     if (InputManager* knife = InputManager::instance) knife->EnableCutter();
-    // The key is upper-cased, not its translation: the phrase files hold the upper-case keys.
-    std::string key = miniGameText;
-    for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (UIController* ui = UIController::instance) {
-        Show(ObjectOf(ui->hud.miniGameText), true);
-        SetText(ui->hud.miniGameText, eng::Localization::Get().Translate(key));
-    }
+    shuffled_ = true;
+    Say(Prompt());
     if (anim) anim->SetEnabled(false);
     if (UIController* ui = UIController::instance) Show(ui->hud.shopButton, true);
 }

@@ -31,6 +31,9 @@ public:
     void Start() override;
     void OnDestroy() override;
     void GetTotalNumberBands() override;
+    // While the boxes shuffle the player is told to watch them, then to find the object.
+    std::string Prompt() const override;
+    static constexpr const char* kWatchPrompt = "WATCH CLOSELY!";
 
     // The shuffle is still running.
     bool Shuffling() const;
@@ -46,6 +49,9 @@ protected:
 
 private:
     eng::Sequence Intro();
+    // Says `key` (a phrase) on the prompt line and on the menu's line.
+    static void Say(const std::string& key);
+    bool shuffled_ = false;
 };
 
 }  // namespace twang

@@ -27,6 +27,7 @@ public:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+    std::string Prompt() const override { return miniGameText; }
     void Init();
 
 private:

@@ -37,6 +37,7 @@ public:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+    std::string Prompt() const override { return miniGameText; }
 
     void GetTotalNumberBands() override;
     void CheckNumberBands() override { CheckBands(); }

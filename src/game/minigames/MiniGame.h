@@ -3,6 +3,7 @@
 // object wakes, and the band bookkeeper and the knife hand it the level's events. Each manager
 // maps these onto its own rules (a pull-the-pin level counts its balls at the start, a
 // balloon-cut level checks its balloons on every cut, the pinata takes a tap as a hit).
+#include <string>
 #include <string_view>
 
 #include "engine/core/Component.h"
@@ -32,6 +33,9 @@ public:
     // A tap while the knife is off: a hit on the pinata (a shot goes straight to the shooting
     // manager, whose flights the knife input runs).
     virtual void BreakPinata() {}
+    // The phrase key of what the player is to do on this level, said on the menu before PLAY
+    // (empty: the kind has nothing of its own to say).
+    virtual std::string Prompt() const { return {}; }
 };
 
 // Objects tagged `tag` in the level template `c` belongs to (the whole tree above and below it),

@@ -80,6 +80,7 @@ public:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+    std::string Prompt() const override { return miniGameText; }
     void OnTriggerEnter(eng::Collider* other) override;
     void OnCollisionEnter(const eng::Collision& c) override;
 

@@ -34,7 +34,7 @@ struct KnifeSlot {
     eng::TemplateRef hitSound;                   // object with an audio source, played at the cut
     CurrencyType currencyType = CurrencyType::Coin;
     std::string knifeDescription;  // phrase key
-    std::string knifePower;        // shown untranslated
+    std::string knifePower;        // phrase key
     int UnlockLevel = 0;           // video knives: level order; gift knives: mission number
 
     void Describe(eng::Describer& d);

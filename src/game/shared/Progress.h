@@ -17,9 +17,13 @@ namespace twang {
 struct Progress {
     // ---- Progress --------------------------------------------------------------------------
     // "Vl" here beside the "VL" of VLevel: the keys' kept spelling.
-    static inline StoredInt LEVELCOUNT{"VlevelCount"};        // levels won, chest levels included
-    static inline StoredInt LEVELORDER{"levelOrder"};         // numbered levels won
-    static inline StoredInt CURRENTLEVEL{"VLevel"};           // next ordinary template
+    static inline StoredInt LEVELCOUNT{"VlevelCount"};  // levels won, chest levels included
+    static inline StoredInt LEVELORDER{"levelOrder"};   // numbered levels won
+    static inline StoredInt CURRENTLEVEL{"VLevel"};     // next ordinary template
+    // How far the numbered levels' labels run ahead of LEVELORDER (or behind it): a level-select
+    // jump numbers the level chosen and those after it, but wins nothing, since LEVELORDER also
+    // unlocks knives.
+    static inline StoredInt LEVELLABELSHIFT{"levelLabelShift"};
     static inline StoredInt TOTALLEVELCOUNT{"VTotalLevel"};   // ordinary wins since the last mini-game
     static inline StoredInt MINIGAMECOUNT{"VMiniGameCount"};  // next mini-game template
     static inline StoredInt TOTALMINICOUNT{"VtotalMiniCount"};
@@ -61,6 +65,16 @@ struct Progress {
     static inline StoredInt MISSION{"isMission"};
     static inline StoredInt DAILYMISSION{"isDailyMission"};
     static inline StoredInt WEAPONSELECT{"isWeaponSelect"};
+
+    // The label a numbered level shows: the numbered levels won, plus one, shifted by the last
+    // level-select jump; never below 1, whatever the store holds.
+    static long long LevelLabelNumber() {
+        long long n = static_cast<long long>(LEVELORDER) + 1 + static_cast<long long>(LEVELLABELSHIFT);
+        return n < 1 ? 1 : n;
+    }
+    // A level-select jump to ordinary level `level` (counted from 1): it and the levels after it
+    // are numbered from there on. Part of the jump's own commit.
+    static void NumberFrom(int level) { LEVELLABELSHIFT = level - 1 - LEVELORDER; }
 
     // ---- One key per item ------------------------------------------------------------------
     // 1 once the knife of catalogue id `id` is owned.

@@ -65,6 +65,8 @@ public:
         // The caption of a mini-game level ("POP THE BALLOONS"), its solution and failure lines.
         eng::Text* miniGameText = nullptr;
         eng::Text* miniGameSolution = nullptr;
+        // The main menu's line under the level, saying how this level is played (a phrase key).
+        eng::Text* levelHint = nullptr;
         eng::Text* LevelFailed = nullptr;
         eng::SceneObject* BombText = nullptr;
         eng::SceneObject* mysteryTutorial = nullptr;

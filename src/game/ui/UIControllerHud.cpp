@@ -41,6 +41,7 @@ void UIController::Hud::Describe(eng::Describer& d) {
     d.field("cheerText", cheerText);
     d.field("level", level);
     d.field("miniGameText", miniGameText);
+    d.field("levelHint", levelHint);
     d.field("miniGameSolution", miniGameSolution);
     d.field("LevelFailed", LevelFailed);
     d.field("MainMenuScreen", MainMenuScreen);
@@ -147,17 +148,25 @@ void UIController::UpdateLevelCount(const std::string& value) {
 }
 
 void UIController::UpdateLevelIcon() {
+    // Node 0 is the level in play, each further node the level after it as the counters stand:
+    // the player sees how far off the next chest and the next special level are. A mystery or
+    // rescue level in play is no step of the schedule, so the node after it shows the level the
+    // counters choose now.
     LevelManager* lm = LevelManager::instance;
-    int count = L::LEVELCOUNT;
     int nodes = hud.LevelUI ? hud.LevelUI->transform.childCount() : 0;
+    if (!lm || nodes == 0) return;
+    LevelManager::Schedule s = lm->StoredSchedule();
+    LevelType kind = lm->KindInPlay();
     for (int k = 0; k < nodes; ++k) {
+        if (k > 0) {
+            if (k > 1 || !lm->PlaysOffLevel()) LevelManager::AfterWin(s, kind);
+            kind = LevelManager::NextKind(s);
+        }
         eng::SceneObject* pictureObject = eng::ChildAt(eng::ChildAt(hud.LevelUI, k), 1);
         eng::Image* picture = pictureObject ? pictureObject->GetComponent<eng::Image>() : nullptr;
         if (!picture) continue;
-        int index = count - k;
-        eng::SpritePtr icon;
-        if (lm && index >= 0 && index < static_cast<int>(lm->levelIcon.size()))
-            icon = lm->levelIcon[static_cast<size_t>(index)];
+        auto index = static_cast<size_t>(kind);
+        eng::SpritePtr icon = index < lm->levelIcon.size() ? lm->levelIcon[index] : nullptr;
         if (icon) {
             picture->sprite = icon;
             picture->SetEnabled(true);
@@ -169,14 +178,9 @@ void UIController::UpdateLevelIcon() {
 }
 
 void UIController::CheckLevelUI() {
-    eng::SceneObject* first = eng::ChildAt(hud.LevelUI, 0);
-    if (L::LEVELCOUNT == 0) {
-        Show(eng::ChildAt(first, 0), true);
-        return;
-    }
-    Show(eng::ChildAt(first, 2), true);
-    Show(eng::ChildAt(first, 1), false);
-    Show(eng::ChildAt(eng::ChildAt(hud.LevelUI, 1), 0), true);
+    // The mark (child 0) rings the level in play only.
+    int nodes = hud.LevelUI ? hud.LevelUI->transform.childCount() : 0;
+    for (int k = 0; k < nodes; ++k) Show(eng::ChildAt(eng::ChildAt(hud.LevelUI, k), 0), k == 0);
 }
 
 // ---- Starting play ------------------------------------------------------------------------------------

@@ -212,6 +212,7 @@ void UIController::LoadLevel(int level) {
     L::CURRENTLEVEL = level - 1;
     L::TOTALLEVELCOUNT = 0;
     L::ENABLECHEST = 0;
+    L::NumberFrom(level);
     MainManager::SwitchScene("Gameplay");
 }
 

@@ -114,7 +114,8 @@ void UIController::UpdateKnifeFillUI() {
     if (offers.ChestUnfilled) offers.ChestUnfilled->sprite = r->shopIcon;
     if (offers.ChestFill) offers.ChestFill->sprite = r->shopIcon;
     SetText(TextAt(offers.KnifeDescription), eng::Localization::Get().Translate(r->knifeDescription));
-    SetText(TextAt(eng::ChildAt(offers.KnifeDescription, 0)), r->knifePower);
+    // The power line is a phrase like every line the player reads ("POWER 3" in the player's words).
+    SetText(TextAt(eng::ChildAt(offers.KnifeDescription, 0)), eng::Localization::Get().Translate(r->knifePower));
 }
 
 int UIController::CheckKnifeCount(int knifeCount, int ratio) {

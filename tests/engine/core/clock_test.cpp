@@ -99,7 +99,9 @@ TEST_F(FrameClock, WaitsForNothingUnpacedOrWithoutATarget) {
             EXPECT_NEAR(clock.NextFrame(target), 0.002, 1e-6);
         }
         FakeTime::now += 2 * kMs;
-        if (!paced) EXPECT_NEAR(clock.NextFrame(90), 0.002, 1e-6);
+        if (!paced) {
+            EXPECT_NEAR(clock.NextFrame(90), 0.002, 1e-6);
+        }
         EXPECT_TRUE(FakeTime::sleptUntil.empty());
     }
 }

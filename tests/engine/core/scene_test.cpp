@@ -189,6 +189,28 @@ TEST_F(Scenes, PoolHandsOutTheSameInstanceAgain) {
     EXPECT_EQ(ObjectPool::Free(), 2u);
 }
 
+// A pool that runs out grows by a quarter of what it has: the rest are made at once and handed
+// back as spares, so the next spawns of a busy moment build nothing.
+TEST_F(Scenes, APoolThatRunsOutGrowsByAQuarterWithSparesReady) {
+    Boot();
+    engine->scenes().LoadScene("Empty");
+    auto t = Resources::LoadTemplate("Things/Crate");
+    std::vector<SceneObject*> out;
+    for (int i = 0; i < 8; ++i) out.push_back(ObjectPool::Spawn(t));
+    // 4th spawn: 4 made, one spare; the 5th takes it; the 6th makes 6 and a spare; the 7th takes
+    // it; the 8th makes 8 and two spares.
+    EXPECT_EQ(ObjectPool::InUse(), 8u);
+    EXPECT_EQ(ObjectPool::Free(), 2u);
+    EXPECT_EQ(Count("crate.Awake"), 10u) << "spares are made whole, then handed back";
+    for (SceneObject* o : out) EXPECT_TRUE(o->activeSelf());
+    size_t awake = Count("crate.Awake");
+    SceneObject* spare = ObjectPool::Spawn(t);
+    EXPECT_TRUE(spare->activeSelf());
+    EXPECT_EQ(std::count(out.begin(), out.end(), spare), 0);
+    EXPECT_EQ(Count("crate.Awake"), awake) << "a spare is handed out, nothing new is made";
+    EXPECT_EQ(ObjectPool::Free(), 1u);
+}
+
 TEST_F(Scenes, DestroyInsideUpdateIsDeferred) {
     struct Killer : Component {
         SceneObject* victim = nullptr;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "engine/app/Engine.h"
@@ -226,6 +228,41 @@ TEST_F(Particles, GravitySpaceAndLifetimeModules) {
     Frames(1);
     EXPECT_NEAR(local->particles()[0].position.x, 5, 1e-3f);
     EXPECT_NEAR(worldPs->particles()[0].position.x, 0, 1e-3f);
+}
+
+// Emission by distance: a moving world-space emitter lays its particles evenly along the path it
+// travelled, carrying the spacing over from step to step; where it was before Play is no path.
+TEST_F(Particles, RateOverDistanceSpreadsParticlesAlongThePath) {
+    auto* ps = Emitter("Gun", {0, 0, 0});
+    ps->simulationSpace = ParticleSimulationSpace::World;
+    ps->rateOverDistance = 5;  // one every 0.2 units
+    ps->maxParticles = 50;
+    ps->playOnAwake = false;
+    ps->Stop(ParticleStopBehavior::StopEmittingAndClear);
+    ps->transform->SetPosition({0, 0, 3});
+    ps->Play();
+    Frames(1);
+    EXPECT_EQ(ps->particleCount(), 0) << "the jump before Play is not travel";
+    ps->transform->SetPosition({0, 0, 2});
+    Frames(1);
+    ps->transform->SetPosition({0, 0, 1.7f});
+    Frames(1);
+    ps->transform->SetPosition({0, 0, 1.7f});
+    Frames(1);
+    std::vector<float> zs;
+    for (const Particle& p : ps->particles()) zs.push_back(p.position.z);
+    std::sort(zs.begin(), zs.end(), std::greater<>());
+    ASSERT_EQ(zs.size(), 6u) << "1.3 units at 5 a unit";
+    for (size_t i = 0; i < zs.size(); ++i) EXPECT_NEAR(zs[i], 2.8f - 0.2f * static_cast<float>(i), 1e-4f);
+
+    // Local-space particles ride along with the emitter: distance lays none.
+    auto* local = Emitter("Local", {0, 0, 0});
+    local->rateOverDistance = 5;
+    local->Play();
+    Frames(1);
+    local->transform->SetPosition({0, 0, 4});
+    Frames(1);
+    EXPECT_EQ(local->particleCount(), 0);
 }
 
 TEST_F(Particles, ContentDescribesEveryModule) {

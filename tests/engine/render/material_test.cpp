@@ -82,6 +82,20 @@ TEST_F(MaterialTest, APieceReusesItsOldCopyOnlyWhenNobodyElseHoldsIt) {
     EXPECT_EQ(third->name, "BandRed (Instance)");
     EXPECT_EQ(other->sharedMaterial->name, "BandGoldShiny (Instance)");
     EXPECT_EQ(other->sharedMaterial->color, gold->color);
+
+    // The copies let go of while another held them wait as spares: once nobody holds one, a
+    // renderer whose own copy is held writes over it, and never over a copy still in use.
+    MeshRenderer* holder = Renderer("holder");
+    holder->SetMaterial(third);
+    other->SetMaterial(red);
+    piece->SetMaterial(gold);
+    Material* fourth = piece->material();
+    EXPECT_NE(fourth, third);
+    EXPECT_EQ(fourth->name, "BandGoldShiny (Instance)");
+    EXPECT_TRUE(fourth->unlit);
+    EXPECT_EQ(holder->sharedMaterial->name, "BandRed (Instance)");
+    EXPECT_EQ(holder->sharedMaterial->color, red->color);
+    EXPECT_FALSE(holder->sharedMaterial->unlit);
 }
 
 TEST_F(MaterialTest, NamedMaterialsAreSharedAndInlineOnesAreNot) {

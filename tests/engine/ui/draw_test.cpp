@@ -212,6 +212,53 @@ TEST_F(UiDraw, TheDeveloperPanelOpensOverTheInterface) {
     EXPECT_TRUE(Near(At(60, 440), {0, 153, 0}));
 }
 
+// A click on the open panel works the panel: neither the press, its moves nor its lift reach the
+// game; a click beside the panel, or with the panel closed, is the game's as before.
+TEST_F(UiDraw, ClicksOnTheDeveloperPanelNeverReachTheGame) {
+    if (platform::GlIsEs()) GTEST_SKIP() << "the developer panel draws with desktop GL only";
+    MakeCanvas();
+    auto mouse = [&](Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.windowID = SDL_GetWindowID(window->sdl());
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.windowID = SDL_GetWindowID(window->sdl());
+            e.button.x = x;
+            e.button.y = y;
+        }
+        SDL_PushEvent(&e);
+        engine->Frame();
+    };
+    engine->GetSystem<UiSystem>()->devPanel()->SetVisible(true);
+    engine->Frame();
+    engine->Frame();
+    // On the panel (it opens at the top left): down, drag off it, up.
+    mouse(SDL_MOUSEBUTTONDOWN, 100, 100);
+    EXPECT_EQ(Input::touchCount(), 0);
+    EXPECT_FALSE(Input::pointerDown());
+    mouse(SDL_MOUSEMOTION, 150, 200);
+    mouse(SDL_MOUSEMOTION, 3, 3);
+    mouse(SDL_MOUSEBUTTONUP, 3, 3);
+    EXPECT_EQ(Input::touchCount(), 0) << "the panel's press reached the game";
+    EXPECT_FALSE(Input::pointerDown());
+    // Beside it, in the strip its window leaves at the top left: the game's.
+    mouse(SDL_MOUSEBUTTONDOWN, 3, 3);
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    mouse(SDL_MOUSEBUTTONUP, 3, 3);
+    // Closed, the panel takes nothing.
+    engine->GetSystem<UiSystem>()->devPanel()->SetVisible(false);
+    engine->Frame();
+    mouse(SDL_MOUSEBUTTONDOWN, 100, 100);
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    mouse(SDL_MOUSEBUTTONUP, 100, 100);
+}
+
 // A landscape window letterboxes the portrait canvas: 1080 x 1920 units at full height in the
 // middle, bars beside it, and the finger lands where the canvas is drawn.
 // A screen that paints the whole canvas opaque hides the 3D scene: the renderer draws none of

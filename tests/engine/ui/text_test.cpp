@@ -298,7 +298,7 @@ TEST_F(UiTest, WarmTextDrawsWithoutRasterisingAndInOneBatch) {
     ASSERT_EQ(m.drawCalls(), 2u);
     EXPECT_EQ(m.batches[0].program, UiProgram::Text);
     EXPECT_EQ(m.batches[0].indexCount, glyphs * 3 * 6);
-    EXPECT_EQ(m.batches[1].program, UiProgram::RoundedRect);
+    EXPECT_EQ(m.batches[1].program, UiProgram::Shape);
 }
 
 }  // namespace

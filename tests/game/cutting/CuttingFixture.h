@@ -63,9 +63,9 @@ inline eng::Json TestLevel(const std::vector<TestBand>& bands, const std::string
 class CuttingTest : public game_test::GameTest {
 protected:
     // Starts the game with `knife` in hand and every system the cutting needs; no frame runs.
-    void Boot(int knife) {
+    void Boot(int knife, const std::string& language = "English") {
         Preset("CurrentKnife", knife);
-        Start();
+        Start("offline", language);
         eng::InstallPhysics(*engine);
         eng::InstallParticles(*engine);
         eng::InstallAnim(*engine);
@@ -74,8 +74,8 @@ protected:
     }
 
     // Boots the game into its first level (or the one preset) and waits until the knife is live.
-    void Play(int knife = 0) {
-        Boot(knife);
+    void Play(int knife = 0, const std::string& language = "English") {
+        Boot(knife, language);
         ReachPlay();
         ASSERT_TRUE(RunUntil([] {
             return twang::BandManger::instance && twang::BandManger::instance->bandCount >= 0 &&

@@ -5,6 +5,8 @@
 #include "engine/app/Application.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/VirtualCamera.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/cutting/CameraScreenResolution.h"
 #include "game/cutting/EffectsController.h"
 #include "game/cutting/EnvironmentManager.h"
@@ -12,6 +14,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/missions/MissionManager.h"
+#include "game/ui/UIController.h"
 
 namespace cutting_test {
 
@@ -185,5 +188,79 @@ TEST_F(BonusTest, TheGameCameraTakesTheFieldOfViewForTheScreenSoonAfterTheLevelS
     eng::Screen::width = w;
     eng::Screen::height = h;
 }
+
+// The floating knife hangs clear of the menu's title and controls, on every phone from 9:16 to
+// 9:21 and in a language with a long title, and its cue says it can be tapped.
+struct FloatCase {
+    int w, h;
+    const char* language;
+};
+
+class FloatingKnifePlace : public CuttingTest, public ::testing::WithParamInterface<FloatCase> {};
+
+TEST_P(FloatingKnifePlace, StandsClearOfTheTitleAndTheControls) {
+    const FloatCase& c = GetParam();
+    const int savedW = eng::Screen::width, savedH = eng::Screen::height;
+    eng::Screen::width = c.w;
+    eng::Screen::height = c.h;
+    Preset("isfloatingknife", 1);
+    Play(0, c.language);
+    Seconds(0.5);  // the knife takes its height for the camera, the label its text
+    eng::SceneObject* floating = twang::GameManager::Instance->bonusKnife;
+    ASSERT_TRUE(floating && floating->activeInHierarchy());
+    eng::Camera& cam = *eng::Camera::main;
+    // The knife's picture on the screen: every corner of every part's bounds.
+    eng::Rect knife;
+    bool first = true;
+    for (eng::MeshRenderer* r : floating->GetComponentsInChildren<eng::MeshRenderer>()) {
+        eng::BoundingBox b = r->worldBounds();
+        for (int i = 0; i < 8; ++i) {
+            eng::Vec3 corner{i & 1 ? b.max().x : b.min().x, i & 2 ? b.max().y : b.min().y,
+                             i & 4 ? b.max().z : b.min().z};
+            eng::Vec3 s = cam.WorldToScreenPoint(corner);
+            eng::Rect p{s.x, s.y, 0, 0};
+            knife = first ? p
+                          : eng::Rect::MinMax({std::min(knife.xMin(), s.x), std::min(knife.yMin(), s.y)},
+                                              {std::max(knife.xMax(), s.x), std::max(knife.yMax(), s.y)});
+            first = false;
+        }
+    }
+    ASSERT_FALSE(first);
+    EXPECT_TRUE(knife.xMin() >= 0 && knife.xMax() <= c.w && knife.yMin() >= 0 && knife.yMax() <= c.h)
+        << "the knife runs off the screen";
+    twang::UIController& ui = *twang::UIController::instance;
+    auto box = [](eng::SceneObject* o) { return eng::RectTransform::Of(o)->ScreenRect(); };
+    // The title's letters, not its box: the text as laid out, centred in its box.
+    eng::Text* title = nullptr;
+    for (eng::Text* t : ui.hud.levels)
+        if (t->gameObject->activeInHierarchy()) title = t;
+    ASSERT_NE(title, nullptr);
+    eng::Rect titleBox = box(title->gameObject);
+    float scale = titleBox.width / eng::RectTransform::Of(title->gameObject)->rect().width;
+    const eng::TextLayout& laid = title->layout();
+    eng::Vec2 mid = titleBox.center();
+    eng::Rect letters{mid.x - laid.width * scale / 2, mid.y - laid.height * scale / 2, laid.width * scale,
+                      laid.height * scale};
+    EXPECT_FALSE(knife.Overlaps(letters)) << "the knife covers the level's title \"" << title->text << "\"";
+    eng::SceneObject* menu = ui.hud.MainMenuScreen;
+    for (const char* control : {"Shop", "Coins", "Settings", "Missions"}) {
+        eng::Transform* t = menu->transform.Find(control);
+        ASSERT_NE(t, nullptr) << control;
+        EXPECT_FALSE(knife.Overlaps(box(t->gameObject()))) << "the knife covers " << control;
+    }
+    // Its cue, in the player's words.
+    eng::Text* cue = nullptr;
+    for (eng::Text* t : floating->GetComponentsInChildren<eng::Text>()) cue = t;
+    ASSERT_NE(cue, nullptr);
+    cue->Localize();
+    EXPECT_EQ(cue->phraseKey(), "TAP TO TRY!");
+    eng::Screen::width = savedW;
+    eng::Screen::height = savedH;
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, FloatingKnifePlace,
+                         ::testing::Values(FloatCase{1080, 1920, "English"}, FloatCase{1080, 2520, "English"},
+                                           FloatCase{1080, 1920, "Russian"}, FloatCase{1080, 2340, "German"}),
+                         [](const auto& i) { return std::to_string(i.param.h) + i.param.language; });
 
 }  // namespace cutting_test

@@ -85,6 +85,23 @@ TEST_F(CuttingTest, GunShotsCutWhatTheFingerHoldsThemOn) {
     EXPECT_EQ(Game().currentGamePlayState, twang::GameManager::GamePlayState::Win);
 }
 
+// A quick drag across thin bands with the trigger held: the shots fall along the whole path, not
+// only every fourteenth of a second, so none of the bands slips between two of them.
+TEST_F(CuttingTest, AGunDraggedQuicklyAcrossBandsCutsEveryOne) {
+    UseLevel(TestLevel({{"Vertical", 8, 3}, {"Vertical", 8, 0.4f}, {"Vertical", 8, -2.2f}}));
+    Play(kGun);
+    // Below the bands' ends, then up beside them: no shot meets a band on the way.
+    Down(Screen(Rig()));
+    RigTo(5.0f, 4.5f, 10);
+    RigTo(8.0f, 4.5f, 10);
+    ASSERT_EQ(Bands().totalBands, 0);
+    // Half a unit a frame, nine units in eighteen frames: a swipe, not a careful aim.
+    RigTo(8.0f, -4.5f, 18);
+    Frames(10);
+    Up(finger);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(Cut(i)) << "band " << i;
+}
+
 TEST_F(CuttingTest, LightKnifeDecidesTheAxisByTheDistanceMoved) {
     UseLevel(TestLevel({{"Horizontal"}}));
     Play(kLight);

@@ -1,5 +1,5 @@
 // Where the knife may go and which touches move it: however far the finger runs, the knife stays
-// inside the play area and comes back under the finger; a finger still held from
+// inside the play area and on the screen, and comes back under the finger; a finger still held from
 // the level before (the end screen moved on by itself) is no stroke in the next one; and a stroke
 // that cuts from the menu starts the level, so no level is won behind the menu.
 #include "CuttingFixture.h"
@@ -23,7 +23,7 @@ struct FarCase {
 
 class KnifeReach : public CuttingTest, public ::testing::WithParamInterface<FarCase> {};
 
-TEST_P(KnifeReach, NoDragLeavesThePlayAreaAndTheKnifeComesBackUnderTheFinger) {
+TEST_P(KnifeReach, NoDragLeavesThePlayAreaOrTheScreenAndTheKnifeComesBackUnderTheFinger) {
     // The one band sits behind the wall, out of the blade's reach: the level stays in play.
     TestBand hidden{"Horizontal", 8, 0};
     hidden.x = -1.0f;
@@ -45,6 +45,11 @@ TEST_P(KnifeReach, NoDragLeavesThePlayAreaAndTheKnifeComesBackUnderTheFinger) {
             << "step " << i << ": height " << r.y;
         ASSERT_TRUE(r.z >= twang::kRigMinZ - 1e-3f && r.z <= twang::kRigMaxZ + 1e-3f)
             << "step " << i << ": side " << r.z;
+        // The blade's point, where the player sees the knife cut, stays on the glass.
+        eng::Vec3 tip = cam.WorldToScreenPoint(Knife().CurrentKnifeModel()->transform.position());
+        ASSERT_TRUE(tip.x >= -0.5f && tip.x <= cam.pixelWidth() + 0.5f && tip.y >= -0.5f &&
+                    tip.y <= cam.pixelHeight() + 0.5f)
+            << "step " << i << ": the knife is off the screen at " << tip.x << ", " << tip.y;
     }
     // Back where it went down: the knife is where it was, not an offset further on.
     for (int i = 79; i >= 0; --i) Move(down + GetParam().towards * static_cast<float>(i));

@@ -20,6 +20,7 @@ TEST(Progress, EveryPropertyUsesItsSaveKey) {
     const KeyCase ints[] = {{&L::LEVELCOUNT, "VlevelCount"},
                             {&L::LEVELORDER, "levelOrder"},
                             {&L::CURRENTLEVEL, "VLevel"},
+                            {&L::LEVELLABELSHIFT, "levelLabelShift"},
                             {&L::TOTALLEVELCOUNT, "VTotalLevel"},
                             {&L::MINIGAMECOUNT, "VMiniGameCount"},
                             {&L::TOTALMINICOUNT, "VtotalMiniCount"},

@@ -3,14 +3,20 @@
 // their load and let the game move on.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "KnifePuzzleFixture.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/Resources.h"
 #include "engine/text/Localization.h"
 #include "engine/ui/Text.h"
+#include "game/cutting/Band.h"
 #include "game/flow/LevelManager.h"
 #include "game/minigames/AlignManager.h"
 #include "game/minigames/BalloonManager.h"
@@ -239,8 +245,10 @@ TEST_F(KnifePuzzleTest, HairCuttingPutsTheKnifeInPlaceWithThePromptAndIsWonWhenT
     eng::Json hair = {
         {"type", "HairCutting"}, {"miniGameText", "CUT ALL THE HAIR"}, {"KnifeStartPos", "Puzzle/KnifeStart"}};
     eng::Json start = {{"name", "KnifeStart"}, {"position", {6.5, 9.0, -2.0}}};
-    PlayPuzzle(
-        Puzzle("HairCutting", hair, eng::Json::array({StrapAt("Strand0", -1.5f), StrapAt("Strand1", 1.5f), start})));
+    // The second strand throws a lock of hair instead of a band piece.
+    eng::Json lock = StrapAt("Strand1", 1.5f);
+    lock["components"].push_back({{"type", "CutPiece"}, {"piece", "MiniGames/fx/HairLockV"}});
+    PlayPuzzle(Puzzle("HairCutting", hair, eng::Json::array({StrapAt("Strand0", -1.5f), lock, start})));
     // A few frames into the level: neither the prompt nor the knife has moved yet.
     ASSERT_FALSE(Shown(Hud().hud.miniGameText));
     EXPECT_GT((Rig() - eng::Vec3{6.5f, 9.0f, -2.0f}).Length(), 0.5f);
@@ -248,10 +256,23 @@ TEST_F(KnifePuzzleTest, HairCuttingPutsTheKnifeInPlaceWithThePromptAndIsWonWhenT
     EXPECT_LT((Rig() - eng::Vec3{6.5f, 9.0f, -2.0f}).Length(), 1e-3f) << "the knife jumped to its start";
     EXPECT_TRUE(Shown(Hud().hud.miniGameText));
     EXPECT_EQ(twang::TextOf(Hud().hud.miniGameText), eng::Localization::Get().Translate("CUT ALL THE HAIR"));
+    // The pieces in flight, by name, each with the material of the strand it came from.
+    auto flying = [&] {
+        std::vector<std::string> names;
+        for (twang::Band* b : engine->world().FindObjectsOfType<twang::Band>()) {
+            auto* r = b->transform->GetChild(1)->gameObject()->GetComponent<eng::MeshRenderer>();
+            names.push_back(b->gameObject->name + " " + (r ? r->material()->name : "none"));
+        }
+        return names;
+    };
     CutAt(-1.5f);
     EXPECT_EQ(State(), "Game");
+    EXPECT_EQ(flying(), std::vector<std::string>{"bandV BandRed (Instance) (Instance)"});
     CutAt(1.5f);
-    EXPECT_EQ(State(), "Win");
+    EXPECT_EQ(State(), "Win") << "a lock counts as the band it came from";
+    std::vector<std::string> pieces = flying();
+    EXPECT_EQ(std::count(pieces.begin(), pieces.end(), "HairLockV BandRed (Instance) (Instance)"), 1)
+        << testing::PrintToString(pieces);
 }
 
 // ---- Cut the rope ---------------------------------------------------------------------------------
@@ -295,6 +316,41 @@ TEST_F(KnifePuzzleTest, TheSweetLandsAndGoesTheEffectsPlayAndTheWinComesHalfASec
     EXPECT_FALSE(Shown(Hud().hud.miniGameText));
 }
 
+// A sweet that no rope holds and that lies still outside the bucket, or falls past it, has missed:
+// the level is lost with the template's failure line (or the game's own when it writes none),
+// never left open. While it hangs it may lie as still as it likes.
+struct MissCase {
+    const char* name;
+    bool ledge;  // a ledge under the sweet catches it; without one it falls past the bucket
+    const char* wrongText;
+    const char* shown;
+};
+
+class SweetMisses : public KnifePuzzleTest, public ::testing::WithParamInterface<MissCase> {};
+
+TEST_P(SweetMisses, TheLevelIsLostWithItsLine) {
+    const MissCase& c = GetParam();
+    eng::Json level = Rope();
+    for (auto& o : level["children"])
+        if (o["name"] == "Floor") o["position"] = {1.2, 0.3, 4.0};  // the bucket stands aside
+    if (c.ledge)
+        level["children"].push_back(cutting_test::Box("Ledge", {1.2f, 2.0f, 0}, {1.6f, 0.2f, 2.0f}, "", "BandBlue"));
+    for (auto& comp : level["components"])
+        if (comp["type"] == "CutTheRopeManager") comp["miniGameWrongText"] = c.wrongText;
+    PlayPuzzle(level);
+    Seconds(3.0);
+    EXPECT_EQ(State(), "Game") << "a hanging sweet at rest is not lost";
+    CutAt(0);
+    ASSERT_TRUE(RunUntil([&] { return State() == "Lose"; }, 90 * 6)) << "the level stayed open";
+    EXPECT_EQ(twang::TextOf(Hud().hud.LevelFailed), c.shown);
+    EXPECT_TRUE(twang::CutTheRopeManager::instance->joint->gameObject->activeSelf()) << "it never reached the bucket";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rope, SweetMisses,
+                         ::testing::Values(MissCase{"OnALedge", true, "", "THE SWEET MISSED THE BUCKET"},
+                                           MissCase{"PastTheBucket", false, "MISSED!", "MISSED!"}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
 TEST_F(KnifePuzzleTest, ABucketInALevelOfAnotherKindNeverReacts) {
     PlayPuzzle(Rope("ChestBox"));
     eng::SceneObject* sweet = twang::CutTheRopeManager::instance->joint->gameObject;
@@ -304,6 +360,29 @@ TEST_F(KnifePuzzleTest, ABucketInALevelOfAnotherKindNeverReacts) {
     EXPECT_TRUE(sweet->activeSelf());
     EXPECT_LT(sweet->transform.position().y, 1.2f) << "it fell onto the floor";
     EXPECT_EQ(State(), "Game");
+}
+
+// The real rope levels: each link hangs end to end from the one above, so the rope reads as one
+// unbroken line (a link turned the wrong way is held off the line by its joints and the rope
+// falls apart into gaps).
+TEST_F(KnifePuzzleTest, TheRopesOfTheRealLevelsHangLinkEndToLinkEnd) {
+    for (const char* level : {"CutTheRope1", "CutTheRope2"}) {
+        SCOPED_TRACE(level);
+        PlayPuzzle(game_test::ReadJson(game_test::RealAssets() / "MiniGames" / (std::string(level) + ".json")));
+        Frames(90);
+        int links = 0;
+        for (eng::Joint* j : engine->world().FindObjectsOfType<eng::Joint>()) {
+            eng::Rigidbody* above = j->connectedBody.get();
+            if (!above || above->gameObject->name.find("Link") == std::string::npos) continue;
+            if (j->gameObject->name.find("Link") == std::string::npos) continue;
+            // This link's top end and the end of the one above it, each where its own axis says.
+            eng::Vec3 top = j->transform->TransformPoint(j->anchor);
+            eng::Vec3 end = above->transform->TransformPoint(j->anchor * -1.0f);
+            EXPECT_LT(eng::Vec3::Distance(top, end), 0.05f) << j->gameObject->name;
+            ++links;
+        }
+        EXPECT_GE(links, 4);
+    }
 }
 
 // ---- Templates that break a rule of their kind ------------------------------------------------------
@@ -345,3 +424,82 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace
+
+// ---- Where the knife starts ---------------------------------------------------------------------
+
+// A mini-game that puts the knife in place puts it where the player sees it, beside what it is to
+// cut, on a phone as tall as 9:21 as well as on 9:16: every mini-game of the game, once it has
+// started (PLAY pressed, the level's own start done), shows the knife's point on the screen.
+class KnifeStart : public KnifePuzzleTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(KnifeStart, EveryMiniGameShowsTheKnifeOnTheScreen) {
+    const int savedW = eng::Screen::width, savedH = eng::Screen::height;
+    eng::Screen::width = GetParam().first;
+    eng::Screen::height = GetParam().second;
+    Play();
+    std::vector<std::string> all = MiniGameNames();
+    for (size_t i = 0; i < all.size(); ++i) {
+        SCOPED_TRACE(all[i]);
+        twang::GameManager* before = twang::GameManager::Instance;
+        twang::UIController::instance->LoadMiniGame(static_cast<int>(i) + 1);
+        ASSERT_TRUE(RunUntil([&] { return twang::GameManager::Instance != before && InPlay(); }));
+        ASSERT_EQ(View().Level(), "MiniGames/" + all[i]);
+        if (eng::SceneObject* menu = twang::UIController::instance->hud.MainMenuScreen;
+            menu && menu->activeInHierarchy()) {
+            ASSERT_TRUE(Press("Canvas/MainMenuScreen/Start")) << lastPress;
+        }
+        // The knife goes to its start with the prompt; a shuffle first hands it back afterwards.
+        Seconds(0.5);
+        RunUntil([&] { return !Knife().inputDisable; }, 900);
+        if (Knife().inputDisable) continue;
+        eng::Vec3 tip = eng::Camera::main->WorldToScreenPoint(Knife().CurrentKnifeModel()->transform.position());
+        EXPECT_TRUE(tip.x > 0 && tip.x < eng::Screen::width && tip.y > 0 && tip.y < eng::Screen::height)
+            << "the knife starts off the screen, at " << tip.x << ", " << tip.y;
+    }
+    eng::Screen::width = savedW;
+    eng::Screen::height = savedH;
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, KnifeStart, ::testing::Values(std::pair{1080, 1920}, std::pair{1080, 2520}),
+                         [](const auto& i) { return i.param.second == 1920 ? std::string("Tall16") : "Tall21"; });
+
+// ---- What the menu says ---------------------------------------------------------------------------
+
+// Before PLAY the menu says how the level in view is played: an ordinary level asks for every band
+// cut; each mini-game says its own words (the prompt its template gives, the balloons' line, the
+// bomb's wire); find-the-object says to watch while its boxes shuffle.
+TEST_F(KnifePuzzleTest, EveryMiniGameSaysOnTheMenuHowItIsPlayed) {
+    Play();
+    eng::Text* hint = twang::UIController::instance->hud.levelHint;
+    ASSERT_NE(hint, nullptr);
+    auto said = [&] {
+        eng::Text* t = twang::UIController::instance->hud.levelHint;
+        t->Localize();
+        return t->phraseKey();
+    };
+    EXPECT_EQ(said(), "SWIPE TO CUT EVERY BAND");
+    std::vector<std::string> all = MiniGameNames();
+    for (size_t i = 0; i < all.size(); ++i) {
+        SCOPED_TRACE(all[i]);
+        eng::Json level = game_test::ReadJson(game_test::RealAssets() / ("MiniGames/" + all[i] + ".json"));
+        std::string kind, expected;
+        // The manager may sit on any object of the template (the pins' on their cup).
+        std::function<void(const eng::Json&)> read = [&](const eng::Json& n) {
+            for (auto& c : n.value("components", eng::Json::array())) {
+                if (c.value("type", "") == "BandManger") kind = c.value("currentGameType", "Normal");
+                for (const char* field : {"miniGameText", "hintText"})
+                    if (!c.value(field, "").empty()) expected = c.value(field, "");
+            }
+            for (auto& child : n.value("children", eng::Json::array())) read(child);
+        };
+        read(level);
+        if (kind == "BalloonPop") expected = "POP THE BALLOONS";
+        if (kind == "FindObject") expected = "WATCH CLOSELY!";
+        ASSERT_FALSE(expected.empty()) << "the template gives its kind no words";
+        twang::GameManager* before = twang::GameManager::Instance;
+        twang::UIController::instance->LoadMiniGame(static_cast<int>(i) + 1);
+        ASSERT_TRUE(RunUntil([&] { return twang::GameManager::Instance != before && InPlay(); }));
+        ASSERT_EQ(twang::GameManager::Instance->currentGamePlayState, twang::GameManager::GamePlayState::Menu);
+        EXPECT_EQ(said(), expected);
+    }
+}

@@ -242,7 +242,7 @@ TEST_F(Missions, TheCountdownRunsInRealTimeAndTheGroupTurnsOverEveryThirtySecond
     EXPECT_EQ(Stored("dailyMissionID"), 0);
     RealSeconds(20.1);
     EXPECT_EQ(Stored("dailyMissionID"), 1);
-    EXPECT_EQ(Text(M().dailyMissionSlots[0].missionsText), "Cut 20 bands") << "the next group is on screen";
+    EXPECT_EQ(Text(M().dailyMissionSlots[0].missionsText), "Solve a sum") << "the next group is on screen";
     auto next = eng::WallClock::ParseLocal(StoredText("StartTime"));
     ASSERT_TRUE(next);
     EXPECT_LT(std::chrono::abs(*next - *end), std::chrono::milliseconds(50))

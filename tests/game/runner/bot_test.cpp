@@ -2,12 +2,19 @@
 // level end whose controls lead nowhere stops it, naming where.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 #include "app/Autoplay.h"
 #include "app/Options.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/ui/Image.h"
 #include "game/GameFixture.h"
 #include "game/cutting/CutRandom.h"
 #include "game/cutting/CuttingFixture.h"
 #include "game/cutting/MaterialManager.h"
+#include "game/shared/Widgets.h"
+#include "game/ui/UIController.h"
 
 using namespace twang;
 
@@ -138,19 +145,35 @@ TEST_F(Bot, TakesTheFloatingKnifeWhenAVideoIsReady) {
 TEST_F(Bot, CheckContentPlaysEveryTemplateReachedThroughTheLevelSelect) {
     Start();
     testing::internal::CaptureStdout();
-    int code = RunCheckContent(*engine, Options{});
+    // Every template with a knife of each kind that cuts by its strokes; the gun's shots are
+    // checked by `twang check-content`, whose default takes a gun too.
+    Options o;
+    o.knives = {"Light", "Heavy"};
+    int code = RunCheckContent(*engine, o);
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(code, 0) << out;
     // A puzzle is lost on purpose first (its failure line checked), then won.
-    for (const char* line :
-         {"Level5     -> Levels/Pumpkin", "Level17    -> Levels/Level16", "Level65    -> Levels/Level64",
-          "MiniGame3  -> MiniGames/HairCutting1", "lose MiniGame6 -> MiniGames/Bomb1      lost on purpose\n",
-          "MiniGame6  -> MiniGames/Bomb1", "lose MiniGame7 -> MiniGames/Align1     lost on purpose\n",
-          "MiniGame7  -> MiniGames/Align1", "MiniGame28 -> MiniGames/Bomb4", "Chest2     -> Piniata/Piniata2",
-          "Chest9     -> Piniata/Piniata9", "Rescue1    -> Rescue/Rescue1", "Rescue3    -> Rescue/Rescue3",
-          "lose MiniGame29 -> MiniGames/PullPin3   lost on purpose\n", "MiniGame29 -> MiniGames/PullPin3",
-          "lose Mystery1 -> Mystery/Shooting1    lost on purpose\n", "Mystery1   -> Mystery/Shooting1",
-          "Mystery4   -> Mystery/Shooting4", "110 templates, 110 reached through the level select"})
+    for (const char* line : {"Level5     -> Levels/Pumpkin",
+                             "Level17    -> Levels/Level16",
+                             "Level65    -> Levels/Level64",
+                             "MiniGame3  -> MiniGames/HairCutting1",
+                             "lose MiniGame6 -> MiniGames/Bomb1      lost on purpose\n",
+                             "MiniGame6  -> MiniGames/Bomb1",
+                             "lose MiniGame7 -> MiniGames/Align1     lost on purpose\n",
+                             "MiniGame7  -> MiniGames/Align1",
+                             "MiniGame28 -> MiniGames/Bomb4",
+                             "Chest2     -> Piniata/Piniata2",
+                             "Chest9     -> Piniata/Piniata9",
+                             "Rescue1    -> Rescue/Rescue1",
+                             "Rescue3    -> Rescue/Rescue3",
+                             "lose MiniGame29 -> MiniGames/PullPin3   lost on purpose\n",
+                             "MiniGame29 -> MiniGames/PullPin3",
+                             "lose Mystery1 -> Mystery/Shooting1    lost on purpose\n",
+                             "Mystery1   -> Mystery/Shooting1",
+                             "Mystery4   -> Mystery/Shooting4",
+                             "with the Kitchen Knife (Light)\n",
+                             "with the Cleaver (Heavy)\n",
+                             "118 templates, 118 reached through the level select, 2 knives"})
         EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
     EXPECT_EQ(out.find("FAILED"), std::string::npos) << out;
 }
@@ -178,7 +201,9 @@ TEST_F(Bot, CheckContentPlaysALevelAddedAsOneFileAndOneListEntry) {
     assets = testAssets.path();
     Start();
     testing::internal::CaptureStdout();
-    int code = RunCheckContent(*engine, Options{});
+    Options o;
+    o.knives = {"Light"};
+    int code = RunCheckContent(*engine, o);
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(code, 0) << out;
     std::string line = "Level" + std::to_string(count);
@@ -270,6 +295,132 @@ TEST_F(Bot, RetriesALostPullThePinInAnotherOrder) {
     Play(2);
     EXPECT_EQ(Played(), (std::vector<std::string>{"MiniGames/" + name + " lost", "MiniGames/" + name + " won"}))
         << bot->deadEnd();
+}
+
+// Gun knives on the puzzles the bot once could not finish with one: the gun from the knife offer
+// on the align puzzle, the gift gun on the jigsaw and on the pull-the-pin level. Fired only by
+// the clock, a gun's shots slipped between thin bands and the level never ended; and a gun fires
+// on its way to the next band too, so the way there goes round the pieces whose turn has not come.
+TEST_F(Bot, FinishesThePuzzlesWithAGunKnife) {
+    std::vector<std::string> miniGames;
+    eng::Json lists = game_test::ReadJson(game_test::RealAssets() / "scenes/Level.json");
+    for (auto& o : lists["objects"])
+        for (auto& c : o.value("components", eng::Json::array()))
+            if (c.value("type", "") == "LevelManager") miniGames = c["MiniGameLevels"].get<std::vector<std::string>>();
+    struct Case {
+        const char* level;
+        int knife;
+    };
+    for (Case c : {Case{"Align1", 6}, Case{"JigSaw2", 21}, Case{"PullPin3", 21}}) {  // the Blaster, the Zapper
+        SCOPED_TRACE(c.level);
+        auto at = std::find(miniGames.begin(), miniGames.end(), c.level);
+        ASSERT_NE(at, miniGames.end());
+        Preset("CurrentKnife", c.knife);
+        Preset("Knife" + std::to_string(c.knife), 1);
+        Preset("VlevelCount", 60);
+        Preset("VchestLevelCount", 7);
+        Preset("VTotalLevel", 2);
+        Preset("VMiniGameCount", static_cast<int>(at - miniGames.begin()));
+        Start();
+        SeedRandom(1);
+        bot = std::make_unique<LevelBot>(*engine);
+        ASSERT_TRUE(bot->Play(1, nullptr)) << bot->deadEnd();
+        EXPECT_EQ(Played(), std::vector<std::string>{"MiniGames/" + std::string(c.level) + " won"});
+    }
+}
+
+// What a player hears over the first levels: the jingle of each won level, the stick on the
+// pinata and its bursting, the balloons popping; and the loss, once the game-over screen shows.
+TEST_F(Bot, APlayerHearsTheWinTheBalloonsThePinataAndTheLoss) {
+    std::set<std::string> heard;
+    auto listen = [&] {
+        for (eng::AudioSource* s : engine->world().FindObjectsOfType<eng::AudioSource>())
+            if (s->isPlaying() && s->clip) heard.insert(s->clip->name);
+    };
+    Start();
+    SeedRandom(1);
+    Frames(30);
+    listen();
+    for (const char* s : {"sounds/Win", "sounds/Lose", "sounds/BalloonPop", "sounds/PinataBreak"})
+        EXPECT_EQ(heard.count(s), 0u) << s << " plays before anything happened";
+    bot = std::make_unique<LevelBot>(*engine);
+    bot->fingerOut = [&](const eng::PointerEvent& e) {
+        listen();
+        eng::Input::Push(e);
+    };
+    ASSERT_TRUE(bot->Play(3, nullptr)) << bot->deadEnd();
+    ASSERT_EQ(Played(),
+              (std::vector<std::string>{"Levels/Level1 won", "MiniGames/BalloonPop1 won", "Piniata/Piniata1 won"}));
+    for (const char* s : {"sounds/Win", "sounds/BalloonPop", "sounds/PinataHit", "sounds/PinataBreak"})
+        EXPECT_EQ(heard.count(s), 1u) << s;
+    EXPECT_EQ(heard.count("sounds/Lose"), 0u);
+    Reload();
+    GameManager::Instance->CURRENTGAMEPLAYSTATE(GameManager::GamePlayState::Game);
+    GameManager::Instance->CURRENTGAMEPLAYSTATE(GameManager::GamePlayState::Lose);
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            listen();
+            return heard.count("sounds/Lose") > 0;
+        },
+        300));
+}
+
+// The HUD's level strip shows the level in play and the ones after it: at every level of a run
+// with offers taken (chests, special levels, mystery levels), each node's picture is the kind of
+// level that was then played that many levels of the schedule later; the level in play is ringed.
+TEST_F(Bot, TheLevelStripShowsTheLevelsThatComeNext) {
+    Preset("mysteryCount", 8);  // the mystery offer comes early: a level the schedule waits behind
+    Start("test");
+    SeedRandom(1);
+    auto kindOf = [](const std::string& path) {
+        for (auto [folder, kind] :
+             {std::pair{"Levels/", LevelType::Level}, std::pair{"MiniGames/", LevelType::MiniGame},
+              std::pair{"Piniata/", LevelType::Pinata}, std::pair{"Mystery/", LevelType::MysteryLevel}})
+            if (path.rfind(folder, 0) == 0) return static_cast<int>(kind);
+        return -1;
+    };
+    std::vector<std::vector<int>> strips;  // per level in play: the kind each node shows
+    const GameManager* seen = nullptr;
+    bot = std::make_unique<LevelBot>(*engine);
+    bot->offers = OfferChoice::Accept;
+    bot->fingerOut = [&](const eng::PointerEvent& e) {
+        eng::Input::Push(e);
+        UIController* ui = UIController::instance;
+        LevelManager* lm = LevelManager::instance;
+        if (!ui || !lm || GameManager::Instance == seen || lm->loadedTemplate().empty() || !ui->hud.LevelUI) return;
+        seen = GameManager::Instance;
+        std::vector<int> shown;
+        for (int k = 0; k < ui->hud.LevelUI->transform.childCount(); ++k) {
+            eng::SceneObject* node = eng::ChildAt(ui->hud.LevelUI, k);
+            auto* picture = eng::ChildAt(node, 1)->GetComponent<eng::Image>();
+            auto at = std::find(lm->levelIcon.begin(), lm->levelIcon.end(), picture->sprite);
+            shown.push_back(
+                picture->enabled() && at != lm->levelIcon.end() ? static_cast<int>(at - lm->levelIcon.begin()) : -1);
+            EXPECT_EQ(eng::ChildAt(node, 0)->activeSelf(), k == 0) << "only the level in play is ringed";
+        }
+        strips.push_back(shown);
+    };
+    ASSERT_TRUE(bot->Play(14, nullptr)) << bot->deadEnd();
+    const auto& played = bot->results();
+    ASSERT_EQ(strips.size(), played.size());
+    std::set<int> kinds;
+    for (size_t i = 0; i < played.size(); ++i) {
+        ASSERT_TRUE(played[i].won()) << played[i].Line();
+        ASSERT_GE(strips[i].size(), 4u);
+        EXPECT_EQ(strips[i][0], kindOf(played[i].level)) << "level " << i + 1;
+        // A mystery level comes of an offer the player takes: the strip foresees the levels of
+        // the schedule, which go on after it.
+        size_t next = i + 1;
+        for (size_t k = 1; k < strips[i].size(); ++k, ++next) {
+            while (next < played.size() && kindOf(played[next].level) == static_cast<int>(LevelType::MysteryLevel))
+                ++next;
+            if (next >= played.size()) break;
+            EXPECT_EQ(strips[i][k], kindOf(played[next].level))
+                << "node " << k << " at " << played[i].level << ", level " << i + 1;
+        }
+        kinds.insert(kindOf(played[i].level));
+    }
+    EXPECT_EQ(kinds.size(), 4u) << "every kind of level came up";
 }
 
 }  // namespace

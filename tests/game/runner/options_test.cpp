@@ -96,6 +96,9 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"OfflineNetworkWithTestAds", {"--ads", "test", "--offline-network"}, nullptr},
         OptionCase{"OffersWithoutTheBot", {"--offers", "accept"}, "--offers does nothing without --autoplay"},
         OptionCase{"OffersWithTheContentCheck", {"check-content", "--offers", "accept"}, nullptr},
+        OptionCase{"KnivesWithoutTheContentCheck", {"--knives", "Gun"}, "--knives does nothing without check-content"},
+        OptionCase{"KnivesOfAKindTheGameHasNot", {"check-content", "--knives", "Light,Sword"}, "found \"Sword\""},
+        OptionCase{"KnivesWithTheContentCheck", {"check-content", "--knives", "Heavy,Gun"}, nullptr},
         OptionCase{
             "ContentCheckOnAFolder", {"check-content", "--data-dir", "d"}, "check-content does not take --data-dir"},
         OptionCase{

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "game/GameFixture.h"
 #include "game/services/DebugButton.h"
+#include "game/ui/ShopManager.h"
 #include "game/ui/UIController.h"
 
 using namespace twang;
@@ -189,6 +190,29 @@ TEST_F(Remote, TheGroupScreenClosesBackToTheSettings) {
     EXPECT_FALSE(engine->world().Find("Canvas/DebugScreen"));
     EXPECT_TRUE(Shown(UI().menus.SettingsScreen));
     EXPECT_EQ(eng::Time::timeScale, 0.0f);
+}
+
+// The testers' unlock: every knife owned and the knife meter past its last knife, through the
+// screen's control; nothing else of the progress goes.
+TEST_F(Remote, UnlockAllOwnsEveryKnifeAndKeepsTheProgress) {
+    Preset("Coins", 5000);
+    Start();
+    ReachPlay();
+    WinAndMoveOn();
+    ASSERT_TRUE(Press("Canvas/MainMenuScreen/Settings"));
+    ASSERT_TRUE(Press("Canvas/SettingsScreen/Card/TestGroups"));
+    GameManager* scene = GameManager::Instance;
+    ASSERT_TRUE(Press("Canvas/DebugScreen/Card/UnlockAll")) << lastPress;
+    ASSERT_TRUE(Reloaded(scene));
+    ASSERT_TRUE(ShopManager::instance);
+    for (size_t i = 0; i < ShopManager::instance->Knifes.size(); ++i) {
+        EXPECT_EQ(Stored(("Knife" + std::to_string(i)).c_str()), 1) << i;
+        EXPECT_EQ(ShopManager::instance->Knifes[i].coins, 0) << "owned knives carry no price";
+    }
+    EXPECT_EQ(Stored("RV_KnifeCount"), 100);
+    EXPECT_EQ(Stored("VlevelCount"), 1);
+    EXPECT_EQ(Stored("Coins"), 5000 + 20);
+    EXPECT_EQ(UI().CalculateKnifeCount(), 0) << "nothing left to buy";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "game/GameFixture.h"
 #include "game/services/TestAdServices.h"
 #include "game/ui/ShopManager.h"
@@ -500,43 +501,6 @@ INSTANTIATE_TEST_SUITE_P(Levels, MoveOn,
                          ::testing::Values(ReloadCase{"Ordinary", 0, false}, ReloadCase{"Chest", 1, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Hud, TheLevelStripShowsThePicturesAroundTheLevelsWon) {
-    Start();
-    ReachPlay();
-    // A strip of three nodes, each with a mark (child 0), a picture (child 1) and a tick (child 2).
-    eng::SceneObject* strip = engine->world().Create("LevelUI");
-    std::vector<eng::Image*> pictures;
-    std::vector<eng::SceneObject*> marks;
-    for (int k = 0; k < 3; ++k) {
-        eng::SceneObject* node = engine->world().Create("Node", &strip->transform);
-        for (int c = 0; c < 3; ++c) {
-            eng::SceneObject* part = engine->world().Create("Part", &node->transform);
-            if (c == 1)
-                pictures.push_back(part->AddComponent<eng::Image>());
-            else
-                part->SetActive(false);
-            if (c == 0) marks.push_back(part);
-        }
-    }
-    UI().hud.LevelUI = strip;
-    auto icon = eng::Sprite::Builtin(eng::Sprite::Kind::Circle);
-    Levels().levelIcon = {icon, icon};
-
-    UI().UpdateLevelIcon();
-    EXPECT_EQ(pictures[0]->sprite, icon);
-    EXPECT_TRUE(pictures[0]->enabled());
-    EXPECT_FALSE(pictures[1]->enabled()) << "before the first level there is nothing";
-    EXPECT_FALSE(pictures[2]->enabled());
-    EXPECT_TRUE(marks[0]->activeSelf());
-
-    engine->prefs().SetInt("VlevelCount", 1);
-    UI().UpdateLevelIcon();
-    EXPECT_TRUE(pictures[0]->enabled());
-    EXPECT_TRUE(pictures[1]->enabled());
-    EXPECT_FALSE(pictures[2]->enabled());
-    EXPECT_TRUE(marks[1]->activeSelf()) << "the next node is marked";
-}
-
 TEST_F(Hud, ResettingFromTheSettingsWipesTheProgressAndStartsAFreshRunningScene) {
     Preset("Coins", 500);
     Preset("VlevelCount", 7);
@@ -560,7 +524,8 @@ struct SelectCase {
     const char* name;
     const char* control;  // under Canvas/LevelScreen/Card
     const char* folder;
-    int index;  // in that folder's list
+    int index;          // in that folder's list
+    const char* label;  // what the level's label names
 };
 
 class LevelSelect : public Hud, public ::testing::WithParamInterface<SelectCase> {};
@@ -582,16 +547,52 @@ TEST_P(LevelSelect, TheChosenTemplateIsPlayedNext) {
                        : folder == "Piniata"   ? l.PinataLevel.at(c.index).Level
                                                : l.MysteryLevelTemplates.at(c.index);
     EXPECT_EQ(l.loadedTemplate(), folder + "/" + name);
+    EXPECT_EQ(TextOf(UI().hud.level), c.label);
     EXPECT_EQ(eng::Time::timeScale, 1.0f);
+    // A jump wins nothing: what the numbered levels won unlock (knives) stays where it was.
+    EXPECT_EQ(Stored("levelOrder"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, LevelSelect,
-                         ::testing::Values(SelectCase{"Level5", "Level5", "Levels", 4},
-                                           SelectCase{"Level16", "Level16", "Levels", 15},
-                                           SelectCase{"MiniGame2", "MiniGame2", "MiniGames", 1},
-                                           SelectCase{"Chest2", "Chest2", "Piniata", 1},
-                                           SelectCase{"Mystery", "Mystery1", "Mystery", 0}),
+                         ::testing::Values(SelectCase{"Level5", "Level5", "Levels", 4, "Level 5"},
+                                           SelectCase{"Level16", "Level16", "Levels", 15, "Level 16"},
+                                           SelectCase{"MiniGame2", "MiniGame2", "MiniGames", 1, "Special Level"},
+                                           SelectCase{"Chest2", "Chest2", "Piniata", 1, "Bonus Level"},
+                                           SelectCase{"Mystery", "Mystery1", "Mystery", 0, "Mystery Level"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// After a jump the numbering goes on from the level chosen, whatever was won before it, and a
+// jump back to the first level numbers from 1 again.
+TEST_F(Hud, TheLevelsAfterAJumpCountOnFromTheLevelChosen) {
+    Preset("levelOrder", 6);
+    Preset("VlevelCount", 6);
+    Start();
+    ReachPlay();
+    EXPECT_EQ(TextOf(UI().hud.level), "Level 7");
+    GameManager* before = GameManager::Instance;
+    UI().LoadLevel(16);
+    ASSERT_TRUE(Reloaded(before));
+    EXPECT_EQ(TextOf(UI().hud.level), "Level 16");
+    ASSERT_TRUE(Press("Canvas/MainMenuScreen/Start"));
+    End(State::Win);
+    EXPECT_EQ(Stored("levelOrder"), 7);
+    before = GameManager::Instance;
+    UI().NextLevel();
+    ASSERT_TRUE(Reloaded(before));
+    // A mini-game or a chest level may come first; the next numbered level goes on from 16.
+    while (Levels().loadedTemplate().rfind("Levels/", 0) != 0) {
+        if (Shown(UI().hud.MainMenuScreen)) ASSERT_TRUE(Press("Canvas/MainMenuScreen/Start"));
+        End(State::Win);
+        before = GameManager::Instance;
+        UI().NextLevel();
+        ASSERT_TRUE(Reloaded(before));
+    }
+    EXPECT_EQ(TextOf(UI().hud.level), "Level " + std::to_string(Stored("levelOrder") + 10));
+    before = GameManager::Instance;
+    UI().LoadLevel(1);
+    ASSERT_TRUE(Reloaded(before));
+    EXPECT_EQ(TextOf(UI().hud.level), "Level 1");
+}
 
 TEST_F(Hud, ClosingTheLevelSelectGoesBackToTheSettings) {
     Start();
@@ -603,7 +604,43 @@ TEST_F(Hud, ClosingTheLevelSelectGoesBackToTheSettings) {
     EXPECT_TRUE(Shown(UI().menus.SettingsScreen));
 }
 
-// A label that stands in the 3D scene (a bucket's score, a "+50" over a hit) belongs to the scene,
+// A toast says why a press did nothing, so it shows over whatever screen the press was on: with
+// every screen of the play scene open at once (the offers, the shop, the quit question ...), both
+// toasts draw over all of them.
+TEST_F(Hud, ToastsDrawOverEveryScreen) {
+    Start();
+    ReachPlay();
+    eng::SceneObject* canvas = engine->world().Find("Canvas");
+    ASSERT_NE(canvas, nullptr);
+    const std::vector<eng::SceneObject*> toasts = {UI().hud.messagePopUp, ShopManager::instance->noCoins};
+    for (eng::Transform* screen : canvas->transform.children()) screen->gameObject()->SetActive(true);
+    for (eng::SceneObject* t : toasts) {
+        ASSERT_NE(t, nullptr);
+        t->SetActive(true);
+    }
+    eng::UiTree& tree = eng::UiTree::Shared();
+    tree.Build();
+    auto inToast = [&](const eng::Graphic* g) {
+        return std::any_of(toasts.begin(), toasts.end(),
+                           [&](eng::SceneObject* t) { return g->transform->IsChildOf(&t->transform); });
+    };
+    size_t firstToast = tree.items().size(), lastScreen = 0, screens = 0;
+    for (size_t i = 0; i < tree.items().size(); ++i) {
+        const eng::Graphic* g = tree.items()[i].graphic;
+        if (inToast(g)) {
+            firstToast = std::min(firstToast, i);
+        } else if (g->transform->IsChildOf(&canvas->transform)) {
+            lastScreen = i;
+            ++screens;
+        }
+    }
+    ASSERT_GT(screens, 100u);
+    ASSERT_LT(firstToast, tree.items().size());
+    EXPECT_GT(firstToast, lastScreen) << tree.items()[lastScreen].graphic->gameObject->name << " draws over a toast";
+}
+
+// A label that stands in the 3D scene (a bucket's score, a "+50" over a hit, the pinata's "TAP!"
+// and coins) belongs to the scene,
 // not to the interface: every one of them draws below the play scene's screens, so none shows
 // through a control or undimmed under the quit question.
 TEST(WorldLabels, DrawBelowEveryScreen) {
@@ -618,7 +655,7 @@ TEST(WorldLabels, DrawBelowEveryScreen) {
             if (!n.is_object()) return;
             bool label = underLabel;
             for (auto& c : n.value("components", eng::Json::array()))
-                if (c.value("type", "") == "WorldText") label = true;
+                if (c.value("type", "") == "WorldText" || c.value("type", "") == "PinataLabel") label = true;
             for (auto& c : n.value("components", eng::Json::array()))
                 if (label && c.value("type", "") == "Canvas") {
                     ++labels;

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "engine/app/Application.h"
+#include "engine/scene/Pool.h"
+#include "engine/scene/Resources.h"
 #include "engine/text/Localization.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -61,6 +63,10 @@ protected:
         Start("offline", GetParam());
         ReachPlay();
         ASSERT_EQ(eng::Localization::Get().language(), GetParam());
+        // The floating bonus knife of the ordinary levels, with its cue, joins them too.
+        auto floating = eng::Resources::LoadTemplate("Cutting/FloatingKnife");
+        ASSERT_TRUE(floating);
+        ASSERT_NE(eng::ObjectPool::Spawn(floating), nullptr);
     }
     void TearDown() override {
         eng::Screen::width = savedW_;
@@ -202,6 +208,14 @@ protected:
                 ExpectFits(description, &line);
             }
         PuzzlePhrases phrases = MiniGamePhrases();
+        // The main menu's line says each kind's own words before PLAY.
+        std::vector<std::string> hints = phrases.prompt;
+        hints.insert(hints.end(), {"SWIPE TO CUT EVERY BAND", "POP THE BALLOONS", "WATCH CLOSELY!"});
+        for (auto& line : WireHintLines()) hints.push_back(line.second);
+        for (const std::string& key : hints) {
+            std::string line = loc.Translate(key);
+            ExpectFits(ui.hud.levelHint, &line);
+        }
         for (auto [t, keys] :
              {std::pair{ui.hud.miniGameText, &phrases.prompt}, std::pair{ui.hud.miniGameSolution, &phrases.solution},
               std::pair{ui.hud.LevelFailed, &phrases.wrong}})
@@ -220,7 +234,8 @@ protected:
             ExpectFits(textOf(ui.offers.KnifeUnlocked), &unlocked);
             std::string description = loc.Translate(k->knifeDescription);
             ExpectFits(textOf(ui.offers.KnifeDescription), &description);
-            ExpectFits(textOf(eng::ChildAt(ui.offers.KnifeDescription, 0)), &k->knifePower);
+            std::string power = loc.Translate(k->knifePower);
+            ExpectFits(textOf(eng::ChildAt(ui.offers.KnifeDescription, 0)), &power);
         }
         std::string tripled = loc.Translate("Reward: {0}", 9999);
         ExpectFits(textOf(ui.offers.newRewardText), &tripled);
@@ -281,8 +296,7 @@ TEST_P(TextFit, EveryVisiblePhraseIsTranslated) {
     for (auto& line : WireHintLines()) written.push_back(line.first);
     ASSERT_NE(ShopManager::instance, nullptr);
     for (eng::SceneObject* slot : ShopSlots()) written.push_back(SlotLabel(slot, 3));
-    // The offers' lines the game writes (the knife's name and description, translated; its power
-    // label is the knife's own, as it is named in every language).
+    // The offers' lines the game writes (the knife's name, description and power, translated).
     for (eng::SceneObject* o : {ui.offers.KnifeUnlocked, ui.offers.KnifeDescription,
                                 eng::ChildAt(ui.offers.KnifeDescription, 0), ui.offers.newRewardText})
         written.push_back(o->GetComponent<eng::Text>());
@@ -302,7 +316,8 @@ TEST_P(TextFit, EveryVisiblePhraseIsTranslated) {
     std::vector<std::string> keys = {
         "Level {0}",        "Mystery Level",    "Bonus Level",      "Special Level",
         "POP THE BALLOONS", "NOT ENOUGH COINS", "NO ADS AVAILABLE", "NO INTERNET CONNECTION",
-        "Mission {0}",      "Week {0}",         "UNLOCKED!",        "Reward: {0}"};
+        "Mission {0}",      "Week {0}",         "UNLOCKED!",        "Reward: {0}",
+        "WATCH CLOSELY!"};
     for (const std::string& c : UIController::instance->hud.Cheers) keys.push_back(c);
     std::vector<const KnifeSlot*> knives;
     for (const KnifeSlot& k : ShopManager::instance->Knifes) knives.push_back(&k);
@@ -310,6 +325,7 @@ TEST_P(TextFit, EveryVisiblePhraseIsTranslated) {
     for (const KnifeSlot* k : knives) {
         keys.push_back(k->knifeName);
         keys.push_back(k->knifeDescription);
+        keys.push_back(k->knifePower);
     }
     for (const auto& r : LevelManager::instance->RescueLevel) keys.push_back(r.LevelDescription);
     keys.push_back("MINI");
