@@ -74,6 +74,17 @@ bool Usable(eng::Vec3 p) {
     return s.x > room && s.x < w - room && s.y > room && s.y < h - room;
 }
 
+// Across the band in the plane the knife moves in, unless the cut rule takes only one stroke for
+// this knife and band: then that stroke. (A gun's blade cuts nothing, but its shots cut where the
+// finger holds them, so it sweeps across as well.)
+eng::Vec3 StrokeAcross(KnifeType knife, const std::string& tag, eng::Vec3 tangent) {
+    bool sideways = Cuts(knife, tag, CutRotation::Horizontal);
+    bool upDown = Cuts(knife, tag, CutRotation::Vertical);
+    if (sideways != upDown) return sideways ? eng::Vec3{0, 0, 1} : eng::Vec3{0, -1, 0};
+    eng::Vec3 across{0, -tangent.z, tangent.y};
+    return across.SqrLength() > 1e-8f ? across.Normalized() : eng::Vec3{0, -1, 0};
+}
+
 // ---- Chest levels: a tap goes on the middle of a pinata piece that is still hanging ---------------
 bool PinataTapPoint(eng::Vec3& point) {
     twang::PinataManager* pm = twang::PinataManager::instance;
@@ -205,7 +216,7 @@ void LevelBot::MoveRigToward(eng::Vec3 target, float maxStep) {
 
 // The point of a band the knife can reach best now: the part nearest the camera (largest x)
 // that no other surface hides, inside the knife's reach. The tangent there gives the stroke.
-bool LevelBot::FrontPoint(eng::SceneObject* band, eng::Vec3& point, eng::Vec3& tangent) {
+bool LevelBot::FrontPoint(eng::SceneObject* band, eng::Vec3& point, eng::Vec3& tangent, bool spareOthers) {
     InputManager* knife = InputManager::instance;
     samples_.clear();
     auto* filter = band->GetComponent<eng::MeshFilter>();
@@ -230,6 +241,7 @@ bool LevelBot::FrontPoint(eng::SceneObject* band, eng::Vec3& point, eng::Vec3& t
     std::sort(order.begin(), order.end(), [&](int a, int b) { return samples_[a].x > samples_[b].x; });
     float rigX = RigWorld().x;
     int tried = 0;
+    bool found = false;
     for (int i : order) {
         eng::Vec3 p = samples_[static_cast<size_t>(i)];
         if (!Usable(p) || p.x >= rigX) continue;
@@ -240,11 +252,28 @@ bool LevelBot::FrontPoint(eng::SceneObject* band, eng::Vec3& point, eng::Vec3& t
         if (!hit.collider || hit.collider->gameObject != band) continue;
         eng::Vec3 prev = samples_[static_cast<size_t>((i + n - 1) % n)];
         eng::Vec3 next = samples_[static_cast<size_t>((i + 1) % n)];
-        point = {hit.point.x, p.y, p.z};
-        tangent = next - prev;
-        return true;
+        eng::Vec3 at{hit.point.x, p.y, p.z};
+        bool clear = true;
+        if (spareOthers) {
+            // A gun fires all the way across: where the band runs past others (a wire's foot
+            // between frayed ones), a player cuts it where the sweep meets nothing else.
+            eng::Vec3 across = StrokeAcross(knife->knifeType, band->tag, next - prev) * kSweepHalfLength;
+            eng::Vec3 over{rigX, at.y, at.z};
+            clear = ShotsClear(band, over - across, over + across);
+        }
+        if (clear || !found) {
+            point = at;
+            tangent = next - prev;
+            found = true;
+        }
+        if (clear) return true;
     }
-    return false;
+    return found;
+}
+
+bool LevelBot::SparesOthersFromShots() const {
+    InputManager* knife = InputManager::instance;
+    return knife && knife->knifeType == KnifeType::Gun && EyesFor(view_.LevelKind()) != nullptr;
 }
 
 bool LevelBot::ChooseTarget() {
@@ -258,6 +287,7 @@ bool LevelBot::ChooseTarget() {
     float best = 1e30f;
     // A puzzle's eyes name the bands worth cutting, best first; the first one in reach is taken.
     PuzzleEyes* eyes = EyesFor(view_.LevelKind());
+    bool spare = SparesOthersFromShots();
     candidates_.clear();
     if (eyes)
         eyes->Targets(aim, candidates_);
@@ -267,19 +297,8 @@ bool LevelBot::ChooseTarget() {
         if (!band || !band->activeInHierarchy()) continue;
         if (std::any_of(resting_.begin(), resting_.end(), [&](const auto& r) { return r.first == band; })) continue;
         eng::Vec3 p, t;
-        if (!FrontPoint(band, p, t)) continue;
-        // Across the band in the plane the knife moves in, unless the cut rule takes only one
-        // stroke for this knife and band: then that stroke. (A gun's blade cuts nothing, but its
-        // shots cut where the finger holds them, so it sweeps across as well.)
-        bool sideways = Cuts(knife->knifeType, band->tag, CutRotation::Horizontal);
-        bool upDown = Cuts(knife->knifeType, band->tag, CutRotation::Vertical);
-        eng::Vec3 dir;
-        if (sideways != upDown) {
-            dir = sideways ? eng::Vec3{0, 0, 1} : eng::Vec3{0, -1, 0};
-        } else {
-            eng::Vec3 across{0, -t.z, t.y};
-            dir = across.SqrLength() > 1e-8f ? across.Normalized() : eng::Vec3{0, -1, 0};
-        }
+        if (!FrontPoint(band, p, t, spare)) continue;
+        eng::Vec3 dir = StrokeAcross(knife->knifeType, band->tag, t);
         // Start from the side the knife is on.
         eng::Vec3 start = p - dir * kSweepHalfLength;
         eng::Vec3 other = p + dir * kSweepHalfLength;
@@ -334,7 +353,7 @@ void LevelBot::Drive() {
     }
     // The band turns with its turntable: keep aiming at where it is now.
     eng::Vec3 p, t;
-    if (FrontPoint(plan_.band, p, t)) plan_.point = p;
+    if (FrontPoint(plan_.band, p, t, SparesOthersFromShots())) plan_.point = p;
     // Nudging takes three frames a step: only the rest of the plan's frames count.
     bool nudging = plan_.leg == 0 && plan_.route == Plan::Route::Nudges;
     if (!nudging && ++plan_.frames > kPlanFrames) {
@@ -372,7 +391,7 @@ void LevelBot::Drive() {
 
 bool LevelBot::ClearWay(eng::Vec3 from, eng::Vec3 to, CutRotation stroke) {
     InputManager* knife = InputManager::instance;
-    if (knife->knifeType == KnifeType::Gun) return ShotsClear(from, to);
+    if (knife->knifeType == KnifeType::Gun) return ShotsClear(plan_.band, from, to);
     // As the knife sweeps: a cube cast at each step, as deep as the surface it sat on a moment
     // ago or sits on now, looking at as many things as the knife's intensity lets it.
     eng::Vec3 path = to - from;
@@ -397,7 +416,7 @@ bool LevelBot::ClearWay(eng::Vec3 from, eng::Vec3 to, CutRotation stroke) {
     return true;
 }
 
-bool LevelBot::ShotsClear(eng::Vec3 from, eng::Vec3 to) {
+bool LevelBot::ShotsClear(eng::SceneObject* target, eng::Vec3 from, eng::Vec3 to) {
     InputManager* knife = InputManager::instance;
     // A held gun fires all the way along: a shot cuts the first thing it meets into the screen.
     // Looked at under the path and a shot's width and spread to either side of it.
@@ -411,7 +430,7 @@ bool LevelBot::ShotsClear(eng::Vec3 from, eng::Vec3 to) {
             eng::RaycastHit hit;
             if (!eng::Physics::Raycast(at + b, {-1, 0, 0}, hit, kKnifeRayLength, knife->targetMask)) continue;
             eng::SceneObject* o = hit.collider ? hit.collider->gameObject : nullptr;
-            if (o && o != plan_.band && o->activeInHierarchy() && ShotCuts(o->tag)) return false;
+            if (o && o != target && o->activeInHierarchy() && ShotCuts(o->tag)) return false;
         }
     }
     return true;

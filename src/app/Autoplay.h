@@ -141,7 +141,11 @@ private:
     eng::Button* WayOn() const;
     bool OnTop(const eng::Button& b) const;
     bool ChooseTarget();
-    bool FrontPoint(eng::SceneObject* band, eng::Vec3& point, eng::Vec3& tangent);
+    // With `spareOthers`, a point where a gun's sweep across the band meets no other one, if such
+    // a point is in reach; else the one the knife reaches best.
+    bool FrontPoint(eng::SceneObject* band, eng::Vec3& point, eng::Vec3& tangent, bool spareOthers);
+    // A gun on a puzzle: its shots cut whatever they meet, so its sweeps must spare the rest.
+    bool SparesOthersFromShots() const;
     eng::Vec3 RigWorld() const;
     void MoveRigToward(eng::Vec3 target, float maxStep);
     // On a puzzle, the way to the next band must not cut another: picks the route to `start`.
@@ -149,7 +153,7 @@ private:
     // A drag from `from` to `to` on `stroke` cuts nothing but the planned band, by the knife's
     // own sweep and cut rule (a gun's: by where its shots land).
     bool ClearWay(eng::Vec3 from, eng::Vec3 to, CutRotation stroke);
-    bool ShotsClear(eng::Vec3 from, eng::Vec3 to);
+    bool ShotsClear(eng::SceneObject* target, eng::Vec3 from, eng::Vec3 to);
     // A gun's way round: three legs through a lane its shots may cross, the shortest clear one.
     bool PlanGunDetour(eng::Vec3 rig, eng::Vec3 start);
     // One frame of a puzzle's travel to `start`; true once the knife is there.

@@ -331,8 +331,10 @@ def bomb_level(name, wires, colour, comment):
         deco("FuseSpark", "Sphere", M["spark"], (0, 1.9, 0.45), radius=0.13, segments=12, sides=8)])
     blast = node("Blast", (0.6, 8.1, 0), None, 0.01, [mesh("Sphere", radius=1.0), renderer(M["blast"], False),
                  animator([anim_state("Boom", [
+                     # It booms and is gone before the game-over card comes (a second after
+                     # the loss), whose own blast then stands behind the card.
                      {"property": "localScale", "ease": "easeOut", "keys": [[0, [0.01, 0.01, 0.01]], [0.35, [4, 4, 4]],
-                                                                          [0.7, [3.2, 3.2, 3.2]]]}])])])
+                                                                          [0.85, [0.01, 0.01, 0.01]]]}])])])
     children = [board(), bomb, blast]
     solution, wrong, seff, weff = [], [], [], []
     for i, c in enumerate(wires):

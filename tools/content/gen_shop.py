@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes the knife shop's screens, placed on the play scene's canvas by assets/scenes/Gameplay.json:
 
-  assets/UI/ShopScreen.json     the paged knife grid (one slot per knife, nine a page, six page
-                                positions 1417 units apart), page dots and arrows, the coin
+  assets/UI/ShopScreen.json     the paged knife grid (one slot per knife, nine a page, as many pages
+                                as the catalogue fills, 1417 units apart), page dots and arrows, the coin
                                 counter, the more-coins control and the close control
   assets/UI/WeaponScreen.json   the weapon choice: three knife slots and a close control
   assets/UI/SPKnifeScreen1.json try the special knife for one level
@@ -24,8 +24,10 @@ PURPLE = "#9B5DE5"
 SPECIAL = 24
 
 PAGE_WIDTH = 1417
-PAGES = 6
 PER_PAGE = 9
+# As many pages as the catalogue fills: a page of nothing but "?" cards promises knives that
+# are not there.
+PAGES = -(-len(KNIVES) // PER_PAGE)
 VIEW_W, VIEW_H = 1080, 1250
 SLOT_W, SLOT_H, GAP = 300, 390, 30
 
@@ -205,7 +207,7 @@ def shop_screen():
     for i, k in enumerate(KNIVES):
         x, y = slot_position(i)
         slots.append(knife_slot(i, k, x, y))
-    # The page positions past the catalogue show the knives still to come.
+    # The places left on the last page show the knives still to come.
     for n, i in enumerate(range(len(KNIVES), PAGES * PER_PAGE)):
         x, y = slot_position(i)
         slots.append(soon_card(n, x, y))
@@ -222,10 +224,13 @@ def shop_screen():
         dots.append(ui(f"Dot{p + 1}", [rect(pos=((p - (PAGES - 1) / 2) * spacing, 0), size=(26, 26)),
                                        image("#FFFFFF66", "@Circle")]))
     dots.append(ui("Select", [rect(pos=(-(PAGES - 1) / 2 * spacing, 0), size=(38, 38)), image(SUN, "@Circle")]))
-    pager = ui("Pages", [rect((0.5, 0), pos=(0, 330), size=(700, 110))], [
-        ui("Dots", [rect(size=(PAGES * spacing, 60))], dots),
-        button("Left", rect((0, 0.5), pos=(60, 0), size=(110, 110)), SKY, "\u25c0", 56, radius=55, sign=True),
-        button("Right", rect((1, 0.5), pos=(-60, 0), size=(110, 110)), SKY, "\u25b6", 56, radius=55, sign=True)])
+    # Between the grid's last row (365 above the bottom at 9:16) and the more-coins control (up to
+    # 280); the arrows stand out at the screen's sides, clear of the control's width, so neither
+    # touches a card or the control at any height of screen.
+    pager = ui("Pages", [rect((0.5, 0), pos=(0, 312), size=(1040, 96))], [
+        ui("Dots", [rect(size=(PAGES * spacing, 40))], dots),
+        button("Left", rect((0, 0.5), pos=(48, 0), size=(96, 96)), SKY, "\u25c0", 50, radius=48, sign=True),
+        button("Right", rect((1, 0.5), pos=(-48, 0), size=(96, 96)), SKY, "\u25b6", 50, radius=48, sign=True)])
     popup = ui("Reward", [rect(pos=(0, 150), size=(320, 120)), image(SUN, radius=60, shadow="#00000050"),
                           {"type": "Animator", "controller": {
                               "defaultState": "Pop", "states": [{"name": "Pop", "length": 1.0, "tracks": [
@@ -261,6 +266,25 @@ def shop_screen():
     return root
 
 
+VEIL = "#2B2D428C"
+
+
+def opening(veil, parts):
+    """A screen's way in: its veil darkens from clear while its parts grow into place, in real time
+    (the screens that stop game time open too). The animator then rests in a state with no
+    tracks, so a screen at rest costs nothing to keep."""
+    tracks = [{"property": "colour", "component": "Image", "ease": "OutQuad", "keys": [[0, veil[:7] + "00"], [0.2, veil]]}]
+    # A small growth without overshoot: the controls stay under the finger that presses them as
+    # the screen opens (a press lands where the control was a frame before). Held at full size
+    # for a moment before the animator moves on: the pose it rests in is the last one applied.
+    tracks += [{"path": p, "property": "localScale", "ease": "OutCubic",
+                "keys": [[0, [0.94, 0.94, 1]], [0.3, [1, 1, 1]], [0.4, [1, 1, 1]]]} for p in parts]
+    return {"type": "Animator", "unscaledTime": True, "controller": {
+        "defaultState": "Opening",
+        "states": [{"name": "Opening", "length": 0.4, "tracks": tracks}, {"name": "Open", "tracks": []}],
+        "transitions": [{"from": "Opening", "to": "Open", "exitTime": 1}]}}
+
+
 def offer_card(name, title, color, height, children):
     card = ui("Card", [rect(pos=(0, 40), size=(900, height)), image(WHITE, radius=72, shadow="#00000070")], [
         ui("Header", [rect((0, 1), (1, 1), pos=(0, -20), size=(-60, 200), pivot=(0.5, 1)),
@@ -269,7 +293,8 @@ def offer_card(name, title, color, height, children):
                          text(title, 84, WHITE, 7, localized=True, shadowColor="#2B2D4266", shadowOffset=[0, -6],
                               **fit(84))])])]
           + children)
-    return ui(name, [rect(**FULL), image("#2B2D428C", sprite=None, raycast=True)], [card], active=False)
+    return ui(name, [rect(**FULL), image(VEIL, sprite=None, raycast=True), opening(VEIL, ["Card"])], [card],
+              active=False)
 
 
 def weapon_screen():

@@ -70,7 +70,7 @@ LEVEL_KINDS = [
     ("balloon-pop", "BalloonPop1"), ("math", "Math1"), ("hair", "HairCutting1"), ("lights", "Lights1"),
     ("balloon-cut", "BalloonCut1"), ("bomb", "Bomb1"), ("align", "Align1"), ("tictactoe", "TicTacToe1"),
     ("jigsaw", "JigSaw1"), ("tetris", "Tetris1"), ("rope", "CutTheRope1"), ("pull-pin", "PullPin1"),
-    ("find-object", "FindObject1"), ("pinata", "Piniata3"), ("chest", "Piniata6"), ("shooting", "Shooting1"),
+    ("find-object", "FindObject1"), ("pinata", "Piniata3"), ("pinata-sweets", "Piniata6"), ("shooting", "Shooting1"),
     ("rescue", "Rescue1"),
 ]
 
@@ -83,13 +83,12 @@ def shots():
         out[shot] = (values, steps, [])
     out["level-won"] = ({}, None, ["--autoplay", "1", "--end-watch", "600"])
     out["minigame-won"] = (level_values("HairCutting1")[0], None, ["--autoplay", "1", "--end-watch", "600"])
-    # The screens, less the ones caught on a timer (a toast, young coin labels) and the testers' tools.
+    # The screens, less the ones caught on a timer (a toast, young coin labels), the testers' tools,
+    # and the chest level's start, whose name the chest card's picture has.
     for name, shot in screenshots.SCREENS.items():
         if name in ("chest-taps", "shop-toast", "debug", "play", "chest"):
             continue
         out[name] = shot
-    out["missions"] = ({"isMission": 1, "VlevelCount": 3, "levelOrder": 3}, [PLAY, {"frames": 5}, {"click": "Canvas/MainMenuScreen/Missions"},
-                                          {"frames": 30}], [])
     return out
 
 
@@ -145,6 +144,13 @@ END = "<!-- end of the looks table -->"
 
 
 def write_table(doc, folder, names, codes):
+    # Pictures of the same naming that other tools saved there (the cards) join the table too.
+    known = set(names)
+    for f in sorted(os.listdir(folder)):
+        for when in ("-before-", "-after-"):
+            if f.endswith(".png") and when in f and f.split(when)[0] not in known:
+                known.add(f.split(when)[0])
+                names = names + [f.split(when)[0]]
     rows = ["| shot | " + " | ".join(f"before ({c}) | after ({c})" for c in codes) + " |",
             "|---|" + "---|---|" * len(codes)]
     rel = os.path.relpath(folder, os.path.dirname(doc))

@@ -9,6 +9,10 @@ program maps them. minigame_shots.sh beside it shoots the mini-games at their st
 
     python3 tools/screenshots/screenshots.py [--twang build/release/twang] [--out shots]
         [--languages English,German,Russian,Japanese] [--screens menu,settings,...] [-j 4]
+        [--window 360x640]
+
+--window shoots in a window of that size instead (a taller phone, 1080x2520, or small pictures for
+the documents, 360x640); a screen that asks for its own window keeps it.
 """
 import argparse
 import concurrent.futures
@@ -29,6 +33,17 @@ def pinata_taps(n, between):
     for _ in range(n):
         steps += [{"down": [540, 1000]}, {"up": [540, 1000]}] + ([{"frames": between}] if between else [])
     return steps
+
+
+def bomb_lost():
+    steps = [PLAY, {"click": "Canvas/MainMenuScreen/Start"}, {"frames": 20}, {"down": [700, 1000]}]
+    steps += [{"move": [700 - 20 * i, 1000]} for i in range(1, 12)]
+    steps += [{"move": [480, 1000 - 20 * i]} for i in range(1, 9)]
+    steps += [{"move": [480 - 20 * i, 840]} for i in range(1, 20)]
+    return steps + [{"up": [100, 840]}, {"until": "screen:GameOverScreen", "limit": 600}]
+
+
+BOMB_LOST = bomb_lost()
 
 
 # screen: (stored values, replay steps or None for the level bot, extra options)
@@ -55,6 +70,14 @@ SCREENS = {
     "chest-taps": ({"EnableChest": 1}, pinata_taps(3, 0), []),
     "chest-end": ({"EnableChest": 1}, pinata_taps(7, 12) + [{"until": "screen:chestScreen", "limit": 900},
                                                            {"frames": 30}], []),
+    # A bomb level lost on purpose: the finger goes left clear of the safe middle wire, drops to
+    # the red wire's height and crosses it; the game-over card then stands over the blast.
+    "gameover": ({"VTotalLevel": 1, "VMiniGameCount": 5}, BOMB_LOST + [{"frames": 40}], []),
+    # The missions and the daily missions, opened from the menu once three levels are won.
+    "missions": ({"isMission": 1, "VlevelCount": 3}, [PLAY, {"frames": 5}, {"click": "Canvas/MainMenuScreen/Missions"},
+                                                      {"frames": 30}], []),
+    "daily": ({"isDailyMission": 1, "VlevelCount": 3}, [PLAY, {"frames": 5},
+                                                        {"click": "Canvas/MainMenuScreen/Missions"}, {"frames": 30}], []),
     "landscape": ({}, [PLAY, {"frames": 30}], ["--window", "1920x1080"]),
     # The end screen's knife meter climbing, and on the win that unlocks the knife its offer.
     "meter": ({"knifeCount": 1}, None, ["--autoplay", "1", "--end-watch", "3300"]),
@@ -67,6 +90,8 @@ SCREENS = {
     # The shop's first page with the video knives locked, the second with the gifts' mission locks,
     # and the toast of a knife the coins do not reach.
     "shop": ({}, SHOP + [{"frames": 20}], []),
+    "shop-last": ({}, SHOP + [{"click": "Canvas/ShopScreen/Pages/Right"}, {"frames": 30},
+                              {"click": "Canvas/ShopScreen/Pages/Right"}, {"frames": 30}], []),
     "shop-gifts": ({"isMission": 1}, SHOP + [{"click": "Canvas/ShopScreen/Pages/Right"}, {"frames": 40}], []),
     # The toast closes after a second of real time: caught two frames in.
     "shop-toast": ({}, SHOP + [{"click": "Canvas/ShopScreen/View/Panel/Slot02"}, {"frames": 2}], []),
@@ -90,10 +115,10 @@ def command(twang, data, path, language, shot, window=WINDOW):
     return cmd + extra
 
 
-def shoot(twang, out, language, screen):
+def shoot(twang, out, language, screen, window=WINDOW):
     path = os.path.join(out, f"{language}-{screen}.png")
     with tempfile.TemporaryDirectory() as data:
-        cmd = command(twang, data, path, language, SCREENS[screen])
+        cmd = command(twang, data, path, language, SCREENS[screen], window)
         env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
         r = subprocess.run(cmd, env=env, capture_output=True, text=True, timeout=600)
     ok = r.returncode == 0 and os.path.exists(path)
@@ -109,6 +134,7 @@ def main():
     p.add_argument("--languages", default="English,German,Russian,Japanese")
     p.add_argument("--screens", default=",".join(SCREENS))
     p.add_argument("-j", type=int, default=2)
+    p.add_argument("--window", default=WINDOW)
     a = p.parse_args()
     os.makedirs(a.out, exist_ok=True)
     jobs = [(lang, s) for lang in a.languages.split(",") for s in a.screens.split(",")]
@@ -117,7 +143,7 @@ def main():
             sys.exit(f"unknown screen {s}; known: {', '.join(SCREENS)}")
     failed = 0
     with concurrent.futures.ThreadPoolExecutor(max_workers=a.j) as pool:
-        for path, ok, last in pool.map(lambda j: shoot(a.twang, a.out, *j), jobs):
+        for path, ok, last in pool.map(lambda j: shoot(a.twang, a.out, *j, window=a.window), jobs):
             print(("wrote " if ok else "FAILED ") + path + ("" if ok else ": " + last))
             failed += not ok
     sys.exit(1 if failed else 0)

@@ -307,7 +307,7 @@ eng::Sequence GameManager::GameFailed() {
     eng::Ref<GameManager> self(this);
     PublisherServices::PlayInterstitial("fail", [self] {
         if (!self.get()) return;
-        if (UIController* ui = UIController::instance) Show(ui->levelEnd.GameOverScreen, true);
+        if (UIController* ui = UIController::instance) ui->ShowGameOver();
     });
 }
 

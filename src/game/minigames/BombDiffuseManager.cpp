@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/text/Localization.h"
 #include "engine/ui/Text.h"
+#include "game/minigames/MiniGameHud.h"
 #include "game/shared/Widgets.h"
 #include "game/ui/UIController.h"
 
@@ -120,6 +121,7 @@ BandPuzzle::Verdict BombDiffuseManager::Recount() {
 
 void BombDiffuseManager::OnLost() {
     if (UIController* ui = UIController::instance) Show(ui->hud.BombText, false);
+    minigame_hud::ShowGameOverBlast();
     if (failAnim) failAnim->SetEnabled(true);
 }
 

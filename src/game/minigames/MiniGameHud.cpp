@@ -33,6 +33,10 @@ void SetFailure(std::string_view text) {
     if (UIController* ui = UIController::instance) SetText(ui->hud.LevelFailed, text);
 }
 
+void ShowGameOverBlast() {
+    if (UIController* ui = UIController::instance) Show(ui->levelEnd.gameOverBlast, true);
+}
+
 void Win() {
     if (AnalyticsManager* a = AnalyticsManager::instance) a->LevelComplete("level", Progress::LEVELCOUNT.plus(1));
     if (GameManager* gm = GameManager::Instance) gm->CURRENTGAMEPLAYSTATE(GameManager::GamePlayState::Win);

@@ -17,6 +17,9 @@ void HidePromptShowSolution();
 void SetSolution(std::string_view text);
 // The game-over screen's reason line.
 void SetFailure(std::string_view text);
+// A bomb went off: the game-over card comes with the blast behind it. The level's own blast is
+// gone by then, so the card frames the explosion instead of sitting under it.
+void ShowGameOverBlast();
 // The level report to analytics and the game-play state, for a won or a lost puzzle.
 void Win();
 void Lose();

@@ -173,6 +173,7 @@ void PullPinManager::BombBlast(eng::Vec3 pos) {
         if (b) b->SetActive(false);
     minigame_hud::HidePromptShowSolution();
     minigame_hud::SetFailure(minigame_hud::Localised(miniGameWrongText));
+    minigame_hud::ShowGameOverBlast();
     minigame_hud::Lose();
 }
 

@@ -209,6 +209,7 @@ void ShootingManager::Lose() {
     if (targetAnim) targetAnim->SetEnabled(false);
     minigame_hud::HidePromptShowSolution();
     minigame_hud::SetFailure(minigame_hud::Localised(miniGameWrongText));
+    minigame_hud::ShowGameOverBlast();
     if (UIController* ui = UIController::instance)
         if (ui->levelEnd.GameOverScreen)
             if (eng::SceneObject* skip = ui->levelEnd.GameOverScreen->child(4)) skip->SetActive(true);

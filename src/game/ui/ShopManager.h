@@ -96,8 +96,8 @@ public:
     void RightPage();
     void OpenCloseShop(bool value);
     void CheckAdButton();
-    // The page a normalised horizontal scroll position shows (1 to 6).
-    static int PageForScroll(float x);
+    // The page a normalised horizontal scroll position shows (1 to `pageCount`, one page a dot).
+    static int PageForScroll(float x, int pageCount);
 
     // ---- Taking a knife and the grants (ShopPurchase.cpp) ----------------------------------------
     void UnlockKnife(int knifeID);

@@ -1,5 +1,7 @@
 // The shop's pages (dots, arrows, the scroll view), opening and closing, and the ad checks of
 // an opening.
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/anim/Animator.h"
@@ -22,16 +24,17 @@ namespace {
 using L = Progress;
 }
 
-int ShopManager::PageForScroll(float x) {
-    if (x < 0.16f) return 1;
-    if (x < 0.33f) return 2;
-    if (x < 0.5f) return 3;
-    if (x < 0.66f) return 4;
-    if (x < 0.832f) return 5;
-    return 6;
+int ShopManager::PageForScroll(float x, int pageCount) {
+    // The view scrolls from the first page's position (0) to the last one's (1); the page shown is
+    // the one whose position is nearest, so a drag hands over halfway between two pages.
+    if (pageCount <= 1) return 1;
+    int page = 1 + static_cast<int>(std::floor(x * static_cast<float>(pageCount - 1) + 0.5f));
+    return std::clamp(page, 1, pageCount);
 }
 
-void ShopManager::UpdatePageScroll(eng::Vec2 value) { UpdatePageDot(PageForScroll(value.x)); }
+void ShopManager::UpdatePageScroll(eng::Vec2 value) {
+    UpdatePageDot(PageForScroll(value.x, static_cast<int>(pages.size())));
+}
 
 void ShopManager::UpdatePageDot(int page) {
     currentPage = page;

@@ -85,6 +85,10 @@ public:
     struct LevelEnd {
         eng::SceneObject* EndScreen = nullptr;
         eng::SceneObject* GameOverScreen = nullptr;
+        // The blast behind the game-over card of a lost bomb level (shown by the bomb's loss).
+        eng::SceneObject* gameOverBlast = nullptr;
+        // The game-over card's picture of the knife in hand (the blast covers it).
+        eng::Image* gameOverKnife = nullptr;
         eng::SceneObject* chestScreen = nullptr;
         eng::SceneObject* levelCompleted = nullptr;
         // The win screen's reward line: the coins paid for the level just won ("+35").
@@ -224,6 +228,8 @@ public:
     void LoadRescueLevel(bool value);
     void SkipML();
     void Retry();
+    // The game-over screen, with the picture of the knife the player cuts with.
+    void ShowGameOver();
     // The chest count after one more won ordinary level: CHESTCOUNT to store, and whether the
     // next level is a chest level (ENABLECHEST = 1). The level result stores both.
     struct ChestCount {

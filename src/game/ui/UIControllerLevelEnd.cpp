@@ -1,6 +1,7 @@
 // After a level: moving on once per scene, the offers of other levels (mystery, rescue, the
 // special-knife screens), the chest level count, the transition and the reload, and the retry:
 // the level-end record.
+#include <algorithm>
 #include <string>
 
 #include "engine/anim/Animator.h"
@@ -40,6 +41,8 @@ void MakeInert(eng::Button* b) {
 void UIController::LevelEnd::Describe(eng::Describer& d) {
     d.field("EndScreen", EndScreen);
     d.field("GameOverScreen", GameOverScreen);
+    d.field("gameOverBlast", gameOverBlast);
+    d.field("gameOverKnife", gameOverKnife);
     d.field("chestScreen", chestScreen);
     d.field("levelCompleted", levelCompleted);
     d.field("levelRewardText", levelRewardText);
@@ -246,6 +249,17 @@ UIController::ChestCount UIController::CheckBonusLevel(int chestCount, int moreP
     int count = StoredInt::SaturatingAdd(chestCount, 1);
     if (count >= period) return {0, true};
     return {count, false};
+}
+
+void UIController::ShowGameOver() {
+    // The player's own knife waits on the card for another go.
+    ShopManager* shop = ShopManager::instance;
+    if (levelEnd.gameOverKnife && shop) {
+        size_t k = static_cast<size_t>(std::max(0, shop->CurrentKnife()));
+        if (k < shop->Knifes.size() && shop->Knifes[k].shopIcon)
+            levelEnd.gameOverKnife->sprite = shop->Knifes[k].shopIcon;
+    }
+    Show(levelEnd.GameOverScreen, true);
 }
 
 void UIController::Retry() {

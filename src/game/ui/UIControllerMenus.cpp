@@ -9,7 +9,6 @@
 #include "engine/core/SceneObject.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/store/PreferenceStore.h"
-#include "engine/text/Localization.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -294,11 +293,12 @@ void UIController::FillMiniGameEntries() {
     LevelManager* lm = LevelManager::instance;
     if (!lm) return;
     Menus& m = menus;
-    std::string mini = eng::Localization::Get().Translate("MINI");
+    // The section's heading names the kind in the player's language; the entry is its number, as
+    // large as a level's, so it reads at phone size whatever the word.
     FillEntries(
         m.miniGameEntries, m.miniGameEntriesBefore, m.miniGameEntry, m.miniGameFirst, m.miniGameStep, m.miniGameColumns,
-        static_cast<int>(lm->MiniGameLevels.size()), "MiniGame",
-        [&mini](int i) { return mini + "\n" + std::to_string(i + 1); }, [this](int level) { LoadMiniGame(level); });
+        static_cast<int>(lm->MiniGameLevels.size()), "MiniGame", [](int i) { return std::to_string(i + 1); },
+        [this](int level) { LoadMiniGame(level); });
 }
 
 void UIController::LevelSelect(bool isOpen) {

@@ -230,6 +230,7 @@ TEST_F(PuzzleTest, BombGoesOffAtTheFirstWrongWire) {
     EXPECT_EQ(GameState(), State::Lose);
     EXPECT_FALSE(UI().hud.BombText->activeSelf());
     EXPECT_TRUE(Enabled(Part("Blast"))) << "the explosion";
+    EXPECT_TRUE(UI().levelEnd.gameOverBlast->activeSelf()) << "the game-over card comes with its blast behind it";
     EXPECT_EQ(UI().hud.LevelFailed->text, failure) << "the picture says it: no failure line";
     eng::SceneObject* entry = eng::ChildAt(eng::ChildAt(UI().levelEnd.GameOverScreen, 2), 0);
     EXPECT_TRUE(entry->activeSelf()) << "the game-over screen names the green wire";
@@ -273,6 +274,7 @@ TEST_F(PuzzleTest, LightsLoseOnAFrayedBandWithOneWireLeft) {
     EXPECT_EQ(GameState(), State::Lose);
     EXPECT_TRUE(Part("FaultSpark")->activeSelf());
     EXPECT_EQ(UI().hud.LevelFailed->text, "SHORT CIRCUIT!");
+    EXPECT_FALSE(UI().levelEnd.gameOverBlast->activeSelf()) << "no bomb went off";
 }
 
 // ---- Find the object ---------------------------------------------------------------------------

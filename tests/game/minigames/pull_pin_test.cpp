@@ -180,6 +180,7 @@ TEST_F(PullPin, ABallOnABombLosesAtOnceWithOneBlowAndTheBallsGo) {
     EXPECT_FALSE(engine->world().Find("Puzzle/Bomb")) << "the bomb is gone";
     for (eng::SceneObject* b : M().ballList) EXPECT_FALSE(b->activeSelf()) << b->name;
     EXPECT_EQ(Failure(), "BOOM! A BALL HIT THE BOMB");
+    EXPECT_TRUE(twang::UIController::instance->levelEnd.gameOverBlast->activeSelf()) << "the card's blast";
 }
 
 TEST_F(PullPin, TwoBallsOnOneBombInOneStepBlastAndCountOnce) {

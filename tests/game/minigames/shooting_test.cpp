@@ -179,6 +179,7 @@ TEST_F(Shoot, ABombAfterAllButOneTargetLosesAndShowsTheSkip) {
     ASSERT_NE(bomb, nullptr);
     EXPECT_FALSE(bomb->GetComponent<eng::MeshRenderer>()->enabled());
     EXPECT_TRUE(bomb->child(0)->activeSelf()) << "the explosion shows";
+    EXPECT_TRUE(Hud().levelEnd.gameOverBlast->activeSelf()) << "and the game-over card's blast behind the card";
     EXPECT_EQ(twang::TextOf(Hud().hud.LevelFailed), "YOU HIT A BOMB!");
     const twang::AnalyticsReport* failed = Report("mysteryLevelFailed");
     ASSERT_NE(failed, nullptr);

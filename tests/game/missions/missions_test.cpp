@@ -98,6 +98,7 @@ TEST_F(Missions, AFullyClaimedDailyGroupMovesTheMeter) {
     Boot("isDailyMission");
     ReachDaily(0);
     ASSERT_TRUE(Press("Canvas/MainMenuScreen/Missions")) << lastPress;
+    RealSeconds(0.5);  // the screen has opened: the slots stand where they stay
     int coins = Stored("Coins");
     int cash = 0;
     for (int i = 0; i < 3; ++i) cash += M().dailyMissions[size_t(i)].cash;

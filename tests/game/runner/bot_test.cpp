@@ -145,10 +145,9 @@ TEST_F(Bot, TakesTheFloatingKnifeWhenAVideoIsReady) {
 TEST_F(Bot, CheckContentPlaysEveryTemplateReachedThroughTheLevelSelect) {
     Start();
     testing::internal::CaptureStdout();
-    // Every template with a knife of each kind that cuts by its strokes; the gun's shots are
-    // checked by `twang check-content`, whose default takes a gun too.
+    // Every template with a knife of each kind, the gun too: its shots cut whatever they meet,
+    // so a puzzle such as Lights3 (a wire between frayed bands) is won only where it is cut.
     Options o;
-    o.knives = {"Light", "Heavy"};
     int code = RunCheckContent(*engine, o);
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(code, 0) << out;
@@ -173,7 +172,8 @@ TEST_F(Bot, CheckContentPlaysEveryTemplateReachedThroughTheLevelSelect) {
                              "Mystery4   -> Mystery/Shooting4",
                              "with the Kitchen Knife (Light)\n",
                              "with the Cleaver (Heavy)\n",
-                             "118 templates, 118 reached through the level select, 2 knives"})
+                             "with the Blaster (Gun)\n",
+                             "118 templates, 118 reached through the level select, 3 knives"})
         EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
     EXPECT_EQ(out.find("FAILED"), std::string::npos) << out;
 }

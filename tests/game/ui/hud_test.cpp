@@ -118,6 +118,19 @@ TEST_F(Hud, ACoveredOrHiddenControlDoesNotTakeThePress) {
     EXPECT_EQ(start->clickCount(), 1u);
 }
 
+TEST_F(Hud, TheGameOverCardShowsTheKnifeInHand) {
+    Preset("Knife2", 1);
+    Preset("CurrentKnife", 2);
+    Start();
+    StartLevel();
+    End(State::Lose);
+    ASSERT_TRUE(RunUntil([&] { return Shown(UI().levelEnd.GameOverScreen); }, 400));
+    ASSERT_TRUE(ShopManager::instance->Knifes[2].shopIcon);
+    EXPECT_EQ(UI().levelEnd.gameOverKnife->sprite, ShopManager::instance->Knifes[2].shopIcon);
+    EXPECT_TRUE(UI().levelEnd.gameOverKnife->gameObject->activeInHierarchy());
+    EXPECT_FALSE(UI().levelEnd.gameOverBlast->activeSelf()) << "no bomb: no blast over it";
+}
+
 struct RetryCase {
     const char* name;
     int mysteryLevel;  // stored "the next scene plays a mystery level"

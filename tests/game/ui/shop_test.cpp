@@ -247,9 +247,12 @@ TEST_F(Shop, ThePageArithmetic) {
         float x;
         int page;
     };
-    for (Scroll s : {Scroll{0, 1}, Scroll{0.159f, 1}, Scroll{0.16f, 2}, Scroll{0.5f, 4}, Scroll{0.831f, 5},
-                     Scroll{0.832f, 6}, Scroll{1, 6}})
-        EXPECT_EQ(ShopManager::PageForScroll(s.x), s.page) << "x = " << s.x;
+    // Three pages sit at 0, 0.5 and 1: the page shown is the nearest.
+    for (Scroll s : {Scroll{0, 1}, Scroll{0.24f, 1}, Scroll{0.26f, 2}, Scroll{0.5f, 2}, Scroll{0.74f, 2},
+                     Scroll{0.76f, 3}, Scroll{1, 3}, Scroll{1.2f, 3}, Scroll{-0.1f, 1}})
+        EXPECT_EQ(ShopManager::PageForScroll(s.x, 3), s.page) << "x = " << s.x;
+    EXPECT_EQ(ShopManager::PageForScroll(0.9f, 1), 1);
+    EXPECT_EQ(ShopManager::PageForScroll(0.9f, 0), 1) << "a layout without dots";
 
     struct Current {
         int knife;
@@ -267,7 +270,7 @@ TEST_F(Shop, ThePageArithmetic) {
         EXPECT_EQ(S().currentPage, c.page);
         EXPECT_FLOAT_EQ(S().shopPanel->transform.localPosition().x, home - 1417.0f * static_cast<float>(c.page - 1));
         EXPECT_EQ(Shown(S().Left), c.page != 1);
-        EXPECT_TRUE(Shown(S().Right));
+        EXPECT_EQ(Shown(S().Right), c.page != 3) << "the catalogue fills three pages";
         EXPECT_TRUE(Shown(Slot(c.knife))) << "the current knife's slot is on the page shown";
         // The page shown is where the finger finds it (an owned gift knife out of missions stays
         // inert, as every gift does then).
@@ -275,19 +278,21 @@ TEST_F(Shop, ThePageArithmetic) {
             EXPECT_TRUE(Press(SlotPath(c.knife))) << lastPress;
         }
     }
-    // From the page of the knife in hand (25, page 3) the arrows walk on to the last page,
-    // whose right arrow is gone.
+    // As many pages and dots as the catalogue fills: the knife in hand (25) is on the third, the
+    // last, whose right arrow is gone; the left arrow walks back to the first.
     presets.clear();
     Start();
     OpenShop();
     ASSERT_EQ(S().currentPage, 3);
-    for (int p = 4; p <= 6; ++p) {
-        NextPage();
+    EXPECT_EQ(S().pages.size(), (S().Knifes.size() + 8) / 9);
+    EXPECT_FALSE(Shown(S().Right));
+    for (int p = 2; p >= 1; --p) {
+        ASSERT_TRUE(Press("Canvas/ShopScreen/Pages/Left")) << lastPress;
         EXPECT_EQ(S().currentPage, p);
     }
-    EXPECT_FALSE(Shown(S().Right));
-    ASSERT_TRUE(Press("Canvas/ShopScreen/Pages/Left")) << lastPress;
-    EXPECT_EQ(S().currentPage, 5);
+    EXPECT_FALSE(Shown(S().Left));
+    NextPage();
+    EXPECT_EQ(S().currentPage, 2);
 }
 
 TEST_F(Shop, EverySlotOfAPageTakesItsOwnKnifeByPath) {

@@ -195,7 +195,7 @@ protected:
         std::string reward = "+9999";
         ExpectFits(ui.levelEnd.levelRewardText, &reward);
         ExpectFits(ui.hud.coinText->GetComponentInChildren<eng::Text>(true), &reward);
-        std::string entry = loc.Translate("MINI") + "\n99";
+        std::string entry = "99";
         for (eng::Text* t : MiniGameLabels()) ExpectFits(t, &entry);
         for (auto& [t, key] : WireHintLines()) {
             std::string line = loc.Translate(key);
@@ -336,14 +336,18 @@ TEST_P(TextFit, EveryVisiblePhraseIsTranslated) {
     for (const std::string& k : keys) EXPECT_TRUE(loc.Has(k)) << GetParam() << ": no translation of \"" << k << "\"";
 }
 
-// The level select is built while it is closed; every mini-game entry still names its number.
+// The level select is built while it is closed; every mini-game entry still names its number,
+// under the heading that names the kind.
 TEST_P(TextFit, EveryMiniGameEntrySaysWhichMiniGameItIs) {
     std::vector<eng::Text*> labels = MiniGameLabels();
     ASSERT_EQ(labels.size(), LevelManager::instance->MiniGameLevels.size());
-    std::string mini = eng::Localization::Get().Translate("MINI");
     for (size_t i = 0; i < labels.size(); ++i)
-        EXPECT_EQ(labels[i]->text, mini + "\n" + std::to_string(i + 1))
-            << GetParam() << ": " << PathOf(labels[i]->gameObject);
+        EXPECT_EQ(labels[i]->text, std::to_string(i + 1)) << GetParam() << ": " << PathOf(labels[i]->gameObject);
+    eng::Transform* heading = UIController::instance->menus.LevelScreen->transform.Find("Card/HeadingMini");
+    ASSERT_NE(heading, nullptr);
+    eng::Text* word = heading->gameObject()->GetComponent<eng::Text>();
+    word->Localize();
+    EXPECT_EQ(word->text, eng::Localization::Get().Translate("MINI"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TextFit, ::testing::ValuesIn(Languages()), [](const auto& i) { return i.param; });
