@@ -66,7 +66,6 @@ uniform vec4 u_color;          // linear
 uniform vec3 u_emission;       // linear
 uniform float u_specular;
 uniform float u_shininess;
-uniform int u_flags;           // 1: unlit, 2: receives shadows
 uniform sampler2D u_texture;
 uniform sampler2DShadow u_shadowMap;
 uniform float u_shadowStrength;
@@ -125,15 +124,23 @@ vec3 encode(vec3 c) {
 #endif
 }
 
+// LIT_UNLIT, LIT_SHADOWED and LIT_TEXTURED (0 or 1, defined when the program is made) pick what
+// a material needs: a software renderer runs both sides of every branch for every pixel, taken or
+// not, so a texture fetch or shadow taps that a uniform switched off would cost all the same.
 void main() {
+#if LIT_TEXTURED
     vec4 base = u_color * v_color * texture(u_texture, v_uv);
+#else
+    vec4 base = u_color * v_color;
+#endif
     // One length for the view direction and the fog.
     vec3 toEye = u_cameraPos - v_world;
     float eyeDistance = length(toEye);
     vec3 col;
-    if ((u_flags & 1) != 0) {
-        col = base.rgb + u_emission;
-    } else {
+#if LIT_UNLIT
+    col = base.rgb + u_emission;
+#else
+    {
         vec3 n = normalize(v_normal);
         if (!gl_FrontFacing) n = -n;
         vec3 l = u_lightDir;
@@ -142,8 +149,11 @@ void main() {
         // Wrapped diffuse: the light reaches a little past the terminator, so forms stay soft.
         float diffuse = clamp((ndl + 0.3) / 1.3, 0.0, 1.0);
         diffuse = mix(diffuse, diffuse * diffuse * (3.0 - 2.0 * diffuse), 0.5);
+#if LIT_SHADOWED
+        float shadow = mix(1.0, shadowAt(v_shadow), u_shadowStrength);
+#else
         float shadow = 1.0;
-        if ((u_flags & 2) != 0 && u_shadowStrength > 0.0) shadow = mix(1.0, shadowAt(v_shadow), u_shadowStrength);
+#endif
         vec3 ambient = mix(u_groundColor, u_skyColor, n.y * 0.5 + 0.5);
         base.rgb *= 1.0 - u_detail.z * patternAt(v_uv);
         vec3 h = normalize(l + v);
@@ -156,6 +166,7 @@ void main() {
         // A soft shoulder instead of clipping: brightly lit light colours keep their shading.
         col = mix(col, 0.8 + 0.2 * (1.0 - exp((0.8 - col) * 5.0)), step(vec3(0.8), col)) + u_emission;
     }
+#endif
     float f = clamp((eyeDistance - u_fog.x) * u_fog.y, 0.0, 1.0);
     col = mix(col, u_fogColor, f * f);
     o_color = vec4(encode(col), base.a);
