@@ -61,7 +61,11 @@ def write_png(rel, data):
 def gradient(name, stops, height=128):
     """A vertical gradient through (position 0 top .. 1 bottom, colour) stops, eased between them."""
     def at(_, y):
-        t = y / (height - 1)
+        # The bottom row, under the ground's far edge where nothing sees it, takes the top colour:
+        # the texture repeats, so the filter at the top edge blends the top row with it.
+        if y == height - 1:
+            return rgb(stops[0][1])
+        t = y / (height - 2)
         for (t0, c0), (t1, c1) in zip(stops, stops[1:]):
             if t <= t1:
                 s = (t - t0) / (t1 - t0) if t1 > t0 else 0
