@@ -288,6 +288,10 @@ int ChildLevels(int levels, const std::string& dir) {
 // ---- Frame times of play in a window --------------------------------------------------------
 
 constexpr double kCapMs = 1000.0 / 90.0;  // the game's 90 fps cap
+// A scene at the cap shows the cap's interval give or take the timer's wake-up: its median lands
+// a few hundredths of a millisecond either side. A frame over its budget shows far more than
+// this (the pacer waits for the next whole budget).
+constexpr double kAtCapMs = kCapMs + 0.25;
 constexpr double kLevel16P99TargetMs = 16.7;
 constexpr double kLevel16TwoCoresP50TargetMs = 22;
 constexpr double kPacerCpuTargetPercent = 5;
@@ -798,10 +802,16 @@ SceneFigures MedianFigures(const std::vector<SceneFigures>& runs) {
 
 void FrameTimes(int runs, double seconds, const std::string& only) {
     int all = CoresAvailable();
+    // Frame times on a software renderer follow the machine's load: the load average goes with them.
+    double load[3] = {0, 0, 0};
+    if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(f, "%lf %lf %lf", &load[0], &load[1], &load[2]) != 3) load[0] = -1;
+        std::fclose(f);
+    }
     std::printf(
         "\nFrames of play in a paced window, swap to swap (ms; each figure the median of %d runs of %.0f s a "
-        "scene)\n",
-        runs, seconds);
+        "scene; load average at the start %.1f %.1f %.1f on %d cores)\n",
+        runs, seconds, load[0], load[1], load[2], all);
     std::printf("  %-13s %5s %6s %6s %6s %6s %7s %7s %6s %5s | %6s %6s %6s %5s %5s | %6s %5s %6s\n", "scene", "cores",
                 "p50", "p95", "p99", "worst", "tris", "shadow", "ui", "draws", "update", "submit", "driver", "swap",
                 "paced", "cpu", "busy%", "pacer%");
@@ -961,7 +971,7 @@ void PrintSummary() {
         if (value < 0)
             std::printf("  %-58s %12s   (target <= %g %s)\n", what, "not run", target, unit);
         else
-            std::printf("  %-58s %9.*f %-2s   (target <= %g %s) %s\n", what, decimals, value, unit, target, unit,
+            std::printf("  %-58s %9.*f %-2s   (target <= %.4g %s) %s\n", what, decimals, value, unit, target, unit,
                         value <= target ? "met" : "NOT met");
     };
     std::printf("\nSummary (medians)\n");
@@ -971,14 +981,15 @@ void PrintSummary() {
         line(what, it == m.end() ? -1.0 : it->second.*f, "ms", target, 1);
     };
     std::string all = std::to_string(CoresAvailable()) + " cores";
-    frames(gSummary.framesAllCores, "Level16", &SceneFigures::p50, ("Level16 frame p50, " + all).c_str(), kCapMs);
+    frames(gSummary.framesAllCores, "Level16", &SceneFigures::p50,
+           ("Level16 frame p50, " + all + ", at the cap").c_str(), kAtCapMs);
     frames(gSummary.framesAllCores, "Level16", &SceneFigures::p99, ("Level16 frame p99, " + all).c_str(),
            kLevel16P99TargetMs);
     frames(gSummary.framesTwoCores, "Level16", &SceneFigures::p50, "Level16 frame p50, 2 cores",
            kLevel16TwoCoresP50TargetMs);
     for (const char* screen : {"shop", "settings", "level select"})
         frames(gSummary.framesTwoCores, screen, &SceneFigures::p50,
-               (std::string(screen) + " frame p50, 2 cores").c_str(), kCapMs);
+               (std::string(screen) + " frame p50, 2 cores, at the cap").c_str(), kAtCapMs);
     // The pacer: of every scene that waits for the cap (a millisecond or more a frame), the
     // largest share of its waits the main thread spent on the CPU. A spinning wait is all CPU.
     double pacer = -1;

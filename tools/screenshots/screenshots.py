@@ -142,22 +142,27 @@ for _name in ("BalloonPop1", "Math1", "PullPin1", "Shooting1", "Bomb1"):
     SCREENS["prompt-" + _name] = (mini_game(_name), [PLAY, {"frames": 30}], [])
 
 
+def command(twang, data, path, language, shot, window=WINDOW):
+    """The program's command line for one shot saved at `path`, its replay written into `data`."""
+    prefs, replay, extra = shot
+    cmd = [twang, "--data-dir", data, "--language", language, "--screenshot", path, "--log", "warn"]
+    # The program takes each option once: a screen's own window replaces the portrait one.
+    if "--window" not in extra:
+        cmd += ["--window", window]
+    for k, v in prefs.items():
+        cmd += ["--set", f"{k}={v}"]
+    if replay is not None:
+        steps = os.path.join(data, "steps.json")
+        with open(steps, "w") as f:
+            json.dump(replay, f)
+        cmd += ["--replay", steps]
+    return cmd + extra
+
+
 def shoot(twang, out, language, screen, window=WINDOW):
-    prefs, replay, extra = SCREENS[screen]
     path = os.path.join(out, f"{language}-{screen}.png")
     with tempfile.TemporaryDirectory() as data:
-        cmd = [twang, "--data-dir", data, "--language", language, "--screenshot", path, "--log", "warn"]
-        # The program takes each option once: a screen's own window replaces the portrait one.
-        if "--window" not in extra:
-            cmd += ["--window", window]
-        for k, v in prefs.items():
-            cmd += ["--set", f"{k}={v}"]
-        if replay is not None:
-            steps = os.path.join(data, "steps.json")
-            with open(steps, "w") as f:
-                json.dump(replay, f)
-            cmd += ["--replay", steps]
-        cmd += extra
+        cmd = command(twang, data, path, language, SCREENS[screen], window)
         env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
         r = subprocess.run(cmd, env=env, capture_output=True, text=True, timeout=600)
     ok = r.returncode == 0 and os.path.exists(path)

@@ -29,6 +29,9 @@ namespace {
 constexpr uint32_t kCast = 1, kReceive = 2, kMirrored = 4;
 // Shadows are fitted around casters this close to the camera; farther ones cast none.
 constexpr float kShadowDistance = 40.0f;
+// Opaque things whose middle lies farther from the eye draw after the rest (a backdrop behind the
+// play): by then the depth buffer knows what covers them.
+constexpr float kFarScenery = 40.0f;
 // Half width of the soft edge of shadows, in world units.
 constexpr float kShadowPenumbra = 0.035f;
 
@@ -107,34 +110,15 @@ GlRenderer::GlRenderer() {
     }
 
     const std::string encode = hardwareSrgb_ ? "#define ENCODE_SRGB 0\n" : "#define ENCODE_SRGB 1\n";
-    lit_.id = LinkProgram(shaders::kLitVertex, (encode + shaders::kLitFragment).c_str(), es_, "render: lit");
+    litDefines_ = encode;
     depth_.id = LinkProgram(shaders::kDepthVertex, shaders::kDepthFragment, es_, "render: depth");
     sprite_.id =
         LinkProgram(shaders::kSpriteVertex, (encode + shaders::kSpriteFragment).c_str(), es_, "render: sprite");
-    if (!lit_.id || !depth_.id || !sprite_.id) return;
+    // The variant nearly every material takes is made now; the others when first needed.
+    if (!Lit(kLitShadowed) || !depth_.id || !sprite_.id) return;
     generation_ = gpu::BeginGeneration();
 
     auto u = [](unsigned p, const char* name) { return glGetUniformLocation(p, name); };
-    lit_.viewProj = u(lit_.id, "u_viewProj");
-    lit_.shadowMatrix = u(lit_.id, "u_shadowMatrix");
-    lit_.normalBias = u(lit_.id, "u_normalBias");
-    lit_.color = u(lit_.id, "u_color");
-    lit_.emission = u(lit_.id, "u_emission");
-    lit_.specular = u(lit_.id, "u_specular");
-    lit_.shininess = u(lit_.id, "u_shininess");
-    lit_.flags = u(lit_.id, "u_flags");
-    lit_.texture = u(lit_.id, "u_texture");
-    lit_.shadowMap = u(lit_.id, "u_shadowMap");
-    lit_.shadowStrength = u(lit_.id, "u_shadowStrength");
-    lit_.shadowTexel = u(lit_.id, "u_shadowTexel");
-    lit_.shadowSoftness = u(lit_.id, "u_shadowSoftness");
-    lit_.lightDir = u(lit_.id, "u_lightDir");
-    lit_.lightColor = u(lit_.id, "u_lightColor");
-    lit_.skyColor = u(lit_.id, "u_skyColor");
-    lit_.groundColor = u(lit_.id, "u_groundColor");
-    lit_.cameraPos = u(lit_.id, "u_cameraPos");
-    lit_.fogColor = u(lit_.id, "u_fogColor");
-    lit_.fog = u(lit_.id, "u_fog");
     depth_.viewProj = u(depth_.id, "u_viewProj");
     sprite_.viewProj = u(sprite_.id, "u_viewProj");
     sprite_.right = u(sprite_.id, "u_right");
@@ -208,7 +192,9 @@ GlRenderer::GlRenderer() {
 
 GlRenderer::~GlRenderer() {
     if (gpu::Usable(generation_)) {
-        for (unsigned p : {lit_.id, depth_.id, sprite_.id})
+        for (const LitProgram& p : lit_)
+            if (p.id) glDeleteProgram(p.id);
+        for (unsigned p : {depth_.id, sprite_.id})
             if (p) glDeleteProgram(p);
         GLuint buffers[3] = {instanceBuffer_, spriteCorners_, spriteBuffer_};
         glDeleteBuffers(3, buffers);
@@ -437,6 +423,11 @@ void GlRenderer::Collect(Camera& cam, const Mat4& viewProj, Vec3 camPos, RenderS
         }
     }
     auto byState = [](const Item& x, const Item& y) {
+        // The far scenery after everything nearer and front to back, so the depth test spares the
+        // pixels that something in front hides (each would run the whole lighting first).
+        bool xFar = x.depth > kFarScenery, yFar = y.depth > kFarScenery;
+        if (xFar != yFar) return yFar;
+        if (xFar && x.depth != y.depth) return x.depth < y.depth;
         if (x.material != y.material) return x.material < y.material;
         if (x.mesh != y.mesh) return x.mesh < y.mesh;
         if (x.flags != y.flags) return x.flags < y.flags;
@@ -554,27 +545,105 @@ bool GlRenderer::ShadowPass(Vec3 lightDir, RenderStats& stats) {
     return true;
 }
 
+GlRenderer::LitProgram* GlRenderer::Lit(unsigned variant) {
+    LitProgram& p = lit_[variant % kLitVariants];
+    if (p.id || p.failed) return p.id ? &p : nullptr;
+    std::string defines = litDefines_;
+    defines += (variant & kLitUnlit) ? "#define LIT_UNLIT 1\n" : "#define LIT_UNLIT 0\n";
+    defines += (variant & kLitShadowed) ? "#define LIT_SHADOWED 1\n" : "#define LIT_SHADOWED 0\n";
+    defines += (variant & kLitTextured) ? "#define LIT_TEXTURED 1\n" : "#define LIT_TEXTURED 0\n";
+    p.id = LinkProgram(shaders::kLitVertex, (defines + shaders::kLitFragment).c_str(), es_, "render: lit");
+    if (!p.id) {
+        p.failed = true;
+        return nullptr;
+    }
+    auto u = [&p](const char* name) { return glGetUniformLocation(p.id, name); };
+    p.viewProj = u("u_viewProj");
+    p.shadowMatrix = u("u_shadowMatrix");
+    p.normalBias = u("u_normalBias");
+    p.color = u("u_color");
+    p.emission = u("u_emission");
+    p.specular = u("u_specular");
+    p.shininess = u("u_shininess");
+    p.shadowStrength = u("u_shadowStrength");
+    p.shadowTexel = u("u_shadowTexel");
+    p.shadowSoftness = u("u_shadowSoftness");
+    p.lightDir = u("u_lightDir");
+    p.lightColor = u("u_lightColor");
+    p.skyColor = u("u_skyColor");
+    p.groundColor = u("u_groundColor");
+    p.cameraPos = u("u_cameraPos");
+    p.fogColor = u("u_fogColor");
+    p.fog = u("u_fog");
+    p.detail = u("u_detail");
+    p.patternScale = u("u_patternScale");
+    // The samplers' units never change: the material's picture on 0, the shadow map on 1.
+    GLint current = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    glUseProgram(p.id);
+    glUniform1i(u("u_texture"), 0);
+    glUniform1i(u("u_shadowMap"), 1);
+    glUseProgram(static_cast<GLuint>(current));
+    return &p;
+}
+
+GlRenderer::LitProgram* GlRenderer::UseLit(unsigned variant) {
+    LitProgram* p = Lit(variant);
+    if (!p) return nullptr;
+    glUseProgram(p->id);
+    if (p->framesSet == litFrames_) return p;
+    const LitFrame& f = litFrame_;
+    glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, f.viewProj.m);
+    glUniformMatrix4fv(p->shadowMatrix, 1, GL_FALSE, f.shadowMatrix.m);
+    glUniform1f(p->normalBias, f.normalBias);
+    glUniform1f(p->shadowStrength, f.shadowStrength);
+    glUniform2f(p->shadowTexel, f.shadowTexel, f.shadowTexel);
+    glUniform1f(p->shadowSoftness, f.shadowSoftness);
+    glUniform3f(p->lightDir, f.lightDir.x, f.lightDir.y, f.lightDir.z);
+    glUniform3f(p->lightColor, f.lightColor.x, f.lightColor.y, f.lightColor.z);
+    glUniform3f(p->skyColor, f.skyColor.x, f.skyColor.y, f.skyColor.z);
+    glUniform3f(p->groundColor, f.groundColor.x, f.groundColor.y, f.groundColor.z);
+    glUniform3f(p->cameraPos, f.cameraPos.x, f.cameraPos.y, f.cameraPos.z);
+    glUniform3f(p->fogColor, f.fogColor.x, f.fogColor.y, f.fogColor.z);
+    glUniform2f(p->fog, f.fogStart, f.fogInverseDepth);
+    p->framesSet = litFrames_;
+    return p;
+}
+
 void GlRenderer::DrawBatches(const std::vector<Batch>& batches, RenderStats& stats) {
     const Material* bound = nullptr;
     const Mesh* boundMesh = nullptr;
+    LitProgram* lit = nullptr;
+    unsigned variant = kLitVariants;  // none yet
     for (const Batch& b : batches) {
         if (!EnsureMesh(*b.mesh)) continue;
+        const Material& m = *b.material;
+        const unsigned texture = TextureFor(m);
+        unsigned want = (m.unlit ? kLitUnlit : 0) | (texture != white_ ? kLitTextured : 0);
+        if (!m.unlit && shadowsThisFrame_ && (b.flags & kReceive)) want |= kLitShadowed;
+        if (want != variant) {
+            variant = want;
+            lit = UseLit(want);
+            bound = nullptr;  // a material's values are the program's own
+        }
+        if (!lit) continue;
         if (b.material != bound) {
-            const Material& m = *b.material;
             Color c = SrgbToLinear(m.color);
-            glUniform4f(lit_.color, c.r, c.g, c.b, m.color.a);
-            SetColor3(lit_.emission, m.emission);
-            glUniform1f(lit_.specular, std::max(0.0f, m.specular));
-            glUniform1f(lit_.shininess, std::clamp(m.shininess, 1.0f, 512.0f));
+            glUniform4f(lit->color, c.r, c.g, c.b, m.color.a);
+            SetColor3(lit->emission, m.emission);
+            glUniform1f(lit->specular, std::max(0.0f, m.specular));
+            glUniform1f(lit->shininess, std::clamp(m.shininess, 1.0f, 512.0f));
+            float kind = static_cast<float>(static_cast<int>(m.pattern)) - 1.0f;
+            glUniform4f(lit->detail, std::max(0.0f, m.rim), kind, kind < 0 ? 0.0f : m.patternStrength, 0.0f);
+            glUniform2f(lit->patternScale, m.patternScale.x, m.patternScale.y);
             glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, TextureFor(m));
+            glBindTexture(GL_TEXTURE_2D, texture);
             if (m.doubleSided)
                 glDisable(GL_CULL_FACE);
             else
                 glEnable(GL_CULL_FACE);
             bound = &m;
         }
-        glUniform1i(lit_.flags, (b.material->unlit ? 1 : 0) | ((b.flags & kReceive) ? 2 : 0));
         glFrontFace((b.flags & kMirrored) ? GL_CCW : GL_CW);
         if (b.mesh != boundMesh) {
             glBindVertexArray(b.mesh->gpu.vao);
@@ -631,32 +700,36 @@ void GlRenderer::RenderCamera(Camera& cam, RenderStats& stats) {
     glDisable(GL_BLEND);
     glCullFace(GL_BACK);
 
-    glUseProgram(lit_.id);
-    glUniformMatrix4fv(lit_.viewProj, 1, GL_FALSE, viewProj.m);
-    glUniformMatrix4fv(lit_.shadowMatrix, 1, GL_FALSE, shadowMatrix_.m);
-    glUniform1f(lit_.normalBias, shadows ? shadowTexelWorld_ * 1.5f : 0.0f);
-    glUniform1i(lit_.texture, 0);
-    glUniform1i(lit_.shadowMap, 1);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadowMap_);
-    glUniform1f(lit_.shadowStrength, shadows ? Clamp01(sun ? sun->shadowStrength : 0.55f) : 0.0f);
-    glUniform2f(lit_.shadowTexel, 1.0f / static_cast<float>(shadowSize_), 1.0f / static_cast<float>(shadowSize_));
+    LitFrame& f = litFrame_;
+    f.viewProj = viewProj;
+    f.shadowMatrix = shadowMatrix_;
+    f.normalBias = shadows ? shadowTexelWorld_ * 1.5f : 0.0f;
+    f.shadowStrength = shadows ? Clamp01(sun ? sun->shadowStrength : 0.55f) : 0.0f;
+    f.shadowTexel = 1.0f / static_cast<float>(shadowSize_);
     // A penumbra of a few centimetres in the world, but never under two texels.
-    float softness = shadowTexelWorld_ > 0
-                         ? std::max(2.0f, kShadowPenumbra / shadowTexelWorld_) / static_cast<float>(shadowSize_)
-                         : 0.0f;
-    glUniform1f(lit_.shadowSoftness, softness);
-    Vec3 toLight = -lightDir;
-    glUniform3f(lit_.lightDir, toLight.x, toLight.y, toLight.z);
+    f.shadowSoftness = shadowTexelWorld_ > 0
+                           ? std::max(2.0f, kShadowPenumbra / shadowTexelWorld_) / static_cast<float>(shadowSize_)
+                           : 0.0f;
+    f.lightDir = -lightDir;
     Light fallback;  // the default sun's colours
     const Light& l = sun ? *sun : fallback;
-    SetColor3(lit_.lightColor, l.color, std::max(0.0f, l.intensity));
-    SetColor3(lit_.skyColor, l.ambientSkyColor, std::max(0.0f, l.ambientIntensity));
-    SetColor3(lit_.groundColor, l.ambientGroundColor, std::max(0.0f, l.ambientIntensity));
-    glUniform3f(lit_.cameraPos, camPos.x, camPos.y, camPos.z);
-    SetColor3(lit_.fogColor, cam.backgroundColor);
+    auto linear = [](Color c, float scale) {
+        Color x = SrgbToLinear(c);
+        return Vec3{x.r * scale, x.g * scale, x.b * scale};
+    };
+    f.lightColor = linear(l.color, std::max(0.0f, l.intensity));
+    f.skyColor = linear(l.ambientSkyColor, std::max(0.0f, l.ambientIntensity));
+    f.groundColor = linear(l.ambientGroundColor, std::max(0.0f, l.ambientIntensity));
+    f.cameraPos = camPos;
+    f.fogColor = linear(cam.backgroundColor, 1.0f);
     // The shader takes the fog's start and the inverse of its depth, 0 for none.
-    glUniform2f(lit_.fog, cam.fogStart, cam.fogEnd > cam.fogStart ? 1.0f / (cam.fogEnd - cam.fogStart) : 0.0f);
+    f.fogStart = cam.fogStart;
+    f.fogInverseDepth = cam.fogEnd > cam.fogStart ? 1.0f / (cam.fogEnd - cam.fogStart) : 0.0f;
+    ++litFrames_;
+    // Only receivers of a shadow that is there take the variant with the taps.
+    shadowsThisFrame_ = shadows && f.shadowStrength > 0.0f;
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_);
     glVertexAttrib4f(shaders::kColor, 1, 1, 1, 1);  // meshes without colours
 
     DrawBatches(opaqueBatches_, stats);

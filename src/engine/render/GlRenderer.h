@@ -12,6 +12,7 @@
 //      particles) is the last one's puts back the picture kept of that frame instead.
 // Every array lives in this object and keeps its storage between frames.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -59,11 +60,23 @@ private:
         uint32_t first;  // into upload_
         uint32_t count;
     };
+    // The lit program comes in variants (kLitUnlit | kLitShadowed | kLitTextured), each made the
+    // first time a material needs it; the frame's own values reach a variant when it is first
+    // used in that frame.
+    static constexpr unsigned kLitUnlit = 1, kLitShadowed = 2, kLitTextured = 4, kLitVariants = 8;
     struct LitProgram {
         unsigned id = 0;
-        int viewProj, shadowMatrix, normalBias, color, emission, specular, shininess, flags, texture, shadowMap,
-            shadowStrength, shadowTexel, shadowSoftness, lightDir, lightColor, skyColor, groundColor, cameraPos,
-            fogColor, fog;
+        bool failed = false;     // did not link: its materials are not drawn
+        uint64_t framesSet = 0;  // the frame whose values it holds
+        int viewProj, shadowMatrix, normalBias, color, emission, specular, shininess, shadowStrength, shadowTexel,
+            shadowSoftness, lightDir, lightColor, skyColor, groundColor, cameraPos, fogColor, fog, detail, patternScale;
+    };
+    // What every variant takes from the frame (already linear, already scaled).
+    struct LitFrame {
+        Mat4 viewProj, shadowMatrix;
+        float normalBias = 0, shadowStrength = 0, shadowTexel = 0, shadowSoftness = 0;
+        Vec3 lightDir, lightColor, skyColor, groundColor, cameraPos, fogColor;
+        float fogStart = 0, fogInverseDepth = 0;
     };
     struct DepthProgram {
         unsigned id = 0;
@@ -79,6 +92,8 @@ private:
     void BuildBatches(const std::vector<Item>& items, std::vector<Batch>& out, bool merge);
     void Upload();
     bool ShadowPass(Vec3 lightDir, RenderStats& stats);
+    LitProgram* Lit(unsigned variant);  // made on first use; null when it cannot be
+    LitProgram* UseLit(unsigned variant);
     void DrawBatches(const std::vector<Batch>& batches, RenderStats& stats);
     void GatherParticles(const Camera& cam);
     void DrawParticles(const Camera& cam, const Mat4& viewProj, RenderStats& stats);
@@ -97,7 +112,11 @@ private:
     bool hardwareSrgb_ = false;
     uint32_t generation_ = 0;
 
-    LitProgram lit_;
+    LitProgram lit_[kLitVariants];
+    std::string litDefines_;  // what every variant's fragment program starts with
+    LitFrame litFrame_;
+    uint64_t litFrames_ = 0;
+    bool shadowsThisFrame_ = false;
     DepthProgram depth_;
     SpriteProgram sprite_;
     unsigned instanceBuffer_ = 0;

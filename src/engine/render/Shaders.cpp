@@ -66,7 +66,6 @@ uniform vec4 u_color;          // linear
 uniform vec3 u_emission;       // linear
 uniform float u_specular;
 uniform float u_shininess;
-uniform int u_flags;           // 1: unlit, 2: receives shadows
 uniform sampler2D u_texture;
 uniform sampler2DShadow u_shadowMap;
 uniform float u_shadowStrength;
@@ -81,6 +80,10 @@ uniform vec3 u_fogColor;
 uniform vec2 u_fog;            // start, 1 / (end - start); 0 when there is no fog
 
 layout(location = 0) out vec4 o_color;
+
+// A material's detail: a rim of the sun's light along the outline, and a faint pattern.
+uniform vec4 u_detail;         // rim light, pattern (0 dots, 1 stripes, 2 diamonds), its strength, unused
+uniform vec2 u_patternScale;   // pattern marks across and along the texture
 
 // Four taps of the hardware's own 2x2 comparison, on a square turned 30 degrees so no two share a
 // row or column of texels: a soft edge in 16 texels. Twelve taps looked no different, and on a
@@ -98,6 +101,18 @@ float shadowAt(vec3 p) {
     return mix(1.0, s, clamp(min(edge.x, edge.y) * 20.0, 0.0, 1.0));
 }
 
+// How much of a pattern mark covers this pixel. No branches: a software renderer would run every
+// side. The marks fade out where they would be finer than a couple of pixels, rather than shimmer.
+float patternAt(vec2 uv) {
+    vec2 c = fract(uv * u_patternScale) - 0.5;
+    float s1 = abs(c.x + c.y) * 0.7071;
+    float k = u_detail.y;
+    float d = mix(length(c), mix(s1, min(s1, abs(c.x - c.y) * 0.7071), step(1.5, k)), step(0.5, k));
+    float r = mix(0.2, 0.09, step(0.5, k));
+    float w = fwidth(d);
+    return (1.0 - smoothstep(r - w, r + w, d)) * (1.0 - smoothstep(0.08, 0.25, w));
+}
+
 // ENCODE_SRGB (defined when the program is made) is 1 when the framebuffer does not encode by
 // itself. A define, not a uniform: a software renderer would work out both sides of the choice
 // for every pixel.
@@ -109,15 +124,23 @@ vec3 encode(vec3 c) {
 #endif
 }
 
+// LIT_UNLIT, LIT_SHADOWED and LIT_TEXTURED (0 or 1, defined when the program is made) pick what
+// a material needs: a software renderer runs both sides of every branch for every pixel, taken or
+// not, so a texture fetch or shadow taps that a uniform switched off would cost all the same.
 void main() {
+#if LIT_TEXTURED
     vec4 base = u_color * v_color * texture(u_texture, v_uv);
+#else
+    vec4 base = u_color * v_color;
+#endif
     // One length for the view direction and the fog.
     vec3 toEye = u_cameraPos - v_world;
     float eyeDistance = length(toEye);
     vec3 col;
-    if ((u_flags & 1) != 0) {
-        col = base.rgb + u_emission;
-    } else {
+#if LIT_UNLIT
+    col = base.rgb + u_emission;
+#else
+    {
         vec3 n = normalize(v_normal);
         if (!gl_FrontFacing) n = -n;
         vec3 l = u_lightDir;
@@ -126,19 +149,24 @@ void main() {
         // Wrapped diffuse: the light reaches a little past the terminator, so forms stay soft.
         float diffuse = clamp((ndl + 0.3) / 1.3, 0.0, 1.0);
         diffuse = mix(diffuse, diffuse * diffuse * (3.0 - 2.0 * diffuse), 0.5);
+#if LIT_SHADOWED
+        float shadow = mix(1.0, shadowAt(v_shadow), u_shadowStrength);
+#else
         float shadow = 1.0;
-        if ((u_flags & 2) != 0 && u_shadowStrength > 0.0) shadow = mix(1.0, shadowAt(v_shadow), u_shadowStrength);
+#endif
         vec3 ambient = mix(u_groundColor, u_skyColor, n.y * 0.5 + 0.5);
+        base.rgb *= 1.0 - u_detail.z * patternAt(v_uv);
         vec3 h = normalize(l + v);
         float highlight = pow(max(dot(n, h), 0.0), u_shininess) * u_specular * smoothstep(0.0, 0.25, ndl);
         float edge = 1.0 - max(dot(n, v), 0.0);
         edge *= edge;
         float rim = edge * edge * 0.10;
         col = base.rgb * (ambient + u_lightColor * diffuse * shadow) + u_lightColor * highlight * shadow
-            + u_skyColor * rim;
+            + u_skyColor * rim + u_lightColor * (edge * edge * u_detail.x);
         // A soft shoulder instead of clipping: brightly lit light colours keep their shading.
         col = mix(col, 0.8 + 0.2 * (1.0 - exp((0.8 - col) * 5.0)), step(vec3(0.8), col)) + u_emission;
     }
+#endif
     float f = clamp((eyeDistance - u_fog.x) * u_fog.y, 0.0, 1.0);
     col = mix(col, u_fogColor, f * f);
     o_color = vec4(encode(col), base.a);
