@@ -596,7 +596,8 @@ def jigsaw_edges(tiles):
 
 def jigsaw(name, tiles, frame_centre, spots, comment, strap_tags):
     """`tiles`: (offset in the frame (dy, dz), size (h, w)) in the order they go in;
-    `spots`: where each waits, held by its straps. One picture (Pictures/<name>.png) covers
+    `spots`: where each waits, held by its straps, every piece within z -3 .. 3 (what a 9:21
+    phone shows of the board). One picture (Pictures/<name>.png) covers
     the whole frame; each piece and its slot print their own part of it."""
     fy, fz = frame_centre
     children = board()
@@ -647,14 +648,14 @@ def jigsaw(name, tiles, frame_centre, spots, comment, strap_tags):
 def jigsaw_1():
     # A seaside picture in three strips, sky first.
     tiles = [((0.7, 0), (0.7, 3.0)), ((0, 0), (0.7, 3.0)), ((-0.7, 0), (0.7, 3.0))]
-    return jigsaw("JigSaw1", tiles, (7.8, 0), [(4.6, -2.2), (2.2, 0.2), (4.4, 2.4)],
+    return jigsaw("JigSaw1", tiles, (7.8, 0), [(5.0, -1.2), (3.6, 1.2), (2.2, -1.2)],
                   "A seaside picture in three strips: the arrow shows which strip goes in next.", ["Vertical"])
 
 
 def jigsaw_2():
     # A countryside picture in four pieces.
     tiles = [((0.6, -0.8), (1.2, 1.6)), ((0.6, 0.8), (1.2, 1.6)), ((-0.6, -0.8), (1.2, 1.6)), ((-0.6, 0.8), (1.2, 1.6))]
-    return jigsaw("JigSaw2", tiles, (7.8, 0), [(4.6, 2.4), (1.9, -2.4), (4.6, -2.4), (1.9, 2.4)],
+    return jigsaw("JigSaw2", tiles, (7.8, 0), [(4.6, 2.0), (1.9, -2.0), (4.6, -2.0), (1.9, 2.0)],
                   "A countryside picture in four pieces: the arrow shows which piece goes in next.",
                   ["Vertical", "Horizontal"])
 
@@ -663,7 +664,7 @@ def jigsaw_3():
     # A flag of four upright stripes, left to right; the pieces wait in a zigzag, so the next one
     # is never the nearest.
     tiles = [((0, -1.2), (2.0, 0.8)), ((0, -0.4), (2.0, 0.8)), ((0, 0.4), (2.0, 0.8)), ((0, 1.2), (2.0, 0.8))]
-    return jigsaw("JigSaw3", tiles, (7.6, 0), [(2.4, 1.0), (4.6, -2.8), (2.4, -1.0), (4.6, 2.8)],
+    return jigsaw("JigSaw3", tiles, (7.6, 0), [(2.4, 1.0), (4.6, -2.4), (2.4, -1.0), (4.6, 2.4)],
                   "A four-stripe flag: the arrow shows which stripe goes in next.", ["Horizontal", "Vertical"])
 
 

@@ -69,6 +69,24 @@ M = {
     "nose": mat("Nose", "#2A1E1E", 80, 0.6),
 }
 
+# Detail on the surfaces: a rim of light lifts every object off its backdrop, and a faint pattern
+# in its own colour where the real thing has a grain (pores of a peel, a gift's print, fur).
+PATTERNS = {
+    "apple": ("Dots", 0.04, (28, 14)), "orange": ("Dots", 0.07, (48, 24)), "drum": ("Diamonds", 0.08, (10, 4)),
+    "bow": ("Stripes", 0.06, (16, 8)), "ball": ("Dots", 0.06, (60, 30)), "pineapple": ("Diamonds", 0.12, (14, 8)),
+    "teddy": ("Dots", 0.05, (40, 20)), "puppy": ("Dots", 0.04, (40, 20)), "kitten": ("Stripes", 0.07, (10, 1)),
+    "cake": ("Dots", 0.05, (36, 6)), "icing": ("Dots", 0.06, (30, 10)), "label": ("Stripes", 0.06, (24, 2)),
+    "shampoo": ("Stripes", 0.05, (20, 4)), "hat": ("Diamonds", 0.05, (24, 8)), "snow": ("Dots", 0.03, (40, 20)),
+    "totem1": ("Dots", 0.07, (16, 8)), "totem2": ("Stripes", 0.07, (12, 6)), "totem3": ("Diamonds", 0.07, (12, 6)),
+    "duck": ("Dots", 0.03, (30, 15)), "rocketRed": ("Stripes", 0.05, (16, 1)),
+}
+for key, m in M.items():
+    if key not in ("eye", "nose", "seam", "coal"):
+        m["rim"] = 0.3
+    if key in PATTERNS:
+        kind, strength, scale = PATTERNS[key]
+        m.update({"pattern": kind, "patternStrength": strength, "patternScale": list(scale)})
+
 
 # ---- Bands -----------------------------------------------------------------------------------------
 class Bands:

@@ -53,7 +53,7 @@ for o in json.load(open(sys.argv[1]))["objects"]:
     [ -n "$at" ] || { echo "minigame_shots.sh: no level list names $name" >&2; exit 2; }
     replay=$start
     case "$at" in *EnableChest*|*MysteryLevel*) replay=$chest ;; esac
-    SDL_VIDEODRIVER=offscreen "$twang" --data-dir "$(mktemp -d)" $at $lang --window 360x640 --replay "$replay" --screenshot "$out/$name$suffix-start.png" --log warn
-    SDL_VIDEODRIVER=offscreen "$twang" --data-dir "$(mktemp -d)" $at $lang --window 360x640 --autoplay 1 --end-watch 1200 --screenshot "$out/$name$suffix-win.png" --log warn
+    SDL_VIDEODRIVER=offscreen "$twang" --data-dir "$(mktemp -d)" $at $lang --window "${WINDOW:-360x640}" --replay "$replay" --screenshot "$out/$name$suffix-start.png" --log warn
+    SDL_VIDEODRIVER=offscreen "$twang" --data-dir "$(mktemp -d)" $at $lang --window "${WINDOW:-360x640}" --autoplay 1 --end-watch 1200 --screenshot "$out/$name$suffix-win.png" --log warn
 done
 rm -f "$start" "$chest"

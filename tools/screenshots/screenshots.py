@@ -23,7 +23,8 @@ import sys
 import tempfile
 
 WINDOW = "1080x1920"
-PLAY = {"until": "scene:Gameplay"}
+# A loaded machine takes a while over the boot on a software renderer.
+PLAY = {"until": "scene:Gameplay", "limit": 6000}
 SHOP = [PLAY, {"frames": 5}, {"click": "Canvas/MainMenuScreen/Shop"}, {"until": "screen:ShopScreen", "limit": 10}]
 
 
@@ -44,6 +45,25 @@ def bomb_lost():
 
 
 BOMB_LOST = bomb_lost()
+
+
+def sweep(y):
+    """A finger run across the whole width at height y, as a player's stroke through the object."""
+    return [{"down": [40, y]}] + [{"move": [x, y]} for x in range(100, 1081, 60)] + [{"up": [1080, y]}]
+
+
+def mini_game(name):
+    """The stored values that serve the mini-game or mystery template NAME next (one win before a
+    mini-game's slot; a mystery level due, which starts by itself)."""
+    level = os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../assets/scenes/Level.json")
+    for o in json.load(open(level))["objects"]:
+        for c in o.get("components", []):
+            if c.get("type") != "LevelManager":
+                continue
+            if name in c["MysteryLevelTemplates"]:
+                return {"MysteryLevel": 1, "currentMysteryLevel": c["MysteryLevelTemplates"].index(name)}
+            return {"VTotalLevel": 1, "VMiniGameCount": c["MiniGameLevels"].index(name)}
+    raise KeyError(name)
 
 
 # screen: (stored values, replay steps or None for the level bot, extra options)
@@ -95,25 +115,54 @@ SCREENS = {
     "shop-gifts": ({"isMission": 1}, SHOP + [{"click": "Canvas/ShopScreen/Pages/Right"}, {"frames": 40}], []),
     # The toast closes after a second of real time: caught two frames in.
     "shop-toast": ({}, SHOP + [{"click": "Canvas/ShopScreen/View/Panel/Slot02"}, {"frames": 2}], []),
+    # A finger run past the right edge and held there: the knife stays in sight at the edge.
+    "knife-edge": ({}, [PLAY, {"frames": 5}, {"click": "Canvas/MainMenuScreen/Start"}, {"frames": 20},
+                        {"down": [540, 700]}] + [{"move": [x, 700]} for x in (700, 900, 1080, 1080, 1080)] +
+                   [{"frames": 10}], []),
+    # A stroke from the menu through the object: it starts the level as PLAY does.
+    "menu-cut": ({}, [PLAY, {"frames": 30}] + sweep(1000) + [{"frames": 40}], []),
+    # The level select's jump to 16, and the level it plays, labelled so.
+    "levels-16": ({}, [PLAY, {"frames": 5}, {"click": "Canvas/MainMenuScreen/Settings"}, {"frames": 5},
+                       {"click": "Canvas/SettingsScreen/Card/Levels"}, {"frames": 5},
+                       {"click": "Canvas/LevelScreen/Card/Level16"}, PLAY, {"frames": 30}], []),
+    # The menu of a mini-game with the mission button in: the level title, the shop and missions buttons.
+    "menu-missions": ({**mini_game("PullPin1"), "isMission": 1, "VlevelCount": 3}, [PLAY, {"frames": 30}], []),
+    # The bucket's count stands in the scene: dimmed under the quit question like the rest of it.
+    "quit-world-text": (mini_game("PullPin1"), [PLAY, {"frames": 5}, {"back": True}, {"frames": 20}], []),
+    # The back key on the missions screen closes it; the second press asks to quit.
+    "missions-back": ({"isMission": 1, "VlevelCount": 3}, [PLAY, {"frames": 5}, {"click": "Canvas/MainMenuScreen/Missions"},
+                                                           {"frames": 10}, {"back": True}, {"frames": 5}, {"back": True},
+                                                           {"frames": 20}], []),
+    # A network with no video to serve: the toast over the rescue offer's control.
+    "rescue-toast": ({}, [PLAY, {"frames": 5}, {"click": "Canvas/MainMenuScreen/Rescue"}, {"frames": 20},
+                          {"click": "Canvas/RescueLevel/Card/Watch"}, {"frames": 2}], ["--ads", "test", "--no-video-fill"]),
 }
+# Each kind's own prompt on the menu, before PLAY.
+for _name in ("BalloonPop1", "Math1", "PullPin1", "Shooting1", "Bomb1"):
+    SCREENS["prompt-" + _name] = (mini_game(_name), [PLAY, {"frames": 30}], [])
+
+
+def command(twang, data, path, language, shot, window=WINDOW):
+    """The program's command line for one shot saved at `path`, its replay written into `data`."""
+    prefs, replay, extra = shot
+    cmd = [twang, "--data-dir", data, "--language", language, "--screenshot", path, "--log", "warn"]
+    # The program takes each option once: a screen's own window replaces the portrait one.
+    if "--window" not in extra:
+        cmd += ["--window", window]
+    for k, v in prefs.items():
+        cmd += ["--set", f"{k}={v}"]
+    if replay is not None:
+        steps = os.path.join(data, "steps.json")
+        with open(steps, "w") as f:
+            json.dump(replay, f)
+        cmd += ["--replay", steps]
+    return cmd + extra
 
 
 def shoot(twang, out, language, screen, window=WINDOW):
-    prefs, replay, extra = SCREENS[screen]
     path = os.path.join(out, f"{language}-{screen}.png")
     with tempfile.TemporaryDirectory() as data:
-        cmd = [twang, "--data-dir", data, "--language", language, "--screenshot", path, "--log", "warn"]
-        # The program takes each option once: a screen's own window replaces the portrait one.
-        if "--window" not in extra:
-            cmd += ["--window", window]
-        for k, v in prefs.items():
-            cmd += ["--set", f"{k}={v}"]
-        if replay is not None:
-            steps = os.path.join(data, "steps.json")
-            with open(steps, "w") as f:
-                json.dump(replay, f)
-            cmd += ["--replay", steps]
-        cmd += extra
+        cmd = command(twang, data, path, language, SCREENS[screen], window)
         env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
         r = subprocess.run(cmd, env=env, capture_output=True, text=True, timeout=600)
     ok = r.returncode == 0 and os.path.exists(path)

@@ -49,12 +49,16 @@ int Camera::pixelWidth() const { return std::max(1, Screen::width); }
 int Camera::pixelHeight() const { return std::max(1, Screen::height); }
 float Camera::aspect() const { return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight()); }
 
-Mat4 Camera::worldToCameraMatrix() const { return CameraToWorld(*transform).Inverse(); }
+Mat4 Camera::worldToCameraMatrix() const {
+    Mat4 view = CameraToWorld(*transform).Inverse();
+    if (shake.x != 0 || shake.y != 0 || shake.z != 0) view = Mat4::Translate(shake * -1.0f) * view;
+    return view;
+}
 
 Mat4 Camera::projectionMatrix() const {
     float n = std::max(nearClipPlane, 1e-4f);
     float f = std::max(farClipPlane, n * 1.001f);
-    return Mat4::Perspective(Clamp(fieldOfView, 0.01f, 179.0f), aspect(), n, f);
+    return Mat4::Perspective(Clamp(fieldOfView * (1.0f - zoomPunch), 0.01f, 179.0f), aspect(), n, f);
 }
 
 Vec3 Camera::WorldToViewportPoint(Vec3 world) const {

@@ -36,6 +36,11 @@ public:
     // Distance fog towards the background colour; off while fogEnd <= fogStart.
     float fogStart = 0;
     float fogEnd = 0;
+    // A passing offset of the picture in the camera's own axes, and a narrowing of the view by a
+    // fraction (a shake's, see CameraShake). The picture moves; the pose and the rays cast from
+    // the screen do not.
+    Vec3 shake{};
+    float zoomPunch = 0;
 
     ~Camera() override;
     void Describe(Describer& d);

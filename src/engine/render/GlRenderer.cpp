@@ -30,6 +30,9 @@ namespace {
 constexpr uint32_t kCast = 1, kReceive = 2, kMirrored = 4;
 // Shadows are fitted around casters this close to the camera; farther ones cast none.
 constexpr float kShadowDistance = 40.0f;
+// Opaque things whose middle lies farther from the eye draw after the rest (a backdrop behind the
+// play): by then the depth buffer knows what covers them.
+constexpr float kFarScenery = 40.0f;
 // Half width of the soft edge of shadows, in world units.
 constexpr float kShadowPenumbra = 0.035f;
 
@@ -420,6 +423,11 @@ void GlRenderer::Collect(Camera& cam, const Mat4& viewProj, Vec3 camPos, RenderS
         }
     }
     auto byState = [](const Item& x, const Item& y) {
+        // The far scenery after everything nearer and front to back, so the depth test spares the
+        // pixels that something in front hides (each would run the whole lighting first).
+        bool xFar = x.depth > kFarScenery, yFar = y.depth > kFarScenery;
+        if (xFar != yFar) return yFar;
+        if (xFar && x.depth != y.depth) return x.depth < y.depth;
         if (x.material != y.material) return x.material < y.material;
         if (x.mesh != y.mesh) return x.mesh < y.mesh;
         if (x.flags != y.flags) return x.flags < y.flags;
@@ -567,6 +575,8 @@ GlRenderer::LitProgram* GlRenderer::Lit(unsigned variant) {
     p.cameraPos = u("u_cameraPos");
     p.fogColor = u("u_fogColor");
     p.fog = u("u_fog");
+    p.detail = u("u_detail");
+    p.patternScale = u("u_patternScale");
     // The samplers' units never change: the material's picture on 0, the shadow map on 1.
     GLint current = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &current);
@@ -623,6 +633,9 @@ void GlRenderer::DrawBatches(const std::vector<Batch>& batches, RenderStats& sta
             SetColor3(lit->emission, m.emission);
             glUniform1f(lit->specular, std::max(0.0f, m.specular));
             glUniform1f(lit->shininess, std::clamp(m.shininess, 1.0f, 512.0f));
+            float kind = static_cast<float>(static_cast<int>(m.pattern)) - 1.0f;
+            glUniform4f(lit->detail, std::max(0.0f, m.rim), kind, kind < 0 ? 0.0f : m.patternStrength, 0.0f);
+            glUniform2f(lit->patternScale, m.patternScale.x, m.patternScale.y);
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, texture);
             if (m.doubleSided)

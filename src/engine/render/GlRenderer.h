@@ -70,7 +70,7 @@ private:
         bool failed = false;     // did not link: its materials are not drawn
         uint64_t framesSet = 0;  // the frame whose values it holds
         int viewProj, shadowMatrix, normalBias, color, emission, specular, shininess, shadowStrength, shadowTexel,
-            shadowSoftness, lightDir, lightColor, skyColor, groundColor, cameraPos, fogColor, fog;
+            shadowSoftness, lightDir, lightColor, skyColor, groundColor, cameraPos, fogColor, fog, detail, patternScale;
     };
     // What every variant takes from the frame (already linear, already scaled).
     struct LitFrame {

@@ -33,6 +33,10 @@ void Material::Describe(Describer& d) {
     d.field("transparent", transparent);
     d.field("doubleSided", doubleSided);
     d.field("unlit", unlit);
+    d.field("rim", rim);
+    d.field("pattern", pattern);
+    d.field("patternStrength", patternStrength);
+    d.field("patternScale", patternScale);
 }
 
 std::shared_ptr<Material> Material::Load(std::string_view name, std::string& error) {

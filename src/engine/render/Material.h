@@ -10,11 +10,15 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Enum.h"
 #include "engine/core/Math.h"
 #include "engine/core/Registry.h"
 #include "engine/render/Texture.h"
 
 namespace eng {
+
+// A faint pattern in the surface's own colour, laid out in its texture coordinates.
+ENG_ENUM(SurfacePattern, None, Dots, Stripes, Diamonds)
 
 class Material : public std::enable_shared_from_this<Material> {
 public:
@@ -27,6 +31,11 @@ public:
     bool transparent = false;              // blended, drawn back to front (also when color.a < 1)
     bool doubleSided = false;              // no back-face culling (quads, leaves)
     bool unlit = false;                    // colour as is, no light or shadow
+    // A rim of the sun's light along the outline, so an object stands off a busy backdrop.
+    float rim = 0.0f;
+    SurfacePattern pattern = SurfacePattern::None;
+    float patternStrength = 0.06f;  // how much darker the marks are
+    Vec2 patternScale{8, 8};        // marks across and along the texture
 
     Material() = default;
     explicit Material(std::string n, Color c = {1, 1, 1, 1}) : name(std::move(n)), color(c) {}
@@ -41,7 +50,11 @@ public:
           specular(o.specular),
           transparent(o.transparent),
           doubleSided(o.doubleSided),
-          unlit(o.unlit) {}
+          unlit(o.unlit),
+          rim(o.rim),
+          pattern(o.pattern),
+          patternStrength(o.patternStrength),
+          patternScale(o.patternScale) {}
     Material& operator=(const Material&) = default;
 
     void Describe(Describer& d);

@@ -81,6 +81,10 @@ uniform vec2 u_fog;            // start, 1 / (end - start); 0 when there is no f
 
 layout(location = 0) out vec4 o_color;
 
+// A material's detail: a rim of the sun's light along the outline, and a faint pattern.
+uniform vec4 u_detail;         // rim light, pattern (0 dots, 1 stripes, 2 diamonds), its strength, unused
+uniform vec2 u_patternScale;   // pattern marks across and along the texture
+
 // Four taps of the hardware's own 2x2 comparison, on a square turned 30 degrees so no two share a
 // row or column of texels: a soft edge in 16 texels. Twelve taps looked no different, and on a
 // software renderer each one cost as much as the rest of the lighting.
@@ -95,6 +99,18 @@ float shadowAt(vec3 p) {
     // Fade out towards the border of the map instead of ending in a hard line.
     vec2 edge = min(p.xy, 1.0 - p.xy);
     return mix(1.0, s, clamp(min(edge.x, edge.y) * 20.0, 0.0, 1.0));
+}
+
+// How much of a pattern mark covers this pixel. No branches: a software renderer would run every
+// side. The marks fade out where they would be finer than a couple of pixels, rather than shimmer.
+float patternAt(vec2 uv) {
+    vec2 c = fract(uv * u_patternScale) - 0.5;
+    float s1 = abs(c.x + c.y) * 0.7071;
+    float k = u_detail.y;
+    float d = mix(length(c), mix(s1, min(s1, abs(c.x - c.y) * 0.7071), step(1.5, k)), step(0.5, k));
+    float r = mix(0.2, 0.09, step(0.5, k));
+    float w = fwidth(d);
+    return (1.0 - smoothstep(r - w, r + w, d)) * (1.0 - smoothstep(0.08, 0.25, w));
 }
 
 // ENCODE_SRGB (defined when the program is made) is 1 when the framebuffer does not encode by
@@ -139,13 +155,14 @@ void main() {
         float shadow = 1.0;
 #endif
         vec3 ambient = mix(u_groundColor, u_skyColor, n.y * 0.5 + 0.5);
+        base.rgb *= 1.0 - u_detail.z * patternAt(v_uv);
         vec3 h = normalize(l + v);
         float highlight = pow(max(dot(n, h), 0.0), u_shininess) * u_specular * smoothstep(0.0, 0.25, ndl);
         float edge = 1.0 - max(dot(n, v), 0.0);
         edge *= edge;
         float rim = edge * edge * 0.10;
         col = base.rgb * (ambient + u_lightColor * diffuse * shadow) + u_lightColor * highlight * shadow
-            + u_skyColor * rim;
+            + u_skyColor * rim + u_lightColor * (edge * edge * u_detail.x);
         // A soft shoulder instead of clipping: brightly lit light colours keep their shading.
         col = mix(col, 0.8 + 0.2 * (1.0 - exp((0.8 - col) * 5.0)), step(vec3(0.8), col)) + u_emission;
     }

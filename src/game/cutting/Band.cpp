@@ -1,5 +1,9 @@
 #include "game/cutting/Band.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/anim/Tween.h"
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Material.h"
@@ -93,14 +97,21 @@ eng::Sequence Band::Parabola(float arcHeight, float duration) {
     flight.waveLength = waveLength;
     flight.axis = currentAxis;
 
+    // Stretched along its length at the top of the arc, squashed for a moment where it lands: a
+    // snapped band reads as elastic.
+    eng::Vec3 rest = transform->localScale();
     float t = 0;
     while (t < 1.0f) {
         transform->SetPosition(flight.At(t));
+        float k = std::sin(3.14159265f * std::min(t, 1.0f));
+        transform->SetLocalScale({rest.x * (1 + 0.25f * k), rest.y * (1 - 0.12f * k), rest.z * (1 - 0.12f * k)});
         t += eng::Time::deltaTime / duration;
         co_await eng::NextFrame();
     }
     transform->SetPosition(flight.end);
     transform->SetEulerAngles({0, 0, -90});
+    transform->SetLocalScale({rest.x * 0.85f, rest.y * 1.3f, rest.z * 1.3f});
+    eng::Tween::Scale(transform, rest, 0.16f, eng::Ease::OutBack);
     if (BandTail* tl = tail()) {
         tl->curveY = static_cast<float>(RandomRange(-40, 40));
         tl->maxStretch = 0.05f;

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Instance.h"
 #include "engine/core/Registry.h"
+#include "engine/fx/CameraShake.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -49,6 +50,9 @@ void EffectsController::Describe(eng::Describer& d) {
     d.field("fKnifeFloor", fKnifeFloor);
     d.field("goldParticle", goldParticle);
     d.field("fKnifeBG", fKnifeBG);
+    d.field("cameraShake", cameraShake);
+    d.field("cutShake", cutShake);
+    d.field("winShake", winShake);
 }
 
 void EffectsController::Awake() {
@@ -129,6 +133,36 @@ void EffectsController::ActivateFKnifeEffects() {
 void EffectsController::OnGameEnd() {
     for (eng::ParticleSystem* p : levelEndParticles)
         if (p) p->Play();
+    if (cameraShake) cameraShake->Play(winShake);
+}
+
+void EffectsController::CutFeedback() {
+    if (cameraShake) cameraShake->Play(cutShake);
+}
+
+void EffectsController::Squash(eng::Transform* t, float amount) {
+    if (!t) return;
+    Squashing* slot = nullptr;
+    for (Squashing& s : squashing_)
+        if (s.target == t) slot = &s;
+    if (slot && slot->tween.IsActive()) {
+        slot->tween.Kill();
+        t->SetLocalScale(slot->rest);
+    }
+    if (!slot)
+        for (Squashing& s : squashing_)
+            if (!s.tween.IsActive()) {
+                slot = &s;
+                break;
+            }
+    if (!slot) return;  // eight at once are plenty to see
+    slot->target = t;
+    slot->rest = t->localScale();
+    eng::Vec3 r = slot->rest;
+    // Wider and shorter, then back: the yoyo's second pass returns to the rest scale exactly.
+    slot->tween = eng::Tween::Scale(t, {r.x * (1 + amount), r.y * (1 - amount * 0.8f), r.z}, 0.08f, eng::Ease::OutQuad)
+                      .SetLoops(2, true)
+                      .SetUnscaled();
 }
 
 }  // namespace twang

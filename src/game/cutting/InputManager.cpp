@@ -402,6 +402,7 @@ void InputManager::Cut(eng::SceneObject* other, eng::Vec3 point, const eng::Temp
             if (knifeType == KnifeType::Heavy) fx->ParticleKnife(point, eng::Quat::Identity(), knifeID);
         }
     }
+    if (EffectsController* fx = EffectsController::instance) fx->CutFeedback();
     if (!deactivateFirst) other->SetActive(false);
 
     if (piece) {

@@ -10,6 +10,7 @@
 #include "engine/text/Localization.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/cutting/EnvironmentManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/MainManager.h"
 #include "game/services/AnalyticsManager.h"
@@ -212,6 +213,8 @@ eng::Sequence LevelManager::LoadLevel() {
         co_return;
     }
     if (loadedLevel) brokenInARow_ = 0;
+    if (EnvironmentManager* env = EnvironmentManager::instance)
+        env->ShowBackdrop(loadedLevel, c.choice == Choice::Rescue);
     offLevel_ = c.choice == Choice::Mystery || c.choice == Choice::Rescue;
     kindInPlay_ = c.choice == Choice::Mystery                                        ? LevelType::MysteryLevel
                   : c.choice == Choice::Chest                                        ? LevelType::Pinata

@@ -46,7 +46,7 @@ void CutTheRopeManager::OnDestroy() {
     MiniGame::OnDestroy();
 }
 
-void CutTheRopeManager::Start() { minigame_hud::ShowPrompt(miniGameText); }
+void CutTheRopeManager::Start() { minigame_hud::ShowPrompt(minigame_hud::Localised(miniGameText)); }
 
 namespace {
 

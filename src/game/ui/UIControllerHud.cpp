@@ -9,6 +9,7 @@
 #include "engine/text/Localization.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/cutting/EffectsController.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/shared/Widgets.h"
@@ -19,6 +20,16 @@ namespace twang {
 
 namespace {
 using L = LevelManager;
+
+// The coin of each coin counter (its first child) squashes as the coins land in it.
+void SquashCoins(const std::vector<eng::Text*>& counters) {
+    EffectsController* fx = EffectsController::instance;
+    if (!fx) return;
+    for (eng::Text* t : counters)
+        if (t && t->transform->parent())
+            if (eng::SceneObject* coin = eng::ChildAt(t->transform->parent()->gameObject(), 0))
+                if (coin->activeInHierarchy()) fx->Squash(&coin->transform);
+}
 
 std::mt19937& CheerRandom() {
     static std::mt19937 r{std::random_device{}()};
@@ -73,6 +84,7 @@ eng::Sequence UIController::CountCoinsUp(int from, int to) {
         if (counter >= to) {
             co_await eng::NextFrame();
             showAll(to);
+            if (to > from) SquashCoins(hud.coins);
             EnableNotification();
             co_return;
         }

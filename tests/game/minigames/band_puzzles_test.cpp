@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -250,6 +251,30 @@ TEST_F(PuzzleTest, BombHintOutsideEnglishIsTheTranslatedPhrase) {
     EXPECT_TRUE(eng::ChildAt(over, 1)->activeSelf());
     EXPECT_EQ(eng::ChildAt(over, 1)->GetComponent<eng::Text>()->text, "SCHNEIDE DEN GRÜNEN DRAHT");
 }
+
+// Every kind's prompt during play is the player's language, not the template's English words.
+class PromptInGerman : public PuzzleTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PromptInGerman, IsTheTranslatedPhrase) {
+    PlayPuzzle(GetParam(), "German");
+    eng::Json level = game_test::ReadJson(game_test::RealAssets() / (std::string("MiniGames/") + GetParam() + ".json"));
+    std::string english;
+    std::function<void(const eng::Json&)> read = [&](const eng::Json& n) {
+        for (auto& c : n.value("components", eng::Json::array()))
+            if (!c.value("miniGameText", "").empty()) english = c.value("miniGameText", "");
+        for (auto& child : n.value("children", eng::Json::array())) read(child);
+    };
+    read(level);
+    ASSERT_FALSE(english.empty());
+    eng::Text* prompt = UI().hud.miniGameText;
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_TRUE(prompt->gameObject->activeInHierarchy());
+    EXPECT_FALSE(prompt->text.empty());
+    EXPECT_NE(prompt->text, english) << "shown in English";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PromptInGerman,
+                         ::testing::Values("CutTheRope1", "PullPin1", "HairCutting1", "JigSaw1", "Align1", "Math1"));
 
 // ---- The lights --------------------------------------------------------------------------------
 
