@@ -310,6 +310,8 @@ TweenHandle StartProperty(const char* property, SceneObject* obj, AnimValue to, 
 }
 }  // namespace
 
+void Tween::Prepare(SceneObject* target) { Link(target); }
+
 TweenHandle Tween::Move(Transform* t, Vec3 to, float duration, Ease ease) {
     return StartTransform(TweenKind::Move, t, to, duration, ease);
 }

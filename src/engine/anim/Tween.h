@@ -60,6 +60,9 @@ public:
     static TweenHandle Value(float from, float to, float duration, std::function<void(float)> onUpdate,
                              Ease ease = Ease::OutQuad, Component* owner = nullptr);
 
+    // Gives `target` now what its first tween would add to it, so that tween allocates
+    // nothing (a pooled piece, prepared while it waits in the pool).
+    static void Prepare(SceneObject* target);
     static void KillAll(SceneObject* target, bool complete = false);
     static void KillEverything();
     static size_t ActiveCount();

@@ -46,6 +46,8 @@ void Band::ChangeMaterial(eng::Material* mat) {
 
 void Band::Awake() { cutLevelCount_ = Progress::LEVELCOUNT; }
 
+void Band::OnDespawn() { eng::Tween::Prepare(gameObject); }
+
 void Band::OnSpawn() {
     started_ = false;
     cutLevelCount_ = Progress::LEVELCOUNT;

@@ -30,6 +30,8 @@ public:
     // A new piece (Awake) and a pooled one handed out again (OnSpawn) are both made at the cut.
     void Awake() override;
     void OnSpawn() override;
+    // Waiting in the pool, the piece is made ready for its landing's squash tween.
+    void OnDespawn() override;
 
     // The piece's band takes `mat` (the cut band's material).
     void ChangeMaterial(eng::Material* mat);
