@@ -55,10 +55,10 @@ POINTS = [
      "the rig follows again on the way back (`KnifeReach.NoDragLeavesThePlayAreaOrTheScreenAndTheKnife"
      "ComesBackUnderTheFinger`, `KnifeMotion.TheOffsetCountsOnceAndEveryAxisIsHeld`).", ["knife-edge"]),
     ("A stroke from the menu starts the level",
-     "A stroke across the object from the menu. Where it cut a band (English and German in the "
-     "committed run) the menu, PLAY and the hint are gone and the level plays; where the window's "
-     "frames carried the stroke past the bands without a cut (Japanese, Russian) the menu stays "
-     "(`CuttingTest.AStrokeThatCutsFromTheMenuStartsTheLevelAsPlayDoes`).", ["menu-cut"]),
+     "A stroke across the object from the menu. Where it cut a band the menu, PLAY and the hint "
+     "are gone and the level plays. The replay runs at the window's real frame rate, so in some "
+     "runs a language's stroke passes between the bands without a cut, and there the menu stays "
+     "(the rule itself: `CuttingTest.AStrokeThatCutsFromTheMenuStartsTheLevelAsPlayDoes`).", ["menu-cut"]),
     ("The knife in the state dump",
      f"`--dump-state` has `knife`: [x, y] on the 1080 x 1920 layout; after the drag above it reads "
      f"`{knife}` (the rig root, which stands nearer the camera than the blade's point and may be past "
@@ -90,19 +90,19 @@ POINTS = [
      "The rescue offer on the simulated network with no video to serve: \"NO ADS AVAILABLE\" "
      "is drawn over the offer's controls.", ["rescue-toast"]),
     ("The level title, the shop and missions buttons, 9:16 and 9:21",
-     "A mini-game's menu with the mission button in, at 1080 x 1920 and 1080 x 2520. In Russian "
-     "the title reaches from the mission button to the shop button.",
+     "A mini-game's menu with the mission button in, at 1080 x 1920 and 1080 x 2520. The title "
+     "keeps to the space between the side buttons; in Russian it fills it.",
      ["menu-missions", "menu-missions-tall"]),
     ("The daily screen's close control and \"NEW TASKS IN\"",
      "The daily missions at 1080 x 1920 and 1080 x 2520: German \"NEUE AUFGABEN IN\" on one "
-     "line; the close control stands on the title card's corner in every language.", ["daily", "daily-tall"]),
+     "line; the close control stands on the title card's corner, clear of its words.", ["daily", "daily-tall"]),
     ("The game-over card",
      "A bomb level lost on purpose: the game-over card over the blast, at 1080 x 1920 and "
      "1080 x 2520.", ["gameover", "gameover-tall"]),
     ("Jigsaw and cut-the-rope boards within the screen",
-     "Just after PLAY, at 1080 x 1920 and 1080 x 2520: the jigsaw's right-hand piece reaches the "
-     "right edge; cut-the-rope's board is within the screen, its prompt \"CUT THE ROPE!\" in "
-     "English in every language.",
+     "Just after PLAY, at 1080 x 1920 and 1080 x 2520: the jigsaw's pieces wait "
+     "within the screen at both ratios, cut-the-rope's board is within it, and both prompts are "
+     "in the player's language.",
      ["JigSaw1", "CutTheRope1", "JigSaw1-tall", "CutTheRope1-tall"]),
     ("The shop's pages and arrow",
      "The shop's first page, and two arrow presses on, at 1080 x 1920 and 1080 x 2520: three "
