@@ -34,7 +34,6 @@
 #include "game/cutting/KnifeMotion.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
-#include "game/flow/MainManager.h"
 #include "game/minigames/PinataManager.h"
 #include "game/ui/ShopManager.h"
 
@@ -977,15 +976,6 @@ int RunCheckContent(eng::Engine& engine, const Options& o) {
         }
         return Lost::Retried;
     };
-    // A level the knife cannot finish offers no way out but quitting: the check starts the play
-    // scene again (a player would restart the game) and goes on with the next template, so one
-    // such level does not hide the others.
-    auto startAgain = [&](const std::string& control, const std::string& level) {
-        std::printf("check-content: %-10s -> %-20s the play scene starts again\n", control.c_str(), level.c_str());
-        MainManager::SwitchScene("Gameplay");
-        int stuck = engine.scenes().activeSceneId();
-        return bot.PressUntil({}, [&] { return engine.scenes().activeSceneId() != stuck && atMenu(); });
-    };
     // From the end of a level to the menu of a level, where the level select is. A level that
     // starts without a menu (a chest level) comes on the way: a player plays it.
     auto toMenu = [&] {
@@ -1022,16 +1012,12 @@ int RunCheckContent(eng::Engine& engine, const Options& o) {
         const Hand& hand = hands[h];
         std::printf("check-content: with the %s (%s)\n", hand.name.c_str(), hand.kind.c_str());
         std::fflush(stdout);
-        bool restarted = false;
         for (size_t i = 0; i < entries.size(); ++i) {
             const std::string& entry = entries[i];
             std::string control = entry.substr(entry.rfind('/') + 1);
-            if ((i > 0 || h > 0) && !restarted) {
-                if (!toMenu()) return failures + deadEnd("moving on to " + control);
-            }
+            if ((i > 0 || h > 0) && !toMenu()) return failures + deadEnd("moving on to " + control);
             if ((i > 0 || h > 0) && !openLevelSelect())
                 return failures + deadEnd("opening the level select for " + control);
-            restarted = false;
             LevelManager::CURRENTKNIFE = hand.id;
             engine.prefs().SetInt(Progress::KnifeOwnedKey(hand.id), 1);
             int load = engine.scenes().activeSceneId();
@@ -1048,10 +1034,15 @@ int RunCheckContent(eng::Engine& engine, const Options& o) {
                 if (!bot.deadEnd().empty()) return failures + deadEnd("playing " + control);
                 stuck = true;
             }
+            // A level the knife cannot finish leaves a player no way on but quitting the game: the
+            // check ends there, loudly, rather than switching scenes behind the player's back.
             if (stuck) {
-                if (!startAgain(control, level)) return failures + deadEnd("starting again after " + control);
-                restarted = true;
-                reached.insert(level);
+                std::printf(
+                    "check-content: FAILED %s (%s) with the %s: dead end: the level cannot be finished "
+                    "and the game offers no way on\n",
+                    control.c_str(), level.c_str(), hand.name.c_str());
+                std::fflush(stdout);
+                return failures + 1;
             }
             reachedWith[h].insert(level);
         }

@@ -62,6 +62,19 @@ inline eng::Json ReadJson(const std::filesystem::path& p) {
     return eng::Json::parse(in, nullptr, false);
 }
 
+// Where a mini-game stands in the content's own list (`MiniGameLevels` of scenes/Level.json), or -1.
+inline int MiniGameIndex(const std::string& name) {
+    eng::Json level = ReadJson(RealAssets() / "scenes/Level.json");
+    for (auto& o : level["objects"])
+        for (auto& c : o.value("components", eng::Json::array()))
+            if (c.value("type", "") == "LevelManager") {
+                auto& list = c["MiniGameLevels"];
+                for (size_t i = 0; i < list.size(); ++i)
+                    if (list[i] == name) return static_cast<int>(i);
+            }
+    return -1;
+}
+
 inline std::string Slurp(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

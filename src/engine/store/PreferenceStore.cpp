@@ -202,10 +202,10 @@ bool PreferenceStore::TakeFailureNotice() {
 }
 
 void PreferenceStore::CheckWal() {
-    std::error_code ec;
     auto wal = Side(file_, "-wal");
     if (SizeOr0(wal) == 0) return;
-    bool orphan = !std::filesystem::exists(file_, ec) || SizeOr0(file_) == 0;
+    // A missing store reads as size 0 too.
+    bool orphan = SizeOr0(file_) == 0;
     if (orphan) {
         log::Error("preference store {}: a journal without its store was found; it is kept aside", file_.string());
         SetAside(false);

@@ -2,7 +2,6 @@
 // level is framed by its own backdrop (sky, fog and ground colours with it), and a cut shakes the
 // picture, never the knife's ray, then settles.
 #include <algorithm>
-#include <fstream>
 
 #include "CuttingFixture.h"
 #include "engine/render/MeshRenderer.h"
@@ -29,19 +28,10 @@ bool SameColour(eng::Color a, eng::Color b) {
 
 class BackdropOfKind : public CuttingTest, public ::testing::WithParamInterface<BackdropCase> {
 protected:
-    // The index of a mini-game in the level list the content has, read from the content itself.
     int MiniGameIndex(const std::string& name) {
-        std::ifstream f(game_test::RealAssets() / "scenes" / "Level.json");
-        eng::Json doc = eng::Json::parse(f);
-        for (auto& o : doc["objects"])
-            for (auto& c : o.value("components", eng::Json::array()))
-                if (c.value("type", "") == "LevelManager") {
-                    auto& list = c["MiniGameLevels"];
-                    for (size_t i = 0; i < list.size(); ++i)
-                        if (list[i] == name) return static_cast<int>(i);
-                }
-        ADD_FAILURE() << name << " is not in MiniGameLevels";
-        return 0;
+        int i = game_test::MiniGameIndex(name);
+        if (i < 0) ADD_FAILURE() << name << " is not in MiniGameLevels";
+        return i < 0 ? 0 : i;
     }
 };
 

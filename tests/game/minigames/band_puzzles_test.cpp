@@ -39,7 +39,7 @@ class PuzzleTest : public game_test::GameTest {
 protected:
     // Boots into the mini-game template `name` of the real list and presses start.
     void PlayPuzzle(const std::string& name, const std::string& language = "English") {
-        int index = IndexOf(name);
+        int index = game_test::MiniGameIndex(name);
         ASSERT_GE(index, 0) << name << " is not in the mini-game list";
         Preset("VMiniGameCount", index);
         Preset("VTotalLevel", 1);
@@ -53,17 +53,6 @@ protected:
         if (auto* find = twang::FindObjectManager::instance) {
             ASSERT_TRUE(RunUntil([find] { return !find->Shuffling(); }, 1500));
         }
-    }
-    static int IndexOf(const std::string& name) {
-        eng::Json level = game_test::ReadJson(game_test::RealAssets() / "scenes/Level.json");
-        for (auto& o : level["objects"])
-            for (auto& c : o.value("components", eng::Json::array()))
-                if (c.value("type", "") == "LevelManager") {
-                    auto& list = c["MiniGameLevels"];
-                    for (size_t i = 0; i < list.size(); ++i)
-                        if (list[i] == name) return static_cast<int>(i);
-                }
-        return -1;
     }
     eng::SceneObject* Part(const std::string& path) const {
         eng::Transform* t = twang::BandManger::instance->gameObject->transform.Find(path);
@@ -305,7 +294,7 @@ TEST_F(PuzzleTest, LightsLoseOnAFrayedBandWithOneWireLeft) {
 // ---- Find the object ---------------------------------------------------------------------------
 
 TEST_F(PuzzleTest, FindObjectKeepsTheKnifeOffThroughTheShuffle) {
-    int index = IndexOf("FindObject1");
+    int index = game_test::MiniGameIndex("FindObject1");
     Preset("VMiniGameCount", index);
     Preset("VTotalLevel", 1);
     Start();
@@ -410,7 +399,7 @@ TEST_P(BadPuzzle, StopsItsLoadAndTheGameMovesOn) {
             if (child["name"] == "Answer") child["children"] = eng::Json::array({child["children"][0]});
     std::ofstream(file) << t.dump(1);
     assets = copy.path();
-    Preset("VMiniGameCount", IndexOf(c.level));
+    Preset("VMiniGameCount", game_test::MiniGameIndex(c.level));
     Preset("VTotalLevel", 1);
     eng::log::SetCapture(true);
     Start();
@@ -424,7 +413,7 @@ TEST_P(BadPuzzle, StopsItsLoadAndTheGameMovesOn) {
     EXPECT_TRUE(eng::log::CapturedContains(where)) << where << "\n" << lines;
     EXPECT_EQ(twang::LevelManager::instance->loadedTemplate().rfind("Levels/", 0), 0u)
         << twang::LevelManager::instance->loadedTemplate();
-    EXPECT_EQ(Stored("VMiniGameCount"), IndexOf(c.level) + 1) << "the broken one is passed over";
+    EXPECT_EQ(Stored("VMiniGameCount"), game_test::MiniGameIndex(c.level) + 1) << "the broken one is passed over";
 }
 
 INSTANTIATE_TEST_SUITE_P(
