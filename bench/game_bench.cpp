@@ -421,6 +421,13 @@ const std::vector<FrameScene>& FrameScenes() {
              return InPlay(e, nullptr);
          },
          true, nullptr},
+        // The level as a player first sees it: every band on, the menu over it.
+        {"Level16 menu",
+         [](eng::Engine& e) {
+             ReloadInto(e, 15);
+             return InPlay(e, nullptr);
+         },
+         false, nullptr},
         {"BalloonCut1",
          [](eng::Engine& e) {
              ReloadIntoMiniGame(e, 4);
@@ -513,6 +520,10 @@ int ChildFrames(int cores, const std::string& dir, double seconds, const std::st
         double wall = Now() - w0, cpu = ThreadSeconds() - c0, process = ProcessSeconds() - p0;
         double pacedCpu = measured->cpu - pc0;
         rec.on = false;
+        // The finger comes off the screen before the next scene, or its knife never sees a touch
+        // begin and, rightly, ignores the next bot's strokes.
+        bot.LiftFinger();
+        e.Frame();
         for (const FrameSample& f : rec.samples) pacedWall += f.paced * 1e-3;
         SceneFigures s = Summarise(scene.name, rec.samples, wall, cpu, process, pacedWall, pacedCpu);
         std::printf("%s|%zu %f %f %f %f %f %f %f %f %f %f %f %f %f %f %f %f\n", s.name.c_str(), rec.samples.size(),
@@ -659,7 +670,7 @@ void Quitting(int runs) {
 
 // `--shots DIR [WxH]`: a picture of every frame scene on the fixed frame clock, so two builds can
 // be set side by side pixel for pixel: DIR/<scene>.png after a second and a half in it (the band
-// levels and the mini-game started, nothing cut), and Level16's menu; in a window of W x H.
+// levels and the mini-game started, nothing cut); in a window of W x H.
 int Shots(const std::string& out, const char* size) {
     std::filesystem::path dir = FreshDir("shots");
     eng::WindowConfig wc;
@@ -688,13 +699,7 @@ int Shots(const std::string& out, const char* size) {
             ++failed;
             continue;
         }
-        if (scene.cuts) {
-            if (std::strcmp(scene.name, "Level16") == 0) {
-                for (int i = 0; i < 135; ++i) e.Frame();
-                save("Level16 menu");
-            }
-            twang::Press(e, "Canvas/MainMenuScreen/Start");
-        }
+        if (scene.cuts) twang::Press(e, "Canvas/MainMenuScreen/Start");
         for (int i = 0; i < 135; ++i) e.Frame();
         save(scene.name);
     }
@@ -987,6 +992,11 @@ void PrintSummary() {
            kLevel16P99TargetMs);
     frames(gSummary.framesTwoCores, "Level16", &SceneFigures::p50, "Level16 frame p50, 2 cores",
            kLevel16TwoCoresP50TargetMs);
+    // Every band still on, under the menu: the most the level ever draws.
+    frames(gSummary.framesAllCores, "Level16 menu", &SceneFigures::p99,
+           ("Level16 in its menu, frame p99, " + all).c_str(), kLevel16P99TargetMs);
+    frames(gSummary.framesTwoCores, "Level16 menu", &SceneFigures::p50, "Level16 in its menu, frame p50, 2 cores",
+           kLevel16TwoCoresP50TargetMs);
     for (const char* screen : {"shop", "settings", "level select"})
         frames(gSummary.framesTwoCores, screen, &SceneFigures::p50,
                (std::string(screen) + " frame p50, 2 cores, at the cap").c_str(), kAtCapMs);
@@ -1030,8 +1040,8 @@ const char kUsage[] =
     "                  [benchmark flags for the reload group]\n"
     "  frames   play in a paced window with this machine's cores and with 2: p50/p95/p99 and the worst\n"
     "           frame (swap to swap), triangles and draws, the split of a frame; S seconds a scene\n"
-    "           (default 4); --scene plays only one of Level5, Level16, BalloonCut1, shop, settings,\n"
-    "           level select\n"
+    "           (default 4); --scene plays only one of Level5, Level16, \"Level16 menu\", BalloonCut1,\n"
+    "           shop, settings, level select\n"
     "  start    cold starts to the first interactive play frame, headless and in a window, beside a bare\n"
     "           window's start (the same window opened and shown once)\n"
     "  quit     from YES on the quit screen to the process's end\n"

@@ -103,6 +103,9 @@ public:
     std::function<void(const eng::PointerEvent&)> fingerOut;
     // A level is in play and the knife and the camera are there.
     bool InPlay() const;
+    // Lifts the finger when it is down (the event is queued; the caller runs the frame). A caller
+    // that stops driving mid-stroke lifts it, as a person would, before another bot takes over.
+    void LiftFinger();
 
 private:
     struct Plan {
@@ -159,7 +162,6 @@ private:
     // One frame of a puzzle's travel to `start`; true once the knife is there.
     bool TravelTo(eng::Vec3 start);
     void Push(eng::PointerEvent::Kind kind, eng::Vec2 p);
-    void LiftFinger();
 
     eng::Engine& engine_;
     GameView view_;

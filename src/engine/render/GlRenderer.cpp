@@ -552,6 +552,7 @@ GlRenderer::LitProgram* GlRenderer::Lit(unsigned variant) {
     defines += (variant & kLitUnlit) ? "#define LIT_UNLIT 1\n" : "#define LIT_UNLIT 0\n";
     defines += (variant & kLitShadowed) ? "#define LIT_SHADOWED 1\n" : "#define LIT_SHADOWED 0\n";
     defines += (variant & kLitTextured) ? "#define LIT_TEXTURED 1\n" : "#define LIT_TEXTURED 0\n";
+    defines += (variant & kLitPatterned) ? "#define LIT_PATTERNED 1\n" : "#define LIT_PATTERNED 0\n";
     p.id = LinkProgram(shaders::kLitVertex, (defines + shaders::kLitFragment).c_str(), es_, "render: lit");
     if (!p.id) {
         p.failed = true;
@@ -621,6 +622,7 @@ void GlRenderer::DrawBatches(const std::vector<Batch>& batches, RenderStats& sta
         const unsigned texture = TextureFor(m);
         unsigned want = (m.unlit ? kLitUnlit : 0) | (texture != white_ ? kLitTextured : 0);
         if (!m.unlit && shadowsThisFrame_ && (b.flags & kReceive)) want |= kLitShadowed;
+        if (!m.unlit && m.pattern != SurfacePattern::None && m.patternStrength > 0) want |= kLitPatterned;
         if (want != variant) {
             variant = want;
             lit = UseLit(want);

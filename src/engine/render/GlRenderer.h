@@ -61,10 +61,10 @@ private:
         uint32_t first;  // into upload_
         uint32_t count;
     };
-    // The lit program comes in variants (kLitUnlit | kLitShadowed | kLitTextured), each made the
-    // first time a material needs it; the frame's own values reach a variant when it is first
-    // used in that frame.
-    static constexpr unsigned kLitUnlit = 1, kLitShadowed = 2, kLitTextured = 4, kLitVariants = 8;
+    // The lit program comes in variants (kLitUnlit | kLitShadowed | kLitTextured | kLitPatterned),
+    // each made the first time a material needs it; the frame's own values reach a variant when it
+    // is first used in that frame.
+    static constexpr unsigned kLitUnlit = 1, kLitShadowed = 2, kLitTextured = 4, kLitPatterned = 8, kLitVariants = 16;
     struct LitProgram {
         unsigned id = 0;
         bool failed = false;     // did not link: its materials are not drawn

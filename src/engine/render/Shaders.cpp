@@ -124,9 +124,9 @@ vec3 encode(vec3 c) {
 #endif
 }
 
-// LIT_UNLIT, LIT_SHADOWED and LIT_TEXTURED (0 or 1, defined when the program is made) pick what
+// LIT_UNLIT, LIT_SHADOWED, LIT_TEXTURED and LIT_PATTERNED (0 or 1, defined when the program is made) pick what
 // a material needs: a software renderer runs both sides of every branch for every pixel, taken or
-// not, so a texture fetch or shadow taps that a uniform switched off would cost all the same.
+// not, so a texture fetch, shadow taps or a pattern that a uniform switched off would cost all the same.
 void main() {
 #if LIT_TEXTURED
     vec4 base = u_color * v_color * texture(u_texture, v_uv);
@@ -155,7 +155,9 @@ void main() {
         float shadow = 1.0;
 #endif
         vec3 ambient = mix(u_groundColor, u_skyColor, n.y * 0.5 + 0.5);
+#if LIT_PATTERNED
         base.rgb *= 1.0 - u_detail.z * patternAt(v_uv);
+#endif
         vec3 h = normalize(l + v);
         float highlight = pow(max(dot(n, h), 0.0), u_shininess) * u_specular * smoothstep(0.0, 0.25, ndl);
         float edge = 1.0 - max(dot(n, v), 0.0);
