@@ -87,15 +87,16 @@ uniform vec2 u_patternScale;   // pattern marks across and along the texture
 
 // Four taps of the hardware's own 2x2 comparison, on a square turned 30 degrees so no two share a
 // row or column of texels: a soft edge in 16 texels. Twelve taps looked no different, and on a
-// software renderer each one cost as much as the rest of the lighting.
-const vec2 kTaps[4] = vec2[4](vec2(0.606, 0.35), vec2(-0.35, 0.606), vec2(-0.606, -0.35), vec2(0.35, -0.606));
+// software renderer each one cost as much as the rest of the lighting. A pixel takes two of them,
+// opposite corners of the square, and its neighbours across and along take the other two, so any
+// 2x2 block of pixels still sees all four: half the cost, and the penumbra looks the same.
+const vec2 kTaps[2] = vec2[2](vec2(0.606, 0.35), vec2(-0.35, 0.606));
 
 float shadowAt(vec3 p) {
     if (p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float s = 0.0;
-    for (int i = 0; i < 4; ++i)
-        s += texture(u_shadowMap, vec3(p.xy + kTaps[i] * u_shadowSoftness, p.z));
-    s *= 0.25;
+    float checker = mod(floor(gl_FragCoord.x) + floor(gl_FragCoord.y), 2.0);
+    vec2 a = mix(kTaps[0], kTaps[1], checker) * u_shadowSoftness;
+    float s = 0.5 * (texture(u_shadowMap, vec3(p.xy + a, p.z)) + texture(u_shadowMap, vec3(p.xy - a, p.z)));
     // Fade out towards the border of the map instead of ending in a hard line.
     vec2 edge = min(p.xy, 1.0 - p.xy);
     return mix(1.0, s, clamp(min(edge.x, edge.y) * 20.0, 0.0, 1.0));
