@@ -1,10 +1,13 @@
-/* The one place stb's single-file libraries are compiled: pictures (read and written), fonts
- * and their atlas packing, and Ogg Vorbis. Every other file includes the headers only. */
+/* The one place stb's single-file libraries are compiled: pictures (read, written and halved for
+ * their mipmaps), fonts and their atlas packing, and Ogg Vorbis. Every other file includes the headers only. */
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
+
+#define STB_IMAGE_RESIZE_IMPLEMENTATION
+#include <stb_image_resize.h>
 
 #define STB_RECT_PACK_IMPLEMENTATION
 #include <stb_rect_pack.h>

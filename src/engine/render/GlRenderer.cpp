@@ -20,6 +20,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/MipChain.h"
 #include "engine/render/Shaders.h"
 #include "engine/render/Texture.h"
 
@@ -307,10 +308,8 @@ unsigned GlRenderer::TextureFor(const Material& m) {
         std::memcpy(&textureScratch_[static_cast<size_t>(y) * row],
                     &t->pixels[static_cast<size_t>(t->height - 1 - y) * row], row);
     glBindTexture(GL_TEXTURE_2D, g.id);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 textureScratch_.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    UploadMipChain(GL_SRGB8_ALPHA8, t->width, t->height, textureScratch_.data(), {.srgb = true, .repeat = true},
+                   mipScratch_);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);

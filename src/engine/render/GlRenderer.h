@@ -137,6 +137,7 @@ private:
     std::vector<Instance> upload_;
     std::vector<float> vertexScratch_;
     std::vector<uint8_t> textureScratch_;
+    std::vector<uint8_t> mipScratch_;  // a texture's smaller levels while they are uploaded
     std::vector<float> spriteData_;
     struct SpriteSource {
         const void* system;

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Gl.h"
 #include "engine/render/GlProgram.h"
+#include "engine/render/MipChain.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UiMesh.h"
@@ -202,10 +203,8 @@ uint32_t UiRenderer::SpriteTexture(const Sprite* s) {
     GLuint t = 0;
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, s->width, s->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    UploadMipChain(GL_RGBA8, s->width, s->height, pixels.data(), {}, mipScratch_);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -49,6 +49,7 @@ private:
     };
     std::array<Program, static_cast<size_t>(UiProgram::Count)> programs_{};
     uint32_t vao_ = 0, vbo_ = 0, ibo_ = 0, white_ = 0;
+    std::vector<uint8_t> mipScratch_;  // a picture's smaller levels while they are uploaded
     size_t vboBytes_ = 0, iboBytes_ = 0;
     int drawCalls_ = 0;
 
