@@ -12,8 +12,8 @@ void UploadMipChain(int internalFormat, int width, int height, const uint8_t* rg
                     std::vector<uint8_t>& scratch) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    // Each level is a box average of the one above: what glGenerateMipmap gives, with alpha
-    // weighting so a transparent border never darkens an edge.
+    // Each level is a box average of the one above, as glGenerateMipmap makes it; straight alpha
+    // is weighted by alpha, so a transparent border never darkens an edge.
     size_t total = 0;
     for (int w = width, h = height; w > 1 || h > 1;) {
         w = std::max(1, w / 2);
@@ -25,10 +25,11 @@ void UploadMipChain(int internalFormat, int width, int height, const uint8_t* rg
     uint8_t* to = scratch.data();
     const stbir_edge edge = settings.repeat ? STBIR_EDGE_WRAP : STBIR_EDGE_CLAMP;
     const stbir_colorspace space = settings.srgb ? STBIR_COLORSPACE_SRGB : STBIR_COLORSPACE_LINEAR;
+    const int flags = settings.premultiplied ? STBIR_FLAG_ALPHA_PREMULTIPLIED : 0;
     int level = 0;
     for (int w = width, h = height; w > 1 || h > 1;) {
         int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
-        stbir_resize_uint8_generic(from, w, h, w * 4, to, nw, nh, nw * 4, 4, 3, 0, edge, STBIR_FILTER_BOX, space,
+        stbir_resize_uint8_generic(from, w, h, w * 4, to, nw, nh, nw * 4, 4, 3, flags, edge, STBIR_FILTER_BOX, space,
                                    nullptr);
         glTexImage2D(GL_TEXTURE_2D, ++level, internalFormat, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, to);
         from = to;

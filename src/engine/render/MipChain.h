@@ -9,11 +9,12 @@
 namespace eng {
 
 struct MipChainSettings {
-    bool srgb = false;    // the picture holds sRGB colours: levels are averaged in linear light
-    bool repeat = false;  // the texture wraps (its edges average with the opposite side)
+    bool srgb = false;           // the picture holds sRGB colours: levels are averaged in linear light
+    bool repeat = false;         // the texture wraps (its edges average with the opposite side)
+    bool premultiplied = false;  // colours already times alpha: averaged as they are
 };
 
-// Uploads `rgba` (rows as the texture wants them, 4 bytes a pixel, straight alpha) to the bound
+// Uploads `rgba` (rows as the texture wants them, 4 bytes a pixel) to the bound
 // GL_TEXTURE_2D as level 0 with `internalFormat`, then every smaller level down to 1x1. `scratch`
 // keeps its storage between calls.
 void UploadMipChain(int internalFormat, int width, int height, const uint8_t* rgba, const MipChainSettings& settings,

@@ -204,7 +204,7 @@ uint32_t UiRenderer::SpriteTexture(const Sprite* s) {
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    UploadMipChain(GL_RGBA8, s->width, s->height, pixels.data(), {}, mipScratch_);
+    UploadMipChain(GL_RGBA8, s->width, s->height, pixels.data(), {.premultiplied = true}, mipScratch_);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
