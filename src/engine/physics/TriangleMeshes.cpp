@@ -23,7 +23,8 @@ uint64_t HashOf(const ColliderMesh& m, Vec3 scale) {
     h = Fnv(h, &scale, sizeof scale);
     h = Fnv(h, m.vertices.data(), m.vertices.size() * sizeof(Vec3));
     h = Fnv(h, m.indices.data(), m.indices.size() * sizeof(uint32_t));
-    return h ^ (m.vertices.size() << 32) ^ m.indices.size();
+    // Widened first: size_t is 32 bits in the browser build, where the shift would be undefined.
+    return h ^ (static_cast<uint64_t>(m.vertices.size()) << 32) ^ m.indices.size();
 }
 
 bool SameTriangles(const SharedTriangles& t, const ColliderMesh& m, Vec3 scale) {

@@ -34,9 +34,10 @@ protected:
         SeedRandom(1);
         bot = std::make_unique<LevelBot>(*engine);
         ASSERT_TRUE(game_test::ReachThroughLevelSelect(*engine, *bot, level));
-        if (View().State() == "Menu")
+        if (View().State() == "Menu") {
             ASSERT_TRUE(bot->PressUntil("Canvas/MainMenuScreen/Start", [&] { return View().State() == "Game"; }))
                 << bot->deadEnd();
+        }
     }
     void Finger(eng::PointerEvent::Kind k, eng::Vec2 p) {
         eng::Input::Push({k, p});

@@ -132,7 +132,9 @@ TEST_F(ReportsAlone, TheFileIsHeldToTwoFilesOfItsBound) {
         eng::Json j = eng::Json::parse(l, nullptr, false);
         ASSERT_FALSE(j.is_discarded()) << l;
         if (j["name"] != "soak") continue;
-        if (previous >= 0) ASSERT_EQ(j["params"]["i"].get<int>(), previous + 1) << "in order, none missing";
+        if (previous >= 0) {
+            ASSERT_EQ(j["params"]["i"].get<int>(), previous + 1) << "in order, none missing";
+        }
         previous = j["params"]["i"].get<int>();
     }
 }

@@ -594,7 +594,9 @@ TEST_F(Hud, TheLevelsAfterAJumpCountOnFromTheLevelChosen) {
     ASSERT_TRUE(Reloaded(before));
     // A mini-game or a chest level may come first; the next numbered level goes on from 16.
     while (Levels().loadedTemplate().rfind("Levels/", 0) != 0) {
-        if (Shown(UI().hud.MainMenuScreen)) ASSERT_TRUE(Press("Canvas/MainMenuScreen/Start"));
+        if (Shown(UI().hud.MainMenuScreen)) {
+            ASSERT_TRUE(Press("Canvas/MainMenuScreen/Start"));
+        }
         End(State::Win);
         before = GameManager::Instance;
         UI().NextLevel();

@@ -134,8 +134,9 @@ TEST_P(Overlaps, TheChestBurstStandsClearOfTheChestScreensTitleAndControls) {
         // The video control shows only with an ad network; a hidden one is not looked for.
         for (const char* control : {"Canvas/chestScreen/Card/Total", "Canvas/chestScreen/Card/Shop",
                                     "Canvas/chestScreen/Card/ChestBonus/Watch"})
-            if (eng::SceneObject* shown = engine->world().Find(control))
+            if (eng::SceneObject* shown = engine->world().Find(control)) {
                 EXPECT_FALSE(Overlap(b, ScreenOf(shown))) << "burst " << Str(b) << " over " << control;
+            }
     }
 }
 
@@ -238,9 +239,10 @@ protected:
                                                       << name(shown.buttons[j]) << " " << Str(ScreenOf(c));
             }
             for (eng::Text* t : shown.texts)
-                if (!Below(t->gameObject, b))
+                if (!Below(t->gameObject, b)) {
                     EXPECT_FALSE(Overlap(r, Ink(t)))
                         << name(shown.buttons[i]) << " " << Str(r) << " on " << name(t) << " \"" << t->text << "\"";
+                }
         }
     }
     static std::string PathOf(const eng::SceneObject* o) {
