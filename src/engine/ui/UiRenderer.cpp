@@ -274,6 +274,7 @@ void UiRenderer::Draw(const UiMesh& mesh, int w, int h, bool steadyBase, int sam
     reused_ = false;
     if (!ready() || mesh.indices.empty() || w <= 0 || h <= 0) {
         kept_.Forget();
+        alikeFrames_ = 0;
         lastVertices_.clear();
         lastIndices_.clear();
         lastBatches_.clear();
@@ -346,11 +347,12 @@ void UiRenderer::Draw(const UiMesh& mesh, int w, int h, bool steadyBase, int sam
     glBindVertexArray(0);
     glUseProgram(0);
 
-    // A second frame alike keeps its picture for the frames after it; a frame that differs
-    // lets the kept one go and is remembered to compare the next against.
-    if (same)
-        kept_.Keep(samples, hardwareSrgb);
-    else {
+    // A frame alike, once the screen has rested a few, keeps its picture for the frames after
+    // it; a frame that differs lets the kept one go and is remembered to compare the next against.
+    if (same) {
+        if (++alikeFrames_ >= kKeepAfterAlike) kept_.Keep(samples, hardwareSrgb);
+    } else {
+        alikeFrames_ = 0;
         kept_.Forget();
         RememberDrawn(mesh, w, h);
     }

@@ -68,6 +68,11 @@ private:
     int lastWidth_ = 0, lastHeight_ = 0;
     KeptPicture kept_;
     bool reused_ = false;
+    // Frames drawn alike in a row. Keeping a picture costs a copy of the screen (and, the first
+    // time, a software renderer builds its copying programs: 30 ms of a cold start), so a screen
+    // is kept only once it has rested this many frames; the boot's passing scenes never are.
+    static constexpr int kKeepAfterAlike = 3;
+    int alikeFrames_ = 0;
 };
 
 }  // namespace eng

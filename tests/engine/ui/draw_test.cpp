@@ -338,9 +338,10 @@ TEST_F(UiCover, AnOpaqueFullScreenHidesTheSceneAndWhatLiesUnderIt) {
     EXPECT_TRUE(Near(At(5, 5), {255, 0, 0})) << "the camera's clear shows again";
 }
 
-// A screen at rest over a steady picture (an opaque screen, or a scene put back) is drawn twice,
-// then put back from the kept picture, byte for byte what drawing it again gives; whatever
-// changes a pixel of it (a text, a colour, a move, the scene showing through) draws it afresh.
+// A screen at rest over a steady picture (an opaque screen, or a scene put back) is drawn while
+// it settles (a screen that only passes by is never kept), then put back from the kept picture,
+// byte for byte what drawing it again gives; whatever changes a pixel of it (a text, a colour, a
+// move, the scene showing through) draws it afresh.
 TEST_F(UiCover, AScreenAtRestIsPutBackUntilSomethingOnItChanges) {
     SceneObject* cam = world().Create("Main Camera");
     cam->tag = "MainCamera";
@@ -361,8 +362,10 @@ TEST_F(UiCover, AScreenAtRestIsPutBackUntilSomethingOnItChanges) {
 
     Frames(1);
     EXPECT_GT(ui->drawCalls(), 0) << "a new screen";
-    Frames(1);
-    EXPECT_GT(ui->drawCalls(), 0) << "the first frame alike is drawn, and kept";
+    for (int i = 0; i < 3; ++i) {
+        Frames(1);
+        EXPECT_GT(ui->drawCalls(), 0) << "frame " << i + 1 << " alike is drawn, the last of them kept";
+    }
     const std::vector<uint8_t> drawn = shot.rgba;
     Frames(1);
     EXPECT_EQ(ui->drawCalls(), 0) << "put back";
@@ -391,7 +394,8 @@ TEST_F(UiCover, AScreenAtRestIsPutBackUntilSomethingOnItChanges) {
         Frames(1);
         EXPECT_GT(ui->drawCalls(), 0);
         EXPECT_FALSE(shot.rgba == before) << "the change shows";
-        Frames(3);
+        // Through a see-through screen the scene must be put back first (its second frame alike).
+        Frames(5);
         EXPECT_EQ(ui->drawCalls(), 0) << "and is kept once it rests";
     }
     // Over a scene that moves, nothing under the screen is steady: it is drawn every frame.
