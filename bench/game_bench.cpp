@@ -407,27 +407,20 @@ bool OpenOverLevel16(eng::Engine& e, std::initializer_list<const char*> presses)
     return true;
 }
 
+// Straight into the ordinary level `index` of the list, in its menu.
+std::function<bool(eng::Engine&)> Level(int index) {
+    return [index](eng::Engine& e) {
+        ReloadInto(e, index);
+        return InPlay(e, nullptr);
+    };
+}
+
 const std::vector<FrameScene>& FrameScenes() {
     static const std::vector<FrameScene> scenes = {
-        {"Level5",
-         [](eng::Engine& e) {
-             ReloadInto(e, 4);
-             return InPlay(e, nullptr);
-         },
-         true, nullptr},
-        {"Level16",
-         [](eng::Engine& e) {
-             ReloadInto(e, 15);
-             return InPlay(e, nullptr);
-         },
-         true, nullptr},
+        {"Level5", Level(4), true, nullptr},
+        {"Level16", Level(15), true, nullptr},
         // The level as a player first sees it: every band on, the menu over it.
-        {"Level16 menu",
-         [](eng::Engine& e) {
-             ReloadInto(e, 15);
-             return InPlay(e, nullptr);
-         },
-         false, nullptr},
+        {"Level16 menu", Level(15), false, nullptr},
         {"BalloonCut1",
          [](eng::Engine& e) {
              ReloadIntoMiniGame(e, 4);

@@ -621,7 +621,7 @@ void GlRenderer::DrawBatches(const std::vector<Batch>& batches, RenderStats& sta
         const unsigned texture = TextureFor(m);
         unsigned want = (m.unlit ? kLitUnlit : 0) | (texture != white_ ? kLitTextured : 0);
         if (!m.unlit && shadowsThisFrame_ && (b.flags & kReceive)) want |= kLitShadowed;
-        if (!m.unlit && m.pattern != SurfacePattern::None && m.patternStrength > 0) want |= kLitPatterned;
+        if (!m.unlit && m.patterned()) want |= kLitPatterned;
         if (want != variant) {
             variant = want;
             lit = UseLit(want);
@@ -635,7 +635,7 @@ void GlRenderer::DrawBatches(const std::vector<Batch>& batches, RenderStats& sta
             glUniform1f(lit->specular, std::max(0.0f, m.specular));
             glUniform1f(lit->shininess, std::clamp(m.shininess, 1.0f, 512.0f));
             float kind = static_cast<float>(static_cast<int>(m.pattern)) - 1.0f;
-            glUniform4f(lit->detail, std::max(0.0f, m.rim), kind, kind < 0 ? 0.0f : m.patternStrength, 0.0f);
+            glUniform4f(lit->detail, std::max(0.0f, m.rim), kind, m.patterned() ? m.patternStrength : 0.0f, 0.0f);
             glUniform2f(lit->patternScale, m.patternScale.x, m.patternScale.y);
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, texture);

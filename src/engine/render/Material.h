@@ -59,6 +59,8 @@ public:
 
     void Describe(Describer& d);
     bool blended() const { return transparent || color.a < 0.999f; }
+    // Marks to draw: a pattern at some strength.
+    bool patterned() const { return pattern != SurfacePattern::None && patternStrength > 0; }
 
     // The shared material of assets/materials/<name>.json; null with the reason in `error`.
     static std::shared_ptr<Material> Load(std::string_view name, std::string& error);
