@@ -577,13 +577,11 @@ GlRenderer::LitProgram* GlRenderer::Lit(unsigned variant) {
     p.fog = u("u_fog");
     p.detail = u("u_detail");
     p.patternScale = u("u_patternScale");
-    // The samplers' units never change: the material's picture on 0, the shadow map on 1.
-    GLint current = 0;
-    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    // The samplers' units never change: the material's picture on 0, the shadow map on 1. The
+    // program stays bound: UseLit binds it next, and drawing binds its own programs.
     glUseProgram(p.id);
     glUniform1i(u("u_texture"), 0);
     glUniform1i(u("u_shadowMap"), 1);
-    glUseProgram(static_cast<GLuint>(current));
     return &p;
 }
 

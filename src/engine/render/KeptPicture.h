@@ -18,7 +18,6 @@ public:
     bool Keep(int samples, bool srgb);
     // Puts the kept picture back over the game area; false when there is none of this size.
     bool PutBack();
-    bool valid() const { return valid_; }
     void Forget() { valid_ = false; }
     // Lets the GL names go while the context is still current (a renderer going down).
     void Release();

@@ -39,22 +39,9 @@ public:
 
     Material() = default;
     explicit Material(std::string n, Color c = {1, 1, 1, 1}) : name(std::move(n)), color(c) {}
-    // Copies carry every setting; the copy is a new, separately owned material.
-    Material(const Material& o)
-        : std::enable_shared_from_this<Material>(),
-          name(o.name),
-          color(o.color),
-          mainTexture(o.mainTexture),
-          emission(o.emission),
-          shininess(o.shininess),
-          specular(o.specular),
-          transparent(o.transparent),
-          doubleSided(o.doubleSided),
-          unlit(o.unlit),
-          rim(o.rim),
-          pattern(o.pattern),
-          patternStrength(o.patternStrength),
-          patternScale(o.patternScale) {}
+    // Copies carry every setting; the copy is a new, separately owned material (a copied
+    // enable_shared_from_this starts unowned).
+    Material(const Material&) = default;
     Material& operator=(const Material&) = default;
 
     void Describe(Describer& d);

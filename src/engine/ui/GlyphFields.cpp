@@ -90,8 +90,7 @@ std::string GlyphFields::Check(const unsigned char* b, size_t size, FontIdentity
 std::unique_ptr<GlyphFields> GlyphFields::OpenBeside(const std::filesystem::path& fontFile, FontIdentity font,
                                                      int baseSize, int spread) {
     std::filesystem::path file = FileFor(fontFile);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return nullptr;
+    // Missing is null too; a package's file is read through the platform.
     std::unique_ptr<MappedFile> data = MappedFile::Open(file);
     if (!data) return nullptr;
     std::string why = Check(data->data(), data->size(), font, baseSize, spread);
