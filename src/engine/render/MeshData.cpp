@@ -40,6 +40,15 @@ std::string MeshData::Validate() const {
 
 namespace {
 
+// Uniform Catmull-Rom between p1 and p2 at t in [0, 1]: points and radii alike.
+template <class T>
+T CatmullRom(T p0, T p1, T p2, T p3, float t) {
+    float t2 = t * t, t3 = t2 * t;
+    return (p1 * 2.0f + (p2 - p0) * t + (p0 * 2.0f - p1 * 5.0f + p2 * 4.0f - p3) * t2 +
+            (p1 * 3.0f - p0 - p2 * 3.0f + p3) * t3) *
+           0.5f;
+}
+
 // Appends vertices and triangles; every triangle is turned to face the way its vertex normals
 // point, and slivers with no area are dropped (poles, zero-length capsule bodies).
 struct Builder {
@@ -574,15 +583,10 @@ MeshData Tube(const TubeShape& shape) {
 
     // Uniform Catmull-Rom through the points, the ends continued by reflection so the curve
     // leaves its first point and reaches its last one heading along their neighbours.
-    auto at = [&](int i) {
-        if (i < 0) return pts[0] * 2.0f - pts[1];
-        if (i > spans) return pts[spans] * 2.0f - pts[spans - 1];
-        return pts[static_cast<size_t>(i)];
-    };
-    auto radiusAt = [&](int i) {
-        if (i < 0) return 2.0f * rad[0] - rad[1];
-        if (i > spans) return 2.0f * rad[spans] - rad[spans - 1];
-        return rad[static_cast<size_t>(i)];
+    auto at = [&](const auto& v, int i) {
+        if (i < 0) return v[0] * 2.0f - v[1];
+        if (i > spans) return v[spans] * 2.0f - v[spans - 1];
+        return v[static_cast<size_t>(i)];
     };
     float chordTotal = 0;
     for (int i = 0; i < spans; ++i) chordTotal += Vec3::Distance(pts[i], pts[i + 1]);
@@ -595,19 +599,17 @@ MeshData Tube(const TubeShape& shape) {
     for (int i = 0; i < spans; ++i) {
         // Rings shared out by length, so a long span is as smooth as a short one.
         int n = std::max(1, static_cast<int>(std::lround(wanted * Vec3::Distance(pts[i], pts[i + 1]) / chordTotal)));
-        Vec3 p0 = at(i - 1), p1 = at(i), p2 = at(i + 1), p3 = at(i + 2);
-        float r0 = radiusAt(i - 1), r1 = radiusAt(i), r2 = radiusAt(i + 1), r3 = radiusAt(i + 2);
+        Vec3 p0 = at(pts, i - 1), p1 = at(pts, i), p2 = at(pts, i + 1), p3 = at(pts, i + 2);
+        float r0 = at(rad, i - 1), r1 = at(rad, i), r2 = at(rad, i + 1), r3 = at(rad, i + 2);
         for (int k = i == 0 ? 0 : 1; k <= n; ++k) {
-            float t = static_cast<float>(k) / static_cast<float>(n), t2 = t * t, t3 = t2 * t;
-            Vec3 p = (p1 * 2.0f + (p2 - p0) * t + (p0 * 2.0f - p1 * 5.0f + p2 * 4.0f - p3) * t2 +
-                      (p1 * 3.0f - p0 - p2 * 3.0f + p3) * t3) *
-                     0.5f;
+            float t = static_cast<float>(k) / static_cast<float>(n);
+            Vec3 p = CatmullRom(p0, p1, p2, p3, t);
+            float t2 = t * t;
             Vec3 d = ((p2 - p0) + (p0 * 2.0f - p1 * 5.0f + p2 * 4.0f - p3) * (2.0f * t) +
                       (p1 * 3.0f - p0 - p2 * 3.0f + p3) * (3.0f * t2)) *
                      0.5f;
             if (d.SqrLength() < 1e-12f) d = p2 - p1;
-            float r = 0.5f * (2.0f * r1 + (r2 - r0) * t + (2.0f * r0 - 5.0f * r1 + 4.0f * r2 - r3) * t2 +
-                              (3.0f * r1 - r0 - 3.0f * r2 + r3) * t3);
+            float r = CatmullRom(r0, r1, r2, r3, t);
             // The eased radius may swing past its neighbours; it never goes below nothing or
             // above the larger of the two it runs between.
             r = std::clamp(r, 0.0f, std::max(r1, r2));
