@@ -1018,8 +1018,12 @@ int RunCheckContent(eng::Engine& engine, const Options& o) {
             if ((i > 0 || h > 0) && !toMenu()) return failures + deadEnd("moving on to " + control);
             if ((i > 0 || h > 0) && !openLevelSelect())
                 return failures + deadEnd("opening the level select for " + control);
-            LevelManager::CURRENTKNIFE = hand.id;
-            engine.prefs().SetInt(Progress::KnifeOwnedKey(hand.id), 1);
+            {
+                // The knife in hand and its ownership are one commit, as the shop makes them.
+                eng::PreferenceStore::Transaction knife(eng::PreferenceStore::Current());
+                LevelManager::CURRENTKNIFE = hand.id;
+                ShopManager::StoreOwned(hand.id);
+            }
             int load = engine.scenes().activeSceneId();
             if (!bot.PressUntil(entry, [&] {
                     return engine.scenes().activeSceneId() != load && bot.InPlay() && !view.LevelOver();

@@ -322,7 +322,9 @@ void LevelManager::UpdateMiniGameCount() {
     TOTALMINICOUNT = minis;
 }
 
-void LevelManager::LoadLevel(int level) {
+void LevelManager::LoadLevel(int level) { SelectLevel(level); }
+
+void LevelManager::SelectLevel(int level) {
     eng::PreferenceStore::Transaction choice(eng::PreferenceStore::Current());
     CURRENTLEVEL = level - 1;
     TOTALLEVELCOUNT = 0;

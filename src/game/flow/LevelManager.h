@@ -73,6 +73,9 @@ public:
 
     // Level select: `level` counts from 1; each ends in a load of "Gameplay".
     void LoadLevel(int level);
+    // What LoadLevel does, for the interface's level select too: the ordinary level `level`
+    // next, its counters reset, in one commit.
+    static void SelectLevel(int level);
     void LoadMiniGame(int level);
     void LoadChest(int level);
     void UnloadScene();

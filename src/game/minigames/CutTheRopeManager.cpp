@@ -68,15 +68,14 @@ eng::SceneObject* CutTheRopeManager::Sweet() const { return joint ? joint->gameO
 bool CutTheRopeManager::Hanging() const {
     // Up each rope from the sweet; a rope has a few dozen links at most, and a chain that loops
     // back on itself is not held from above.
-    std::vector<eng::Joint*> joints, above;
-    HoldingJoints(Sweet(), joints);
-    for (eng::Joint* j : joints) {
+    HoldingJoints(Sweet(), joints_);
+    for (eng::Joint* j : joints_) {
         eng::Joint* at = j;
         for (int guard = 0; at && guard < 256; ++guard) {
             eng::Rigidbody* next = at->connectedBody.get();
             if (!next) return true;  // held to the world
-            HoldingJoints(next->gameObject, above);
-            at = above.empty() ? nullptr : above.front();
+            HoldingJoints(next->gameObject, above_);
+            at = above_.empty() ? nullptr : above_.front();
         }
     }
     return false;

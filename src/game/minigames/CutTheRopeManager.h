@@ -69,6 +69,8 @@ public:
 private:
     bool landed_ = false;
     float restTime_ = 0;
+    // Hanging()'s lists, kept so asking every still frame allocates nothing.
+    mutable std::vector<eng::Joint*> joints_, above_;
 };
 
 // On the bucket's floor it hears the sweet land; on a trigger filling the bucket it hears the

@@ -205,25 +205,13 @@ void UIController::Reset() {
 
 // ---- The level select -------------------------------------------------------------------------
 
-void UIController::LoadLevel(int level) {
-    // The chosen level and the counters it resets are one commit.
-    eng::PreferenceStore::Transaction choice(eng::PreferenceStore::Current());
-    L::CURRENTLEVEL = level - 1;
-    L::TOTALLEVELCOUNT = 0;
-    L::ENABLECHEST = 0;
-    L::NumberFrom(level);
-    MainManager::SwitchScene("Gameplay");
-}
+void UIController::LoadLevel(int level) { L::SelectLevel(level); }
 
 void UIController::LoadMiniGame(int level) {
     eng::PreferenceStore::Transaction choice(eng::PreferenceStore::Current());
     L::MINIGAMECOUNT = level - 1;
     // The count of ordinary wins at which the level sequence serves a mini-game.
-    int chests = L::CHESTLEVELCOUNT;
-    if (L::MOREPINATA != 0)
-        L::TOTALLEVELCOUNT = chests < 8 ? 1 : 2;
-    else
-        L::TOTALLEVELCOUNT = chests < 5 ? 1 : 2;
+    L::TOTALLEVELCOUNT = L::MiniGameThreshold();
     L::ENABLECHEST = 0;
     MainManager::SwitchScene("Gameplay");
 }
